@@ -1,0 +1,207 @@
+#pragma once
+// A small DAO-like layer over SQLite: databases, table-type record sets with Seek on named
+// indexes, dynaset and snapshot record sets with FindFirst, editing, Execute and schema calls.
+//
+// Conventions of the files it opens:
+// - Text key columns are declared COLLATE NOCASE, so name look-ups ignore case.
+// - SQLite index names are global; an index that Jet would call <Name> on table <T> is stored as
+//   "<T>__<Name>". Every call here takes and returns the logical <Name>.
+// - Every value from outside the program reaches SQL as a bound parameter ('?' placeholders).
+//
+// Errors are thrown as vb::VbError with the number the original engine used (see vb_error.h).
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/vb/variant.h"
+#include "platform/vb/vb_error.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace kv::db {
+
+using vb::Variant;
+using vb::VbError;
+
+enum class FieldType { Boolean, Byte, Integer, Long, Currency, Single, Double, DateTime, Text, Memo };
+
+struct FieldDef {
+    std::string name;
+    FieldType type = FieldType::Text;
+    int size = 0;            // text width; 0 = default
+    bool required = false;
+    bool allowZeroLength = true;
+};
+
+struct IndexDef {
+    std::string name;                 // logical name (per table)
+    std::vector<std::string> fields;  // in key order
+    bool unique = false;
+    bool primary = false;
+};
+
+struct TableDef {
+    std::string name;
+    std::vector<FieldDef> fields;
+    std::vector<IndexDef> indexes;
+};
+
+enum class RecordsetType { Table, Dynaset, Snapshot };
+
+class Recordset;
+class Statement;
+
+class Database : public std::enable_shared_from_this<Database> {
+public:
+    struct Options {
+        bool exclusive = false;  // no other connection may open the file while this one is open
+        bool readOnly = false;
+        bool scratch = false;    // work copy: no sync to disk on every write
+    };
+
+    // Opens an existing database file. Throws VbError: 3044 (no such file / cannot open),
+    // 3343 (not a database), 3356 (held exclusively elsewhere).
+    static std::shared_ptr<Database> Open(const std::string& path, Options options);
+    static std::shared_ptr<Database> Open(const std::string& path) { return Open(path, Options{}); }
+    // Creates a new empty database file (fails with 3010 when the file exists).
+    static std::shared_ptr<Database> Create(const std::string& path);
+
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    void Close();
+    bool IsOpen() const;
+    const std::string& Path() const;
+
+    // Runs one statement in the Jet dialect the program's texts use (ISNULL(x), Not, True/False,
+    // "Delete * From", [bracketed] names, Like with Jet wildcards); '?' placeholders bind params.
+    void Execute(const std::string& sql, const std::vector<Variant>& params = {});
+    int64_t RecordsAffected() const;
+
+    // A table-type record set on one table; set an index before Seek.
+    std::unique_ptr<Recordset> OpenTable(const std::string& table);
+    // A record set over a table name or a SELECT; snapshots are read-only.
+    std::unique_ptr<Recordset> OpenRecordset(const std::string& sqlOrTable,
+                                             RecordsetType type = RecordsetType::Dynaset,
+                                             const std::vector<Variant>& params = {});
+    // First column of the first row of a query, Null when there is no row.
+    Variant Scalar(const std::string& sql, const std::vector<Variant>& params = {});
+
+    // Schema.
+    std::vector<std::string> TableNames();
+    bool TableExists(const std::string& table);
+    TableDef GetTableDef(const std::string& table);
+    std::vector<TableDef> TableDefs();
+    void CreateTable(const TableDef& def);  // with its fields and indexes
+    void CreateField(const std::string& table, const FieldDef& field);  // 3010 when it exists
+    void CreateIndex(const std::string& table, const IndexDef& index);  // 3010 when it exists
+    void DropTable(const std::string& table);
+
+    // Transactions (nestable: only the outermost commits).
+    void BeginTrans();
+    void CommitTrans();
+    void Rollback();
+
+    // A cached prepared statement for hot paths; valid until Close().
+    Statement& Prepared(const std::string& sql);
+    sqlite3* Handle() const;
+
+    // Physical SQLite index name for a table's logical index name.
+    static std::string PhysicalIndexName(const std::string& table, const std::string& index);
+
+private:
+    Database();
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+    friend class Recordset;
+};
+
+// A reusable prepared statement (bind, step, read columns, reset).
+class Statement {
+public:
+    Statement(sqlite3* db, const std::string& sql);
+    ~Statement();
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    void Reset();                                // clears bindings too
+    void Bind(int index, const Variant& value);  // 1-based
+    void BindAll(const std::vector<Variant>& values);
+    bool Step();                                 // true while a row is available
+    void Run();                                  // step to completion
+    int ColumnCount() const;
+    std::string ColumnName(int i) const;
+    Variant Column(int i) const;
+    sqlite3_stmt* Handle() const { return stmt_; }
+
+private:
+    sqlite3* db_;
+    sqlite3_stmt* stmt_ = nullptr;
+};
+
+class Recordset {
+public:
+    ~Recordset();
+    Recordset(const Recordset&) = delete;
+    Recordset& operator=(const Recordset&) = delete;
+
+    RecordsetType Type() const;
+
+    // Position.
+    bool Eof() const;
+    bool Bof() const;
+    bool NoMatch() const;
+    bool HasCurrent() const { return !Eof() && !Bof(); }
+    void MoveFirst();
+    void MoveLast();
+    void MoveNext();
+    void MovePrevious();
+    int64_t RecordCount() const;
+    // Zero-based position of the current row (a bookmark); -1 when there is none.
+    int64_t AbsolutePosition() const;
+    void SetAbsolutePosition(int64_t pos);
+
+    // Table-type record sets: choose the index by its logical name (case ignored), then Seek
+    // with "=", ">=", ">", "<=" or "<" and one key value per index field. Text compares without
+    // case; Null matches Null. Seeks read the live table.
+    void SetIndex(const std::string& name);
+    const std::string& Index() const;
+    void Seek(const std::string& comparison, const std::vector<Variant>& keys);
+
+    // Dynaset/snapshot: first/next row whose column equals value (text without case, Null
+    // matching Null). Returns !NoMatch(); without a match the position is unchanged.
+    bool FindFirst(const std::string& column, const Variant& value);
+    bool FindNext(const std::string& column, const Variant& value);
+
+    // Fields of the current row (3021 without a current row, 3265 for an unknown name).
+    int FieldCount() const;
+    std::string FieldName(int index) const;
+    bool HasField(const std::string& name) const;
+    Variant Field(const std::string& name) const;
+    Variant Field(int index) const;
+
+    // Editing (not on snapshots: 3027). Edit/AddNew, SetField..., Update writes the row.
+    void Edit();
+    void AddNew();
+    void SetField(const std::string& name, const Variant& value);
+    void Update();
+    void CancelUpdate();
+    void Delete();  // deletes the current row; the position then has no current row
+
+    // Re-reads the rows (dynaset/snapshot) keeping nothing else.
+    void Requery();
+    void Close();
+
+private:
+    friend class Database;
+    Recordset();
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace kv::db

@@ -1,0 +1,47 @@
+#pragma once
+// The project value store: every value of the open project by variable name and row indexes,
+// kept in English units in table Project of the work database and shown in the unit system in
+// force. No operation adds or deletes rows; nothing is cached.
+#include <string>
+
+#include "platform/vb/variant.h"
+
+namespace kv::store {
+
+using vb::Variant;
+
+// 1.0 in English mode; in metric mode Convert.Factor of the English unit (1.0 when unknown).
+double GetConversionFactor(const Variant& units);
+
+// Text to show in a field: number converted and formatted with the variable's pattern, text as
+// stored, "" for an empty value or a missing row.
+std::string GetProjectValueText(const std::string& name, const Variant& dim1, const Variant& dim2);
+std::string GetInitialCostValueText(const std::string& name, const Variant& dim1,
+                                    const Variant& dim2);
+std::string GetRehabCostValueText(const std::string& name, const Variant& dim1,
+                                  const Variant& dim2);
+
+// Stores what a user typed (current unit system); "" or Null empties the value; a text that is
+// no number is kept in SValue alone.
+void SetProjectValue(const std::string& name, const Variant& dim1, const Variant& dim2,
+                     const Variant& value);
+// Cost items: metric mode stores value in RValue and value / factor in SValue.
+void SetProjectValueFactor(const std::string& name, const Variant& dim1, const Variant& dim2,
+                           const Variant& value, double factor);
+
+// English-unit numbers; an empty or text value, or a missing row, reads 0.
+double GetProjectRValue(const std::string& name);
+double GetProjectRValueAt(const std::string& name, const Variant& dim1, const Variant& dim2);
+// RValue as stored (Null for an empty or text value or a missing row).
+Variant GetProjectRawRValueAt(const std::string& name, const Variant& dim1, const Variant& dim2);
+
+// Store English-unit numbers (calculation results); SValue untouched. A missing row: nothing.
+void SetProjectRValue(const std::string& name, double value);
+void SetProjectRValueAt(const std::string& name, const Variant& dim1, const Variant& dim2,
+                        double value);
+// Clears RValue to Null (a per-row result that cannot be computed).
+void ClearProjectRValueAt(const std::string& name, const Variant& dim1, const Variant& dim2);
+// Both columns = value, no conversion; Null empties the scalar value.
+void SetProjectRawValue(const std::string& name, const Variant& value);
+
+}  // namespace kv::store
