@@ -1,0 +1,39 @@
+#pragma once
+// Calculation dispatch: a calculation key selects one routine, which reads its inputs from the
+// project store and writes its result back.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "platform/vb/variant.h"
+
+namespace kv::calc {
+
+using vb::Variant;
+
+// What the calculations need of the current screen: the text of its hidden Dim2 box
+// (nullopt when the current screen has no such box).
+class ScreenContext {
+public:
+    virtual ~ScreenContext() = default;
+    virtual std::optional<std::string> CurrentDim2() const = 0;
+};
+// The context in force (default: no current screen); the screen engine installs its own.
+ScreenContext& screenContext();
+ScreenContext* SetScreenContext(ScreenContext* context);  // returns the previous one
+
+// ln(10); set by InitCalcConstants.
+extern double Ln10;
+void InitCalcConstants();
+
+// Scalar keys; a Null key or an unknown key does nothing. Failures of a routine reach the caller.
+void CalcVariable(const std::string& name, const Variant& key);
+// Per-row keys; continues after any failure (nothing is shown).
+void CalcRowVariable(const std::string& name, const Variant& row, const Variant& second,
+                     const std::string& key);
+
+// x limited to [lo, hi]; exactly 0 stays 0; lo above hi yields hi.
+void ApplyLimits(double& x, double lo, double hi);
+double ClampValue(double x, double lo, double hi);
+
+}  // namespace kv::calc
