@@ -1,0 +1,120 @@
+#include "platform/sys/dialogs.h"
+
+#include <atomic>
+
+namespace kv::sys {
+
+namespace {
+
+// The first button of each box, as an unanswered box gives it.
+Answer FirstButton(Buttons buttons) {
+    switch (buttons) {
+        case Buttons::OK:
+        case Buttons::OKCancel:
+            return Answer::OK;
+        case Buttons::AbortRetryIgnore:
+            return Answer::Abort;
+        case Buttons::YesNoCancel:
+        case Buttons::YesNo:
+            return Answer::Yes;
+        case Buttons::RetryCancel:
+            return Answer::Retry;
+    }
+    return Answer::OK;
+}
+
+// Without an installed implementation: first button, every input and file dialog cancelled,
+// nothing recorded (so a long run does not grow a call log).
+class DefaultDialogs : public Dialogs {
+  public:
+    Answer MsgBox(const std::string&, Buttons buttons, Icon, const std::string&) override {
+        return FirstButton(buttons);
+    }
+    std::optional<std::string> InputBox(const std::string&, const std::string&,
+                                        const std::string&) override {
+        return std::nullopt;
+    }
+    std::optional<std::string> OpenFile(const FileDialogRequest&) override { return std::nullopt; }
+    std::optional<std::string> SaveFile(const FileDialogRequest&) override { return std::nullopt; }
+};
+
+DefaultDialogs& defaultDialogs() {
+    static DefaultDialogs instance;
+    return instance;
+}
+
+std::atomic<Dialogs*> installed{nullptr};
+
+std::string ShownTitle(const std::string& title) {
+    return title.empty() ? kAppTitle : title;
+}
+
+}  // namespace
+
+Dialogs& dialogs() {
+    Dialogs* d = installed.load();
+    return d ? *d : defaultDialogs();
+}
+
+Dialogs* SetDialogs(Dialogs* d) {
+    return installed.exchange(d);
+}
+
+Answer MsgBox(const std::string& text, Buttons buttons, Icon icon, const std::string& title) {
+    return dialogs().MsgBox(text, buttons, icon, title);
+}
+
+Answer ScriptedDialogs::MsgBox(const std::string& text, Buttons buttons, Icon icon,
+                               const std::string& title) {
+    Call call{Call::Kind::MsgBox, text, ShownTitle(title), buttons, icon, {}};
+    calls.push_back(std::move(call));
+    if (answers.empty()) return FirstButton(buttons);
+    Answer a = answers.front();
+    answers.pop_front();
+    return a;
+}
+
+std::optional<std::string> ScriptedDialogs::InputBox(const std::string& prompt,
+                                                     const std::string& title,
+                                                     const std::string& defaultText) {
+    Call call{Call::Kind::InputBox, prompt, ShownTitle(title), Buttons::OKCancel, Icon::None, {}};
+    call.file.fileName = defaultText;  // the suggested answer, kept where tests can see it
+    calls.push_back(std::move(call));
+    if (inputs.empty()) return std::nullopt;
+    auto value = inputs.front();
+    inputs.pop_front();
+    return value;
+}
+
+std::optional<std::string> ScriptedDialogs::OpenFile(const FileDialogRequest& request) {
+    calls.push_back(Call{Call::Kind::OpenFile, request.title, request.title, Buttons::OKCancel,
+                         Icon::None, request});
+    if (inputs.empty()) return std::nullopt;
+    auto value = inputs.front();
+    inputs.pop_front();
+    return value;
+}
+
+std::optional<std::string> ScriptedDialogs::SaveFile(const FileDialogRequest& request) {
+    calls.push_back(Call{Call::Kind::SaveFile, request.title, request.title, Buttons::OKCancel,
+                         Icon::None, request});
+    if (inputs.empty()) return std::nullopt;
+    auto value = inputs.front();
+    inputs.pop_front();
+    return value;
+}
+
+std::vector<std::string> ScriptedDialogs::Messages() const {
+    std::vector<std::string> texts;
+    for (const auto& call : calls)
+        if (call.kind == Call::Kind::MsgBox) texts.push_back(call.text);
+    return texts;
+}
+
+const ScriptedDialogs::Call* ScriptedDialogs::LastMessage() const {
+    for (auto it = calls.rbegin(); it != calls.rend(); ++it)
+        if (it->kind == Call::Kind::MsgBox) return &*it;
+    return nullptr;
+}
+
+}  // namespace kv::sys
