@@ -1,0 +1,347 @@
+#include "screens/form.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTimer>
+#include <QVariant>
+
+#include "screens/window_registry.h"
+
+namespace kv::screens {
+
+namespace {
+
+const char* const kTagProperty = "tag";
+
+bool isHiddenState(const QWidget* w) { return w->property("kvHiddenState").toBool(); }
+
+int vbKeyCode(const QKeyEvent* e) {
+    switch (e->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            return kKeyEnter;
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab:
+            return 9;
+        case Qt::Key_Escape:
+            return 27;
+        case Qt::Key_Delete:
+            return 46;
+        default:
+            break;
+    }
+    if (e->key() >= Qt::Key_F1 && e->key() <= Qt::Key_F24) return kKeyF1 + (e->key() - Qt::Key_F1);
+    if (e->key() >= Qt::Key_A && e->key() <= Qt::Key_Z) return 'A' + (e->key() - Qt::Key_A);
+    if (e->key() >= Qt::Key_0 && e->key() <= Qt::Key_9) return '0' + (e->key() - Qt::Key_0);
+    return e->key() & 0xffff;
+}
+
+}  // namespace
+
+Form* formOf(const QWidget* widget) {
+    for (const QWidget* w = widget; w; w = w->parentWidget()) {
+        if (auto* f = qobject_cast<const Form*>(w)) return const_cast<Form*>(f);
+    }
+    return nullptr;
+}
+
+Form::Form(const QString& windowName, QWidget* parent) : QWidget(parent) {
+    setObjectName(windowName);
+    screenName_ = windowName;
+    setFocusPolicy(Qt::NoFocus);
+}
+
+Form::~Form() = default;
+
+int Form::addControl(QWidget* control, const QString& name, const QString& tag) {
+    if (!control) return -1;
+    control->setObjectName(name);
+    if (!tag.isNull()) setTag(control, tag);
+    controls_.append(control);
+    control->installEventFilter(this);
+    if (!isHiddenState(control)) {
+        if (auto* edit = qobject_cast<QLineEdit*>(control)) {
+            connect(edit, &QLineEdit::textChanged, this, [this, edit] { controlChanged(edit); });
+        } else if (auto* combo = qobject_cast<QComboBox*>(control)) {
+            connect(combo, &QComboBox::currentTextChanged, this,
+                    [this, combo] { controlChanged(combo); });
+            if (combo->lineEdit()) combo->lineEdit()->installEventFilter(this);
+        }
+    }
+    return controls_.size() - 1;
+}
+
+QWidget* Form::control(int index) const {
+    if (index < 0 || index >= controls_.size()) return nullptr;
+    return controls_[index];
+}
+
+int Form::controlIndex(const QString& name) const {
+    for (int i = 0; i < controls_.size(); ++i) {
+        if (controls_[i] && controls_[i]->objectName() == name) return i;
+    }
+    return -1;
+}
+
+int Form::controlIndex(const QWidget* control) const {
+    for (int i = 0; i < controls_.size(); ++i) {
+        if (controls_[i] == control) return i;
+    }
+    return -1;
+}
+
+QWidget* Form::controlByName(const QString& name) const { return control(controlIndex(name)); }
+
+QWidget* Form::controlByTag(const QString& tag) const {
+    for (QWidget* w : controls_) {
+        if (w && tagOf(w) == tag) return w;
+    }
+    return nullptr;
+}
+
+QString Form::tagOf(const QWidget* control) {
+    return control ? control->property(kTagProperty).toString() : QString();
+}
+
+void Form::setTag(QWidget* control, const QString& tag) {
+    if (control) control->setProperty(kTagProperty, tag);
+}
+
+QLineEdit* Form::addHiddenText(const QString& name) {
+    if (auto* existing = hiddenText(name)) return existing;
+    auto* edit = new QLineEdit(this);
+    edit->setProperty("kvHiddenState", true);
+    edit->setFocusPolicy(Qt::NoFocus);
+    edit->hide();
+    addControl(edit, name);
+    return edit;
+}
+
+QLineEdit* Form::hiddenText(const QString& name) const {
+    for (QWidget* w : controls_) {
+        if (w && w->objectName() == name && isHiddenState(w)) return qobject_cast<QLineEdit*>(w);
+    }
+    return nullptr;
+}
+
+bool Form::fieldChanged() const {
+    auto* e = hiddenText("FieldChanged");
+    if (!e) return false;
+    bool ok = false;
+    const double v = e->text().toDouble(&ok);
+    if (ok) return v != 0;
+    return e->text().compare("True", Qt::CaseInsensitive) == 0;
+}
+
+void Form::setFieldChanged(bool changed) {
+    if (auto* e = hiddenText("FieldChanged")) e->setText(changed ? "True" : "False");
+}
+
+QString Form::solveForField() const {
+    auto* e = hiddenText("SolveForField");
+    return e ? e->text() : QString();
+}
+
+void Form::setSolveForField(const QString& tag) {
+    if (auto* e = hiddenText("SolveForField")) e->setText(tag);
+}
+
+void Form::sendTab() {
+    queue([this] { moveFocus(true); });
+}
+
+void Form::sendBackTab() {
+    queue([this] { moveFocus(false); });
+}
+
+void Form::sendEnter() {
+    queue([this] {
+        QWidget* f = QApplication::focusWidget();
+        if (!f || formOf(f) != this) return;
+        if (auto* button = qobject_cast<QAbstractButton*>(f)) {
+            if (button->isEnabled()) button->click();
+            return;
+        }
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r");
+        QApplication::sendEvent(f, &press);
+    });
+}
+
+void Form::queueFocus(QWidget* control) {
+    QPointer<QWidget> target(control);
+    queue([this, target] { setFocusTo(target); });
+}
+
+void Form::queue(std::function<void()> action) {
+    pending_.append(std::move(action));
+    if (!queueScheduled_) {
+        queueScheduled_ = true;
+        QTimer::singleShot(0, this, [this] { runQueue(); });
+    }
+}
+
+void Form::runQueue() {
+    // Actions queued while running join the end and run in the same pass, in order.
+    for (int i = 0; i < pending_.size(); ++i) {
+        auto action = pending_[i];
+        try {
+            action();
+        } catch (...) {
+            // A simulated key never takes the program down.
+        }
+    }
+    pending_.clear();
+    queueScheduled_ = false;
+}
+
+bool Form::setFocusTo(QWidget* control) {
+    if (!control || !control->isVisible() || !control->isEnabled()) return false;
+    if (control->focusPolicy() == Qt::NoFocus) return false;
+    control->setFocus(Qt::OtherFocusReason);
+    return true;
+}
+
+bool Form::setFocusToIndex(int index) { return setFocusTo(control(index)); }
+
+void Form::moveFocus(bool forward) {
+    QWidget* start = QApplication::focusWidget();
+    if (!start || formOf(start) != this) start = this;
+    QWidget* w = start;
+    for (int guard = 0; guard < 10000; ++guard) {
+        w = forward ? w->nextInFocusChain() : w->previousInFocusChain();
+        if (!w || w == start) return;
+        if (formOf(w) != this) continue;
+        if (!w->isVisible() || !w->isEnabled()) continue;
+        if (!(w->focusPolicy() & Qt::TabFocus)) continue;
+        if (w->focusProxy()) continue;
+        w->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        return;
+    }
+}
+
+void Form::setSizeTwips(int widthTwips, int heightTwips) {
+    const int w = twipsToPixels(widthTwips);
+    const int h = twipsToPixels(heightTwips);
+    QWidget* frame = subWindow() ? static_cast<QWidget*>(subWindow()) : this;
+    frame->resize(w, h);
+    QWidget* host = nullptr;
+    if (auto* sw = subWindow()) host = sw->mdiArea() ? sw->mdiArea()->viewport() : nullptr;
+    if (host) {
+        const int left = std::max(0, (host->width() - w) / 2);
+        const int top = std::max(0, (host->height() - h) / 2);
+        frame->move(left, top);
+    }
+}
+
+QMdiSubWindow* Form::subWindow() const { return qobject_cast<QMdiSubWindow*>(parentWidget()); }
+
+bool Form::unloadForm() {
+    auto& registry = WindowRegistry::instance();
+    if (registry.find(windowName()) == this) return registry.close(windowName());
+    bool cancel = false;
+    formUnload(cancel);
+    if (cancel) return false;
+    closingFromRegistry_ = true;
+    close();
+    return true;
+}
+
+bool Form::acceptClose(QEvent* event) {
+    if (closingFromRegistry_) return true;
+    bool cancel = false;
+    try {
+        formUnload(cancel);
+    } catch (...) {
+        cancel = false;
+    }
+    if (cancel) {
+        event->ignore();
+        return false;
+    }
+    closingFromRegistry_ = true;
+    WindowRegistry::instance().forget(this);
+    return true;
+}
+
+void Form::closeEvent(QCloseEvent* event) {
+    if (subWindow()) {
+        QWidget::closeEvent(event);
+        return;
+    }
+    if (acceptClose(event)) QWidget::closeEvent(event);
+}
+
+bool Form::isOwnWidget(const QWidget* w) const { return w && formOf(w) == this; }
+
+void Form::keyPressEvent(QKeyEvent* event) {
+    if (!handleKey(this, event)) QWidget::keyPressEvent(event);
+}
+
+bool Form::handleKey(QWidget* target, QKeyEvent* event) {
+    QWidget* focused = QApplication::focusWidget();
+    if (!isOwnWidget(focused)) focused = target;
+    const int code = vbKeyCode(event);
+    formKeyDown(code, focused);
+    if (code != kKeyEnter) return false;
+    if (auto* button = qobject_cast<QAbstractButton*>(target)) {
+        if (button->isEnabled()) button->click();
+        return true;
+    }
+    int ascii = 13;
+    formKeyPress(ascii);
+    return ascii == 0;
+}
+
+bool Form::eventFilter(QObject* watched, QEvent* event) {
+    auto* w = qobject_cast<QWidget*>(watched);
+    if (!w) return false;
+    // The registered control a watched widget stands for (a combo box's line edit -> the combo).
+    QWidget* ctl = w;
+    if (controlIndex(ctl) < 0 && w->parentWidget() && controlIndex(w->parentWidget()) >= 0) {
+        ctl = w->parentWidget();
+    }
+    switch (event->type()) {
+        case QEvent::FocusIn: {
+            if (controlIndex(ctl) < 0) return false;
+            const auto reason = static_cast<QFocusEvent*>(event)->reason();
+            if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) return false;
+            if (ctl != w && ctl->hasFocus()) return false;
+            controlGotFocus(ctl);
+            return false;
+        }
+        case QEvent::FocusOut: {
+            if (controlIndex(ctl) < 0) return false;
+            const auto reason = static_cast<QFocusEvent*>(event)->reason();
+            if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) return false;
+            QWidget* next = QApplication::focusWidget();
+            // Only a move inside this window commits; switching windows does not.
+            if (!next || !isOwnWidget(next)) return false;
+            if (next == ctl || next->parentWidget() == ctl) return false;
+            controlLostFocus(ctl);
+            return false;
+        }
+        case QEvent::KeyPress:
+            return handleKey(ctl, static_cast<QKeyEvent*>(event));
+        case QEvent::ShortcutOverride: {
+            auto* ke = static_cast<QKeyEvent*>(event);
+            if (ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter) {
+                event->accept();
+                return true;
+            }
+            return false;
+        }
+        case QEvent::Close:
+            if (w == subWindow()) return !acceptClose(event);
+            return false;
+        default:
+            return false;
+    }
+}
+
+}  // namespace kv::screens

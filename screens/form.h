@@ -1,0 +1,121 @@
+#pragma once
+// Base of every child window: window name, screen name (Tag), an ordered control collection,
+// hidden state controls, Load / Activate / Unload hooks, focus events turned into GotFocus and
+// LostFocus, key preview (F1, Enter) and queued simulated keystrokes.
+#include <QPointer>
+#include <QString>
+#include <QVector>
+#include <QWidget>
+#include <functional>
+
+class QAbstractButton;
+class QLabel;
+class QLineEdit;
+class QMdiSubWindow;
+
+namespace kv::screens {
+
+// Key codes as the screens' handlers receive them.
+inline constexpr int kKeyEnter = 13;
+inline constexpr int kKeyF1 = 112;
+inline constexpr int kKeyF4 = 115;
+
+class Form : public QWidget {
+    Q_OBJECT
+public:
+    explicit Form(const QString& windowName, QWidget* parent = nullptr);
+    ~Form() override;
+
+    QString windowName() const { return objectName(); }
+    // The screen name by which the window finds its rows; equals the window name unless set.
+    QString screenName() const { return screenName_; }
+    void setScreenName(const QString& name) { screenName_ = name; }
+
+    // --- control collection (positions are stable; CurrentFieldIndex counts them) ---
+    // Registers a control under its name (its objectName) and Tag; returns its position.
+    // Text boxes report Change; every registered control reports GotFocus/LostFocus.
+    int addControl(QWidget* control, const QString& name, const QString& tag = QString());
+    int controlCount() const { return controls_.size(); }
+    QWidget* control(int index) const;
+    const QVector<QWidget*>& controls() const { return controls_; }
+    int controlIndex(const QString& name) const;  // first with that name, -1 when none
+    int controlIndex(const QWidget* control) const;
+    QWidget* controlByName(const QString& name) const;
+    QWidget* controlByTag(const QString& tag) const;
+    static QString tagOf(const QWidget* control);
+    static void setTag(QWidget* control, const QString& tag);
+
+    // Hidden text controls (FieldChanged, SolveForField, Dim1, Dim2 ...): created on demand,
+    // registered in the collection, never shown.
+    QLineEdit* addHiddenText(const QString& name);
+    QLineEdit* hiddenText(const QString& name) const;  // nullptr when the form has none
+
+    // The FieldChanged and SolveForField state; a form without those controls ignores them.
+    bool fieldChanged() const;
+    void setFieldChanged(bool changed);
+    QString solveForField() const;
+    void setSolveForField(const QString& tag);
+
+    // --- lifecycle (called by the window registry) ---
+    virtual void formLoad() {}
+    virtual void formActivate() {}
+    virtual void formUnload(bool& cancel) { (void)cancel; }
+
+    // --- events of registered controls ---
+    virtual void controlChanged(QWidget* control) { (void)control; }
+    virtual void controlGotFocus(QWidget* control) { (void)control; }
+    virtual void controlLostFocus(QWidget* control) { (void)control; }
+    // Key preview: every key reaches the form first. keyDown gets the key code (13 Enter,
+    // 112 F1, ...) and the control that has the focus; keyPress gets the character code and may
+    // set it to 0 to swallow it.
+    virtual void formKeyDown(int keyCode, QWidget* focused) { (void)keyCode, (void)focused; }
+    virtual void formKeyPress(int& keyAscii) { (void)keyAscii; }
+
+    // --- simulated keystrokes: queued, run after the current handler, in order ---
+    void sendTab();
+    void sendBackTab();
+    void sendEnter();  // presses the focused button, or sends Enter to the focused control
+    void queueFocus(QWidget* control);
+    void queue(std::function<void()> action);
+
+    // Focus moves to the control; errors (hidden, disabled, no control) are ignored.
+    bool setFocusTo(QWidget* control);
+    bool setFocusToIndex(int index);
+
+    // Window geometry in twips (15 per pixel), centred on the main window's client area.
+    void setSizeTwips(int widthTwips, int heightTwips);
+    static int twipsToPixels(int twips) { return twips / 15; }
+
+    QMdiSubWindow* subWindow() const;
+    // Closes the window through its Unload handling; false when it refused.
+    bool unloadForm();
+    // Registry bookkeeping.
+    bool isLoaded() const { return loaded_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    // Moves the focus along the tab chain of this form (forward or backward).
+    void moveFocus(bool forward);
+
+private:
+    friend class WindowRegistry;
+    bool handleKey(QWidget* target, QKeyEvent* event);
+    bool isOwnWidget(const QWidget* w) const;
+    // Runs Unload for a close request; false (and the event ignored) when it refused.
+    bool acceptClose(QEvent* event);
+    void runQueue();
+
+    QString screenName_;
+    QVector<QWidget*> controls_;
+    QVector<std::function<void()>> pending_;
+    bool loaded_ = false;
+    bool queueScheduled_ = false;
+    bool closingFromRegistry_ = false;
+};
+
+// Finds the Form a widget belongs to (nullptr when none).
+Form* formOf(const QWidget* widget);
+
+}  // namespace kv::screens

@@ -1,0 +1,161 @@
+#include "screens/window_registry.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+#include "screens/form.h"
+
+namespace kv::screens {
+
+WindowRegistry& WindowRegistry::instance() {
+    static WindowRegistry* registry = new WindowRegistry();
+    return *registry;
+}
+
+void WindowRegistry::registerWindow(const QString& windowName, Factory factory) {
+    factories_.insert(windowName, std::move(factory));
+}
+
+bool WindowRegistry::isRegistered(const QString& windowName) const {
+    return factories_.contains(windowName);
+}
+
+void WindowRegistry::setMdiArea(QMdiArea* area) {
+    if (area_) disconnect(area_, nullptr, this, nullptr);
+    area_ = area;
+    if (area_) {
+        connect(area_, &QMdiArea::subWindowActivated, this,
+                &WindowRegistry::onSubWindowActivated);
+    }
+}
+
+Form* WindowRegistry::find(const QString& windowName) const {
+    for (const auto& f : open_) {
+        if (f && f->windowName() == windowName && !f->closingFromRegistry_) return f;
+    }
+    return nullptr;
+}
+
+Form* WindowRegistry::load(const QString& windowName) {
+    if (Form* existing = find(windowName)) return existing;
+    auto it = factories_.find(windowName);
+    if (it == factories_.end()) return nullptr;
+    Form* form = nullptr;
+    try {
+        form = it.value()();
+    } catch (...) {
+        form = nullptr;
+    }
+    if (!form) return nullptr;
+    attach(form);
+    try {
+        form->formLoad();
+    } catch (...) {
+        // A failing Load leaves the window open as far as it got.
+    }
+    form->loaded_ = true;
+    // Key preview: every widget of the window reports its keys to the window first.
+    for (QWidget* child : form->findChildren<QWidget*>()) child->installEventFilter(form);
+    emit formOpened(form);
+    return form;
+}
+
+void WindowRegistry::attach(Form* form) {
+    open_.append(form);
+    const QString name = form->windowName();
+    if (area_) {
+        auto* sw = area_->addSubWindow(form);
+        sw->setAttribute(Qt::WA_DeleteOnClose);
+        sw->setWindowTitle(form->windowTitle());
+        sw->installEventFilter(form);
+        connect(form, &QWidget::windowTitleChanged, sw, &QWidget::setWindowTitle);
+    } else {
+        form->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    connect(form, &QObject::destroyed, this, [this, name] {
+        open_.removeIf([](const QPointer<Form>& p) { return p.isNull(); });
+        emit formClosed(name);
+    });
+}
+
+void WindowRegistry::forget(Form* form) {
+    form->closingFromRegistry_ = true;
+    if (active_ == form) active_ = nullptr;
+}
+
+Form* WindowRegistry::show(const QString& windowName) {
+    Form* form = load(windowName);
+    if (!form) return nullptr;
+    if (auto* sw = form->subWindow()) {
+        sw->show();
+        form->show();
+        if (area_) area_->setActiveSubWindow(sw);
+    } else {
+        form->show();
+        form->raise();
+    }
+    if (active_ != form) activate(form);
+    return form;
+}
+
+void WindowRegistry::activate(Form* form) {
+    if (!form) return;
+    if (area_ && form->subWindow() && area_->activeSubWindow() != form->subWindow()) {
+        area_->setActiveSubWindow(form->subWindow());
+    }
+    if (active_ == form) return;
+    active_ = form;
+    try {
+        form->formActivate();
+    } catch (...) {
+        // Activation carries on past failures.
+    }
+    emit formActivated(form);
+}
+
+void WindowRegistry::onSubWindowActivated(QMdiSubWindow* window) {
+    if (!window) return;
+    auto* form = qobject_cast<Form*>(window->widget());
+    if (!form || form->closingFromRegistry_ || !form->loaded_) return;
+    if (active_ == form) return;
+    activate(form);
+}
+
+bool WindowRegistry::close(const QString& windowName) {
+    Form* form = find(windowName);
+    if (!form) return true;
+    bool cancel = false;
+    try {
+        form->formUnload(cancel);
+    } catch (...) {
+        cancel = false;
+    }
+    if (cancel) return false;
+    forget(form);
+    if (auto* sw = form->subWindow()) {
+        sw->close();
+    } else {
+        form->close();
+    }
+    return true;
+}
+
+bool WindowRegistry::closeAll() {
+    const auto forms = openForms();
+    for (auto it = forms.rbegin(); it != forms.rend(); ++it) {
+        if (*it && !close((*it)->windowName())) return false;
+    }
+    return true;
+}
+
+QList<Form*> WindowRegistry::openForms() const {
+    QList<Form*> result;
+    for (const auto& f : open_) {
+        if (f && !f->closingFromRegistry_) result.append(f);
+    }
+    return result;
+}
+
+Form* WindowRegistry::activeForm() const { return active_; }
+
+}  // namespace kv::screens

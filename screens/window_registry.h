@@ -1,0 +1,67 @@
+#pragma once
+// One instance per window name, created on first use, shown modeless as an MDI child (or as a
+// top-level window when no MDI area is set, as in tests), found by name. Subsystems open each
+// other's windows only through here.
+#include <QHash>
+#include <QMdiArea>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <functional>
+
+class QMdiSubWindow;
+
+namespace kv::screens {
+
+class Form;
+
+class WindowRegistry : public QObject {
+    Q_OBJECT
+public:
+    using Factory = std::function<Form*()>;
+
+    static WindowRegistry& instance();
+
+    // Window names are compared exactly.
+    void registerWindow(const QString& windowName, Factory factory);
+    bool isRegistered(const QString& windowName) const;
+
+    void setMdiArea(QMdiArea* area);
+    QMdiArea* mdiArea() const { return area_; }
+
+    // The open instance, or nullptr.
+    Form* find(const QString& windowName) const;
+    // Creates the window and runs its Load when it is not open yet (not shown).
+    Form* load(const QString& windowName);
+    // Loads when needed, shows and activates the window; nullptr for an unknown name.
+    Form* show(const QString& windowName);
+    // Makes the window the active one (runs its Activate).
+    void activate(Form* form);
+    // Closes one window through its Unload handling; false when it refused.
+    bool close(const QString& windowName);
+    // Closes every open window, stopping at the first that refuses; false then.
+    bool closeAll();
+    // Open windows in the order they were created.
+    QList<Form*> openForms() const;
+    // The window active in the MDI area (or the last activated one without an area).
+    Form* activeForm() const;
+
+signals:
+    void formOpened(kv::screens::Form* form);
+    void formClosed(const QString& windowName);
+    void formActivated(kv::screens::Form* form);
+
+private:
+    WindowRegistry() = default;
+    friend class Form;
+    void attach(Form* form);
+    void forget(Form* form);
+    void onSubWindowActivated(QMdiSubWindow* window);
+
+    QHash<QString, Factory> factories_;
+    QList<QPointer<Form>> open_;
+    QPointer<QMdiArea> area_;
+    QPointer<Form> active_;
+};
+
+}  // namespace kv::screens

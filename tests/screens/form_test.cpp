@@ -1,0 +1,205 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include "screens/form.h"
+#include "screens/window_registry.h"
+
+using kv::screens::Form;
+using kv::screens::WindowRegistry;
+
+namespace {
+
+// A window with three boxes and a button that records its events.
+class RecordingForm : public Form {
+public:
+    explicit RecordingForm(const QString& name) : Form(name) {
+        auto* layout = new QVBoxLayout(this);
+        for (const char* n : {"A", "B", "C"}) {
+            auto* e = new QLineEdit(this);
+            layout->addWidget(e);
+            addControl(e, n, n);
+        }
+        button = new QPushButton("OK", this);
+        button->setFocusPolicy(Qt::StrongFocus);
+        layout->addWidget(button);
+        addControl(button, "cmdOK");
+        addHiddenText("FieldChanged");
+        addHiddenText("SolveForField");
+        connect(button, &QPushButton::clicked, this, [this] { log << "click"; });
+    }
+    void formLoad() override { log << "load"; }
+    void formActivate() override { log << "activate"; }
+    void formUnload(bool& cancel) override {
+        log << "unload";
+        cancel = refuseClose;
+    }
+    void controlChanged(QWidget* c) override { log << "change:" + c->objectName(); }
+    void controlGotFocus(QWidget* c) override { log << "got:" + c->objectName(); }
+    void controlLostFocus(QWidget* c) override { log << "lost:" + c->objectName(); }
+    void formKeyDown(int code, QWidget*) override {
+        if (code == kv::screens::kKeyEnter) log << "keydown:13";
+    }
+    void formKeyPress(int& ascii) override {
+        if (ascii == 13) {
+            ascii = 0;
+            sendTab();
+        }
+    }
+    QLineEdit* box(const char* n) { return qobject_cast<QLineEdit*>(controlByName(n)); }
+
+    QStringList log;
+    QPushButton* button = nullptr;
+    bool refuseClose = false;
+};
+
+class FormTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        main.resize(800, 600);
+        area = new QMdiArea(&main);
+        main.setCentralWidget(area);
+        main.show();
+        QApplication::setActiveWindow(&main);
+        auto& reg = WindowRegistry::instance();
+        reg.setMdiArea(area);
+        reg.registerWindow("W1", [] { return new RecordingForm("W1"); });
+        reg.registerWindow("W2", [] { return new RecordingForm("W2"); });
+    }
+    void TearDown() override {
+        auto& reg = WindowRegistry::instance();
+        for (Form* f : reg.openForms()) static_cast<RecordingForm*>(f)->refuseClose = false;
+        reg.closeAll();
+        QApplication::processEvents();
+        reg.setMdiArea(nullptr);
+    }
+    RecordingForm* open(const char* name) {
+        return static_cast<RecordingForm*>(WindowRegistry::instance().show(name));
+    }
+    QMainWindow main;
+    QMdiArea* area = nullptr;
+};
+
+TEST_F(FormTest, OneInstancePerNameLoadThenActivate) {
+    RecordingForm* f = open("W1");
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(open("W1"), f);
+    EXPECT_EQ(WindowRegistry::instance().find("W1"), f);
+    EXPECT_EQ(f->log.mid(0, 2), (QStringList{"load", "activate"}));
+    EXPECT_EQ(WindowRegistry::instance().show("Nope"), nullptr);
+}
+
+TEST_F(FormTest, ControlCollectionPositionsAndLookups) {
+    RecordingForm* f = open("W1");
+    EXPECT_EQ(f->controlIndex("B"), 1);
+    EXPECT_EQ(f->controlIndex("cmdOK"), 3);
+    EXPECT_EQ(f->controlByTag("C"), f->box("C"));
+    EXPECT_EQ(f->controlIndex("Missing"), -1);
+    EXPECT_EQ(f->screenName(), "W1");
+    f->setScreenName("InfForm");
+    EXPECT_EQ(f->screenName(), "InfForm");
+    EXPECT_EQ(f->windowName(), "W1");
+}
+
+TEST_F(FormTest, FocusMoveInsideWindowIsLostThenGot) {
+    RecordingForm* f = open("W1");
+    f->box("A")->setFocus(Qt::OtherFocusReason);
+    f->log.clear();
+    f->box("B")->setFocus(Qt::MouseFocusReason);
+    EXPECT_EQ(f->log, (QStringList{"lost:A", "got:B"}));
+}
+
+TEST_F(FormTest, TextSetByCodeIsAChange) {
+    RecordingForm* f = open("W1");
+    f->log.clear();
+    f->box("A")->setText("12");
+    EXPECT_EQ(f->log, QStringList{"change:A"});
+}
+
+TEST_F(FormTest, SwitchingWindowsDoesNotCommit) {
+    RecordingForm* f1 = open("W1");
+    f1->box("A")->setFocus(Qt::OtherFocusReason);
+    RecordingForm* f2 = open("W2");
+    f2->box("B")->setFocus(Qt::MouseFocusReason);
+    EXPECT_FALSE(f1->log.contains("lost:A"));
+}
+
+TEST_F(FormTest, EnterIsSwallowedAndQueuedTabMovesOn) {
+    RecordingForm* f = open("W1");
+    f->box("A")->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(f->box("A"), Qt::Key_Return);
+    EXPECT_TRUE(f->log.contains("keydown:13"));
+    EXPECT_TRUE(f->box("A")->hasFocus());  // the Tab runs after the handler
+    QApplication::processEvents();
+    EXPECT_TRUE(f->box("B")->hasFocus());
+}
+
+TEST_F(FormTest, QueuedKeysRunInOrder) {
+    RecordingForm* f = open("W1");
+    f->box("C")->setFocus(Qt::OtherFocusReason);
+    // The last field of a group: focus to the first, then Shift+Tab, then Tab lands on it.
+    f->box("A")->setFocus(Qt::OtherFocusReason);
+    f->sendBackTab();
+    f->sendTab();
+    QApplication::processEvents();
+    EXPECT_TRUE(f->box("A")->hasFocus());
+}
+
+TEST_F(FormTest, SimulatedEnterPressesFocusedButton) {
+    RecordingForm* f = open("W1");
+    f->queueFocus(f->button);
+    f->sendEnter();
+    QApplication::processEvents();
+    EXPECT_TRUE(f->log.contains("click"));
+}
+
+TEST_F(FormTest, UnloadCanRefuseClose) {
+    RecordingForm* f = open("W1");
+    f->refuseClose = true;
+    EXPECT_FALSE(WindowRegistry::instance().close("W1"));
+    EXPECT_EQ(WindowRegistry::instance().find("W1"), f);
+    f->subWindow()->close();  // the close box
+    QApplication::processEvents();
+    EXPECT_EQ(WindowRegistry::instance().find("W1"), f);
+    f->refuseClose = false;
+    EXPECT_TRUE(WindowRegistry::instance().closeAll());
+    EXPECT_EQ(WindowRegistry::instance().find("W1"), nullptr);
+}
+
+TEST_F(FormTest, CloseBoxRunsUnloadAndForgetsWindow) {
+    RecordingForm* f = open("W1");
+    f->subWindow()->close();
+    EXPECT_EQ(WindowRegistry::instance().find("W1"), nullptr);
+    QApplication::processEvents();
+    RecordingForm* again = open("W1");
+    ASSERT_NE(again, nullptr);
+    EXPECT_TRUE(again->log.contains("load"));
+}
+
+TEST_F(FormTest, SizeInTwipsIsCentred) {
+    RecordingForm* f = open("W1");
+    f->setSizeTwips(6000, 3000);
+    EXPECT_EQ(f->subWindow()->width(), 400);
+    EXPECT_EQ(f->subWindow()->height(), 200);
+    const int vw = area->viewport()->width();
+    EXPECT_EQ(f->subWindow()->x(), (vw - 400) / 2);
+}
+
+TEST_F(FormTest, FieldChangedHiddenState) {
+    RecordingForm* f = open("W1");
+    f->setFieldChanged(true);
+    EXPECT_TRUE(f->fieldChanged());
+    f->setFieldChanged(false);
+    EXPECT_FALSE(f->fieldChanged());
+    f->setSolveForField("B");
+    EXPECT_EQ(f->solveForField(), "B");
+}
+
+}  // namespace
