@@ -5,6 +5,58 @@
 
 namespace kv::calc {
 
+// What the traffic-factor ESAL needs of the traffic-factor screen: whether its option for the
+// truck traffic entered directly (OpADTT) is set.
+class TrafficContext {
+public:
+    virtual ~TrafficContext() = default;
+    virtual bool AdttEntered() const = 0;
+};
+// The context in force (default: the option is not set); the traffic screen installs its own.
+TrafficContext& trafficContext();
+TrafficContext* SetTrafficContext(TrafficContext* context);  // returns the previous one
+
+// Pure arithmetic (English units: loads in kips, D in inches). Where an equation has no value
+// (a logarithm of a number at or below 0, a negative base under a fractional power, an overflow)
+// these throw vb::VbError 5 (invalid procedure call) or 6 (overflow), as the original's runtime.
+
+// Growth over `life` years at `growthRatePercent` per year; `life` itself for a rate of 0.
+double GrowthFactor(double growthRatePercent, double life);
+// 365.25 for counts per day (1), 12 per month (2), 1 otherwise.
+double PeriodFactor(int16_t period);
+// Load equivalency factor W18/Wx of an axle group of `axles` axles carrying `loadKips`.
+double RigidLoadEquivalency(double loadKips, int16_t axles, double slabDepth, double pt);
+double FlexibleLoadEquivalency(double loadKips, int16_t axles, double sn, double pt);
+
+// Scalar traffic inputs of one ESAL computation.
+struct TrafficInputs {
+    double growthRate = 0;    // GROWTHRATE, percent
+    double life = 0;          // LIFE, years
+    double trafficDepth = 0;  // TRAFFICDEPTH
+    double trafficSn = 0;     // TRAFFICSN
+    double pt = 0;            // PT
+    double facType = 0;       // TRFACTYPE
+    double way = 0;           // TRWAY
+    double dirDis = 0;        // TRDIRDIS, percent
+    double lanDis = 0;        // TRLANDIS, percent
+};
+// Reads the inputs above from the project store.
+TrafficInputs ReadTrafficInputs();
+// The factor of the directional and lane distribution (1 unless TRFACTYPE is 2).
+double DistributionFactor(const TrafficInputs& in);
+// ESAL of one axle group for both pavements; both 0 when code x load x repetitions is 0.
+void AxleEsal(const TrafficInputs& in, int16_t axleCode, double loadKips, double repetitions,
+              int16_t period, double& rigidEsal, double& flexEsal);
+// Traffic-factor ESAL: daily trucks x ESAL per truck x 365.25 x growth x distribution.
+double TrafficFactorEsal(const TrafficInputs& in, double trucksPerDay, double esalPerTruck);
+
+// Store-backed routines.
+void CalcAxleESAL(int16_t axleCode, double loadKips, double repetitions, int16_t period,
+                  double& rigidEsal, double& flexEsal);
+// 1 "Single", 2 "Tandem", 3 "Tridem" (exact text of AxleType at (row, Null)); 0 otherwise.
+int16_t GetAxleTypeCode(const int16_t& row);
+void CalcVehicleESAL(double& flexTotal, double& rigidTotal);
+
 void CalcTotalRigidESAL(const std::string& name);
 void CalcTotalFlexESAL(const std::string& name);
 void CalcVehicleRigidESAL(const std::string& name);

@@ -1,12 +1,18 @@
 #pragma once
-// Composite k-value and layer structural numbers.
+// Layer structural numbers of the layer thickness determination.
 #include <cstdint>
 #include <string>
 
 namespace kv::calc {
 
+// Thickness of a layer with coefficients a and m that supplies the structural-number shortfall
+// (SN = a x D x m solved for D); throws vb::VbError 11 when a x m is 0.
+double AdditionalThickness(double shortfall, double layerCoef, double drainCoef);
+
 void CalcSSN(const std::string& name);
 void CalcLDLayerStructNo(const std::string& name, int16_t row);
 void CalcLDAdditThick(const std::string& name, int16_t row);
+// Empties LDAdditThick of every row but `row`, then computes it for `row`.
+void ClearOtherLayerAdditThick(int16_t row);
 
 }  // namespace kv::calc

@@ -1,0 +1,81 @@
+#include "calc/composite_k.h"
+
+#include <cmath>
+#include <functional>
+
+#include "calc/checked_math.h"
+#include "platform/vb/convert.h"
+#include "store/project_store.h"
+
+namespace kv::calc {
+
+namespace {
+
+using checked::Exp;
+using checked::Ln;
+using checked::Power;
+
+double BoxValue(const std::string& text) {
+    double value = vb::ParseNumber(text).value_or(0.0);
+    return std::isfinite(value) ? value : 0.0;
+}
+
+// Runs one correction; a step that has no value leaves k as it was.
+void Step(double& k, const std::function<double()>& next) {
+    try {
+        k = checked::Finite(next());
+    } catch (const vb::VbError&) {
+    }
+}
+
+}  // namespace
+
+std::optional<double> CompositeKValue(double mrsg, double mrsb, double sbd, double sgd, double ls,
+                                      bool metric) {
+    if (mrsg == 0) return std::nullopt;
+    if (metric) return mrsg / 0.477;
+    double k = mrsg / 19.4;
+    if (mrsb != 0 && sbd != 0) {
+        Step(k, [&] {
+            double lnSbd = Ln(sbd);
+            double lnMrsg = Ln(mrsg);
+            double lnMrsb = Ln(mrsb);
+            return Exp(-2.807 + 0.1253 * lnSbd * lnSbd + 1.062 * lnMrsg +
+                       0.1282 * lnSbd * lnMrsb - 0.4144 * lnSbd - 0.0581 * lnMrsb -
+                       0.1317 * lnSbd * lnMrsg);
+        });
+    }
+    if (sgd != 0) {
+        Step(k, [&] {
+            double lnD = Ln(12.0 * sgd);
+            double lnMrsg = Ln(mrsg);
+            return Exp(5.303 + 0.071 * lnD * lnMrsg + 1.366 * Ln(k) - 0.9187 * lnD -
+                       0.6837 * lnMrsg);
+        });
+    }
+    if (ls == 1) {
+        Step(k, [&] { return Power(k, 0.795); });
+    } else if (ls == 2) {
+        Step(k, [&] { return Power(k, 0.61); });
+    } else if (ls == 3) {
+        Step(k, [&] { return Power(k, 0.47); });
+    }
+    return k;
+}
+
+std::string CalcCompositeK(const CompositeKInput& input) {
+    std::optional<double> k = CompositeKValue(BoxValue(input.mrsg), BoxValue(input.mrsb),
+                                              BoxValue(input.sbd), BoxValue(input.sgd),
+                                              BoxValue(input.ls), input.metric);
+    std::string text = k ? vb::Format(*k, "#,##0.0") : std::string();
+    if (text.empty() && !input.fieldName.empty() && !vb::ParseNumber(input.fieldName)) {
+        try {
+            store::SetProjectRawValue(input.fieldName, vb::Null);
+        } catch (...) {
+            // the calculator passes over every failure
+        }
+    }
+    return text;
+}
+
+}  // namespace kv::calc

@@ -1,0 +1,57 @@
+#include "calc/layers.h"
+
+#include "calc/checked_math.h"
+#include "common/sql_helpers.h"
+#include "store/globals.h"
+#include "store/project_store.h"
+
+namespace kv::calc {
+
+namespace {
+
+using vb::Variant;
+
+double SumOfLayerStructNo() {
+    if (!store::ProjectDatabase) return 0;
+    return common::SumField(*store::ProjectDatabase, "RValue", "Project", "Name = ?",
+                            {Variant("LDLayerStructNo")})
+        .toDoubleOr(0);
+}
+
+}  // namespace
+
+double AdditionalThickness(double shortfall, double layerCoef, double drainCoef) {
+    return checked::Divide(shortfall, layerCoef * drainCoef);
+}
+
+void CalcSSN(const std::string& /*name*/) {
+    store::SetProjectRValue("SSN", checked::Finite(SumOfLayerStructNo()));
+}
+
+void CalcLDLayerStructNo(const std::string& /*name*/, int16_t row) {
+    const Variant dim1(static_cast<int>(row));
+    double a = store::GetProjectRValueAt("LDLayerCoef", dim1, vb::Null);
+    double m = store::GetProjectRValueAt("LDDrainCoef", dim1, vb::Null);
+    double d = store::GetProjectRValueAt("LDLayerThick", dim1, vb::Null);
+    store::SetProjectRValueAt("LDLayerStructNo", dim1, vb::Null, checked::Finite(a * m * d));
+}
+
+void CalcLDAdditThick(const std::string& /*name*/, int16_t row) {
+    const Variant dim1(static_cast<int>(row));
+    double shortfall = store::GetProjectRValue("SN") - SumOfLayerStructNo();
+    double a = store::GetProjectRValueAt("LDLayerCoef", dim1, vb::Null);
+    double m = store::GetProjectRValueAt("LDDrainCoef", dim1, vb::Null);
+    if (a == 0 || m == 0) return;
+    store::SetProjectRValueAt("LDAdditThick", dim1, vb::Null, AdditionalThickness(shortfall, a, m));
+}
+
+void ClearOtherLayerAdditThick(int16_t row) {
+    if (store::ProjectDatabase) {
+        store::ProjectDatabase->Execute(
+            "UPDATE Project SET RValue = Null, SValue = Null WHERE Dim1 <> ? AND Name = ?",
+            {Variant(static_cast<int>(row)), Variant("LDAdditThick")});
+    }
+    CalcLDAdditThick("LDAdditThick", row);
+}
+
+}  // namespace kv::calc
