@@ -1,0 +1,432 @@
+#include "calc/equations.h"
+
+#include <cctype>
+#include <cmath>
+#include <exception>
+#include <functional>
+
+#include "calc/dispatch.h"
+#include "platform/sys/dialogs.h"
+#include "platform/sys/environment.h"
+#include "store/project_store.h"
+
+namespace kv::calc {
+
+bool EquationSolveCompleted = false;
+
+namespace {
+
+double g_solveZR = 0.0;
+
+// Thrown by the checked arithmetic below; never leaves this file.
+struct MathFailure {};
+
+double Checked(double x) {
+    if (!std::isfinite(x)) throw MathFailure{};
+    return x;
+}
+double Log10(double x) {
+    if (!(x > 0.0) || !std::isfinite(x)) throw MathFailure{};
+    return std::log(x) / Ln10;
+}
+double Div(double a, double b) {
+    if (b == 0.0) throw MathFailure{};
+    return Checked(a / b);
+}
+double Pow(double base, double exponent) { return Checked(std::pow(base, exponent)); }
+double Pow10(double exponent) { return Checked(std::pow(10.0, exponent)); }
+
+// Flexible equation terms.
+double FlexTSN(double sn) { return 9.36 * Log10(sn + 1.0); }
+double FlexE(double sn) { return Div(1.0, 0.40 + Div(1094.0, Pow(sn + 1.0, 5.19))); }
+double FlexP(double po, double pt) { return Log10((po - pt) / 2.7); }
+double FlexTM(double mr) { return 2.32 * Log10(mr); }
+constexpr double kFlexC = -8.27;
+
+double FlexLogW18(double sn, double zr, double s0, double mr, double po, double pt) {
+    return zr * s0 + FlexTSN(sn) + kFlexC + FlexE(sn) * FlexP(po, pt) + FlexTM(mr);
+}
+
+// Rigid equation terms.
+constexpr double kRigC = -0.06;
+double RigTD(double d) { return 7.35 * Log10(d + 1.0); }
+double RigP(double po, double pt) { return Log10((po - pt) / 3.0); }
+double RigG(double d) { return Div(1.0, 1.0 + Div(16240000.0, Pow(d + 1.0, 8.46))); }
+double RigF(double pt) { return 4.22 - 0.32 * pt; }
+double D75(double d) { return Pow(d, 0.75); }
+// 18.42 / (Ec/k)^0.25: the slab thickness term below which the equation has no value.
+double RigEdge(double ec, double k) { return Div(18.42, Pow(Div(ec, k), 0.25)); }
+double RigB(double d, double ec, double k) { return D75(d) - RigEdge(ec, k); }
+double RigQ(double d, double sc, double ec, double j, double k, double cd) {
+    return Log10(Div(sc * cd * (D75(d) - 1.132), 215.63 * j * RigB(d, ec, k)));
+}
+
+double RigLogW18(double d, double zr, double s0, double sc, double ec, double j, double k,
+                 double cd, double po, double pt) {
+    return zr * s0 + RigTD(d) + kRigC + RigG(d) * RigP(po, pt) +
+           RigF(pt) * RigQ(d, sc, ec, j, k, cd);
+}
+
+// Bisection for an unknown x on which W18 rises. What to do when the target lies below the
+// bracket's lower W18 or above its upper one:
+enum class Below { HalveLow, Refuse };
+enum class Above { GrowHigh, Refuse };
+
+SolveStatus Bisect(const std::function<double(double)>& w, double lo, double hi, double t,
+                   Below below, Above above, sys::Clock& clock, double limit, double& result) {
+    auto meets = [t](double wx) { return std::fabs(wx - t) < t / 1000.0; };
+    constexpr double kSmallestLow = 1e-6;
+    double wlo = w(lo);
+    double whi = w(hi);
+    const double start = clock.Seconds();
+    for (;;) {
+        if (t < wlo && !meets(wlo)) {
+            if (below == Below::Refuse || lo / 2.0 < kSmallestLow) return SolveStatus::OutsideBounds;
+            lo /= 2.0;
+            wlo = w(lo);
+        } else if (t > whi && !meets(whi)) {
+            if (above == Above::Refuse) return SolveStatus::OutsideBounds;
+            hi += 1.0;
+            whi = w(hi);
+        } else {
+            if (meets(wlo)) {
+                result = lo;
+                return SolveStatus::Solved;
+            }
+            const double mid = (hi + lo) / 2.0;
+            if (!(lo < mid && mid < hi)) return SolveStatus::NotSolved;
+            const double wmid = w(mid);
+            if (meets(wmid)) {
+                result = mid;
+                return SolveStatus::Solved;
+            }
+            if (meets(whi)) {
+                result = hi;
+                return SolveStatus::Solved;
+            }
+            // Above 100 every W18 is a whole hundred: once the bracket's two W18 values are
+            // neighbouring hundreds, nothing between them can come closer to the target.
+            if (wlo >= 100.0 && whi - wlo <= 100.0) return SolveStatus::NotSolved;
+            if (t <= wmid) {
+                hi = mid;
+                whi = wmid;
+            } else {
+                lo = mid;
+                wlo = wmid;
+            }
+        }
+        if (clock.Seconds() - start > limit) return SolveStatus::NotSolved;
+    }
+}
+
+SolveResult Done(SolveStatus status, double value = 0.0, double zr = 0.0) {
+    SolveResult r;
+    r.status = status;
+    r.value = value;
+    r.zr = zr;
+    return r;
+}
+
+template <std::size_t N>
+bool OthersEntered(int index, const std::array<double, N>& v) {
+    for (std::size_t i = 0; i < N; ++i) {
+        if (static_cast<int>(i) + 1 != index && v[i] == 0.0) return false;
+    }
+    return true;
+}
+
+SolveResult FromReliability(double zr) {
+    ReliabilityFromZR res = ReliabilityForZR(zr);
+    switch (res.refusal) {
+        case ZRRefusal::None:
+            return Done(SolveStatus::Solved, *res.r, zr);
+        case ZRRefusal::OutsideBounds:
+            return Done(SolveStatus::OutsideBounds);
+        case ZRRefusal::MathOverflow:
+            break;
+    }
+    return Done(SolveStatus::MathError);
+}
+
+}  // namespace
+
+double RoundW18(double w18) {
+    if (w18 > 100.0) return 100.0 * std::floor(w18 / 100.0 + 0.49);
+    return w18;
+}
+
+std::optional<double> FlexibleW18(double sn, double zr, double s0, double mr, double po,
+                                  double pt) {
+    try {
+        return RoundW18(Pow10(FlexLogW18(sn, zr, s0, mr, po, pt)));
+    } catch (const MathFailure&) {
+        return std::nullopt;
+    }
+}
+
+std::optional<double> RigidW18(double d, double zr, double s0, double sc, double ec, double j,
+                               double k, double cd, double po, double pt) {
+    try {
+        return RoundW18(Pow10(RigLogW18(d, zr, s0, sc, ec, j, k, cd, po, pt)));
+    } catch (const MathFailure&) {
+        return std::nullopt;
+    }
+}
+
+SolveResult SolveFlexible(int index, const FlexibleValues& v, sys::Clock& clock, double limit) {
+    if (!OthersEntered(index, v)) return Done(SolveStatus::MissingInputs);
+    if (index < kFlexSN || index > kFlexPt) return Done(SolveStatus::NoCase);
+    const double sn = v[0], w18 = v[1], r = v[2], s0 = v[3], mr = v[4], po = v[5], pt = v[6];
+    try {
+        double zr = 0.0;
+        if (index != kFlexR) {
+            auto z = ReliabilityZR(r);
+            if (!z) return Done(SolveStatus::MathError);
+            zr = *z;
+        }
+        auto W = [&](double x) { return Pow10(FlexLogW18(x, zr, s0, mr, po, pt)); };
+        if (index == kFlexW18) return Done(SolveStatus::Solved, RoundW18(W(sn)), zr);
+        const double L = Log10(w18);
+        switch (index) {
+            case kFlexSN: {
+                double x = 0.0;
+                auto rounded = [&](double s) { return RoundW18(W(s)); };
+                SolveStatus st = Bisect(rounded, 0.01, 30.0, w18, Below::HalveLow,
+                                        Above::GrowHigh, clock, limit, x);
+                return Done(st, x, zr);
+            }
+            case kFlexR: {
+                double z = Div(L - kFlexC - FlexTSN(sn) - FlexE(sn) * FlexP(po, pt) - FlexTM(mr),
+                               s0);
+                return FromReliability(z);
+            }
+            case kFlexS0:
+                return Done(SolveStatus::Solved,
+                            Div(L - kFlexC - FlexTSN(sn) - FlexE(sn) * FlexP(po, pt) - FlexTM(mr),
+                                zr),
+                            zr);
+            case kFlexMR:
+                return Done(SolveStatus::Solved,
+                            Pow10(Div(L - zr * s0 - kFlexC - FlexTSN(sn) -
+                                          FlexE(sn) * FlexP(po, pt),
+                                      2.32)),
+                            zr);
+            case kFlexPo:
+            case kFlexPt: {
+                double drop = 2.7 * Pow10(Div(L - zr * s0 - kFlexC - FlexTSN(sn) - FlexTM(mr),
+                                              FlexE(sn)));
+                double x = index == kFlexPo ? pt + drop : po - drop;
+                return Done(SolveStatus::Solved, Checked(x), zr);
+            }
+        }
+    } catch (const MathFailure&) {
+        return Done(SolveStatus::MathError);
+    }
+    return Done(SolveStatus::NoCase);
+}
+
+SolveResult SolveRigid(int index, const RigidValues& v, sys::Clock& clock, double limit) {
+    if (!OthersEntered(index, v)) return Done(SolveStatus::MissingInputs);
+    if (index < kRigD || index > kRigPt) return Done(SolveStatus::NoCase);
+    const double d = v[0], w18 = v[1], r = v[2], s0 = v[3], sc = v[4], ec = v[5], j = v[6],
+                 k = v[7], cd = v[8], po = v[9], pt = v[10];
+    try {
+        double zr = 0.0;
+        if (index != kRigR) {
+            auto z = ReliabilityZR(r);
+            if (!z) return Done(SolveStatus::MathError);
+            zr = *z;
+        }
+        if (index == kRigW18) {
+            if (D75(d) < RigEdge(ec, k)) return Done(SolveStatus::OutsideBounds);
+            return Done(SolveStatus::Solved,
+                        RoundW18(Pow10(RigLogW18(d, zr, s0, sc, ec, j, k, cd, po, pt))), zr);
+        }
+        const double L = Log10(w18);
+        // The argument of the logarithm in Q that the traffic requires.
+        auto V = [&] {
+            return Pow10(Div(L - zr * s0 - RigTD(d) - kRigC - RigG(d) * RigP(po, pt), RigF(pt)));
+        };
+        // The thickness term B that the traffic requires, from which Ec or k follows; it must
+        // stay below D^0.75 for (Ec/k)^0.25 to be positive.
+        auto edgeFor = [&] {
+            double y = Div(sc * cd * (D75(d) - 1.132), 215.63 * j * V());
+            double edge = D75(d) - y;
+            if (!(edge > 0.0)) throw SolveStatus::OutsideBounds;
+            return edge;
+        };
+        try {
+            switch (index) {
+                case kRigD: {
+                    double lo = 48.65 * Pow(k, 0.415) / Pow(ec, 0.341);
+                    if (Pow(lo, 0.75) <= 1.132) lo = 1.18;
+                    auto rounded = [&](double x) {
+                        return RoundW18(Pow10(RigLogW18(x, zr, s0, sc, ec, j, k, cd, po, pt)));
+                    };
+                    double x = 0.0;
+                    SolveStatus st = Bisect(rounded, lo, 20.0, w18, Below::Refuse,
+                                            Above::GrowHigh, clock, limit, x);
+                    return Done(st, x, zr);
+                }
+                case kRigR:
+                    return FromReliability(Div(L - RigTD(d) - kRigC - RigG(d) * RigP(po, pt) -
+                                                   RigF(pt) * RigQ(d, sc, ec, j, k, cd),
+                                               s0));
+                case kRigS0:
+                    return Done(SolveStatus::Solved,
+                                Div(L - RigTD(d) - kRigC - RigG(d) * RigP(po, pt) -
+                                        RigF(pt) * RigQ(d, sc, ec, j, k, cd),
+                                    zr),
+                                zr);
+                case kRigSc:
+                    return Done(SolveStatus::Solved,
+                                Div(V(), Div(cd * (D75(d) - 1.132), 215.63 * j * RigB(d, ec, k))),
+                                zr);
+                case kRigEc:
+                    return Done(SolveStatus::Solved, Checked(k * Pow(Div(18.42, edgeFor()), 4.0)),
+                                zr);
+                case kRigJ:
+                    return Done(SolveStatus::Solved,
+                                Div(Div(sc * cd * (D75(d) - 1.132), 215.63 * RigB(d, ec, k)), V()),
+                                zr);
+                case kRigK:
+                    return Done(SolveStatus::Solved, Div(ec, Pow(Div(18.42, edgeFor()), 4.0)),
+                                zr);
+                case kRigCd:
+                    return Done(SolveStatus::Solved,
+                                Div(V(), Div(sc * (D75(d) - 1.132), 215.63 * j * RigB(d, ec, k))),
+                                zr);
+                case kRigPo:
+                    return Done(SolveStatus::Solved,
+                                Checked(pt + 3.0 * Pow10(Div(L - zr * s0 - RigTD(d) - kRigC -
+                                                                 RigF(pt) *
+                                                                     RigQ(d, sc, ec, j, k, cd),
+                                                             RigG(d)))),
+                                zr);
+                case kRigPt: {
+                    // No closed form: bisection over 0 <= Pt < Po. W18 falls as Pt rises, so
+                    // the search runs on u = -Pt.
+                    if (!(po > 0.0)) return Done(SolveStatus::OutsideBounds, 0.0, zr);
+                    auto rounded = [&](double u) {
+                        return RoundW18(Pow10(RigLogW18(d, zr, s0, sc, ec, j, k, cd, po, -u)));
+                    };
+                    double x = 0.0;
+                    const double nearPo = po * (1.0 - 1e-9);
+                    SolveStatus st = Bisect(rounded, -nearPo, 0.0, w18, Below::Refuse,
+                                            Above::Refuse, clock, limit, x);
+                    return Done(st, x == 0.0 ? 0.0 : -x, zr);
+                }
+            }
+        } catch (SolveStatus st) {
+            return Done(st, 0.0, zr);
+        }
+    } catch (const MathFailure&) {
+        return Done(SolveStatus::MathError);
+    }
+    return Done(SolveStatus::NoCase);
+}
+
+// ---- Store routines ----
+
+double CurrentSolveZR() { return g_solveZR; }
+void SetCurrentSolveZR(double zr) { g_solveZR = zr; }
+
+namespace {
+
+// Shows the reason of an unsuccessful solve; true when the solve ran to its end.
+bool Report(SolveStatus status) {
+    switch (status) {
+        case SolveStatus::Solved:
+        case SolveStatus::NoCase:
+            return true;
+        case SolveStatus::MissingInputs:
+            sys::MsgBox(kMsgMissingInputs, sys::Buttons::OK);
+            break;
+        case SolveStatus::OutsideBounds:
+            sys::MsgBox(kMsgOutsideBounds, sys::Buttons::OK);
+            break;
+        case SolveStatus::MathError:
+            ShowMathOverflowError();
+            break;
+        case SolveStatus::NotSolved:
+            sys::MsgBox(kMsgNotSolved, sys::Buttons::OK);
+            break;
+    }
+    return false;
+}
+
+template <std::size_t N>
+int16_t RunSolve(int16_t index, const std::array<std::string, N>& names,
+                 SolveResult (*solve)(int, const std::array<double, N>&, sys::Clock&, double),
+                 double lo, double hi) {
+    EquationSolveCompleted = false;
+    SolveResult res;
+    try {
+        std::array<double, N> values{};
+        for (std::size_t i = 0; i < N; ++i) values[i] = store::GetProjectRValue(names[i]);
+        res = solve(index, values, sys::clock(), kSolveTimeLimit);
+        if (res.status == SolveStatus::Solved && !std::isfinite(res.value)) {
+            res.status = SolveStatus::MathError;
+        }
+        if (res.status == SolveStatus::Solved) {
+            g_solveZR = res.zr;
+            double value = res.value;
+            if (hi > lo) value = ClampValue(value, lo, hi);
+            store::SetProjectRValue(names[static_cast<std::size_t>(index) - 1], value);
+        }
+    } catch (const std::exception&) {
+        res.status = SolveStatus::MathError;
+    }
+    if (!Report(res.status)) return -1;
+    EquationSolveCompleted = true;
+    return 0;
+}
+
+}  // namespace
+
+int16_t SolveFlexibleEquation(int16_t index, const std::string& sn, const std::string& w18,
+                              const std::string& r, const std::string& s0, const std::string& mr,
+                              const std::string& po, const std::string& pt) {
+    return RunSolve<7>(index, {sn, w18, r, s0, mr, po, pt}, &SolveFlexible, 0.0, 0.0);
+}
+
+int16_t SolveRigidEquation(int16_t index, const std::string& d, const std::string& w18,
+                           const std::string& r, const std::string& s0, const std::string& sc,
+                           const std::string& ec, const std::string& j, const std::string& k,
+                           const std::string& cd, const std::string& po, const std::string& pt) {
+    // A solved slab thickness is limited to 4..20 inches.
+    const bool thickness = index == kRigD;
+    return RunSolve<11>(index, {d, w18, r, s0, sc, ec, j, k, cd, po, pt}, &SolveRigid,
+                        thickness ? 4.0 : 0.0, thickness ? 20.0 : 0.0);
+}
+
+void EvalDesignEquation(const std::string& type, double x, double& w18, const std::string& n1,
+                        const std::string& n2, const std::string& n3, const std::string& n4,
+                        const std::string& n5, const std::string& n6, const std::string& n7,
+                        const std::string& n8) {
+    std::string upper = type;
+    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    std::optional<double> w;
+    try {
+        if (upper == "FLEX" || upper == "FLEXIBLE") {
+            w = FlexibleW18(x, g_solveZR, store::GetProjectRValue(n1), store::GetProjectRValue(n2),
+                            store::GetProjectRValue(n3), store::GetProjectRValue(n4));
+        } else if (upper == "RIGID") {
+            w = RigidW18(x, g_solveZR, store::GetProjectRValue(n1), store::GetProjectRValue(n2),
+                         store::GetProjectRValue(n3), store::GetProjectRValue(n4),
+                         store::GetProjectRValue(n5), store::GetProjectRValue(n6),
+                         store::GetProjectRValue(n7), store::GetProjectRValue(n8));
+        } else {
+            return;
+        }
+    } catch (const std::exception&) {
+        w.reset();
+    }
+    if (w) {
+        w18 = *w;
+    } else {
+        ShowMathOverflowError();
+    }
+}
+
+}  // namespace kv::calc

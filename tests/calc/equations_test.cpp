@@ -1,0 +1,395 @@
+// Design equations: reliability table, W18 rounding, solving for every variable.
+#include "calc/equations.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "platform/sys/dialogs.h"
+#include "platform/sys/environment.h"
+
+namespace kv::calc {
+namespace {
+
+// A clock that moves on by a fixed step every time it is read.
+class SteppingClock : public sys::Clock {
+public:
+    explicit SteppingClock(double step = 0.0) : step_(step) {}
+    double Seconds() override {
+        now_ += step_;
+        ++reads;
+        return now_;
+    }
+    int reads = 0;
+
+private:
+    double step_;
+    double now_ = 1000.0;
+};
+
+double ZR(double r) { return *ReliabilityZR(r); }
+
+// ---- Reliability ----
+
+TEST(Reliability, ZRFromReliability) {
+    struct Case {
+        double r, zr;
+    };
+    const Case cases[] = {
+        {95, -1.645},    {77.5, -0.7575}, {99.5, -2.327 + 0.5 * (-3.75 + 2.327) / 0.99},
+        {40, 0.253},     {50, 0.0},       {60, -0.253},
+        {90.5, -1.311},  {99.99, -3.75},  {99, -2.327},
+    };
+    for (const Case& c : cases) {
+        auto zr = ReliabilityZR(c.r);
+        ASSERT_TRUE(zr.has_value()) << c.r;
+        EXPECT_NEAR(*zr, c.zr, 1e-9) << c.r;
+    }
+    EXPECT_NEAR(*ReliabilityZR(99.5), -3.04569, 1e-5);
+}
+
+TEST(Reliability, ZRFromReliabilityRefusesOutsideTable) {
+    for (double r : {100.0, 120.0, std::numeric_limits<double>::quiet_NaN(),
+                     std::numeric_limits<double>::infinity()}) {
+        EXPECT_FALSE(ReliabilityZR(r).has_value()) << r;
+    }
+}
+
+TEST(Reliability, ReliabilityFromZR) {
+    struct Case {
+        double zr;
+        ZRRefusal refusal;
+        double r;
+    };
+    const Case cases[] = {
+        {-0.75, ZRRefusal::None, 77.2754},
+        {0.0, ZRRefusal::None, 50.0},
+        {-1.645, ZRRefusal::None, 95.0},
+        {-3.7, ZRRefusal::None, 99.0 + 0.99 * (-3.7 + 2.327) / (-3.75 + 2.327)},
+        {0.1, ZRRefusal::OutsideBounds, 0},
+        {-3.75, ZRRefusal::MathOverflow, 0},
+        {-5.0, ZRRefusal::MathOverflow, 0},
+        {std::numeric_limits<double>::quiet_NaN(), ZRRefusal::MathOverflow, 0},
+    };
+    for (const Case& c : cases) {
+        ReliabilityFromZR res = ReliabilityForZR(c.zr);
+        EXPECT_EQ(res.refusal, c.refusal) << c.zr;
+        if (c.refusal == ZRRefusal::None) {
+            ASSERT_TRUE(res.r.has_value());
+            EXPECT_NEAR(*res.r, c.r, 1e-4) << c.zr;
+        } else {
+            EXPECT_FALSE(res.r.has_value());
+        }
+    }
+}
+
+TEST(Reliability, BothDirectionsAgreeOnTablePoints) {
+    for (double r : {50.0, 60.0, 70.0, 75.0, 80.0, 85.0, 90.0, 91.0, 92.0, 93.0, 94.0, 95.0, 96.0,
+                     97.0, 98.0, 99.0}) {
+        auto back = ReliabilityForZR(ZR(r));
+        ASSERT_TRUE(back.r.has_value()) << r;
+        EXPECT_NEAR(*back.r, r, 1e-9);
+    }
+}
+
+TEST(Reliability, StoreFormsShowTheirMessagesAndKeepOutputs) {
+    sys::ScriptedDialogs dlg;
+    sys::ScopedDialogs guard(&dlg);
+
+    double zr = 7.0;
+    GetReliabilityZR(95, zr);
+    EXPECT_DOUBLE_EQ(zr, -1.645);
+    GetReliabilityZR(100, zr);
+    EXPECT_DOUBLE_EQ(zr, -1.645);
+
+    double r = 33.0;
+    EXPECT_EQ(ZRToReliability(r, 0.1), -1);
+    EXPECT_EQ(r, 33.0);
+    EXPECT_EQ(ZRToReliability(r, -3.75), -1);
+    EXPECT_EQ(r, 33.0);
+    EXPECT_EQ(ZRToReliability(r, -1.645), 0);
+    EXPECT_NEAR(r, 95.0, 1e-9);
+
+    const std::vector<std::string> expected = {kMsgMathOverflow, kMsgOutsideBounds,
+                                               kMsgMathOverflow};
+    EXPECT_EQ(dlg.Messages(), expected);
+    EXPECT_EQ(std::string(kMsgMathOverflow),
+              "Math Overflow Error: One or more values out of range.");
+    EXPECT_EQ(dlg.calls.back().buttons, sys::Buttons::OK);
+    EXPECT_EQ(dlg.calls.back().title, "Karvel");
+}
+
+// ---- Evaluation ----
+
+TEST(DesignEquation, W18Rounding) {
+    struct Case {
+        double in, out;
+    };
+    const Case cases[] = {{12350, 12300}, {12351, 12400}, {99.5, 99.5},  {100, 100},
+                          {150, 100},     {151, 200},     {2838590.5, 2838600}, {0.25, 0.25}};
+    for (const Case& c : cases) EXPECT_DOUBLE_EQ(RoundW18(c.in), c.out) << c.in;
+}
+
+TEST(DesignEquation, FlexibleWorkedValue) {
+    auto w = FlexibleW18(5, ZR(95), 0.45, 5000, 4.2, 2.5);
+    ASSERT_TRUE(w.has_value());
+    EXPECT_DOUBLE_EQ(*w, 2838600);
+}
+
+TEST(DesignEquation, FailuresGiveNoValue) {
+    // Po not above Pt, non-positive MR, a slab too thin for the equation, k of 0.
+    EXPECT_FALSE(FlexibleW18(5, ZR(95), 0.45, 5000, 2.5, 2.5).has_value());
+    EXPECT_FALSE(FlexibleW18(5, ZR(95), 0.45, 0, 4.2, 2.5).has_value());
+    EXPECT_FALSE(FlexibleW18(-1, ZR(95), 0.45, 5000, 4.2, 2.5).has_value());
+    EXPECT_FALSE(FlexibleW18(5, 1e306, 10, 5000, 4.2, 2.5).has_value());
+    EXPECT_FALSE(RigidW18(2, ZR(95), 0.35, 650, 4e6, 3.2, 500, 1, 4.5, 2.5).has_value());
+    EXPECT_FALSE(RigidW18(10, ZR(95), 0.35, 650, 4e6, 3.2, 0, 1, 4.5, 2.5).has_value());
+    EXPECT_FALSE(RigidW18(10, ZR(95), 0.35, 650, 4e6, 3.2, 100, 1, 4.5, 4.5).has_value());
+    EXPECT_TRUE(RigidW18(10, ZR(95), 0.35, 650, 4e6, 3.2, 100, 1, 4.5, 2.5).has_value());
+}
+
+// ---- Solving: round trips over a grid of inputs ----
+
+double FlexW18At(const FlexibleValues& v) {
+    return *FlexibleW18(v[0], ZR(v[2]), v[3], v[4], v[5], v[6]);
+}
+double RigW18At(const RigidValues& v) {
+    return *RigidW18(v[0], ZR(v[2]), v[3], v[4], v[5], v[6], v[7], v[8], v[9], v[10]);
+}
+
+std::vector<FlexibleValues> FlexibleGrid() {
+    std::vector<FlexibleValues> grid;
+    for (double sn : {4.0, 5.0, 6.5})
+        for (double r : {85.0, 95.0, 99.0})
+            for (double s0 : {0.35, 0.49})
+                for (double mr : {5000.0, 12000.0})
+                    for (double pt : {2.0, 2.5}) {
+                        FlexibleValues v{sn, 0, r, s0, mr, 4.2, pt};
+                        v[1] = FlexW18At(v);
+                        grid.push_back(v);
+                    }
+    return grid;
+}
+
+std::vector<RigidValues> RigidGrid() {
+    std::vector<RigidValues> grid;
+    for (double d : {7.0, 10.0, 13.0})
+        for (double r : {80.0, 95.0})
+            for (double sc : {550.0, 700.0})
+                for (double ec : {3.5e6, 5e6})
+                    for (double k : {80.0, 300.0})
+                        for (double cd : {0.9, 1.1})
+                            for (double pt : {2.0, 2.5}) {
+                                RigidValues v{d, 0, r, 0.35, sc, ec, 3.2, k, cd, 4.5, pt};
+                                v[1] = RigW18At(v);
+                                grid.push_back(v);
+                            }
+    return grid;
+}
+
+TEST(DesignEquation, FlexibleSolveForEachVariableMeetsTarget) {
+    SteppingClock clock;
+    for (const FlexibleValues& base : FlexibleGrid()) {
+        const double target = base[1];
+        ASSERT_GE(target, 100000.0);
+        for (int index = kFlexSN; index <= kFlexPt; ++index) {
+            FlexibleValues v = base;
+            v[index - 1] = 0.0;  // the unknown's box is empty
+            SolveResult res = SolveFlexible(index, v, clock);
+            ASSERT_EQ(res.status, SolveStatus::Solved) << "index " << index << " sn " << base[0];
+            v[index - 1] = res.value;
+            if (index == kFlexW18) {
+                EXPECT_DOUBLE_EQ(res.value, target);
+            } else {
+                EXPECT_LT(std::fabs(FlexW18At(v) - target), target / 1000.0)
+                    << "index " << index << " value " << res.value;
+                // The grid point itself balances the equation: the answer lies near it.
+                EXPECT_NEAR(res.value, base[index - 1], 0.05 * std::fabs(base[index - 1]))
+                    << "index " << index;
+            }
+        }
+    }
+}
+
+TEST(DesignEquation, RigidSolveForEachVariableMeetsTarget) {
+    SteppingClock clock;
+    for (const RigidValues& base : RigidGrid()) {
+        const double target = base[1];
+        ASSERT_GE(target, 100000.0);
+        for (int index = kRigD; index <= kRigPt; ++index) {
+            RigidValues v = base;
+            v[index - 1] = 0.0;
+            SolveResult res = SolveRigid(index, v, clock);
+            ASSERT_EQ(res.status, SolveStatus::Solved) << "index " << index << " d " << base[0];
+            v[index - 1] = res.value;
+            if (index == kRigW18) {
+                EXPECT_DOUBLE_EQ(res.value, target);
+            } else {
+                EXPECT_LT(std::fabs(RigW18At(v) - target), target / 1000.0)
+                    << "index " << index << " value " << res.value;
+                EXPECT_NEAR(res.value, base[index - 1], 0.05 * std::fabs(base[index - 1]))
+                    << "index " << index;
+            }
+        }
+    }
+}
+
+TEST(DesignEquation, WorkedFlexibleSolveBothWays) {
+    SteppingClock clock;
+    FlexibleValues v{5, 0, 95, 0.45, 5000, 4.2, 2.5};
+    SolveResult w = SolveFlexible(kFlexW18, v, clock);
+    ASSERT_EQ(w.status, SolveStatus::Solved);
+    EXPECT_DOUBLE_EQ(w.value, 2838600);
+
+    v = {0, 2838600, 95, 0.45, 5000, 4.2, 2.5};
+    SolveResult sn = SolveFlexible(kFlexSN, v, clock);
+    ASSERT_EQ(sn.status, SolveStatus::Solved);
+    EXPECT_NEAR(sn.value, 5.0, 0.01);
+    v[0] = sn.value;
+    EXPECT_LT(std::fabs(FlexW18At(v) - 2838600), 2838.6);
+}
+
+// ---- Refusals and failures ----
+
+TEST(DesignEquation, EveryOtherVariableMustBeEntered) {
+    SteppingClock clock;
+    const FlexibleValues flex = FlexibleGrid().front();
+    for (int unknown = kFlexSN; unknown <= kFlexPt; ++unknown) {
+        for (int missing = kFlexSN; missing <= kFlexPt; ++missing) {
+            if (missing == unknown) continue;
+            FlexibleValues v = flex;
+            v[missing - 1] = 0.0;
+            EXPECT_EQ(SolveFlexible(unknown, v, clock).status, SolveStatus::MissingInputs)
+                << unknown << "/" << missing;
+        }
+    }
+    const RigidValues rig = RigidGrid().front();
+    for (int unknown = kRigD; unknown <= kRigPt; ++unknown) {
+        for (int missing = kRigD; missing <= kRigPt; ++missing) {
+            if (missing == unknown) continue;
+            RigidValues v = rig;
+            v[missing - 1] = 0.0;
+            EXPECT_EQ(SolveRigid(unknown, v, clock).status, SolveStatus::MissingInputs)
+                << unknown << "/" << missing;
+        }
+    }
+}
+
+TEST(DesignEquation, IndexWithoutCaseComputesNothing) {
+    SteppingClock clock;
+    for (int index : {0, 8, -1}) {
+        EXPECT_EQ(SolveFlexible(index, FlexibleGrid().front(), clock).status, SolveStatus::NoCase);
+    }
+    for (int index : {0, 12}) {
+        EXPECT_EQ(SolveRigid(index, RigidGrid().front(), clock).status, SolveStatus::NoCase);
+    }
+}
+
+TEST(DesignEquation, RefusalsAndMathErrors) {
+    SteppingClock clock;
+    struct FlexCase {
+        const char* what;
+        int index;
+        FlexibleValues v;
+        SolveStatus status;
+    };
+    const FlexCase flex[] = {
+        {"Po equal to Pt, solving W18", kFlexW18, {5, 0, 95, 0.45, 5000, 2.5, 2.5},
+         SolveStatus::MathError},
+        {"reliability 50 leaves ZR 0 to divide by", kFlexS0, {5, 2838600, 50, 0, 5000, 4.2, 2.5},
+         SolveStatus::MathError},
+        {"negative traffic", kFlexMR, {5, -10, 95, 0.45, 0, 4.2, 2.5}, SolveStatus::MathError},
+        {"reliability 100 has no ZR", kFlexW18, {5, 0, 100, 0.45, 5000, 4.2, 2.5},
+         SolveStatus::MathError},
+        {"traffic needs a reliability beyond 99.99", kFlexR, {5, 1000, 0, 0.45, 5000, 4.2, 2.5},
+         SolveStatus::MathError},
+        {"traffic needs a reliability below 50", kFlexR, {5, 1e12, 0, 0.45, 5000, 4.2, 2.5},
+         SolveStatus::OutsideBounds},
+        {"traffic below W18 at any structural number", kFlexSN,
+         {0, 0.001, 95, 0.45, 5000, 4.2, 2.5}, SolveStatus::OutsideBounds},
+    };
+    for (const FlexCase& c : flex) {
+        EXPECT_EQ(SolveFlexible(c.index, c.v, clock).status, c.status) << c.what;
+    }
+
+    struct RigCase {
+        const char* what;
+        int index;
+        RigidValues v;
+        SolveStatus status;
+    };
+    const RigCase rig[] = {
+        {"slab too thin for the equation", kRigW18, {1, 0, 95, 0.35, 650, 4e6, 3.2, 500, 1, 4.5, 2.5},
+         SolveStatus::OutsideBounds},
+        {"traffic below W18 at the lower thickness", kRigD,
+         {0, 100, 95, 0.35, 650, 4e6, 3.2, 100, 1, 4.5, 2.5}, SolveStatus::OutsideBounds},
+        {"traffic beyond any terminal serviceability", kRigPt,
+         {10, 1e12, 95, 0.35, 650, 4e6, 3.2, 100, 1, 4.5, 0}, SolveStatus::OutsideBounds},
+        {"traffic no elastic modulus gives", kRigEc,
+         {10, 1000, 95, 0.35, 650, 0, 3.2, 100, 1, 4.5, 2.5}, SolveStatus::OutsideBounds},
+        {"traffic no subgrade modulus gives", kRigK,
+         {10, 1000, 95, 0.35, 650, 4e6, 3.2, 0, 1, 4.5, 2.5}, SolveStatus::OutsideBounds},
+        {"Po below Pt, solving W18", kRigW18, {10, 0, 95, 0.35, 650, 4e6, 3.2, 100, 1, 2.0, 2.5},
+         SolveStatus::MathError},
+    };
+    for (const RigCase& c : rig) {
+        EXPECT_EQ(SolveRigid(c.index, c.v, clock).status, c.status) << c.what;
+    }
+}
+
+// ---- Bisection: tolerance, precision and time limit ----
+
+TEST(Bisection, UnreachableTargetStopsWithoutWaitingForTheLimit) {
+    // Below 100,000 the tolerance is under 100: 12,345 lies 45 from 12,300 and 55 from 12,400,
+    // both farther than 12.3, and the W18 values are whole hundreds. A clock that never moves
+    // shows that the search ends on its own.
+    SteppingClock still(0.0);
+    FlexibleValues v{0, 12345, 95, 0.45, 5000, 4.2, 2.5};
+    EXPECT_EQ(SolveFlexible(kFlexSN, v, still).status, SolveStatus::NotSolved);
+    RigidValues r{0, 12345, 95, 0.35, 650, 4e6, 3.2, 100, 1, 4.5, 2.5};
+    EXPECT_EQ(SolveRigid(kRigD, r, still).status, SolveStatus::NotSolved);
+}
+
+TEST(Bisection, TargetEqualToLowerBoundW18IsMet) {
+    SteppingClock still(0.0);
+    const double zr = ZR(95);
+    const double atLow = *FlexibleW18(0.01, zr, 0.45, 5000, 4.2, 2.5);
+    FlexibleValues v{0, atLow, 95, 0.45, 5000, 4.2, 2.5};
+    SolveResult res = SolveFlexible(kFlexSN, v, still);
+    ASSERT_EQ(res.status, SolveStatus::Solved);
+    v[0] = res.value;
+    EXPECT_LT(std::fabs(FlexW18At(v) - atLow), atLow / 1000.0);
+}
+
+TEST(Bisection, TimeLimitEndsTheSearchUnsolved) {
+    // A large target needs many steps of the upper bound; a clock moving 1 s per reading runs
+    // into the 12 s limit first.
+    FlexibleValues v{0, 1e22, 95, 0.45, 5000, 4.2, 2.5};
+    SteppingClock fast(1.0);
+    EXPECT_EQ(SolveFlexible(kFlexSN, v, fast).status, SolveStatus::NotSolved);
+    EXPECT_LE(fast.reads, 14);
+
+    SteppingClock still(0.0);
+    SolveResult res = SolveFlexible(kFlexSN, v, still);
+    ASSERT_EQ(res.status, SolveStatus::Solved);
+    v[0] = res.value;
+    EXPECT_LT(std::fabs(FlexW18At(v) - 1e22), 1e22 / 1000.0);
+}
+
+TEST(Bisection, ConvergesAtBothEndsOfTheThicknessRange) {
+    SteppingClock clock;
+    for (double d : {3.2, 22.3}) {
+        RigidValues v{d, 0, 95, 0.35, 650, 5e6, 3.2, 100, 1, 4.5, 2.5};
+        v[1] = RigW18At(v);
+        v[0] = 0;
+        SolveResult res = SolveRigid(kRigD, v, clock);
+        ASSERT_EQ(res.status, SolveStatus::Solved) << d;
+        EXPECT_NEAR(res.value, d, 0.05);
+    }
+}
+
+}  // namespace
+}  // namespace kv::calc
