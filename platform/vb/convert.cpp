@@ -402,6 +402,13 @@ std::string formatSection(Decimal dec, std::string_view section, bool showSign) 
         for (const Item& it : items) prefix += literalOf(it);
         return prefix;
     }
+    // Commas right after the last integer placeholder scale the value; they belong to it.
+    bool regionHasPoint = false;
+    for (size_t i = first; i <= last; ++i)
+        if (items[i].kind == Item::Point) regionHasPoint = true;
+    if (!regionHasPoint)
+        while (last + 1 < items.size() && items[last + 1].kind == Item::Comma) ++last;
+
     for (size_t i = 0; i < first; ++i) prefix += literalOf(items[i]);
     for (size_t i = last + 1; i < items.size(); ++i) suffix += literalOf(items[i]);
 

@@ -19,7 +19,8 @@ std::optional<double> ParseNumber(std::string_view text);
 double CDbl(const Variant& v);
 
 // Val: the numeric prefix of the text (blanks, tabs and line feeds skipped anywhere, '.' decimal
-// point, 'E' exponent, "&H"/"&O" integers); 0 when there is no leading number.
+// point, 'E' exponent, "&H"/"&O" integers); 0 when there is no leading number. Throws VbError 6
+// (overflow) when the number read is beyond the range of a double.
 double Val(std::string_view text);
 
 // CInt: banker's rounding to a 16-bit integer; throws VbError 6 (overflow) outside -32768..32767.
@@ -36,7 +37,10 @@ std::string CStr(double d);
 // "##0.00", "#,##0", "#,##0.00", "###,##0.0", "###,###,##0.0", "###,###,###", "0", "0.000",
 // "0%" ...) and the empty pattern (general form = CStr). Rounds half away from zero. A text that
 // reads as a number is formatted as that number; any other text comes back unchanged; Null and
-// Empty give "".
+// Empty give "". Also: sections "positive;negative;zero", literal text ("..." or \x), a ','
+// right after the last integer digit scaling by 1000, and "Fixed", "Standard", "Percent",
+// "General Number", "Yes/No", "True/False", "On/Off". A negative value that rounds to zero shows
+// no sign. A non-finite double gives "".
 std::string Format(const Variant& v, std::string_view pattern);
 std::string Format(double d, std::string_view pattern);
 
