@@ -1,0 +1,572 @@
+#include "store/project_files.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <exception>
+#include <filesystem>
+#include <optional>
+
+#include "platform/db/database.h"
+#include "platform/sys/dialogs.h"
+#include "platform/sys/environment.h"
+#include "platform/vb/convert.h"
+#include "store/globals.h"
+#include "store/project_store.h"
+#include "store/safe_copy.h"
+
+namespace kv::store {
+
+namespace fs = std::filesystem;
+
+// ---------------------------------------------------------------- windows hook
+
+void ProjectUi::ApplyUnits(bool metric) { MetricFlag = metric ? -1 : 0; }
+
+namespace {
+
+ProjectUi gDefaultUi;
+ProjectUi* gUi = nullptr;
+
+template <typename F>
+void Step(F&& step) {
+    try {
+        step();
+    } catch (const std::exception&) {
+    }
+}
+
+void ShowMessage(const std::string& text) {
+    Step([&] { sys::MsgBox(text, sys::Buttons::OK, sys::Icon::None, ""); });
+}
+
+std::string Description(const std::exception& e) {
+    if (auto* vbe = dynamic_cast<const vb::VbError*>(&e)) return vbe->description();
+    return e.what();
+}
+
+}  // namespace
+
+ProjectUi& projectUi() { return gUi ? *gUi : gDefaultUi; }
+
+ProjectUi* SetProjectUi(ProjectUi* ui) {
+    ProjectUi* previous = gUi;
+    gUi = ui;
+    return previous;
+}
+
+// ---------------------------------------------------------------- places and texts
+
+std::string WorkFilePath() { return sys::JoinPath(sys::ProgramFolder(), "kvlwork.tmp"); }
+std::string TemplatePath() {
+    return sys::JoinPath(sys::JoinPath(sys::ProgramFolder(), "DataBase"), "kvlwork.tpl");
+}
+std::string ProjectsFolder() { return sys::JoinPath(sys::ProgramFolder(), "Projects"); }
+std::string WorkFileLockPath() { return WorkFilePath() + ".lock"; }
+
+std::string WorkFileInUseMessage() {
+    return "The work file " + WorkFilePath() +
+           " is in use by another running copy of Karvel.\nClose the other copy and try again.";
+}
+
+std::string UnsavedChangesMessage() {
+    const std::string name = ProjectFileName.empty() ? "<unnamed project>" : ProjectFileName;
+    return "The contents of " + name + " has changed. Do you want to save your changes?";
+}
+
+std::string WithProjectExtension(const std::string& path) {
+    if (path.size() >= 4 && vb::ToUpper(path.substr(path.size() - 4)) == ".KVL") return path;
+    return path + ".kvl";
+}
+
+// ---------------------------------------------------------------- work-file lock
+
+namespace {
+int gLockFd = -1;
+}
+
+bool HoldsWorkFileLock() { return gLockFd >= 0; }
+
+bool AcquireWorkFileLock() {
+    if (gLockFd >= 0) return true;
+    const std::string path = WorkFileLockPath();
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    // A folder where no lock can be made cannot hold a work file either; the copy reports that.
+    if (fd < 0) return true;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        ::close(fd);
+        Step([] {
+            sys::MsgBox(WorkFileInUseMessage(), sys::Buttons::OK, sys::Icon::Exclamation, "");
+        });
+        return false;
+    }
+    gLockFd = fd;
+    return true;
+}
+
+void ReleaseWorkFileLock() {
+    if (gLockFd < 0) return;
+    ::close(gLockFd);  // releases the flock
+    gLockFd = -1;
+}
+
+// ---------------------------------------------------------------- work database
+
+bool ProjectIsOpen() { return ProjectRecordset != nullptr; }
+
+void OpenWorkFile() {
+    db::Database::Options options;
+    options.scratch = true;
+    auto database = db::Database::Open(WorkFilePath(), options);
+    auto recordset = database->OpenTable("Project");
+    auto lookup = database->OpenTable("Project");
+    lookup->SetIndex("Lookup");
+    ProjectDatabase = std::move(database);
+    ProjectRecordset = std::move(recordset);
+    ProjectLookup = std::move(lookup);
+    ProjectChanged = false;
+    const bool metric = GetProjectRValue("MetricMode") == -1;
+    Step([&] { projectUi().ApplyUnits(metric); });
+}
+
+void CloseProjectDatabase() {
+    if (ProjectRecordset) {
+        Step([] { ProjectRecordset->Close(); });
+        Step([] {
+            if (ProjectLookup) ProjectLookup->Close();
+        });
+    }
+    ProjectRecordset.reset();
+    ProjectLookup.reset();
+    Step([] {
+        if (ProjectDatabase) ProjectDatabase->Close();
+    });
+    ProjectDatabase.reset();
+    Step([] { projectUi().ProcessEvents(); });
+}
+
+void CloseChildForms() {
+    Step([] { projectUi().CloseChildForms(); });
+}
+
+namespace {
+
+// Reopens the work file after a failed save or open, with the changed flag it had.
+void ReopenWorkFile(bool wasOpen, bool changed) {
+    if (!wasOpen) return;
+    Step([] { OpenWorkFile(); });
+    if (ProjectIsOpen()) ProjectChanged = changed;
+}
+
+void WriteMetricMode() { SetProjectRValue("MetricMode", MetricFlag == -1 ? -1.0 : 0.0); }
+
+// Throws vb::VbError unless path is a database with table Project and its index Lookup.
+enum class ProjectCheck { Project, NotProject };
+ProjectCheck CheckProjectFile(const std::string& path) {
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec)) throw vb::VbError(vb::err::FileNotFound, "File not found");
+    db::Database::Options options;
+    options.readOnly = true;
+    std::shared_ptr<db::Database> database;
+    try {
+        database = db::Database::Open(path, options);
+    } catch (const vb::VbError& e) {
+        if (e.number() == vb::err::NotADatabase) return ProjectCheck::NotProject;
+        throw;
+    }
+    bool ok = false;
+    try {
+        if (database->TableExists("Project")) {
+            const db::TableDef def = database->GetTableDef("Project");
+            ok = std::any_of(def.indexes.begin(), def.indexes.end(), [](const db::IndexDef& i) {
+                return vb::EqualsNoCase(i.name, "Lookup");
+            });
+        }
+    } catch (const vb::VbError& e) {
+        Step([&] { database->Close(); });
+        if (e.number() == vb::err::NotADatabase) return ProjectCheck::NotProject;
+        throw;
+    }
+    Step([&] { database->Close(); });
+    return ok ? ProjectCheck::Project : ProjectCheck::NotProject;
+}
+
+}  // namespace
+
+bool NewProject() {
+    if (!AcquireWorkFileLock()) return false;
+    if (ProjectDatabase || ProjectRecordset) CloseProjectDatabase();
+    CopyFileSafely(TemplatePath(), WorkFilePath());
+    OpenWorkFile();
+    return true;
+}
+
+bool OpenProject(const std::string& path) {
+    try {
+        if (!AcquireWorkFileLock()) return false;
+        if (CheckProjectFile(path) == ProjectCheck::NotProject) {
+            ShowMessage("File " + path + kNotAProjectFile);
+            return false;
+        }
+    } catch (const std::exception& e) {
+        ShowMessage("Error loading from " + path + ": " + Description(e));
+        return false;
+    }
+    if (ProjectIsOpen() && !QuerySaveChanges(true)) return false;
+    CloseChildForms();
+    const bool wasOpen = ProjectIsOpen();
+    const bool changed = ProjectChanged;
+    CloseProjectDatabase();
+    try {
+        CopyFileSafely(path, WorkFilePath());
+    } catch (const std::exception& e) {
+        ShowMessage("Error loading from " + path + ": " + Description(e));
+        ReopenWorkFile(wasOpen, changed);
+        return false;
+    }
+    try {
+        OpenWorkFile();
+    } catch (const std::exception& e) {
+        ShowMessage("Error loading from " + path + ": " + Description(e));
+        // The work file was replaced by what cannot be opened: start a new project instead.
+        CloseProjectDatabase();
+        Step([] { NewProject(); });
+        ProjectFileName.clear();
+        return false;
+    }
+    ProjectFileName = path;
+    Step([&] { projectUi().SetMainCaption("KVL - " + path); });
+    return true;
+}
+
+void OpenProjectDialog() {
+    CloseChildForms();
+    Step([] {
+        std::error_code ec;
+        fs::create_directories(ProjectsFolder(), ec);
+    });
+    std::optional<std::string> chosen;
+    Step([&] {
+        sys::FileDialogRequest request;
+        request.filter = kOpenFilter;
+        request.initialDir = ProjectsFolder();
+        chosen = sys::dialogs().OpenFile(request);
+    });
+    if (!chosen || chosen->empty()) return;
+    if (OpenProject(*chosen)) AddRecentFile(*chosen);
+}
+
+bool SaveProjectCommand() {
+    if (!ProjectFileName.empty()) return SaveProject(ProjectFileName);
+    return SaveProjectAsDialog();
+}
+
+bool SaveProjectAsDialog() {
+    std::error_code ec;
+    fs::create_directories(ProjectsFolder(), ec);
+    std::optional<std::string> chosen;
+    Step([&] {
+        sys::FileDialogRequest request;
+        request.filter = kSaveFilter;
+        request.initialDir = ProjectsFolder();
+        chosen = sys::dialogs().SaveFile(request);
+    });
+    if (!chosen || chosen->empty()) return false;
+    return SaveProject(WithProjectExtension(*chosen));
+}
+
+bool SaveProject(const std::string& pathIn) {
+    const std::string path = pathIn;  // may alias ProjectFileName
+    const bool wasOpen = ProjectIsOpen();
+    const bool changed = ProjectChanged;
+    WriteMetricMode();
+    CloseProjectDatabase();
+    try {
+        CopyFileSafely(WorkFilePath(), path);
+    } catch (const std::exception& e) {
+        ShowMessage("Error saving to " + path + ": " + Description(e));
+        ReopenWorkFile(wasOpen, changed);
+        return false;
+    }
+    AddRecentFile(path);
+    try {
+        OpenWorkFile();
+    } catch (const std::exception& e) {
+        ShowMessage("Error saving to " + path + ": " + Description(e));
+        return false;
+    }
+    ProjectFileName = path;
+    Step([&] { projectUi().SetMainCaption("KVL - " + path); });
+    return true;
+}
+
+bool CloseProject(std::string& path) {
+    const std::string target = path;  // may alias ProjectFileName
+    const bool wasOpen = ProjectIsOpen();
+    const bool changed = ProjectChanged;
+    WriteMetricMode();
+    CloseProjectDatabase();
+    if (!target.empty()) {
+        try {
+            CopyFileSafely(WorkFilePath(), target);
+        } catch (const std::exception& e) {
+            ShowMessage("Error saving to " + target + ": " + Description(e));
+            ReopenWorkFile(wasOpen, changed);
+            return false;
+        }
+    }
+    Step([] {
+        std::error_code ec;
+        fs::remove(WorkFilePath(), ec);
+    });
+    path.clear();
+    ProjectFileName.clear();
+    return true;
+}
+
+bool QuerySaveChanges(bool abortWhenNotSaved) {
+    if (!ProjectChanged) return true;
+    sys::Answer answer = sys::Answer::Cancel;
+    Step([&] {
+        answer = sys::MsgBox(UnsavedChangesMessage(), sys::Buttons::YesNoCancel,
+                             sys::Icon::Exclamation, "");
+    });
+    if (answer == sys::Answer::No) return true;
+    if (answer != sys::Answer::Yes) return false;
+    const bool saved =
+        ProjectFileName.empty() ? SaveProjectAsDialog() : SaveProject(ProjectFileName);
+    return saved || !abortWhenNotSaved;
+}
+
+bool NewProjectCommand() {
+    CloseChildForms();
+    if (ProjectIsOpen()) {
+        if (ProjectFileName.empty() && !QuerySaveChanges(true)) return false;
+        if (!CloseProject(ProjectFileName)) return false;
+    }
+    try {
+        return NewProject();
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+// ---------------------------------------------------------------- recent files
+
+namespace {
+
+struct RecentRow {
+    int64_t rowid = 0;
+    Variant fileName;
+    int64_t sortOrder = 0;
+    Variant openDate;
+};
+
+std::vector<RecentRow> ReadRecentRows() {
+    std::vector<RecentRow> rows;
+    db::Statement& st = ProgramDatabase->Prepared(
+        "SELECT rowid, FileName, SortOrder, OpenDate FROM RecentFiles ORDER BY SortOrder, rowid");
+    st.Reset();
+    try {
+        while (st.Step()) {
+            RecentRow row;
+            row.rowid = static_cast<int64_t>(st.Column(0).toDoubleOr(0));
+            row.fileName = st.Column(1);
+            row.sortOrder = static_cast<int64_t>(st.Column(2).toDoubleOr(0));
+            row.openDate = st.Column(3);
+            rows.push_back(std::move(row));
+        }
+    } catch (...) {
+        st.Reset();
+        throw;
+    }
+    st.Reset();
+    return rows;
+}
+
+void UpdateRecentRow(const std::string& sql, const std::vector<Variant>& params) {
+    db::Statement& st = ProgramDatabase->Prepared(sql);
+    st.Reset();
+    st.BindAll(params);
+    try {
+        st.Run();
+    } catch (...) {
+        st.Reset();
+        throw;
+    }
+    st.Reset();
+}
+
+// Dates are kept as sortable text "YYYY-MM-DD HH:MM:SS.mmm" in local time.
+using Millis = std::chrono::sys_time<std::chrono::milliseconds>;
+
+std::string FormatStamp(Millis t) {
+    using namespace std::chrono;
+    const auto day = floor<days>(t);
+    const year_month_day ymd(day);
+    const hh_mm_ss<milliseconds> hms(t - day);
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%04d-%02u-%02u %02d:%02d:%02d.%03d", int(ymd.year()),
+                  unsigned(ymd.month()), unsigned(ymd.day()), int(hms.hours().count()),
+                  int(hms.minutes().count()), int(hms.seconds().count()),
+                  int(hms.subseconds().count()));
+    return buf;
+}
+
+std::optional<Millis> ParseStamp(const Variant& v) {
+    using namespace std::chrono;
+    if (!v.isText()) return std::nullopt;
+    int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0, ms = 0;
+    const int n = std::sscanf(v.text().c_str(), "%d-%d-%d %d:%d:%d.%d", &y, &mo, &d, &h, &mi, &s,
+                              &ms);
+    if (n < 3) return std::nullopt;
+    const year_month_day ymd{year(y), month(unsigned(mo)), day(unsigned(d))};
+    if (!ymd.ok()) return std::nullopt;
+    return Millis(sys_days(ymd)) + hours(h) + minutes(mi) + seconds(s) + milliseconds(ms);
+}
+
+Millis LocalNow() {
+    using namespace std::chrono;
+    const auto now = system_clock::now();
+    const std::time_t tt = system_clock::to_time_t(now);
+    std::tm tm{};
+    localtime_r(&tt, &tm);
+    const year_month_day ymd{year(tm.tm_year + 1900), month(unsigned(tm.tm_mon + 1)),
+                             day(unsigned(tm.tm_mday))};
+    const auto ms = duration_cast<milliseconds>(now.time_since_epoch()) % 1000;
+    return Millis(sys_days(ymd)) + hours(tm.tm_hour) + minutes(tm.tm_min) +
+           seconds(tm.tm_sec) + ms;
+}
+
+// The same date and time the given number of calendar years earlier (29 February -> 28).
+Variant YearsEarlier(const Variant& stamp, int count) {
+    using namespace std::chrono;
+    const auto t = ParseStamp(stamp);
+    if (!t) return stamp;
+    const auto day = floor<days>(*t);
+    year_month_day ymd(day);
+    ymd = (ymd.year() - std::chrono::years(count)) / ymd.month() / ymd.day();
+    if (!ymd.ok()) ymd = ymd.year() / ymd.month() / last;
+    return Variant(FormatStamp(Millis(sys_days(ymd)) + (*t - day)));
+}
+
+// Newest first; a row without a date counts as oldest; equal dates keep their menu order.
+void SortByDateDescending(std::vector<RecentRow>& rows) {
+    std::stable_sort(rows.begin(), rows.end(), [](const RecentRow& a, const RecentRow& b) {
+        const bool aNull = a.openDate.isNull() || a.openDate.isEmpty();
+        const bool bNull = b.openDate.isNull() || b.openDate.isEmpty();
+        if (aNull || bNull) return !aNull && bNull;
+        return a.openDate.toString() > b.openDate.toString();
+    });
+}
+
+}  // namespace
+
+void AddRecentFile(const std::string& path) {
+    if (!ProgramDatabase || path.empty()) return;
+    sys::BusyScope busy;
+    Step([&] {
+        std::vector<RecentRow> rows = ReadRecentRows();
+        // A stamp later than every recorded one, so the newest file always sorts first.
+        Millis now = LocalNow();
+        for (const RecentRow& row : rows) {
+            if (auto t = ParseStamp(row.openDate); t && *t >= now) {
+                now = *t + std::chrono::milliseconds(1);
+            }
+        }
+        const Variant stamp(FormatStamp(now));
+        for (const RecentRow& row : rows) {
+            if (row.fileName.isText() && row.fileName.text() == path) {
+                UpdateRecentRow("UPDATE RecentFiles SET OpenDate = ? WHERE rowid = ?",
+                                {stamp, Variant(static_cast<long long>(row.rowid))});
+                return;
+            }
+        }
+        const RecentRow* slot = nullptr;
+        if (rows.size() == 4) {
+            slot = &rows.back();
+        } else {
+            for (const RecentRow& row : rows) {
+                if (row.fileName.isNull() || row.fileName.isEmpty()) {
+                    slot = &row;
+                    break;
+                }
+            }
+        }
+        if (!slot) return;
+        UpdateRecentRow("UPDATE RecentFiles SET FileName = ?, OpenDate = ? WHERE rowid = ?",
+                        {Variant(path), stamp, Variant(static_cast<long long>(slot->rowid))});
+    });
+    RenumberRecentFiles();
+    RefreshRecentFilesMenu();
+}
+
+void RenumberRecentFiles() {
+    if (!ProgramDatabase) return;
+    sys::BusyScope busy;
+    std::vector<RecentRow> rows;
+    Step([&] { rows = ReadRecentRows(); });
+    SortByDateDescending(rows);
+    for (size_t i = 0; i < rows.size(); ++i) {
+        Step([&] {
+            UpdateRecentRow("UPDATE RecentFiles SET SortOrder = ? WHERE rowid = ?",
+                            {Variant(static_cast<long long>(i)),
+                             Variant(static_cast<long long>(rows[i].rowid))});
+        });
+    }
+}
+
+std::vector<std::string> RecentFiles() {
+    std::vector<std::string> files(4);
+    if (!ProgramDatabase) return files;
+    Step([&] {
+        for (const RecentRow& row : ReadRecentRows()) {
+            if (row.sortOrder < 0 || row.sortOrder >= 4) continue;
+            files[static_cast<size_t>(row.sortOrder)] =
+                row.fileName.isText() ? row.fileName.text() : std::string();
+        }
+    });
+    return files;
+}
+
+void RefreshRecentFilesMenu() {
+    sys::BusyScope busy;
+    const std::vector<std::string> files = RecentFiles();
+    Step([&] { projectUi().RefreshRecentFilesMenu(files); });
+}
+
+void OpenRecentFile(int k) {
+    if (!ProgramDatabase) return;
+    std::string name;
+    Step([&] {
+        for (const RecentRow& row : ReadRecentRows()) {
+            if (row.sortOrder == k && row.fileName.isText()) name = row.fileName.text();
+        }
+    });
+    std::error_code ec;
+    if (!name.empty() && fs::is_regular_file(name, ec)) {
+        if (OpenProject(name)) AddRecentFile(name);
+        return;
+    }
+    Step([] {
+        sys::MsgBox(kRecentMissingText, sys::Buttons::OK, sys::Icon::None, kRecentMissingTitle);
+    });
+    Step([&] {
+        for (const RecentRow& row : ReadRecentRows()) {
+            if (row.sortOrder != k) continue;
+            UpdateRecentRow("UPDATE RecentFiles SET FileName = NULL, OpenDate = ? WHERE rowid = ?",
+                            {YearsEarlier(row.openDate, 10),
+                             Variant(static_cast<long long>(row.rowid))});
+        }
+    });
+    RenumberRecentFiles();
+    RefreshRecentFilesMenu();
+}
+
+}  // namespace kv::store

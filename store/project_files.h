@@ -1,0 +1,116 @@
+#pragma once
+// The life cycle of the open project: the work file that the value store works on, the project
+// template, project files (new, open, save, save as), the work-file lock and the recent files.
+//
+// The project is never edited in place: the program works on one work file in the program
+// folder; a new project is a copy of the template, opening copies a project file over the work
+// file, saving copies the work file out (to a temporary file beside the target, flushed, then
+// renamed over it).
+#include <string>
+#include <vector>
+
+namespace kv::store {
+
+// What the project files need of the windows. The shell installs its own; the default does
+// nothing except set the unit-system flag.
+class ProjectUi {
+public:
+    virtual ~ProjectUi() = default;
+    // Unloads the child windows except the project window (a child may refuse and stay).
+    virtual void CloseChildForms() {}
+    // Entries of the recent-file menu by menu position 0..3; "" = hidden entry. The separators
+    // are shown when at least one entry is.
+    virtual void RefreshRecentFilesMenu(const std::vector<std::string>& files) { (void)files; }
+    // Applies a unit system to the current screen (the unit switch with "M" or "E"); it sets
+    // MetricFlag.
+    virtual void ApplyUnits(bool metric);
+    // The main window's caption.
+    virtual void SetMainCaption(const std::string& caption) { (void)caption; }
+    // Lets the window system process pending events once.
+    virtual void ProcessEvents() {}
+};
+
+ProjectUi& projectUi();
+// Installs ui (not owned); nullptr restores the default. Returns the previous one.
+ProjectUi* SetProjectUi(ProjectUi* ui);
+
+// Places: <program folder>/kvlwork.tmp, <program folder>/DataBase/kvlwork.tpl,
+// <program folder>/Projects, and the lock file beside the work file.
+std::string WorkFilePath();
+std::string TemplatePath();
+std::string ProjectsFolder();
+std::string WorkFileLockPath();
+
+// Message texts.
+inline constexpr const char* kNotAProjectFile = " is not a brax file";
+inline constexpr const char* kOpenFilter = "KVL projects (*.kvl)|*.kvl|All Files (*.*)|*.*";
+inline constexpr const char* kSaveFilter = "KVL projects (*.kvl)|*.kvl";
+inline constexpr const char* kRecentMissingText = "Selected file was not found.";
+inline constexpr const char* kRecentMissingTitle = "File is missing";
+std::string WorkFileInUseMessage();
+std::string UnsavedChangesMessage();
+
+// The work-file lock: held from the first project this program opens until it ends, so that a
+// second running program cannot take over the same work file. Acquire shows the in-use message
+// and returns false when another program holds it.
+bool AcquireWorkFileLock();
+bool HoldsWorkFileLock();
+void ReleaseWorkFileLock();
+
+// True while a project is open (ProjectRecordset set).
+bool ProjectIsOpen();
+
+// Opens the work file, its record sets, clears ProjectChanged and applies the project's unit
+// system (MetricMode -1 metric, else English). Throws vb::VbError on failure.
+void OpenWorkFile();
+// Releases the record sets and closes the work database (each step guarded).
+void CloseProjectDatabase();
+// Template copied over the work file, work file opened. The caller has closed or written back
+// the open project. False (with the in-use message) when another program holds the work file;
+// other failures throw vb::VbError.
+bool NewProject();
+// Checks that path is a project, asks about unsaved changes, closes the child windows, copies
+// the file over the work file and opens it. False when nothing was opened; the project that was
+// open then stays open. Failures are reported with a message box.
+bool OpenProject(const std::string& path);
+// File > Open Project: open dialog in Projects; a chosen file is opened and, when opened,
+// recorded in the recent files. Cancelling changes nothing.
+void OpenProjectDialog();
+// File > Save Project: SaveProject(ProjectFileName), or Save As for an unnamed project.
+// True when the project was saved.
+bool SaveProjectCommand();
+// File > Save Project As: save dialog in Projects; ".kvl" appended unless the name ends in it
+// in any letter case. False when cancelled or the save failed.
+bool SaveProjectAsDialog();
+// Writes the work file to path safely, records it, reopens the work file under the new name.
+// A failure says "Error saving to <path>: ..." and keeps the open project as it was.
+bool SaveProject(const std::string& path);
+// Writes a named project back to path, deletes the work file and empties path and
+// ProjectFileName; an unnamed project (empty path) is dropped. When writing back fails the
+// failure is reported, the work file is kept and reopened, and the result is false.
+bool CloseProject(std::string& path);
+// File > New Project: closes child windows, writes a named project back to its file, asks about
+// an unnamed changed project (Yes saves through Save As, Cancel or a failed save stops), then
+// starts a new project from the template.
+bool NewProjectCommand();
+// Asks about unsaved changes of the open project. Yes saves (Save As for an unnamed project),
+// No discards. Returns false when the caller must stop: Cancel, or, with abortWhenNotSaved, a
+// save that was cancelled or failed. Does not ask when ProjectChanged is false.
+bool QuerySaveChanges(bool abortWhenNotSaved = true);
+// Unloads the child windows through the installed ProjectUi (guarded).
+void CloseChildForms();
+
+// ".kvl" appended unless the name already ends in it (any letter case).
+std::string WithProjectExtension(const std::string& path);
+
+// Recent files (table RecentFiles of the program database): paths compared exactly.
+void AddRecentFile(const std::string& path);
+void RenumberRecentFiles();
+void RefreshRecentFilesMenu();
+// The recorded files by menu position 0..3 ("" for an empty slot).
+std::vector<std::string> RecentFiles();
+// File > recent file k: opens and records it, or, when the file is gone, says so and empties
+// the entry (its date set back ten years so that its slot is reused first).
+void OpenRecentFile(int k);
+
+}  // namespace kv::store

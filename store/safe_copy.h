@@ -1,0 +1,13 @@
+#pragma once
+// Whole-file copies that never leave a half-written target: the bytes go to a temporary file
+// beside the target, are flushed to disk, and the temporary file is renamed over the target.
+#include <string>
+
+namespace kv::store {
+
+// Copies from over to (an existing target is replaced). On failure the target is untouched,
+// the temporary file removed, and vb::VbError thrown (53 source missing, 76 target folder
+// missing, 70 permission denied, 61 disk full, 75 other access errors).
+void CopyFileSafely(const std::string& from, const std::string& to);
+
+}  // namespace kv::store

@@ -1,0 +1,480 @@
+// Project files: new, open, save, save as, the work file and its lock.
+#include "store/project_files.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "store_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using kv::sys::Answer;
+using kv::vb::Null;
+using kv::vb::Variant;
+using namespace kv::store;
+
+class ProjectFilesTest : public kvtest::StoreFixture {
+protected:
+    std::string Project(const std::string& name) { return dir.file("Projects/" + name); }
+
+    // Saves the open project under name with one distinctive value.
+    std::string MakeProjectFile(const std::string& name, const char* thickness) {
+        SetProjectValue("TestThick", Null, Null, thickness);
+        const std::string path = Project(name);
+        EXPECT_TRUE(SaveProject(path));
+        return path;
+    }
+
+    // Files left beside a target by an unfinished copy.
+    std::vector<std::string> TempLeftovers(const std::string& folder) {
+        std::vector<std::string> out;
+        for (const auto& e : fs::directory_iterator(folder)) {
+            if (e.path().filename().string().find(".kvtmp-") != std::string::npos) {
+                out.push_back(e.path().string());
+            }
+        }
+        return out;
+    }
+};
+
+TEST_F(ProjectFilesTest, NewProjectIsACopyOfTheTemplate) {
+    EXPECT_TRUE(ProjectIsOpen());
+    EXPECT_FALSE(ProjectChanged);
+    EXPECT_EQ(ProjectFileName, "");
+    EXPECT_EQ(ReadFile(WorkFilePath()), ReadFile(TemplatePath()));
+    EXPECT_EQ(WorkFilePath(), dir.file("kvlwork.tmp"));
+    ASSERT_EQ(ui.unitsApplied, std::vector<bool>{false});
+    EXPECT_EQ(MetricFlag, 0);
+    EXPECT_TRUE(ui.captions.empty());
+}
+
+TEST_F(ProjectFilesTest, SaveAndOpenRoundTripKeepsEveryValueAndUnitSystem) {
+    for (bool metric : {false, true}) {
+        SCOPED_TRACE(metric ? "metric" : "english");
+        ASSERT_TRUE(NewProjectCommand());
+        MetricFlag = metric ? -1 : 0;
+        SetProjectValue("TestThick", Null, Null, "254");
+        SetProjectValue("FormName", Null, Null, "DeR");
+        SetProjectRValueAt("TestArr", 1, 2, 3.25);
+        SetProjectValue("TestArr", 2, 2, "text value");
+        SetProjectValue("InitialUnit", 3, 1, "sq yd");
+        ProjectChanged = true;
+        const std::string path = Project(metric ? "m.kvl" : "e.kvl");
+        ui.unitsApplied.clear();
+        ASSERT_TRUE(SaveProject(path));
+        EXPECT_FALSE(ProjectChanged);
+        EXPECT_EQ(ProjectFileName, path);
+        EXPECT_EQ(ui.captions.back(), "KVL - " + path);
+        EXPECT_EQ(ui.unitsApplied, std::vector<bool>{metric});  // reapplied after the save
+        EXPECT_EQ(RecentFiles()[0], path);
+        EXPECT_EQ(GetProjectRValue("MetricMode"), metric ? -1.0 : 0.0);
+        EXPECT_EQ(ReadFile(path), ReadFile(WorkFilePath()));
+        const auto saved = DumpProject();
+
+        ASSERT_TRUE(NewProjectCommand());
+        MetricFlag = 0;
+        EXPECT_EQ(GetProjectValueText("TestThick", Null, Null), "");
+        ui.unitsApplied.clear();
+        ASSERT_TRUE(OpenProject(path));
+        EXPECT_EQ(ui.unitsApplied, std::vector<bool>{metric});
+        EXPECT_EQ(MetricFlag, metric ? -1 : 0);
+        EXPECT_EQ(DumpProject(), saved);
+        EXPECT_EQ(ProjectFileName, path);
+        EXPECT_FALSE(ProjectChanged);
+        EXPECT_EQ(GetProjectValueText("TestThick", Null, Null), "254.00");
+        EXPECT_EQ(GetProjectRValue("TestThick"), metric ? 10.0 : 254.0);
+        EXPECT_EQ(GetProjectValueText("FormName", Null, Null), "");  // no Variable row
+        EXPECT_EQ(SValue("FormName").text(), "DeR");
+        EXPECT_EQ(GetProjectRValueAt("TestArr", 1, 2), 3.25);
+        EXPECT_EQ(GetProjectValueText("TestArr", 2, 2), "text value");
+    }
+}
+
+TEST_F(ProjectFilesTest, SaveAsAppendsTheExtensionUnlessPresent) {
+    struct Case {
+        const char* typed;
+        const char* saved;
+    };
+    const std::vector<Case> cases = {
+        {"p", "p.kvl"},         {"p.KVL", "p.KVL"},   {"q.Kvl", "q.Kvl"},
+        {"p.txt", "p.txt.kvl"}, {"pkvl", "pkvl.kvl"}, {"r.kvl", "r.kvl"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(WithProjectExtension(c.typed), c.saved);
+        dialogs.inputs.push_back(Project(c.typed));
+        ASSERT_TRUE(SaveProjectAsDialog()) << c.typed;
+        EXPECT_TRUE(fs::exists(Project(c.saved))) << c.saved;
+        EXPECT_EQ(ProjectFileName, Project(c.saved));
+        const auto& call = dialogs.calls.back();
+        EXPECT_EQ(call.kind, kv::sys::ScriptedDialogs::Call::Kind::SaveFile);
+        EXPECT_EQ(call.file.filter, "KVL projects (*.kvl)|*.kvl");
+        EXPECT_EQ(call.file.initialDir, ProjectsFolder());
+        EXPECT_EQ(call.file.fileName, "");
+    }
+    EXPECT_FALSE(fs::exists(Project("p.txt")));
+    // Cancelled: nothing is saved, the name stays.
+    const std::string before = ProjectFileName;
+    dialogs.inputs.push_back(std::nullopt);
+    EXPECT_FALSE(SaveProjectAsDialog());
+    EXPECT_EQ(ProjectFileName, before);
+}
+
+TEST_F(ProjectFilesTest, SaveCommandAsksForANameOnlyWhenUnnamed) {
+    dialogs.inputs.push_back(Project("first"));
+    SetProjectValue("TestThick", Null, Null, "1");
+    ASSERT_TRUE(SaveProjectCommand());
+    EXPECT_EQ(ProjectFileName, Project("first.kvl"));
+    const size_t dialogsShown = dialogs.calls.size();
+    SetProjectValue("TestThick", Null, Null, "2");
+    ProjectChanged = true;
+    ASSERT_TRUE(SaveProjectCommand());
+    EXPECT_EQ(dialogs.calls.size(), dialogsShown);
+    EXPECT_FALSE(ProjectChanged);
+    // The file holds the new value.
+    ASSERT_TRUE(NewProjectCommand());
+    ASSERT_TRUE(OpenProject(Project("first.kvl")));
+    EXPECT_EQ(GetProjectRValue("TestThick"), 2.0);
+}
+
+TEST_F(ProjectFilesTest, NewProjectWritesANamedProjectBackWithoutAsking) {
+    const std::string path = MakeProjectFile("named.kvl", "1");
+    SetProjectValue("TestThick", Null, Null, "42");
+    ProjectChanged = true;
+    ASSERT_TRUE(NewProjectCommand());
+    EXPECT_TRUE(dialogs.Messages().empty());
+    EXPECT_EQ(ProjectFileName, "");
+    EXPECT_EQ(GetProjectValueText("TestThick", Null, Null), "");
+    EXPECT_GE(ui.childCloses, 1);
+    ASSERT_TRUE(OpenProject(path));
+    EXPECT_EQ(GetProjectRValue("TestThick"), 42.0);
+}
+
+// ---- unsaved changes are never lost without asking
+
+struct AskCase {
+    const char* label;
+    bool named;
+    Answer answer;
+    std::optional<std::string> saveAs;  // what the save dialog returns when it is shown
+    bool proceeds;
+    bool changesSaved;  // the changes reached a project file
+};
+
+const std::vector<AskCase> kAskCases = {
+    {"named, cancel", true, Answer::Cancel, std::nullopt, false, false},
+    {"named, no", true, Answer::No, std::nullopt, true, false},
+    {"named, yes", true, Answer::Yes, std::nullopt, true, true},
+    {"unnamed, cancel", false, Answer::Cancel, std::nullopt, false, false},
+    {"unnamed, no", false, Answer::No, std::nullopt, true, false},
+    {"unnamed, yes, named in dialog", false, Answer::Yes, "saved", true, true},
+    {"unnamed, yes, dialog cancelled", false, Answer::Yes, std::nullopt, false, false},
+};
+
+TEST_F(ProjectFilesTest, OpenAsksBeforeDroppingChanges) {
+    for (const AskCase& c : kAskCases) {
+        SCOPED_TRACE(c.label);
+        ProjectChanged = false;
+        ASSERT_TRUE(NewProjectCommand());
+        const std::string other = MakeProjectFile("other.kvl", "7");
+        ASSERT_TRUE(NewProjectCommand());
+        std::string current;
+        if (c.named) current = MakeProjectFile("current.kvl", "1");
+        fs::remove(Project("saved.kvl"));
+        SetProjectValue("TestThick", Null, Null, "99");
+        ProjectChanged = true;
+        const std::string workBefore = ReadFile(WorkFilePath());
+        dialogs.calls.clear();
+        dialogs.answers = {c.answer};
+        dialogs.inputs = {c.saveAs ? std::optional<std::string>(Project(*c.saveAs))
+                                   : std::nullopt};
+
+        EXPECT_EQ(OpenProject(other), c.proceeds);
+        ASSERT_FALSE(dialogs.calls.empty());
+        EXPECT_EQ(dialogs.calls[0].text,
+                  "The contents of " + (c.named ? current : std::string("<unnamed project>")) +
+                      " has changed. Do you want to save your changes?");
+        EXPECT_EQ(dialogs.calls[0].buttons, kv::sys::Buttons::YesNoCancel);
+        EXPECT_EQ(dialogs.calls[0].icon, kv::sys::Icon::Exclamation);
+        EXPECT_EQ(dialogs.calls[0].title, "Karvel");
+        if (c.proceeds) {
+            EXPECT_EQ(ProjectFileName, other);
+            EXPECT_EQ(GetProjectRValue("TestThick"), 7.0);
+        } else {
+            EXPECT_EQ(ProjectFileName, current);
+            EXPECT_TRUE(ProjectChanged);
+            EXPECT_EQ(GetProjectRValue("TestThick"), 99.0);
+            EXPECT_EQ(ReadFile(WorkFilePath()), workBefore);
+            SetProjectValue("TestThick", Null, Null, "98");  // still editable
+            EXPECT_EQ(GetProjectRValue("TestThick"), 98.0);
+        }
+        const std::string savedTo =
+            c.named ? current : (c.saveAs ? Project("saved.kvl") : std::string());
+        if (!savedTo.empty()) {
+            ProjectChanged = false;
+            ASSERT_TRUE(OpenProject(savedTo));
+            EXPECT_EQ(GetProjectRValue("TestThick"), c.changesSaved ? 99.0 : 1.0);
+        }
+    }
+}
+
+TEST_F(ProjectFilesTest, NewProjectAsksBeforeDroppingAnUnnamedChangedProject) {
+    for (const AskCase& c : kAskCases) {
+        if (c.named) continue;
+        SCOPED_TRACE(c.label);
+        ProjectChanged = false;
+        ASSERT_TRUE(NewProjectCommand());
+        fs::remove(Project("saved.kvl"));
+        SetProjectValue("TestThick", Null, Null, "99");
+        ProjectChanged = true;
+        dialogs.calls.clear();
+        dialogs.answers = {c.answer};
+        dialogs.inputs = {c.saveAs ? std::optional<std::string>(Project(*c.saveAs))
+                                   : std::nullopt};
+        EXPECT_EQ(NewProjectCommand(), c.proceeds);
+        ASSERT_FALSE(dialogs.calls.empty());
+        EXPECT_EQ(dialogs.calls[0].text,
+                  "The contents of <unnamed project> has changed. Do you want to save your "
+                  "changes?");
+        EXPECT_EQ(GetProjectRValue("TestThick"), c.proceeds ? 0.0 : 99.0);
+        EXPECT_EQ(ProjectFileName, "");
+        EXPECT_EQ(fs::exists(Project("saved.kvl")), c.changesSaved);
+    }
+    // An unchanged unnamed project is dropped without a question.
+    dialogs.calls.clear();
+    ProjectChanged = false;
+    EXPECT_TRUE(NewProjectCommand());
+    EXPECT_TRUE(dialogs.calls.empty());
+}
+
+TEST_F(ProjectFilesTest, CancelledOpenDialogChangesNothing) {
+    const std::string path = MakeProjectFile("kept.kvl", "5");
+    SetProjectValue("TestThick", Null, Null, "6");
+    ProjectChanged = true;
+    const std::string workBefore = ReadFile(WorkFilePath());
+    const auto recentBefore = RecentFiles();
+    dialogs.inputs = {std::nullopt};
+    OpenProjectDialog();
+    const auto& call = dialogs.calls.back();
+    EXPECT_EQ(call.kind, kv::sys::ScriptedDialogs::Call::Kind::OpenFile);
+    EXPECT_EQ(call.file.filter, "KVL projects (*.kvl)|*.kvl|All Files (*.*)|*.*");
+    EXPECT_EQ(call.file.initialDir, ProjectsFolder());
+    EXPECT_TRUE(ProjectIsOpen());
+    EXPECT_EQ(ProjectFileName, path);
+    EXPECT_TRUE(ProjectChanged);
+    EXPECT_EQ(GetProjectRValue("TestThick"), 6.0);
+    EXPECT_EQ(ReadFile(WorkFilePath()), workBefore);
+    EXPECT_EQ(RecentFiles(), recentBefore);
+}
+
+TEST_F(ProjectFilesTest, OpenDialogOpensAndRecordsTheChosenFile) {
+    const std::string path = MakeProjectFile("chosen.kvl", "5");
+    ASSERT_TRUE(NewProjectCommand());
+    dialogs.inputs = {path};
+    OpenProjectDialog();
+    EXPECT_EQ(ProjectFileName, path);
+    EXPECT_EQ(GetProjectRValue("TestThick"), 5.0);
+    EXPECT_EQ(RecentFiles()[0], path);
+}
+
+// ---- a file is checked to be a project before anything is replaced
+
+TEST_F(ProjectFilesTest, NonProjectFilesAreRefusedAndTheOpenProjectStays) {
+    const std::string current = MakeProjectFile("current.kvl", "3");
+    SetProjectValue("TestThick", Null, Null, "4");
+    ProjectChanged = true;
+
+    const std::string text = dir.file("notes.kvl");
+    std::ofstream(text) << "not a database at all, just some text that is long enough\n";
+    const std::string empty = dir.file("empty.kvl");
+    std::ofstream(empty).close();
+    const std::string otherDb = dir.file("other.kvl");
+    {
+        auto db = kv::db::Database::Create(otherDb);
+        db->Execute("CREATE TABLE Something (A TEXT)");
+        db->Close();
+    }
+    const std::string noIndex = dir.file("noindex.kvl");
+    {
+        auto db = kv::db::Database::Create(noIndex);
+        db->Execute("CREATE TABLE Project (Name TEXT, Dim1 INTEGER, Dim2 INTEGER, RValue DOUBLE, "
+                    "SValue TEXT)");
+        db->Close();
+    }
+    const std::string missing = dir.file("missing.kvl");
+
+    struct Case {
+        std::string path;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {text, "File " + text + " is not a brax file"},
+        {empty, "File " + empty + " is not a brax file"},
+        {otherDb, "File " + otherDb + " is not a brax file"},
+        {noIndex, "File " + noIndex + " is not a brax file"},
+        {missing, "Error loading from " + missing + ": File not found"},
+        {dir.str(), "Error loading from " + dir.str() + ": File not found"},
+    };
+    const std::string workBefore = ReadFile(WorkFilePath());
+    const auto recentBefore = RecentFiles();
+    for (const Case& c : cases) {
+        const std::string fileBefore = ReadFile(c.path);
+        dialogs.calls.clear();
+        dialogs.inputs = {c.path};
+        OpenProjectDialog();  // through the dialog: a refused file is not recorded either
+        ASSERT_EQ(dialogs.Messages().size(), 1u) << c.path;
+        EXPECT_EQ(dialogs.Messages()[0], c.message);
+        EXPECT_EQ(dialogs.LastMessage()->title, "Karvel");
+        EXPECT_EQ(ProjectFileName, current);
+        EXPECT_TRUE(ProjectChanged);
+        EXPECT_EQ(ReadFile(WorkFilePath()), workBefore);
+        EXPECT_EQ(ReadFile(c.path), fileBefore);  // the refused file is left as it was
+        EXPECT_EQ(RecentFiles(), recentBefore);
+        EXPECT_EQ(GetProjectRValue("TestThick"), 4.0);
+    }
+    SetProjectValue("TestThick", Null, Null, "8");
+    EXPECT_EQ(GetProjectRValue("TestThick"), 8.0);
+}
+
+// ---- saving writes a whole file or nothing
+
+TEST_F(ProjectFilesTest, FailedSaveSaysSoAndKeepsTheProject) {
+    const std::string blocked = Project("blocked.kvl");
+    fs::create_directories(blocked + "/inside");  // a folder where the file should go
+    const std::string noFolder = dir.file("no/such/folder/p.kvl");
+    SetProjectValue("TestThick", Null, Null, "12");
+    ProjectChanged = true;
+    for (const std::string& target : {blocked, noFolder}) {
+        dialogs.calls.clear();
+        const std::string workBefore = ReadFile(WorkFilePath());
+        EXPECT_FALSE(SaveProject(target));
+        ASSERT_EQ(dialogs.Messages().size(), 1u);
+        EXPECT_EQ(dialogs.Messages()[0].rfind("Error saving to " + target + ": ", 0), 0u)
+            << dialogs.Messages()[0];
+        EXPECT_TRUE(ProjectIsOpen());
+        EXPECT_TRUE(ProjectChanged);
+        EXPECT_EQ(ProjectFileName, "");
+        EXPECT_EQ(GetProjectRValue("TestThick"), 12.0);
+        EXPECT_TRUE(fs::exists(WorkFilePath()));
+        EXPECT_EQ(RecentFiles(), std::vector<std::string>(4));
+    }
+    EXPECT_TRUE(fs::is_directory(blocked + "/inside"));
+    EXPECT_TRUE(TempLeftovers(ProjectsFolder()).empty());
+    SetProjectValue("TestThick", Null, Null, "13");
+    EXPECT_EQ(GetProjectRValue("TestThick"), 13.0);
+}
+
+TEST_F(ProjectFilesTest, SaveReplacesAnExistingFileWholly) {
+    const std::string path = Project("over.kvl");
+    std::ofstream(path) << std::string(200000, 'x');  // longer than the project
+    SetProjectValue("TestThick", Null, Null, "3");
+    ASSERT_TRUE(SaveProject(path));
+    EXPECT_EQ(ReadFile(path), ReadFile(WorkFilePath()));
+    EXPECT_TRUE(TempLeftovers(ProjectsFolder()).empty());
+}
+
+TEST_F(ProjectFilesTest, FailedWriteBackNeverDeletesTheWorkFile) {
+    const std::string path = MakeProjectFile("gone.kvl", "1");
+    SetProjectValue("TestThick", Null, Null, "77");
+    ProjectChanged = true;
+    fs::remove(path);
+    fs::create_directories(path + "/inside");  // writing back must fail now
+    dialogs.calls.clear();
+    EXPECT_FALSE(NewProjectCommand());
+    ASSERT_EQ(dialogs.Messages().size(), 1u);
+    EXPECT_EQ(dialogs.Messages()[0].rfind("Error saving to " + path + ": ", 0), 0u);
+    EXPECT_TRUE(fs::exists(WorkFilePath()));
+    EXPECT_TRUE(ProjectIsOpen());
+    EXPECT_EQ(ProjectFileName, path);
+    EXPECT_TRUE(ProjectChanged);
+    EXPECT_EQ(GetProjectRValue("TestThick"), 77.0);
+
+    std::string name = ProjectFileName;
+    EXPECT_FALSE(CloseProject(name));
+    EXPECT_TRUE(fs::exists(WorkFilePath()));
+    EXPECT_EQ(GetProjectRValue("TestThick"), 77.0);
+
+    // Once the target can be written again, closing writes it and removes the work file.
+    fs::remove_all(path);
+    name = ProjectFileName;
+    ASSERT_TRUE(CloseProject(name));
+    EXPECT_EQ(name, "");
+    EXPECT_EQ(ProjectFileName, "");
+    EXPECT_FALSE(fs::exists(WorkFilePath()));
+    EXPECT_FALSE(ProjectIsOpen());
+    ASSERT_TRUE(OpenProject(path));
+    EXPECT_EQ(GetProjectRValue("TestThick"), 77.0);
+}
+
+TEST_F(ProjectFilesTest, CloseDropsAnUnnamedProject) {
+    SetProjectValue("TestThick", Null, Null, "5");
+    std::string name;
+    ASSERT_TRUE(CloseProject(name));
+    EXPECT_FALSE(fs::exists(WorkFilePath()));
+    EXPECT_FALSE(ProjectIsOpen());
+    EXPECT_EQ(GetProjectValueText("TestThick", Null, Null), "");
+}
+
+// ---- two programs never share one work file
+
+TEST_F(ProjectFilesTest, ASecondProgramIsToldTheWorkFileIsInUse) {
+    const std::string path = MakeProjectFile("mine.kvl", "5");
+    SetProjectValue("TestThick", Null, Null, "6");
+    ASSERT_TRUE(HoldsWorkFileLock());
+    const std::string workBefore = ReadFile(WorkFilePath());
+
+    // A second process: its own lock attempt fails and it leaves the work file alone.
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // The inherited descriptor is this process's copy of the parent's lock; drop it.
+        ReleaseWorkFileLock();
+        kv::sys::ScriptedDialogs childDialogs;
+        kv::sys::SetDialogs(&childDialogs);
+        const bool acquired = AcquireWorkFileLock();
+        const bool opened = OpenProject(path);
+        bool made = true;
+        try {
+            made = NewProject();
+        } catch (...) {
+        }
+        const bool told = !childDialogs.Messages().empty() &&
+                          childDialogs.Messages()[0] == WorkFileInUseMessage();
+        _exit(!acquired && !opened && !made && told ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(ReadFile(WorkFilePath()), workBefore);
+    EXPECT_EQ(GetProjectRValue("TestThick"), 6.0);
+}
+
+TEST_F(ProjectFilesTest, StartingWhileAnotherProgramHoldsTheWorkFile) {
+    ResetGlobals();
+    kv::sys::SetProgramFolder(dir.str());
+    OpenProgramDatabases(dir.str());
+    // Another program holds the lock (a lock on its own open file description).
+    const int other = ::open(WorkFileLockPath().c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    ASSERT_GE(other, 0);
+    ASSERT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
+    std::ofstream(WorkFilePath()) << "the other program's project";
+    dialogs.calls.clear();
+    EXPECT_FALSE(NewProject());
+    EXPECT_FALSE(OpenProject(TemplatePath()));
+    EXPECT_FALSE(ProjectIsOpen());
+    ASSERT_EQ(dialogs.Messages().size(), 2u);
+    EXPECT_EQ(dialogs.Messages()[0], WorkFileInUseMessage());
+    EXPECT_NE(WorkFileInUseMessage().find(WorkFilePath()), std::string::npos);
+    EXPECT_EQ(ReadFile(WorkFilePath()), "the other program's project");
+    ::close(other);
+    EXPECT_TRUE(NewProject());
+    EXPECT_TRUE(ProjectIsOpen());
+}
+
+}  // namespace

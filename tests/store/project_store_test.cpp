@@ -1,0 +1,301 @@
+// The project value store: units, empty/number/text values, Null keys, case, cost units.
+#include "store/project_store.h"
+
+#include <cmath>
+#include <limits>
+#include <optional>
+
+#include "store_fixture.h"
+
+namespace {
+
+using kv::vb::Null;
+using kv::vb::Variant;
+using namespace kv::store;
+
+class ProjectStoreTest : public kvtest::StoreFixture {};
+
+// Expected column contents: nullopt = Null.
+struct StoreCase {
+    const char* label;
+    bool metric;
+    const char* name;
+    Variant typed;
+    std::optional<double> rvalue;
+    std::optional<std::string> svalue;
+    std::string shown;     // GetProjectValueText in the same unit system
+    std::string shownEng;  // after switching to English
+};
+
+TEST_F(ProjectStoreTest, SetProjectValueStoresEnglishAndShowsCurrentUnits) {
+    const std::vector<StoreCase> cases = {
+        {"english number text", false, "TestThick", "12.5", 12.5, "12.5", "12.50", "12.50"},
+        {"metric converts", true, "TestThick", "254", 10.0, "254", "254.00", "10.00"},
+        {"metric grouping", true, "TestThick", "1,270", 50.0, "1,270", "1,270.00", "50.00"},
+        {"english grouping", false, "TestThick", "1,234.5", 1234.5, "1,234.5", "1,234.50",
+         "1,234.50"},
+        {"empty text", false, "TestThick", "", std::nullopt, std::nullopt, "", ""},
+        {"null", true, "TestThick", Null, std::nullopt, std::nullopt, "", ""},
+        {"number zero", false, "TestThick", Variant(0), 0.0, "0", "0.00", "0.00"},
+        {"number zero metric", true, "TestThick", Variant(0.0), 0.0, "0", "0.00", "0.00"},
+        {"number value", false, "TestThick", Variant(7.25), 7.25, "7.25", "7.25", "7.25"},
+        {"text kept", false, "TestThick", "abc", std::nullopt, "abc", "abc", "abc"},
+        {"blank is text", false, "TestThick", " ", std::nullopt, " ", " ", " "},
+        {"unit without Convert row", true, "TestNoUnit", "3", 3.0, "3", "3.0", "3.0"},
+        {"variable without units", true, "TestPlain", "7", 7.0, "7", "7.0", "7.0"},
+        {"name in other case", true, "tESTtHICK", "25.4", 1.0, "25.4", "25.40", "1.00"},
+        {"no Variable row", false, "Orphan", "5", std::nullopt, "5", "", ""},
+    };
+    for (const StoreCase& c : cases) {
+        SCOPED_TRACE(c.label);
+        SetProjectValue("TestThick", Null, Null, "999");  // a previous value to replace
+        MetricFlag = c.metric ? -1 : 0;
+        SetProjectValue(c.name, Null, Null, c.typed);
+        const Variant r = RValue(c.name);
+        if (c.rvalue) {
+            ASSERT_FALSE(r.isNull());
+            EXPECT_NEAR(r.toDouble(), *c.rvalue, 1e-9);
+            EXPECT_NEAR(GetProjectRValue(c.name), *c.rvalue, 1e-9);
+        } else {
+            EXPECT_TRUE(r.isNull());
+            EXPECT_EQ(GetProjectRValue(c.name), 0.0);
+        }
+        const Variant s = SValue(c.name);
+        if (c.svalue) {
+            ASSERT_TRUE(s.isText());
+            EXPECT_EQ(s.text(), *c.svalue);
+        } else {
+            EXPECT_TRUE(s.isNull());
+        }
+        EXPECT_EQ(GetProjectValueText(c.name, Null, Null), c.shown);
+        MetricFlag = 0;
+        EXPECT_EQ(GetProjectValueText(c.name, Null, Null), c.shownEng);
+    }
+}
+
+TEST_F(ProjectStoreTest, ConversionFactorFollowsUnitSystem) {
+    struct Case {
+        bool metric;
+        Variant units;
+        double factor;
+    };
+    const std::vector<Case> cases = {
+        {false, "in", 1.0},     {true, "in", 25.4},     {true, "IN", 25.4},
+        {true, "psi", 0.00689476}, {true, "furlong", 1.0}, {true, Null, 1.0},
+        {true, "", 1.0},        {true, "mm", 1.0},  // a metric name is no English unit
+    };
+    for (const Case& c : cases) {
+        MetricFlag = c.metric ? -1 : 0;
+        EXPECT_DOUBLE_EQ(GetConversionFactor(c.units), c.factor)
+            << (c.units.isText() ? c.units.text() : "<null>") << " metric=" << c.metric;
+    }
+}
+
+TEST_F(ProjectStoreTest, MissingRowReadsEmptyAndChangesNothing) {
+    const long long rows = ProjectRowCount();
+    const auto before = DumpProject();
+    for (bool metric : {false, true}) {
+        MetricFlag = metric ? -1 : 0;
+        EXPECT_EQ(GetProjectValueText("NoSuchRow", Null, Null), "");
+        EXPECT_EQ(GetInitialCostValueText("NoSuchRow", 1, 1), "");
+        EXPECT_EQ(GetRehabCostValueText("NoSuchRow", 1, 1), "");
+        SetProjectValue("NoSuchRow", Null, Null, "5");
+        SetProjectValueFactor("NoSuchRow", 1, 1, "5", 2.0);
+        SetProjectRValue("NoSuchRow", 5.0);
+        SetProjectRValueAt("NoSuchRow", 1, 2, 5.0);
+        ClearProjectRValueAt("NoSuchRow", 1, 2);
+        SetProjectRawValue("NoSuchRow", "x");
+        EXPECT_EQ(GetProjectRValue("NoSuchRow"), 0.0);
+        EXPECT_EQ(GetProjectRValueAt("NoSuchRow", 1, 2), 0.0);
+        EXPECT_TRUE(GetProjectRawRValueAt("NoSuchRow", 1, 2).isNull());
+        // A row with other keys is not a match either.
+        SetProjectValue("TestArr", 9, Null, "5");
+        EXPECT_EQ(GetProjectValueText("TestArr", 9, Null), "");
+    }
+    EXPECT_EQ(ProjectRowCount(), rows);
+    EXPECT_EQ(DumpProject(), before);
+}
+
+TEST_F(ProjectStoreTest, NoWorkDatabaseGivesZeroAndEmpty) {
+    SetProjectValue("TestThick", Null, Null, "3");
+    CloseProjectDatabase();
+    EXPECT_EQ(GetProjectValueText("TestThick", Null, Null), "");
+    EXPECT_EQ(GetInitialCostValueText("InitialQuantity", 3, 1), "");
+    EXPECT_EQ(GetProjectRValue("TestThick"), 0.0);
+    EXPECT_EQ(GetProjectRValueAt("TestArr", 1, 2), 0.0);
+    EXPECT_TRUE(GetProjectRawRValueAt("TestArr", 1, 2).isNull());
+    SetProjectValue("TestThick", Null, Null, "4");
+    SetProjectValueFactor("InitialQuantity", 3, 1, "4", 1.0);
+    SetProjectRValue("TestThick", 4.0);
+    SetProjectRValueAt("TestArr", 1, 2, 4.0);
+    ClearProjectRValueAt("TestArr", 1, 2);
+    SetProjectRawValue("TestThick", 4.0);
+    OpenWorkFile();
+    EXPECT_EQ(GetProjectRValue("TestThick"), 3.0);
+}
+
+TEST_F(ProjectStoreTest, NullKeysMatchOnlyNull) {
+    struct Key {
+        Variant d1, d2;
+        double value;
+    };
+    const std::vector<Key> keys = {
+        {Null, Null, 1.0}, {1, Null, 2.0}, {1, 2, 3.0}, {2, 2, 4.0}};
+    for (const Key& k : keys) SetProjectRValueAt("TestArr", k.d1, k.d2, k.value);
+    for (const Key& k : keys) {
+        EXPECT_EQ(GetProjectRValueAt("TestArr", k.d1, k.d2), k.value);
+        EXPECT_EQ(RValue("TestArr", k.d1, k.d2).toDouble(), k.value);
+    }
+    EXPECT_EQ(GetProjectRValue("TestArr"), 1.0);
+    // An Empty index is taken as Null; a number index given as double finds the same row.
+    EXPECT_EQ(GetProjectRValueAt("TestArr", Variant(), Variant()), 1.0);
+    EXPECT_EQ(GetProjectRValueAt("TestArr", Variant(1.0), Variant(2.0)), 3.0);
+    // (TestArr, 2, Null) does not exist: nothing is read or written.
+    EXPECT_EQ(GetProjectRValueAt("TestArr", 2, Null), 0.0);
+    SetProjectRValueAt("TestArr", 2, Null, 9.0);
+    EXPECT_EQ(GetProjectRValueAt("TestArr", 2, 2), 4.0);
+    // Text per row and clearing one row.
+    SetProjectValue("TestArr", 1, 2, "abc");
+    EXPECT_EQ(GetProjectValueText("TestArr", 1, 2), "abc");
+    EXPECT_EQ(GetProjectValueText("TestArr", 1, Null), "2.0");
+    ClearProjectRValueAt("TestArr", 2, 2);
+    EXPECT_TRUE(GetProjectRawRValueAt("TestArr", 2, 2).isNull());
+    EXPECT_EQ(GetProjectRValueAt("testarr", 1, Null), 2.0);
+}
+
+TEST_F(ProjectStoreTest, CostQuantitiesUseTheUnitOfTheirRow) {
+    SetProjectRValueAt("InitialQuantity", 3, 1, 100.0);
+    SetProjectValue("InitialUnit", 3, 1, "sq yd");
+    SetProjectRValueAt("RehabQuantity", 2, 2, 100.0);
+    SetProjectValue("RehabUnit", 2, 2, "gal");
+    struct Case {
+        bool metric;
+        std::string (*get)(const std::string&, const Variant&, const Variant&);
+        const char* name;
+        Variant d1, d2;
+        const char* shown;
+    };
+    const std::vector<Case> cases = {
+        // the row's unit: sq yd -> 0.83612736, gal -> 3.785411784
+        {true, GetInitialCostValueText, "InitialQuantity", 3, 1, "83.6"},
+        {true, GetRehabCostValueText, "RehabQuantity", 2, 2, "378.5"},
+        // other letter case: the variable's own unit cu yd -> 0.764554857984
+        {true, GetInitialCostValueText, "initialquantity", 3, 1, "76.5"},
+        {true, GetRehabCostValueText, "REHABQUANTITY", 2, 2, "76.5"},
+        // the plain getter and the other cost getter use the variable's unit
+        {true, GetProjectValueText, "InitialQuantity", 3, 1, "76.5"},
+        {true, GetRehabCostValueText, "InitialQuantity", 3, 1, "76.5"},
+        {false, GetInitialCostValueText, "InitialQuantity", 3, 1, "100.0"},
+        {false, GetRehabCostValueText, "RehabQuantity", 2, 2, "100.0"},
+        // other names behave as the plain getter
+        {true, GetInitialCostValueText, "InitialUnit", 3, 1, "sq yd"},
+        {true, GetInitialCostValueText, "NoSuchRow", 3, 1, ""},
+    };
+    for (const Case& c : cases) {
+        MetricFlag = c.metric ? -1 : 0;
+        EXPECT_EQ(c.get(c.name, c.d1, c.d2), c.shown) << c.name << " metric=" << c.metric;
+    }
+}
+
+TEST_F(ProjectStoreTest, SetProjectValueFactor) {
+    struct Case {
+        const char* label;
+        bool metric;
+        Variant value;
+        double factor;
+        std::optional<double> rvalue;  // after the call, starting from R=1, S="1"
+        std::optional<std::string> svalue;
+    };
+    const std::vector<Case> cases = {
+        {"metric divides SValue", true, "12", 0.8, 12.0, "15"},
+        {"english factor 1", false, "12", 1.0, 12.0, "12"},
+        {"english divides RValue", false, "12", 0.8, 15.0, "12"},
+        {"number value", true, Variant(6.0), 2.0, 6.0, "3"},
+        {"metric text keeps both", true, "abc", 0.8, 1.0, "1"},
+        {"english text keeps RValue", false, "abc", 0.8, 1.0, "abc"},
+        {"english zero factor keeps RValue", false, "12", 0.0, 1.0, "12"},
+        {"metric zero factor keeps SValue", true, "12", 0.0, 12.0, "1"},
+        {"empty text", true, "", 0.8, std::nullopt, std::nullopt},
+        {"null", false, Null, 0.8, std::nullopt, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        MetricFlag = 0;
+        SetProjectRawValue("TestPlain", "1");
+        MetricFlag = c.metric ? -1 : 0;
+        SetProjectValueFactor("TestPlain", Null, Null, c.value, c.factor);
+        const Variant r = RValue("TestPlain");
+        const Variant s = SValue("TestPlain");
+        if (c.rvalue) {
+            ASSERT_FALSE(r.isNull());
+            EXPECT_DOUBLE_EQ(r.toDouble(), *c.rvalue);
+        } else {
+            EXPECT_TRUE(r.isNull());
+        }
+        if (c.svalue) {
+            ASSERT_TRUE(s.isText());
+            EXPECT_EQ(s.text(), *c.svalue);
+        } else {
+            EXPECT_TRUE(s.isNull());
+        }
+    }
+}
+
+TEST_F(ProjectStoreTest, NumericSettersLeaveSValueAndNeverStoreNonFinite) {
+    SetProjectValue("TestThick", Null, Null, "2");
+    SetProjectRValue("TestThick", 3.5);
+    EXPECT_EQ(SValue("TestThick").text(), "2");
+    EXPECT_EQ(GetProjectValueText("TestThick", Null, Null), "3.50");
+    for (double bad : {std::nan(""), std::numeric_limits<double>::infinity(),
+                       -std::numeric_limits<double>::infinity()}) {
+        SetProjectRValue("TestThick", bad);
+        SetProjectRValueAt("TestArr", 1, 2, bad);
+        EXPECT_EQ(GetProjectRValue("TestThick"), 3.5);
+    }
+    // A quotient that overflows is not stored either.
+    MetricFlag = -1;
+    SetProjectValue("TestThick", Null, Null, "1e308");
+    EXPECT_NEAR(RValue("TestThick").toDouble(), 1e308 / 25.4, 1e293);
+    SetProjectValueFactor("TestThick", Null, Null, "1e308", 1e-10);
+    EXPECT_EQ(SValue("TestThick").text(), "1e308");
+}
+
+TEST_F(ProjectStoreTest, SetProjectRawValue) {
+    struct Case {
+        Variant value;
+        std::optional<double> rvalue;  // starting from R=4, S="4"
+        std::optional<std::string> svalue;
+    };
+    const std::vector<Case> cases = {
+        {Variant(5.5), 5.5, "5.5"}, {"6", 6.0, "6"},        {"abc", 4.0, "abc"},
+        {Null, std::nullopt, std::nullopt}, {Variant(-1), -1.0, "-1"},
+    };
+    MetricFlag = -1;  // never converts
+    for (const Case& c : cases) {
+        SetProjectRValue("TestThick", 4.0);
+        SetProjectRawValue("TestThick", "4");
+        SetProjectRawValue("TestThick", c.value);
+        const Variant r = RValue("TestThick");
+        const Variant s = SValue("TestThick");
+        if (c.rvalue) {
+            EXPECT_DOUBLE_EQ(r.toDouble(), *c.rvalue);
+        } else {
+            EXPECT_TRUE(r.isNull());
+        }
+        if (c.svalue) {
+            EXPECT_EQ(s.toString(), *c.svalue);
+        } else {
+            EXPECT_TRUE(s.isNull());
+        }
+    }
+}
+
+TEST_F(ProjectStoreTest, WrittenValueIsSeenAtOnceByOtherQueries) {
+    SetProjectValue("FormName", Null, Null, "DeR");
+    EXPECT_EQ(SValue("FormName").text(), "DeR");
+    EXPECT_TRUE(RValue("FormName").isNull());
+    kv::store::ProjectDatabase->Execute("UPDATE Project SET RValue = 8 WHERE Name = 'TestThick'");
+    EXPECT_EQ(GetProjectRValue("TESTTHICK"), 8.0);
+}
+
+}  // namespace

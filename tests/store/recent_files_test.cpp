@@ -1,0 +1,141 @@
+// The recent-file list: order, reuse of slots, exact matching, vanished files.
+#include <filesystem>
+#include <fstream>
+
+#include "store_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using kv::vb::Null;
+using kv::vb::Variant;
+using namespace kv::store;
+
+class RecentFilesTest : public kvtest::StoreFixture {
+protected:
+    using List = std::vector<std::string>;
+    static List L(std::initializer_list<const char*> names) {
+        List out(4);
+        size_t i = 0;
+        for (const char* n : names) out[i++] = n;
+        return out;
+    }
+    Variant OpenDateAt(int sortOrder) {
+        return ProgramDatabase->Scalar("SELECT OpenDate FROM RecentFiles WHERE SortOrder = ?",
+                                       {Variant(sortOrder)});
+    }
+};
+
+TEST_F(RecentFilesTest, EmptyListShowsNoEntries) {
+    RefreshRecentFilesMenu();
+    ASSERT_FALSE(ui.menus.empty());
+    EXPECT_EQ(ui.menus.back(), List(4));
+}
+
+TEST_F(RecentFilesTest, NewestFirstAndTheLeastRecentIsReplaced) {
+    struct Step {
+        const char* add;
+        List expected;
+    };
+    const std::vector<Step> steps = {
+        {"/p/a.kvl", L({"/p/a.kvl"})},
+        {"/p/b.kvl", L({"/p/b.kvl", "/p/a.kvl"})},
+        {"/p/c.kvl", L({"/p/c.kvl", "/p/b.kvl", "/p/a.kvl"})},
+        {"/p/d.kvl", L({"/p/d.kvl", "/p/c.kvl", "/p/b.kvl", "/p/a.kvl"})},
+        {"/p/e.kvl", L({"/p/e.kvl", "/p/d.kvl", "/p/c.kvl", "/p/b.kvl"})},  // a replaced
+        {"/p/b.kvl", L({"/p/b.kvl", "/p/e.kvl", "/p/d.kvl", "/p/c.kvl"})},  // reopen: to top
+        {"/p/b.kvl", L({"/p/b.kvl", "/p/e.kvl", "/p/d.kvl", "/p/c.kvl"})},
+        {"/p/c.kvl", L({"/p/c.kvl", "/p/b.kvl", "/p/e.kvl", "/p/d.kvl"})},
+        {"/p/f.kvl", L({"/p/f.kvl", "/p/c.kvl", "/p/b.kvl", "/p/e.kvl"})},  // d replaced
+    };
+    for (const Step& s : steps) {
+        AddRecentFile(s.add);
+        EXPECT_EQ(RecentFiles(), s.expected) << "after " << s.add;
+        EXPECT_EQ(ui.menus.back(), s.expected);
+    }
+    EXPECT_EQ(ProgramDatabase->Scalar("SELECT COUNT(*) FROM RecentFiles").toDouble(), 4.0);
+}
+
+TEST_F(RecentFilesTest, PathsAreComparedExactlyAndPatternCharactersAreLiteral) {
+    struct Step {
+        const char* add;
+        List expected;
+    };
+    const std::vector<Step> steps = {
+        {"/p/it's.kvl", L({"/p/it's.kvl"})},
+        {"/p/*.kvl", L({"/p/*.kvl", "/p/it's.kvl"})},
+        {"/p/x.kvl", L({"/p/x.kvl", "/p/*.kvl", "/p/it's.kvl"})},  // * matches only itself
+        {"/p/it's.kvl", L({"/p/it's.kvl", "/p/x.kvl", "/p/*.kvl"})},
+        {"/p/X.kvl", L({"/p/X.kvl", "/p/it's.kvl", "/p/x.kvl", "/p/*.kvl"})},  // case counts
+        {"/p/[x].kvl", L({"/p/[x].kvl", "/p/X.kvl", "/p/it's.kvl", "/p/x.kvl"})},
+        {"/p/?.kvl", L({"/p/?.kvl", "/p/[x].kvl", "/p/X.kvl", "/p/it's.kvl"})},
+        {"/p/#.kvl", L({"/p/#.kvl", "/p/?.kvl", "/p/[x].kvl", "/p/X.kvl"})},
+        {"/p/x.kvl", L({"/p/x.kvl", "/p/#.kvl", "/p/?.kvl", "/p/[x].kvl"})},
+        {"/p/[x].kvl", L({"/p/[x].kvl", "/p/x.kvl", "/p/#.kvl", "/p/?.kvl"})},
+        {"/p/%_.kvl", L({"/p/%_.kvl", "/p/[x].kvl", "/p/x.kvl", "/p/#.kvl"})},
+    };
+    for (const Step& s : steps) {
+        AddRecentFile(s.add);
+        EXPECT_EQ(RecentFiles(), s.expected) << "after " << s.add;
+    }
+}
+
+TEST_F(RecentFilesTest, VanishedFileIsReportedAndItsSlotReusedFirst) {
+    List saved;
+    for (const char* name : {"a.kvl", "b.kvl", "c.kvl", "d.kvl"}) {
+        const std::string path = dir.file("Projects/" + std::string(name));
+        ASSERT_TRUE(SaveProject(path));
+        saved.insert(saved.begin(), path);
+    }
+    saved.resize(4);
+    ASSERT_EQ(RecentFiles(), saved);  // d c b a
+    const std::string vanished = saved[1];
+    const Variant dateBefore = OpenDateAt(1);
+    ASSERT_TRUE(dateBefore.isText());
+    fs::remove(vanished);
+    const std::string openBefore = ProjectFileName;
+
+    OpenRecentFile(1);
+    ASSERT_EQ(dialogs.Messages().size(), 1u);
+    EXPECT_EQ(dialogs.LastMessage()->text, "Selected file was not found.");
+    EXPECT_EQ(dialogs.LastMessage()->title, "File is missing");
+    EXPECT_EQ(dialogs.LastMessage()->buttons, kv::sys::Buttons::OK);
+    EXPECT_EQ(ProjectFileName, openBefore);
+    const List remaining = {saved[0], saved[2], saved[3], ""};
+    EXPECT_EQ(RecentFiles(), remaining);
+    EXPECT_EQ(ui.menus.back(), remaining);
+    // The emptied row is dated ten calendar years back.
+    const Variant dateAfter = OpenDateAt(3);
+    ASSERT_TRUE(dateAfter.isText());
+    const int yearBefore = std::stoi(dateBefore.text().substr(0, 4));
+    EXPECT_EQ(dateAfter.text(), std::to_string(yearBefore - 10) + dateBefore.text().substr(4));
+
+    // The next file takes the emptied slot; the other three stay.
+    AddRecentFile("/elsewhere/new.kvl");
+    EXPECT_EQ(RecentFiles(), List({"/elsewhere/new.kvl", saved[0], saved[2], saved[3]}));
+}
+
+TEST_F(RecentFilesTest, ChoosingARecentFileOpensItAndMovesItToTheTop) {
+    const std::string a = dir.file("Projects/a.kvl");
+    SetProjectValue("TestThick", Null, Null, "11");
+    ASSERT_TRUE(SaveProject(a));
+    const std::string b = dir.file("Projects/b.kvl");
+    SetProjectValue("TestThick", Null, Null, "22");
+    ASSERT_TRUE(SaveProject(b));
+    ASSERT_EQ(RecentFiles(), L({b.c_str(), a.c_str()}));
+    OpenRecentFile(1);
+    EXPECT_TRUE(dialogs.Messages().empty());
+    EXPECT_EQ(ProjectFileName, a);
+    EXPECT_EQ(GetProjectRValue("TestThick"), 11.0);
+    EXPECT_EQ(RecentFiles(), L({a.c_str(), b.c_str()}));
+    EXPECT_EQ(ui.captions.back(), "KVL - " + a);
+}
+
+TEST_F(RecentFilesTest, EmptySlotChosenIsTreatedAsMissing) {
+    AddRecentFile("/p/only.kvl");
+    OpenRecentFile(2);
+    EXPECT_EQ(dialogs.Messages(), std::vector<std::string>{"Selected file was not found."});
+    EXPECT_EQ(RecentFiles(), L({"/p/only.kvl"}));
+}
+
+}  // namespace
