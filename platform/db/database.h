@@ -27,6 +27,27 @@ namespace kv::db {
 using vb::Variant;
 using vb::VbError;
 
+// Engine error numbers the layer reports besides those of vb_error.h.
+namespace err {
+inline constexpr int InvalidArgument = 3001;
+inline constexpr int NoCurrentIndex = 3019;       // Seek without an index
+inline constexpr int ReadOnly = 3027;             // snapshot, read-only query or file
+inline constexpr int NoTransaction = 3034;        // commit/rollback without BeginTrans
+inline constexpr int TooFewParameters = 3061;     // parameter count or unknown column
+inline constexpr int NoSuchTable = 3078;          // cannot find the input table or query
+inline constexpr int CharactersAfterEnd = 3142;   // more than one statement
+inline constexpr int FieldNotUpdatable = 3164;
+inline constexpr int FieldExists = 3191;          // CreateField on an existing field
+inline constexpr int NotSupported = 3251;         // operation not for this record-set type
+inline constexpr int NoFieldDefined = 3264;
+inline constexpr int IndexExists = 3284;          // CreateIndex on an existing index
+inline constexpr int NullInRequiredField = 3314;
+inline constexpr int NumericOverflow = 3349;      // value out of the field's range, NaN, infinity
+inline constexpr int ObjectInvalid = 3420;        // the database was closed
+inline constexpr int ConversionError = 3421;      // a value the field's type cannot take
+inline constexpr int NotAnIndex = 3800;
+}  // namespace err
+
 enum class FieldType { Boolean, Byte, Integer, Long, Currency, Single, Double, DateTime, Text, Memo };
 
 struct FieldDef {
@@ -98,8 +119,13 @@ public:
     TableDef GetTableDef(const std::string& table);
     std::vector<TableDef> TableDefs();
     void CreateTable(const TableDef& def);  // with its fields and indexes
-    void CreateField(const std::string& table, const FieldDef& field);  // 3010 when it exists
-    void CreateIndex(const std::string& table, const IndexDef& index);  // 3010 when it exists
+    // CreateTable: 3010 when the table exists. A primary index becomes the table's primary key,
+    // listed under the name "PrimaryKey". Text and memo columns compare without case.
+    // CreateField: ALTER TABLE ADD COLUMN; 3191 when the field exists, 3265 without the table.
+    // CreateIndex: 3284 when the table has an index of that name; a primary index added to an
+    // existing table is made a unique index. GetTableDef/DropTable: 3265 without the table.
+    void CreateField(const std::string& table, const FieldDef& field);
+    void CreateIndex(const std::string& table, const IndexDef& index);
     void DropTable(const std::string& table);
 
     // Transactions (nestable: only the outermost commits).
