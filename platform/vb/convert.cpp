@@ -13,13 +13,25 @@ namespace kv::vb {
 
 namespace {
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-char lowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-char upperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+char lowerAscii(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+char upperAscii(char c) {
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
 
-[[noreturn]] void throwOverflow() { throw VbError(err::Overflow, "Overflow"); }
-[[noreturn]] void throwTypeMismatch() { throw VbError(err::TypeMismatch, "Type mismatch"); }
-[[noreturn]] void throwInvalidNull() { throw VbError(err::InvalidUseOfNull, "Invalid use of Null"); }
+[[noreturn]] void throwOverflow() {
+    throw VbError(err::Overflow, "Overflow");
+}
+[[noreturn]] void throwTypeMismatch() {
+    throw VbError(err::TypeMismatch, "Type mismatch");
+}
+[[noreturn]] void throwInvalidNull() {
+    throw VbError(err::InvalidUseOfNull, "Invalid use of Null");
+}
 
 // ---------------------------------------------------------------------------------------------
 // Number reading
@@ -78,7 +90,8 @@ ReadResult readRadix(std::string_view s, size_t& pos, int radix) {
     }
     if (count == 0) return {ReadStatus::NoNumber, 0.0};
     if (value <= 0xFFFF) return {ReadStatus::Ok, static_cast<double>(static_cast<int16_t>(value))};
-    return {ReadStatus::Ok, static_cast<double>(static_cast<int32_t>(static_cast<uint32_t>(value)))};
+    return {ReadStatus::Ok,
+            static_cast<double>(static_cast<int32_t>(static_cast<uint32_t>(value)))};
 }
 
 // Reads an exponent's digits at `pos` (after 'E' and its sign); saturates far outside range.
@@ -91,7 +104,9 @@ int64_t readExponentDigits(std::string_view s, size_t& pos) {
     return e;
 }
 
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
+bool isBlank(char c) {
+    return c == ' ' || c == '\t';
+}
 
 // CDbl's reading of a whole text.
 ReadResult readWholeNumber(std::string_view text) {
@@ -185,8 +200,8 @@ Decimal decimalOf(double d) {
     if (!std::isfinite(d) || d == 0.0) return dec;
     dec.negative = d < 0;
     char buf[64];
-    const auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(d),
-                                   std::chars_format::scientific, 14);
+    const auto res =
+        std::to_chars(buf, buf + sizeof buf, std::fabs(d), std::chars_format::scientific, 14);
     const std::string_view text(buf, static_cast<size_t>(res.ptr - buf));
     const size_t ePos = text.find('e');
     for (size_t i = 0; i < ePos; ++i)
@@ -243,10 +258,12 @@ Decimal roundAt(Decimal dec, int decimals) {
 
 double toDouble(const Decimal& dec) {
     if (dec.isZero()) return 0.0;
-    const int64_t lastPlace = static_cast<int64_t>(dec.exp) - static_cast<int64_t>(dec.digits.size()) + 1;
+    const int64_t lastPlace =
+        static_cast<int64_t>(dec.exp) - static_cast<int64_t>(dec.digits.size()) + 1;
     ReadResult r = digitsToDouble(dec.digits, lastPlace, dec.negative);
-    return r.status == ReadStatus::Ok ? r.value : (dec.negative ? -std::numeric_limits<double>::max()
-                                                                 : std::numeric_limits<double>::max());
+    return r.status == ReadStatus::Ok ? r.value
+                                      : (dec.negative ? -std::numeric_limits<double>::max()
+                                                      : std::numeric_limits<double>::max());
 }
 
 char digitAt(const Decimal& dec, int place) {
@@ -316,7 +333,8 @@ std::vector<Item> tokenize(std::string_view pattern) {
                 items.push_back({Item::Percent, {}});
                 break;
             case '\\':
-                if (i + 1 < pattern.size()) items.push_back({Item::Literal, std::string(1, pattern[++i])});
+                if (i + 1 < pattern.size())
+                    items.push_back({Item::Literal, std::string(1, pattern[++i])});
                 break;
             case '"': {
                 const size_t close = pattern.find('"', i + 1);
@@ -351,7 +369,9 @@ std::vector<std::string_view> splitSections(std::string_view pattern) {
     return sections;
 }
 
-bool isPlaceholder(const Item& it) { return it.kind == Item::Zero || it.kind == Item::Hash; }
+bool isPlaceholder(const Item& it) {
+    return it.kind == Item::Zero || it.kind == Item::Hash;
+}
 
 std::string groupThousands(const std::string& digits) {
     std::string out;
@@ -571,7 +591,9 @@ std::optional<double> ParseNumber(std::string_view text) {
     return r.value;
 }
 
-double CDbl(const Variant& v) { return numberForConversion(v); }
+double CDbl(const Variant& v) {
+    return numberForConversion(v);
+}
 
 double Val(std::string_view text) {
     // Blanks, tabs and line feeds do not count anywhere.
@@ -629,7 +651,9 @@ double Val(std::string_view text) {
     return r.value == 0.0 ? 0.0 : r.value;
 }
 
-int16_t CInt(const Variant& v) { return static_cast<int16_t>(roundToRange(v, -32768.0, 32767.0)); }
+int16_t CInt(const Variant& v) {
+    return static_cast<int16_t>(roundToRange(v, -32768.0, 32767.0));
+}
 
 int32_t CLng(const Variant& v) {
     return static_cast<int32_t>(roundToRange(v, -2147483648.0, 2147483647.0));
@@ -753,7 +777,9 @@ std::vector<uint32_t> codePoints(std::string_view s) {
     return out;
 }
 
-uint32_t foldCase(uint32_t c) { return (c >= 'A' && c <= 'Z') ? c - 'A' + 'a' : c; }
+uint32_t foldCase(uint32_t c) {
+    return (c >= 'A' && c <= 'Z') ? c - 'A' + 'a' : c;
+}
 
 struct LikeToken {
     enum Kind { Star, AnyOne, Digit, Set, Char } kind;

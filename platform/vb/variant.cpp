@@ -5,9 +5,13 @@
 
 namespace kv::vb {
 
-double Variant::toDouble() const { return CDbl(*this); }
+double Variant::toDouble() const {
+    return CDbl(*this);
+}
 
-std::string Variant::toString() const { return CStr(*this); }
+std::string Variant::toString() const {
+    return CStr(*this);
+}
 
 double Variant::toDoubleOr(double fallback) const {
     switch (type()) {

@@ -20,8 +20,8 @@ bool looksNonFinite(const std::string& s) {
 }
 
 void checkFormats(double value) {
-    static const char* const patterns[] = {"#,##0.0", "0.00", "#0.00", "##0.00", "#,##0",
-                                           "#,##0.00", "###,###,###", "0", "0.0%", ""};
+    static const char* const patterns[] = {"#,##0.0",  "0.00",        "#0.00", "##0.00", "#,##0",
+                                           "#,##0.00", "###,###,###", "0",     "0.0%",   ""};
     for (const char* p : patterns) check(!looksNonFinite(kv::vb::Format(value, p)));
     const std::string text = kv::vb::CStr(value);
     const auto back = kv::vb::ParseNumber(text);
