@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/vb/variant.h"
 
@@ -31,6 +32,10 @@ void CalcVariable(const std::string& name, const Variant& key);
 // Per-row keys; continues after any failure (nothing is shown).
 void CalcRowVariable(const std::string& name, const Variant& row, const Variant& second,
                      const std::string& key);
+
+// The keys each dispatcher acts on, in the order it compares them.
+std::vector<std::string> DispatchedScalarKeys();
+std::vector<std::string> DispatchedRowKeys();
 
 // x limited to [lo, hi]; exactly 0 stays 0; lo above hi yields hi.
 void ApplyLimits(double& x, double lo, double hi);
