@@ -1,0 +1,200 @@
+#include "calc/layers.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <optional>
+#include <string>
+
+#include "calc/calcd_work_db.h"
+#include "calc/composite_k.h"
+#include "calc/dispatch.h"
+#include "platform/vb/vb_error.h"
+
+namespace {
+
+using namespace kv::calc;
+using kv::vb::Null;
+using kv::vb::Variant;
+using kv::vb::VbError;
+
+// --- composite k-value -----------------------------------------------------------------------
+
+TEST(CompositeK, Values) {
+    const struct {
+        const char* what;
+        double mrsg, mrsb, sbd, sgd, ls;
+        bool metric;
+        std::optional<double> k;
+    } cases[] = {
+        {"subgrade alone", 3000, 0, 0, 0, 0, false, 3000 / 19.4},
+        {"base modulus without thickness", 3000, 30000, 0, 0, 0, false, 3000 / 19.4},
+        {"thickness without base modulus", 3000, 0, 6, 0, 0, false, 3000 / 19.4},
+        {"loss of support 1", 1940, 0, 0, 0, 1, false, std::pow(100.0, 0.795)},
+        {"loss of support 2", 1940, 0, 0, 0, 2, false, std::pow(100.0, 0.61)},
+        {"loss of support 3", 1940, 0, 0, 0, 3, false, std::pow(100.0, 0.47)},
+        {"loss of support 4", 1940, 0, 0, 0, 4, false, 100.0},
+        {"no subgrade", 0, 30000, 6, 5, 1, false, std::nullopt},
+        {"metric ignores the corrections", 30, 30000, 6, 5, 1, true, 30 / 0.477},
+        {"metric, no subgrade", 0, 0, 0, 0, 0, true, std::nullopt},
+        // corrections whose logarithm has no value are skipped
+        {"negative base thickness", 3000, 30000, -6, 0, 0, false, 3000 / 19.4},
+        {"negative foundation depth", 3000, 0, 0, -5, 0, false, 3000 / 19.4},
+        {"negative subgrade", -1940, 30000, 6, 5, 1, false, -100.0},
+    };
+    for (const auto& c : cases) {
+        auto k = CompositeKValue(c.mrsg, c.mrsb, c.sbd, c.sgd, c.ls, c.metric);
+        ASSERT_EQ(k.has_value(), c.k.has_value()) << c.what;
+        if (k) {
+            EXPECT_NEAR(*k, *c.k, 1e-9 * std::fabs(*c.k)) << c.what;
+        }
+    }
+}
+
+TEST(CompositeK, CorrectionsFollowTheirEquations) {
+    const double mrsg = 5000, mrsb = 30000, sbd = 8, sgd = 5;
+    const double ls = std::log(sbd), lg = std::log(mrsg), lb = std::log(mrsb);
+    const double withBase = std::exp(-2.807 + 0.1253 * ls * ls + 1.062 * lg + 0.1282 * ls * lb -
+                                     0.4144 * ls - 0.0581 * lb - 0.1317 * ls * lg);
+    EXPECT_NEAR(*CompositeKValue(mrsg, mrsb, sbd, 0, 0, false), withBase, 1e-9 * withBase);
+    const double ld = std::log(12 * sgd);
+    const double withRock = std::exp(5.303 + 0.071 * ld * lg + 1.366 * std::log(withBase) -
+                                     0.9187 * ld - 0.6837 * lg);
+    EXPECT_NEAR(*CompositeKValue(mrsg, mrsb, sbd, sgd, 0, false), withRock, 1e-9 * withRock);
+    EXPECT_NEAR(*CompositeKValue(mrsg, mrsb, sbd, sgd, 2, false), std::pow(withRock, 0.61),
+                1e-9 * withRock);
+}
+
+TEST(CompositeK, TextsOfTheCalculator) {
+    const struct {
+        CompositeKInput in;
+        const char* text;
+    } cases[] = {
+        {{"3000", "", "", "", "", false, ""}, "154.6"},
+        {{"3,000", "", "", "", "0", false, ""}, "154.6"},
+        {{"1940", "", "", "", "1", false, ""}, "38.9"},
+        {{"1940", "", "", "", "3", false, ""}, "8.7"},
+        {{"30", "30000", "6", "5", "1", true, ""}, "62.9"},
+        {{"194000", "", "", "", "", false, ""}, "10,000.0"},
+        {{"", "30000", "6", "", "", false, ""}, ""},
+        {{"abc", "", "", "", "", false, ""}, ""},
+        {{"1e400", "", "", "", "", false, ""}, ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(CalcCompositeK(c.in), c.text) << c.in.mrsg;
+}
+
+// --- layer structural numbers (store) ---------------------------------------------------------
+
+class LayersStoreTest : public kvtest::WorkDbTest {
+protected:
+    void SetUp() override {
+        WorkDbTest::SetUp();
+        for (const char* name : {"LDLayerCoef", "LDDrainCoef", "LDLayerThick", "LDLayerStructNo",
+                                 "LDAdditThick"}) {
+            db().Execute("UPDATE Project SET RValue = Null, SValue = Null WHERE Name = ?",
+                         {name});
+        }
+        Set("SN", 0);
+        Set("SSN", -1);
+    }
+    void Layer(int row, double a, double m, double d) {
+        SetAt("LDLayerCoef", row, Null, a);
+        SetAt("LDDrainCoef", row, Null, m);
+        SetAt("LDLayerThick", row, Null, d);
+        Row("LDLayerStructNo", row, Null);
+        Row("LDAdditThick", row, Null);
+    }
+};
+
+TEST(LayerMath, AdditionalThickness) {
+    EXPECT_NEAR(AdditionalThickness(1.1, 0.44, 1.0), 2.5, 1e-12);
+    EXPECT_NEAR(AdditionalThickness(0.56, 0.14, 0.8), 5.0, 1e-12);
+    EXPECT_NEAR(AdditionalThickness(-0.44, 0.44, 1.0), -1.0, 1e-12);
+    EXPECT_THROW(AdditionalThickness(1.1, 0.44, 0), VbError);
+}
+
+TEST_F(LayersStoreTest, StructuralNumbersAndTheirSum) {
+    Layer(1, 0.44, 1.0, 4);
+    Layer(2, 0.14, 0.8, 10);
+    Layer(3, 0, 0, 0);
+    for (int16_t row = 1; row <= 3; ++row) CalcLDLayerStructNo("LDLayerStructNo", row);
+    EXPECT_NEAR(Num("LDLayerStructNo", 1), 1.76, 1e-12);
+    EXPECT_NEAR(Num("LDLayerStructNo", 2), 1.12, 1e-12);
+    EXPECT_EQ(Num("LDLayerStructNo", 3), 0.0);
+
+    Row("OTHER");
+    CalcSSN("OTHER");  // always SSN
+    EXPECT_NEAR(Num("SSN"), 2.88, 1e-12);
+    EXPECT_TRUE(Raw("OTHER").isNull());
+}
+
+TEST_F(LayersStoreTest, SumOverNoLayersIsZero) {
+    CalcSSN("SSN");
+    EXPECT_EQ(Num("SSN"), 0.0);
+}
+
+TEST_F(LayersStoreTest, AdditionalThicknessOfTheLastEditedLayerOnly) {
+    Layer(1, 0.44, 1.0, 4);  // 1.76
+    Layer(2, 0.14, 0.8, 5);  // 0.56
+    Layer(3, 0.11, 0.0, 6);  // no drainage: 0
+    for (int16_t row = 1; row <= 3; ++row) CalcLDLayerStructNo("LDLayerStructNo", row);
+    Set("SN", 1.76 + 0.56 + 1.1);
+
+    ClearOtherLayerAdditThick(1);
+    EXPECT_NEAR(Num("LDAdditThick", 1), 2.5, 1e-9);
+
+    ClearOtherLayerAdditThick(2);
+    EXPECT_TRUE(Raw("LDAdditThick", 1).isNull());
+    EXPECT_TRUE(RawText("LDAdditThick", 1).isNull());
+    EXPECT_NEAR(Num("LDAdditThick", 2), 1.1 / (0.14 * 0.8), 1e-9);
+
+    // A layer without a drainage coefficient gets nothing: the others are cleared, its own
+    // value stays as it was.
+    SetAt("LDAdditThick", 3, Null, 9);
+    ClearOtherLayerAdditThick(3);
+    EXPECT_TRUE(Raw("LDAdditThick", 2).isNull());
+    EXPECT_EQ(Num("LDAdditThick", 3), 9.0);
+
+    // The layers exceed SN: the negative thickness is stored.
+    Set("SN", 1.0);
+    CalcLDAdditThick("LDAdditThick", 1);
+    EXPECT_NEAR(Num("LDAdditThick", 1), (1.0 - 2.32) / 0.44, 1e-9);
+}
+
+TEST_F(LayersStoreTest, ClearingTouchesNoOtherVariable) {
+    Layer(1, 0.44, 1.0, 4);
+    Layer(2, 0.14, 0.8, 5);
+    SetAt("LDAdditThick", 2, Null, 3);
+    SetAt("LDLayerThick", 3, Null, 7);
+    ClearOtherLayerAdditThick(1);
+    EXPECT_TRUE(Raw("LDAdditThick", 2).isNull());
+    EXPECT_EQ(Num("LDLayerThick", 2), 5.0);
+    EXPECT_EQ(Num("LDLayerThick", 3), 7.0);
+}
+
+TEST_F(LayersStoreTest, KeysReachTheirRoutinesThroughTheDispatchers) {
+    Layer(1, 0.44, 1.0, 4);
+    Set("SN", 1.76 + 1.1);
+    Set("FLEXE18", 7);
+    CalcRowVariable("LDLayerStructNo", Variant(1), Null, "LDLayerStructNo");
+    CalcVariable("FLEXE18", Variant("SSN"));  // SSN is written, FLEXE18 left alone
+    CalcRowVariable("LDAdditThick", Variant(1), Null, "LDAdditThick");
+    EXPECT_NEAR(Num("LDLayerStructNo", 1), 1.76, 1e-12);
+    EXPECT_NEAR(Num("SSN"), 1.76, 1e-12);
+    EXPECT_EQ(Num("FLEXE18"), 7.0);
+    EXPECT_NEAR(Num("LDAdditThick", 1), 2.5, 1e-9);
+}
+
+TEST_F(LayersStoreTest, EmptyResultClearsTheCallersTarget) {
+    Set("EXISTK", 250);
+    db().Execute("UPDATE Project SET SValue = '250' WHERE Name = 'EXISTK'");
+    CompositeKInput in{"3000", "", "", "", "", false, "EXISTK"};
+    EXPECT_EQ(CalcCompositeK(in), "154.6");
+    EXPECT_EQ(Num("EXISTK"), 250.0);  // a result leaves the target to the calculator's hand-back
+    in.mrsg = "";
+    EXPECT_EQ(CalcCompositeK(in), "");
+    EXPECT_TRUE(Raw("EXISTK").isNull());
+    EXPECT_TRUE(RawText("EXISTK").isNull());
+}
+
+}  // namespace
