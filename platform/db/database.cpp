@@ -583,6 +583,8 @@ std::shared_ptr<Database> Database::Open(const std::string& path, Options option
     core->db = handle;
     sqlite3_extended_result_codes(handle, 1);
     sqlite3_busy_timeout(handle, 1000);
+    // A misspelt "name" in a schema statement must fail, not become a text constant.
+    sqlite3_db_config(handle, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
     try {
         rc = sqlite3_exec(handle, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
         if (rc != SQLITE_OK) {
@@ -824,6 +826,13 @@ void Database::CreateTable(const TableDef& def) {
     for (const IndexDef& ix : def.indexes) {
         if (ix.fields.empty())
             throw Error(err::NoFieldDefined, "No field defined--cannot append TableDef or Index.");
+        for (const std::string& f : ix.fields) {
+            bool known = false;
+            for (const FieldDef& fd : def.fields) known = known || EqualNoCase(fd.name, f);
+            if (!known)
+                throw Error(vb::err::ItemNotFound,
+                            "Item not found in this collection: field '" + f + "'.");
+        }
         for (const IndexDef& other : def.indexes)
             if (&other != &ix && EqualNoCase(other.name, ix.name))
                 throw Error(err::IndexExists, "Index '" + ix.name + "' already exists.");

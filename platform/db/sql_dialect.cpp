@@ -191,12 +191,15 @@ std::string TranslateJetSql(std::string_view sql) {
         size_t a = NextSolid(tokens, first + 1, end);
         if (a < end && IsSymbol(tokens[a], "*")) {
             ctx.skip[a] = true;
+            if (a + 1 < end && tokens[a + 1].kind == SqlToken::Kind::Space) ctx.skip[a + 1] = true;
         } else if (a < end && IsName(tokens[a])) {
             size_t dot = NextSolid(tokens, a + 1, end);
             size_t star = dot < end ? NextSolid(tokens, dot + 1, end) : end;
             if (dot < end && IsSymbol(tokens[dot], ".") && star < end &&
                 IsSymbol(tokens[star], "*")) {
                 for (size_t k = a; k <= star; ++k) ctx.skip[k] = true;
+                if (star + 1 < end && tokens[star + 1].kind == SqlToken::Kind::Space)
+                    ctx.skip[star + 1] = true;
             }
         }
     } else if (first < end && Is(tokens[first], "UPDATE")) {
