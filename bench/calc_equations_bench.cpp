@@ -67,7 +67,7 @@ BENCHMARK(BM_RigidClosedForm)->DenseRange(2, 10);
 
 // A work database in memory-backed storage holding the new-design variables.
 class WorkStore {
-public:
+  public:
     WorkStore() {
         namespace fs = std::filesystem;
         fs::path base = fs::exists("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
@@ -96,7 +96,7 @@ public:
         kv::store::SetProjectRValue(name, value);
     }
 
-private:
+  private:
     std::filesystem::path dir_;
     kv::sys::ScriptedDialogs dialogs_;
 };

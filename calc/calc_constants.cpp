@@ -8,7 +8,9 @@ namespace kv::calc {
 // Holds ln(10) from the start, so a routine run before start-up set it never divides by 0.
 double Ln10 = std::log(10.0);
 
-void InitCalcConstants() { Ln10 = std::log(10.0); }
+void InitCalcConstants() {
+    Ln10 = std::log(10.0);
+}
 
 void ApplyLimits(double& x, double lo, double hi) {
     if (x == 0.0) return;

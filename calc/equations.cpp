@@ -33,14 +33,26 @@ double Div(double a, double b) {
     if (b == 0.0) throw MathFailure{};
     return Checked(a / b);
 }
-double Pow(double base, double exponent) { return Checked(std::pow(base, exponent)); }
-double Pow10(double exponent) { return Checked(std::pow(10.0, exponent)); }
+double Pow(double base, double exponent) {
+    return Checked(std::pow(base, exponent));
+}
+double Pow10(double exponent) {
+    return Checked(std::pow(10.0, exponent));
+}
 
 // Flexible equation terms.
-double FlexTSN(double sn) { return 9.36 * Log10(sn + 1.0); }
-double FlexE(double sn) { return Div(1.0, 0.40 + Div(1094.0, Pow(sn + 1.0, 5.19))); }
-double FlexP(double po, double pt) { return Log10((po - pt) / 2.7); }
-double FlexTM(double mr) { return 2.32 * Log10(mr); }
+double FlexTSN(double sn) {
+    return 9.36 * Log10(sn + 1.0);
+}
+double FlexE(double sn) {
+    return Div(1.0, 0.40 + Div(1094.0, Pow(sn + 1.0, 5.19)));
+}
+double FlexP(double po, double pt) {
+    return Log10((po - pt) / 2.7);
+}
+double FlexTM(double mr) {
+    return 2.32 * Log10(mr);
+}
 constexpr double kFlexC = -8.27;
 
 double FlexLogW18(double sn, double zr, double s0, double mr, double po, double pt) {
@@ -49,14 +61,28 @@ double FlexLogW18(double sn, double zr, double s0, double mr, double po, double 
 
 // Rigid equation terms.
 constexpr double kRigC = -0.06;
-double RigTD(double d) { return 7.35 * Log10(d + 1.0); }
-double RigP(double po, double pt) { return Log10((po - pt) / 3.0); }
-double RigG(double d) { return Div(1.0, 1.0 + Div(16240000.0, Pow(d + 1.0, 8.46))); }
-double RigF(double pt) { return 4.22 - 0.32 * pt; }
-double D75(double d) { return Pow(d, 0.75); }
+double RigTD(double d) {
+    return 7.35 * Log10(d + 1.0);
+}
+double RigP(double po, double pt) {
+    return Log10((po - pt) / 3.0);
+}
+double RigG(double d) {
+    return Div(1.0, 1.0 + Div(16240000.0, Pow(d + 1.0, 8.46)));
+}
+double RigF(double pt) {
+    return 4.22 - 0.32 * pt;
+}
+double D75(double d) {
+    return Pow(d, 0.75);
+}
 // 18.42 / (Ec/k)^0.25: the slab thickness term below which the equation has no value.
-double RigEdge(double ec, double k) { return Div(18.42, Pow(Div(ec, k), 0.25)); }
-double RigB(double d, double ec, double k) { return D75(d) - RigEdge(ec, k); }
+double RigEdge(double ec, double k) {
+    return Div(18.42, Pow(Div(ec, k), 0.25));
+}
+double RigB(double d, double ec, double k) {
+    return D75(d) - RigEdge(ec, k);
+}
 double RigQ(double d, double sc, double ec, double j, double k, double cd) {
     return Log10(Div(sc * cd * (D75(d) - 1.132), 215.63 * j * RigB(d, ec, k)));
 }
@@ -81,7 +107,8 @@ SolveStatus Bisect(const std::function<double(double)>& w, double lo, double hi,
     const double start = clock.Seconds();
     for (;;) {
         if (t < wlo && !meets(wlo)) {
-            if (below == Below::Refuse || lo / 2.0 < kSmallestLow) return SolveStatus::OutsideBounds;
+            if (below == Below::Refuse || lo / 2.0 < kSmallestLow)
+                return SolveStatus::OutsideBounds;
             lo /= 2.0;
             wlo = w(lo);
         } else if (t > whi && !meets(whi)) {
@@ -191,30 +218,29 @@ SolveResult SolveFlexible(int index, const FlexibleValues& v, sys::Clock& clock,
             case kFlexSN: {
                 double x = 0.0;
                 auto rounded = [&](double s) { return RoundW18(W(s)); };
-                SolveStatus st = Bisect(rounded, 0.01, 30.0, w18, Below::HalveLow,
-                                        Above::GrowHigh, clock, limit, x);
+                SolveStatus st = Bisect(rounded, 0.01, 30.0, w18, Below::HalveLow, Above::GrowHigh,
+                                        clock, limit, x);
                 return Done(st, x, zr);
             }
             case kFlexR: {
-                double z = Div(L - kFlexC - FlexTSN(sn) - FlexE(sn) * FlexP(po, pt) - FlexTM(mr),
-                               s0);
+                double z =
+                    Div(L - kFlexC - FlexTSN(sn) - FlexE(sn) * FlexP(po, pt) - FlexTM(mr), s0);
                 return FromReliability(z);
             }
             case kFlexS0:
-                return Done(SolveStatus::Solved,
-                            Div(L - kFlexC - FlexTSN(sn) - FlexE(sn) * FlexP(po, pt) - FlexTM(mr),
-                                zr),
-                            zr);
+                return Done(
+                    SolveStatus::Solved,
+                    Div(L - kFlexC - FlexTSN(sn) - FlexE(sn) * FlexP(po, pt) - FlexTM(mr), zr), zr);
             case kFlexMR:
-                return Done(SolveStatus::Solved,
-                            Pow10(Div(L - zr * s0 - kFlexC - FlexTSN(sn) -
-                                          FlexE(sn) * FlexP(po, pt),
-                                      2.32)),
-                            zr);
+                return Done(
+                    SolveStatus::Solved,
+                    Pow10(
+                        Div(L - zr * s0 - kFlexC - FlexTSN(sn) - FlexE(sn) * FlexP(po, pt), 2.32)),
+                    zr);
             case kFlexPo:
             case kFlexPt: {
-                double drop = 2.7 * Pow10(Div(L - zr * s0 - kFlexC - FlexTSN(sn) - FlexTM(mr),
-                                              FlexE(sn)));
+                double drop =
+                    2.7 * Pow10(Div(L - zr * s0 - kFlexC - FlexTSN(sn) - FlexTM(mr), FlexE(sn)));
                 double x = index == kFlexPo ? pt + drop : po - drop;
                 return Done(SolveStatus::Solved, Checked(x), zr);
             }
@@ -264,8 +290,8 @@ SolveResult SolveRigid(int index, const RigidValues& v, sys::Clock& clock, doubl
                         return RoundW18(Pow10(RigLogW18(x, zr, s0, sc, ec, j, k, cd, po, pt)));
                     };
                     double x = 0.0;
-                    SolveStatus st = Bisect(rounded, lo, 20.0, w18, Below::Refuse,
-                                            Above::GrowHigh, clock, limit, x);
+                    SolveStatus st = Bisect(rounded, lo, 20.0, w18, Below::Refuse, Above::GrowHigh,
+                                            clock, limit, x);
                     return Done(st, x, zr);
                 }
                 case kRigR:
@@ -290,19 +316,18 @@ SolveResult SolveRigid(int index, const RigidValues& v, sys::Clock& clock, doubl
                                 Div(Div(sc * cd * (D75(d) - 1.132), 215.63 * RigB(d, ec, k)), V()),
                                 zr);
                 case kRigK:
-                    return Done(SolveStatus::Solved, Div(ec, Pow(Div(18.42, edgeFor()), 4.0)),
-                                zr);
+                    return Done(SolveStatus::Solved, Div(ec, Pow(Div(18.42, edgeFor()), 4.0)), zr);
                 case kRigCd:
                     return Done(SolveStatus::Solved,
                                 Div(V(), Div(sc * (D75(d) - 1.132), 215.63 * j * RigB(d, ec, k))),
                                 zr);
                 case kRigPo:
-                    return Done(SolveStatus::Solved,
-                                Checked(pt + 3.0 * Pow10(Div(L - zr * s0 - RigTD(d) - kRigC -
-                                                                 RigF(pt) *
-                                                                     RigQ(d, sc, ec, j, k, cd),
-                                                             RigG(d)))),
-                                zr);
+                    return Done(
+                        SolveStatus::Solved,
+                        Checked(pt + 3.0 * Pow10(Div(L - zr * s0 - RigTD(d) - kRigC -
+                                                         RigF(pt) * RigQ(d, sc, ec, j, k, cd),
+                                                     RigG(d)))),
+                        zr);
                 case kRigPt: {
                     // No closed form: bisection over 0 <= Pt < Po. W18 falls as Pt rises, so
                     // the search runs on u = -Pt.
@@ -328,8 +353,12 @@ SolveResult SolveRigid(int index, const RigidValues& v, sys::Clock& clock, doubl
 
 // ---- Store routines ----
 
-double CurrentSolveZR() { return g_solveZR; }
-void SetCurrentSolveZR(double zr) { g_solveZR = zr; }
+double CurrentSolveZR() {
+    return g_solveZR;
+}
+void SetCurrentSolveZR(double zr) {
+    g_solveZR = zr;
+}
 
 namespace {
 

@@ -27,7 +27,17 @@ enum FlexIndex : int { kFlexSN = 1, kFlexW18, kFlexR, kFlexS0, kFlexMR, kFlexPo,
 using FlexibleValues = std::array<double, 7>;
 // Rigid values in solver-index order.
 enum RigidIndex : int {
-    kRigD = 1, kRigW18, kRigR, kRigS0, kRigSc, kRigEc, kRigJ, kRigK, kRigCd, kRigPo, kRigPt
+    kRigD = 1,
+    kRigW18,
+    kRigR,
+    kRigS0,
+    kRigSc,
+    kRigEc,
+    kRigJ,
+    kRigK,
+    kRigCd,
+    kRigPo,
+    kRigPt
 };
 using RigidValues = std::array<double, 11>;
 
@@ -35,8 +45,7 @@ using RigidValues = std::array<double, 11>;
 double RoundW18(double w18);
 
 // W18 of the flexible equation at structural number sn; nullopt when it cannot be computed.
-std::optional<double> FlexibleW18(double sn, double zr, double s0, double mr, double po,
-                                  double pt);
+std::optional<double> FlexibleW18(double sn, double zr, double s0, double mr, double po, double pt);
 // W18 of the rigid equation at slab thickness d; nullopt when it cannot be computed.
 std::optional<double> RigidW18(double d, double zr, double s0, double sc, double ec, double j,
                                double k, double cd, double po, double pt);

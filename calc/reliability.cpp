@@ -15,10 +15,23 @@ struct Point {
 };
 
 constexpr std::array<Point, 17> kTable = {{
-    {50, 0},         {60, -0.253},   {70, -0.524},   {75, -0.674},   {80, -0.841},
-    {85, -1.037},    {90, -1.282},   {91, -1.34},    {92, -1.405},   {93, -1.476},
-    {94, -1.555},    {95, -1.645},   {96, -1.751},   {97, -1.881},   {98, -2.054},
-    {99, -2.327},    {99.99, -3.75},
+    {50, 0},
+    {60, -0.253},
+    {70, -0.524},
+    {75, -0.674},
+    {80, -0.841},
+    {85, -1.037},
+    {90, -1.282},
+    {91, -1.34},
+    {92, -1.405},
+    {93, -1.476},
+    {94, -1.555},
+    {95, -1.645},
+    {96, -1.751},
+    {97, -1.881},
+    {98, -2.054},
+    {99, -2.327},
+    {99.99, -3.75},
 }};
 
 }  // namespace
@@ -93,6 +106,8 @@ int16_t ZRToReliability(double& r, double zr) {
     return -1;
 }
 
-void ShowMathOverflowError() { sys::MsgBox(kMsgMathOverflow, sys::Buttons::OK); }
+void ShowMathOverflowError() {
+    sys::MsgBox(kMsgMathOverflow, sys::Buttons::OK);
+}
 
 }  // namespace kv::calc

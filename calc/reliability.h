@@ -16,8 +16,8 @@ std::optional<double> ReliabilityZR(double r);
 
 enum class ZRRefusal { None, OutsideBounds, MathOverflow };
 struct ReliabilityFromZR {
-    std::optional<double> r;                  // set on success
-    ZRRefusal refusal = ZRRefusal::None;      // why not, otherwise
+    std::optional<double> r;              // set on success
+    ZRRefusal refusal = ZRRefusal::None;  // why not, otherwise
 };
 // Reliability for ZR: refused above 0 (outside bounds) and at or below -3.75 (overflow).
 ReliabilityFromZR ReliabilityForZR(double zr);

@@ -4,11 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <limits>
 #include <string>
 #include <vector>
-
-#include <filesystem>
 
 #include "calc/dispatch.h"
 #include "platform/db/database.h"
@@ -23,7 +22,7 @@ namespace {
 
 // A clock that moves on by a fixed step every time it is read.
 class SteppingClock : public sys::Clock {
-public:
+  public:
     explicit SteppingClock(double step = 0.0) : step_(step) {}
     double Seconds() override {
         now_ += step_;
@@ -32,12 +31,14 @@ public:
     }
     int reads = 0;
 
-private:
+  private:
     double step_;
     double now_ = 1000.0;
 };
 
-double ZR(double r) { return *ReliabilityZR(r); }
+double ZR(double r) {
+    return *ReliabilityZR(r);
+}
 
 // ---- Reliability ----
 
@@ -46,9 +47,9 @@ TEST(Reliability, ZRFromReliability) {
         double r, zr;
     };
     const Case cases[] = {
-        {95, -1.645},    {77.5, -0.7575}, {99.5, -2.327 + 0.5 * (-3.75 + 2.327) / 0.99},
-        {40, 0.253},     {50, 0.0},       {60, -0.253},
-        {90.5, -1.311},  {99.99, -3.75},  {99, -2.327},
+        {95, -1.645},   {77.5, -0.7575}, {99.5, -2.327 + 0.5 * (-3.75 + 2.327) / 0.99},
+        {40, 0.253},    {50, 0.0},       {60, -0.253},
+        {90.5, -1.311}, {99.99, -3.75},  {99, -2.327},
     };
     for (const Case& c : cases) {
         auto zr = ReliabilityZR(c.r);
@@ -135,7 +136,7 @@ TEST(DesignEquation, W18Rounding) {
     struct Case {
         double in, out;
     };
-    const Case cases[] = {{12350, 12300}, {12351, 12400}, {99.5, 99.5},  {100, 100},
+    const Case cases[] = {{12350, 12300}, {12351, 12400}, {99.5, 99.5},         {100, 100},
                           {150, 100},     {151, 200},     {2838590.5, 2838600}, {0.25, 0.25}};
     for (const Case& c : cases) EXPECT_DOUBLE_EQ(RoundW18(c.in), c.out) << c.in;
 }
@@ -304,19 +305,31 @@ TEST(DesignEquation, RefusalsAndMathErrors) {
         SolveStatus status;
     };
     const FlexCase flex[] = {
-        {"Po equal to Pt, solving W18", kFlexW18, {5, 0, 95, 0.45, 5000, 2.5, 2.5},
+        {"Po equal to Pt, solving W18",
+         kFlexW18,
+         {5, 0, 95, 0.45, 5000, 2.5, 2.5},
          SolveStatus::MathError},
-        {"reliability 50 leaves ZR 0 to divide by", kFlexS0, {5, 2838600, 50, 0, 5000, 4.2, 2.5},
+        {"reliability 50 leaves ZR 0 to divide by",
+         kFlexS0,
+         {5, 2838600, 50, 0, 5000, 4.2, 2.5},
          SolveStatus::MathError},
         {"negative traffic", kFlexMR, {5, -10, 95, 0.45, 0, 4.2, 2.5}, SolveStatus::MathError},
-        {"reliability 100 has no ZR", kFlexW18, {5, 0, 100, 0.45, 5000, 4.2, 2.5},
+        {"reliability 100 has no ZR",
+         kFlexW18,
+         {5, 0, 100, 0.45, 5000, 4.2, 2.5},
          SolveStatus::MathError},
-        {"traffic needs a reliability beyond 99.99", kFlexR, {5, 1000, 0, 0.45, 5000, 4.2, 2.5},
+        {"traffic needs a reliability beyond 99.99",
+         kFlexR,
+         {5, 1000, 0, 0.45, 5000, 4.2, 2.5},
          SolveStatus::MathError},
-        {"traffic needs a reliability below 50", kFlexR, {5, 1e12, 0, 0.45, 5000, 4.2, 2.5},
+        {"traffic needs a reliability below 50",
+         kFlexR,
+         {5, 1e12, 0, 0.45, 5000, 4.2, 2.5},
          SolveStatus::OutsideBounds},
-        {"traffic below W18 at any structural number", kFlexSN,
-         {0, 0.001, 95, 0.45, 5000, 4.2, 2.5}, SolveStatus::OutsideBounds},
+        {"traffic below W18 at any structural number",
+         kFlexSN,
+         {0, 0.001, 95, 0.45, 5000, 4.2, 2.5},
+         SolveStatus::OutsideBounds},
     };
     for (const FlexCase& c : flex) {
         EXPECT_EQ(SolveFlexible(c.index, c.v, clock).status, c.status) << c.what;
@@ -329,17 +342,29 @@ TEST(DesignEquation, RefusalsAndMathErrors) {
         SolveStatus status;
     };
     const RigCase rig[] = {
-        {"slab too thin for the equation", kRigW18, {1, 0, 95, 0.35, 650, 4e6, 3.2, 500, 1, 4.5, 2.5},
+        {"slab too thin for the equation",
+         kRigW18,
+         {1, 0, 95, 0.35, 650, 4e6, 3.2, 500, 1, 4.5, 2.5},
          SolveStatus::OutsideBounds},
-        {"traffic below W18 at the lower thickness", kRigD,
-         {0, 100, 95, 0.35, 650, 4e6, 3.2, 100, 1, 4.5, 2.5}, SolveStatus::OutsideBounds},
-        {"traffic beyond any terminal serviceability", kRigPt,
-         {10, 1e12, 95, 0.35, 650, 4e6, 3.2, 100, 1, 4.5, 0}, SolveStatus::OutsideBounds},
-        {"traffic no elastic modulus gives", kRigEc,
-         {10, 1000, 95, 0.35, 650, 0, 3.2, 100, 1, 4.5, 2.5}, SolveStatus::OutsideBounds},
-        {"traffic no subgrade modulus gives", kRigK,
-         {10, 1000, 95, 0.35, 650, 4e6, 3.2, 0, 1, 4.5, 2.5}, SolveStatus::OutsideBounds},
-        {"Po below Pt, solving W18", kRigW18, {10, 0, 95, 0.35, 650, 4e6, 3.2, 100, 1, 2.0, 2.5},
+        {"traffic below W18 at the lower thickness",
+         kRigD,
+         {0, 100, 95, 0.35, 650, 4e6, 3.2, 100, 1, 4.5, 2.5},
+         SolveStatus::OutsideBounds},
+        {"traffic beyond any terminal serviceability",
+         kRigPt,
+         {10, 1e12, 95, 0.35, 650, 4e6, 3.2, 100, 1, 4.5, 0},
+         SolveStatus::OutsideBounds},
+        {"traffic no elastic modulus gives",
+         kRigEc,
+         {10, 1000, 95, 0.35, 650, 0, 3.2, 100, 1, 4.5, 2.5},
+         SolveStatus::OutsideBounds},
+        {"traffic no subgrade modulus gives",
+         kRigK,
+         {10, 1000, 95, 0.35, 650, 4e6, 3.2, 0, 1, 4.5, 2.5},
+         SolveStatus::OutsideBounds},
+        {"Po below Pt, solving W18",
+         kRigW18,
+         {10, 0, 95, 0.35, 650, 4e6, 3.2, 100, 1, 2.0, 2.5},
          SolveStatus::MathError},
     };
     for (const RigCase& c : rig) {
@@ -398,18 +423,17 @@ TEST(Bisection, ConvergesAtBothEndsOfTheThicknessRange) {
     }
 }
 
-
 // ---- Solving through the project store ----
 
 using vb::Null;
 using vb::Variant;
 
 const char* const kFlexNames[] = {"SN", "FLEXE18", "FLEXREL", "FLEXDEV", "RM", "FLEXPO", "FLEXPT"};
-const char* const kRigNames[] = {"DEPTH", "RIGE18", "RIGREL", "RIGDEV", "MR", "EC",
+const char* const kRigNames[] = {"DEPTH", "RIGE18", "RIGREL", "RIGDEV", "MR",   "EC",
                                  "J",     "K",      "C",      "RIGPO",  "RIGPT"};
 
 class SolveStore : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         const std::string work = dir_.file("kvlwork.tmp");
         std::filesystem::copy_file(kvtest::builtProgramDir() + "/DataBase/kvlwork.tpl", work);
@@ -472,7 +496,7 @@ protected:
     sys::ScopedDialogs dialogsGuard_{&dialogs_};
     SteppingClock clock_{0.001};
 
-private:
+  private:
     kvtest::TempDir dir_;
     sys::Clock* previousClock_ = nullptr;
 };
@@ -553,9 +577,11 @@ TEST_F(SolveStore, RefusedSolveKeepsTheUnknown) {
         const char* message;
     };
     const Case cases[] = {
-        {"target below W18 at the lower thickness", {30, 100, 95, 0.35, 650, 4e6, 3.2, 100, 1, 4.5, 2.5},
+        {"target below W18 at the lower thickness",
+         {30, 100, 95, 0.35, 650, 4e6, 3.2, 100, 1, 4.5, 2.5},
          kMsgOutsideBounds},
-        {"target no thickness can meet", {30, 12345, 95, 0.35, 650, 4e6, 3.2, 100, 1, 4.5, 2.5},
+        {"target no thickness can meet",
+         {30, 12345, 95, 0.35, 650, 4e6, 3.2, 100, 1, 4.5, 2.5},
          kMsgNotSolved},
     };
     for (const Case& c : cases) {
