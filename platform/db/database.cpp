@@ -326,7 +326,7 @@ Statement& Core::Internal(const std::string& sql) {
         return *it->second;
     }
     auto stmt = std::make_unique<Statement>(Handle(), sql);
-    if (internal.size() >= 256) internal.clear();
+    if (internal.size() >= 256) DropInternal();
     Statement& ref = *stmt;
     internal.emplace(sql, std::move(stmt));
     return ref;
@@ -429,7 +429,7 @@ std::shared_ptr<const TableInfo> Core::Table(const std::string& name) {
 
 void Core::Close() {
     prepared.clear();
-    internal.clear();
+    DropInternal();
     tables.clear();
     if (db) {
         if (transDepth > 0 && !sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
@@ -659,7 +659,7 @@ void Database::Execute(const std::string& sql, const std::vector<Variant>& param
     stmt.Reset();
     const std::string first = FirstKeyword(translated);
     if (first == "CREATE" || first == "ALTER" || first == "DROP") {
-        core.internal.clear();
+        core.DropInternal();
         core.SchemaChanged();
     }
 }
@@ -789,12 +789,12 @@ void SchemaChange(Core& core, F&& steps) {
     } catch (...) {
         sqlite3_exec(db, "ROLLBACK TO kv_schema", nullptr, nullptr, nullptr);
         sqlite3_exec(db, "RELEASE kv_schema", nullptr, nullptr, nullptr);
-        core.internal.clear();
+        core.DropInternal();
         core.SchemaChanged();
         throw;
     }
     Exec(db, "RELEASE kv_schema");
-    core.internal.clear();
+    core.DropInternal();
     core.SchemaChanged();
 }
 

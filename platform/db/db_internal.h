@@ -67,6 +67,7 @@ struct Core {
     bool readOnly = false;
     int transDepth = 0;
     int64_t affected = 0;
+    uint64_t generation = 0;  // bumped whenever internal statements are dropped
     std::unordered_map<std::string, std::unique_ptr<Statement>> prepared;  // handed out
     std::unordered_map<std::string, std::unique_ptr<Statement>> internal;  // bounded
     std::unordered_map<std::string, std::shared_ptr<const TableInfo>> tables;  // key: upper
@@ -78,6 +79,10 @@ struct Core {
     // Table metadata; nullptr when there is no such table.
     std::shared_ptr<const TableInfo> Table(const std::string& name);
     void SchemaChanged() { tables.clear(); }
+    void DropInternal() {
+        internal.clear();
+        ++generation;
+    }
     void Close();
 };
 

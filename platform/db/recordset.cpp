@@ -90,6 +90,12 @@ struct Recordset::Impl {
     Row cur;
     bool bof = true, eof = true, curDeleted = false;
     std::vector<int> keyColumns;  // positions in cur.values of the index fields
+    // Equality seeks by key count: the statement, valid while the core's generation holds.
+    struct SeekCache {
+        Statement* stmt = nullptr;
+        uint64_t generation = 0;
+    };
+    std::vector<SeekCache> seekCache;
 
     // Editing.
     enum class Mode { None, Edit, Add } mode = Mode::None;
@@ -234,7 +240,9 @@ struct Recordset::Impl {
 
     // Runs a positioning query; true when it found a row (now current).
     bool Position(const std::string& query, const std::vector<Variant>& keys) {
-        Statement& stmt = C().Internal(query);
+        return Run(C().Internal(query), keys);
+    }
+    bool Run(Statement& stmt, const std::vector<Variant>& keys) {
         BindKeys(stmt, keys);
         bool found = false;
         try {
@@ -288,6 +296,7 @@ struct Recordset::Impl {
         if (!ix) throw Error(err::NotAnIndex, "'" + name + "' isn't an index in this table.");
         index = *ix;
         indexName = ix->logical;
+        seekCache.assign(index->fields.size() + 1, SeekCache{});
         keyColumns.clear();
         for (const std::string& f : index->fields) keyColumns.push_back(info->ColumnIndex(f));
     }
@@ -592,14 +601,31 @@ void Recordset::Seek(const std::string& comparison, const std::vector<Variant>& 
     if (m == 0 || m > r.index->fields.size())
         throw Error(err::InvalidArgument, "Invalid argument.");
     r.mode = Impl::Mode::None;
+    if (comparison == "=") {
+        Core& core = r.C();
+        Impl::SeekCache& cache = r.seekCache[m];
+        if (!cache.stmt || cache.generation != core.generation) {
+            auto oc = r.OrderCols();
+            std::string query = r.prefix + " WHERE ";
+            for (size_t i = 0; i < m; ++i)
+                query += (i ? " AND " : "") + oc[i].expr + " IS " + Impl::Param(i, oc[i].text);
+            query += r.OrderBy(oc, true);
+            cache.stmt = &core.Internal(query);
+            cache.generation = core.generation;
+        } else {
+            cache.stmt->Reset();
+        }
+        r.noMatch = !r.Run(*cache.stmt, keys);
+        if (r.noMatch) {
+            r.bof = false;
+            r.eof = true;
+            r.curDeleted = false;
+        }
+        return;
+    }
     auto oc = r.OrderCols();
     std::string query;
-    if (comparison == "=") {
-        query = r.prefix + " WHERE ";
-        for (size_t i = 0; i < m; ++i)
-            query += (i ? " AND " : "") + oc[i].expr + " IS " + Impl::Param(i, oc[i].text);
-        query += r.OrderBy(oc, true);
-    } else if (comparison == ">=" || comparison == ">") {
+    if (comparison == ">=" || comparison == ">") {
         query = r.CompareSql(oc, keys, m, true, comparison == ">");
     } else if (comparison == "<=" || comparison == "<") {
         query = r.CompareSql(oc, keys, m, false, comparison == "<");
