@@ -1,0 +1,212 @@
+#include "calc/cost_model.h"
+
+#include <cmath>
+#include <utility>
+
+#include "calc/reliability.h"
+#include "common/sql_helpers.h"
+#include "platform/vb/convert.h"
+#include "platform/vb/vb_error.h"
+#include "store/globals.h"
+#include "store/project_store.h"
+
+namespace kv::calc {
+
+namespace cost {
+namespace {
+
+double Checked(double x) {
+    if (!std::isfinite(x)) throw vb::VbError(vb::err::Overflow, "Overflow");
+    return x;
+}
+
+// (1 + x)^n - 1, accurate for small x.
+double GrowthLessOne(double x, double n) {
+    if (x > -1) return std::expm1(n * std::log1p(x));
+    return std::pow(1 + x, n) - 1;
+}
+
+// 1 - (1 + x)^-n, accurate for small x and free of overflow for long periods.
+double DiscountComplement(double x, double n) {
+    if (x > -1) return -std::expm1(-n * std::log1p(x));
+    return 1 - std::pow(1 + x, -n);
+}
+
+}  // namespace
+
+double DiscountRate(double interestPercent, double inflationPercent) {
+    const double divisor = 1 + inflationPercent / 100;
+    if (divisor == 0) throw vb::VbError(vb::err::DivisionByZero, "Division by zero");
+    return Checked((interestPercent - inflationPercent) / divisor);
+}
+
+double PresentWorthOfCost(double cost, double year, double ratePercent) {
+    return Checked(cost / std::pow(1 + ratePercent / 100, year));
+}
+
+double PresentWorthOfAnnual(double amount, double years, double ratePercent) {
+    const double r = ratePercent / 100;
+    if (r == 0) return Checked(amount * years);
+    return Checked(amount * DiscountComplement(r, years) / r);
+}
+
+double InflatedCost(double cost, double year, double inflationPercent) {
+    return Checked(cost * std::pow(1 + inflationPercent / 100, year));
+}
+
+double InflatedAnnual(double amount, double years, double inflationPercent) {
+    const double f = inflationPercent / 100;
+    if (f == 0) return Checked(amount * years);
+    return Checked(amount * GrowthLessOne(f, years) / f);
+}
+
+double AnnualCost(double presentWorth, double years, double ratePercent) {
+    if (years == 0) return 0;
+    const double r = ratePercent / 100;
+    if (r == 0) return Checked(presentWorth / years);
+    return Checked(presentWorth * r / DiscountComplement(r, years));
+}
+
+}  // namespace cost
+
+AlternativeCosts ComputeAlternativeCosts(const AlternativeInputs& in, double discountRatePercent,
+                                         double inflationRatePercent) {
+    AlternativeCosts out;
+    out.initial = in.initialTotal;
+    out.maintRehab = in.rehabTotal;
+    out.total = cost::Checked(out.initial + out.maintRehab);
+    out.inflated = out.initial;
+    out.presentWorth = out.initial;
+    if (in.annualItemCost != 0) {
+        const double amount = cost::Checked(in.annualQuantity * in.annualUnitCost);
+        out.inflated += cost::InflatedAnnual(amount, in.analysisPeriod, inflationRatePercent);
+        out.presentWorth +=
+            cost::PresentWorthOfAnnual(amount, in.analysisPeriod, discountRatePercent);
+    }
+    out.maintenance = in.annualItemCost;
+    out.rehabilitation = cost::Checked(out.maintRehab - out.maintenance);
+    for (const RehabWork& work : in.works) {
+        if (work.cost == 0) continue;
+        out.inflated += cost::InflatedCost(work.cost, work.year, inflationRatePercent);
+        out.presentWorth += cost::PresentWorthOfCost(work.cost, work.year, discountRatePercent);
+    }
+    cost::Checked(out.inflated);
+    cost::Checked(out.presentWorth);
+    out.annualCost = cost::AnnualCost(out.presentWorth, in.analysisPeriod, discountRatePercent);
+    return out;
+}
+
+AlternativeInputs ReadAlternativeInputs(int alternative) {
+    using store::GetProjectRValueAt;
+    const vb::Variant alt(alternative);
+    const vb::Variant first(1);
+    AlternativeInputs in;
+    in.analysisPeriod =
+        store::GetProjectRValue(alternative == 1 ? "AnalysisPeriodA" : "AnalysisPeriodB");
+    in.initialTotal = GetProjectRValueAt("ItemTotal2", first, alt);
+    in.rehabTotal = GetProjectRValueAt("ItemTotal4", first, alt);
+    in.annualItemCost = GetProjectRValueAt("RehabItemCost", first, alt);
+    in.annualQuantity = GetProjectRValueAt("RehabQuantity", first, alt);
+    in.annualUnitCost = GetProjectRValueAt("RehabUnitCost", first, alt);
+    for (int row = 2; row <= 35; ++row) {
+        RehabWork work;
+        work.cost = GetProjectRValueAt("RehabItemCost", vb::Variant(row), alt);
+        if (work.cost == 0) continue;
+        work.year = GetProjectRValueAt("RehabYear", vb::Variant(row), alt);
+        in.works.push_back(work);
+    }
+    return in;
+}
+
+CostModel ComputeCostModel() {
+    const double discount = store::GetProjectRValue("DiscountRate");
+    const double inflation = store::GetProjectRValue("InflationRate");
+    CostModel model;
+    model.a = ComputeAlternativeCosts(ReadAlternativeInputs(1), discount, inflation);
+    model.b = ComputeAlternativeCosts(ReadAlternativeInputs(2), discount, inflation);
+    return model;
+}
+
+double SumProjectRValues(const std::string& name, std::optional<int> dim2) {
+    if (!store::ProjectDatabase) throw vb::VbError(vb::err::GenericDb, "No project is open");
+    vb::Variant sum;
+    if (dim2) {
+        sum = common::SumField(*store::ProjectDatabase, "RValue", "Project",
+                               "Name = ? AND Dim2 = ?", {vb::Variant(name), vb::Variant(*dim2)});
+    } else {
+        sum = common::SumField(*store::ProjectDatabase, "RValue", "Project", "Name = ?",
+                               {vb::Variant(name)});
+    }
+    return cost::Checked(sum.toDoubleOr(0));
+}
+
+std::string FormatCost(double value) {
+    if (!std::isfinite(value)) return "";
+    return vb::Format(value, "#,##0");
+}
+
+std::string FormatCost(const vb::Variant& value) {
+    if (value.isNull() || value.isEmpty()) return "";
+    if (value.isDouble()) return FormatCost(value.dbl());
+    return vb::Format(value, "#,##0");
+}
+
+void FillLCCSummary(CostSummaryView& form) {
+    try {
+        const CostModel m = ComputeCostModel();
+        const auto diff = [](double a, double b) { return cost::Checked(a - b); };
+        // Every text is ready before the first box is written.
+        const std::pair<const char*, double> figures[] = {
+            {"InitialCost1", m.a.initial},
+            {"InitialCost2", m.b.initial},
+            {"RehabCost1", m.a.maintRehab},
+            {"RehabCost2", m.b.maintRehab},
+            {"TodaysCost1", m.a.total},
+            {"TodaysCost2", m.b.total},
+            {"InflatedCost1", m.a.inflated},
+            {"InflatedCost2", m.b.inflated},
+            {"DiscountCost1", m.a.presentWorth},
+            {"DiscountCost2", m.b.presentWorth},
+            {"EUAC1", m.a.annualCost},
+            {"EUAC2", m.b.annualCost},
+            {"CostDifference1", diff(m.a.initial, m.b.initial)},
+            {"CostDifference3", diff(m.a.maintRehab, m.b.maintRehab)},
+            {"CostDifference4", diff(m.a.total, m.b.total)},
+            {"CostDifference6", diff(m.a.presentWorth, m.b.presentWorth)},
+            {"CostDifference7", diff(m.a.annualCost, m.b.annualCost)},
+        };
+        std::vector<std::pair<std::string, std::string>> texts;
+        for (const auto& [box, value] : figures) texts.emplace_back(box, FormatCost(value));
+        for (const auto& [box, text] : texts) form.SetBoxText(box, text);
+    } catch (...) {
+        ShowMathOverflowError();
+    }
+}
+
+void GetLCCGraphValues(const std::string& item, double& valueA, double& valueB) {
+    const CostModel m = ComputeCostModel();
+    double AlternativeCosts::*figure = nullptr;
+    if (item == "InitialCost") {
+        figure = &AlternativeCosts::initial;
+    } else if (item == "MaintCost") {
+        figure = &AlternativeCosts::maintenance;
+    } else if (item == "RehabCost") {
+        figure = &AlternativeCosts::rehabilitation;
+    } else if (item == "TotalExpenditures") {
+        figure = &AlternativeCosts::total;
+    } else if (item == "PW") {
+        figure = &AlternativeCosts::presentWorth;
+    } else if (item == "EUAC") {
+        figure = &AlternativeCosts::annualCost;
+    } else {
+        return;
+    }
+    // Whole units, as the figure is shown.
+    const auto whole = [](double x) { return vb::ParseNumber(FormatCost(x)).value_or(0.0); };
+    const double a = whole(m.a.*figure);
+    const double b = whole(m.b.*figure);
+    valueA = a;
+    valueB = b;
+}
+
+}  // namespace kv::calc
