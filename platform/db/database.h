@@ -85,7 +85,9 @@ public:
     };
 
     // Opens an existing database file. Throws VbError: 3044 (no such file / cannot open),
-    // 3343 (not a database), 3356 (held exclusively elsewhere).
+    // 3343 (not a database, also an empty file), 3356 (held exclusively elsewhere, or an
+    // exclusive opening while another opening holds the file). The lock is an flock() on the
+    // file, so it keeps other processes of the program out as well.
     static std::shared_ptr<Database> Open(const std::string& path, Options options);
     static std::shared_ptr<Database> Open(const std::string& path) { return Open(path, Options{}); }
     // Creates a new empty database file (fails with 3010 when the file exists).
@@ -101,6 +103,10 @@ public:
 
     // Runs one statement in the Jet dialect the program's texts use (ISNULL(x), Not, True/False,
     // "Delete * From", [bracketed] names, Like with Jet wildcards); '?' placeholders bind params.
+    // Like is served by a like() function with Jet's wildcards ('*', '?', '#', [..]) that
+    // ignores case; jetlike(text, pattern) is the same function with its arguments in reading
+    // order. Booleans are stored as -1 and 0. Errors: 3061 when the number of params does not
+    // match, 3075 syntax, 3078 unknown table, 3022 duplicate key, 3314 Null in a required field.
     void Execute(const std::string& sql, const std::vector<Variant>& params = {});
     int64_t RecordsAffected() const;
 
@@ -212,6 +218,11 @@ public:
     Variant Field(int index) const;
 
     // Editing (not on snapshots: 3027). Edit/AddNew, SetField..., Update writes the row.
+    // A dynaset over one table (its name, or a SELECT from it without joins, grouping or
+    // aggregates) writes through by rowid; other queries are read-only (3027). SetField converts
+    // to the field's type: text that reads as a number goes into number fields (3421 when it
+    // does not), numbers go into text fields as their text, NaN/infinity is refused (3349).
+    // After AddNew/Update the current row stays where it was; a dynaset lists the new row last.
     void Edit();
     void AddNew();
     void SetField(const std::string& name, const Variant& value);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
-#include <sys/wait.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -79,16 +80,21 @@ TEST_F(OpenTest, ExclusiveOpeningKeepsOthersOut) {
 }
 
 TEST_F(OpenTest, ExclusiveOpeningKeepsOtherProcessesOut) {
-    auto held = Database::Open(path, Opts(true));
-    pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        int n = ErrorNumber([&] { Database::Open(path); });
-        _exit(n == 3356 ? 0 : 1);
+    // Another process opening the file takes a lock on a descriptor of its own.
+    auto otherProcessLocks = [&](int mode) {
+        int fd = ::open(path.c_str(), O_RDONLY);
+        bool ok = ::flock(fd, mode | LOCK_NB) == 0;
+        ::close(fd);
+        return ok;
+    };
+    {
+        auto held = Database::Open(path, Opts(true));
+        EXPECT_FALSE(otherProcessLocks(LOCK_SH));
     }
-    int status = 0;
-    waitpid(child, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_TRUE(otherProcessLocks(LOCK_EX));
+    auto shared = Database::Open(path);
+    EXPECT_TRUE(otherProcessLocks(LOCK_SH));
+    EXPECT_FALSE(otherProcessLocks(LOCK_EX));
 }
 
 TEST_F(OpenTest, ReadOnlyRefusesWrites) {
