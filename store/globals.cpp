@@ -20,6 +20,7 @@ std::string ProjectFileName;
 bool ProjectChanged = false;
 
 int MetricFlag = 0;
+bool ReportsUnavailable = false;
 
 void OpenProgramDatabases(const std::string& programFolder, const std::string& application,
                           const std::string& custom) {
@@ -64,6 +65,7 @@ void ResetGlobals() {
     ProjectFileName.clear();
     ProjectChanged = false;
     MetricFlag = 0;
+    ReportsUnavailable = false;
     ReleaseWorkFileLock();
 }
 

@@ -27,6 +27,9 @@ extern bool ProjectChanged;
 // -1 metric, 0 English. Written only by the unit switch.
 extern int MetricFlag;
 
+// True when start-up could not make the report component; read by the print and report commands.
+extern bool ReportsUnavailable;
+
 // Opens the program database and the custom database of a program folder
 // (<folder>/DataBase/<application>, <folder>/DataBase/<custom>) with the record sets above.
 // Throws vb::VbError on failure. Used by start-up and by tests.
