@@ -84,7 +84,9 @@ std::string Translate(const std::vector<SqlToken>& tokens, size_t begin, size_t 
             if (open < end && IsSymbol(tokens[open], "(")) {
                 size_t close = MatchingParen(tokens, open, end);
                 if (close != std::string::npos) {
-                    out += "(" + Translate(tokens, open + 1, close, ctx) + " IS NULL)";
+                    out += '(';
+                    out += Translate(tokens, open + 1, close, ctx);
+                    out += " IS NULL)";
                     i = close;
                     continue;
                 }
