@@ -2,6 +2,7 @@
 
 #include "platform/sys/environment.h"
 #include "store/project_files.h"
+#include "store/project_store.h"
 
 namespace kv::store {
 
@@ -24,6 +25,7 @@ bool ReportsUnavailable = false;
 
 void OpenProgramDatabases(const std::string& programFolder, const std::string& application,
                           const std::string& custom) {
+    ForgetProgramLookups();
     const std::string dataFolder = sys::JoinPath(programFolder, "DataBase");
     ProgramDatabase = db::Database::Open(sys::JoinPath(dataFolder, application));
     FieldRecordset = ProgramDatabase->OpenRecordset("Field", db::RecordsetType::Snapshot);
@@ -67,6 +69,7 @@ void ResetGlobals() {
     MetricFlag = 0;
     ReportsUnavailable = false;
     ReleaseWorkFileLock();
+    ForgetProgramLookups();
 }
 
 }  // namespace kv::store

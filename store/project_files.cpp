@@ -121,8 +121,11 @@ void ReleaseWorkFileLock() {
 bool ProjectIsOpen() { return ProjectRecordset != nullptr; }
 
 void OpenWorkFile() {
+    // Exclusive: this program is the work file's only user (see the work-file lock), and SQLite
+    // then keeps its file lock instead of taking it again for every statement.
     db::Database::Options options;
     options.scratch = true;
+    options.exclusive = true;
     auto database = db::Database::Open(WorkFilePath(), options);
     auto recordset = database->OpenTable("Project");
     auto lookup = database->OpenTable("Project");

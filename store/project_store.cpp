@@ -3,6 +3,7 @@
 #include <cmath>
 #include <exception>
 #include <optional>
+#include <unordered_map>
 
 #include "platform/vb/convert.h"
 #include "store/globals.h"
@@ -23,24 +24,119 @@ void Step(F&& step) {
 // Row keys: an Empty index is treated as Null.
 Variant Key(const Variant& v) { return v.isEmpty() ? vb::Null : v; }
 
-bool SeekProject(const std::string& name, const Variant& dim1, const Variant& dim2) {
-    if (!ProjectLookup) return false;
+// One keyed lookup per value through prepared statements on the index Lookup (Name without
+// case, Null keys matching Null); values are read fresh on every call.
+constexpr const char* kFindRow =
+    "SELECT rowid, RValue, SValue FROM Project "
+    "WHERE Name = ?1 COLLATE NOCASE AND Dim1 IS ?2 AND Dim2 IS ?3 LIMIT 1";
+constexpr const char* kWriteRow = "UPDATE Project SET RValue = ?1, SValue = ?2 WHERE rowid = ?3";
+constexpr const char* kWriteRValue = "UPDATE Project SET RValue = ?1 WHERE rowid = ?2";
+constexpr const char* kFindVariable =
+    "SELECT Units, Format FROM Variable WHERE Name = ?1 COLLATE NOCASE LIMIT 1";
+constexpr const char* kFindFactor =
+    "SELECT Factor FROM Convert WHERE English = ?1 COLLATE NOCASE LIMIT 1";
+
+struct ProjectRow {
+    Variant rowid;
+    Variant rvalue;
+    Variant svalue;
+};
+
+struct VariableRow {
+    Variant units;
+    Variant format;
+};
+
+// Runs a prepared query and hands each row to read; the statement is always reset.
+template <typename Read>
+bool Query(db::Database& database, const char* sql, const std::vector<Variant>& params,
+           Read&& read) {
+    db::Statement& st = database.Prepared(sql);
+    st.Reset();
     try {
-        ProjectLookup->Seek("=", {Variant(name), Key(dim1), Key(dim2)});
-        return !ProjectLookup->NoMatch();
-    } catch (const std::exception&) {
-        return false;
+        st.BindAll(params);
+        const bool found = st.Step();
+        if (found) read(st);
+        st.Reset();
+        return found;
+    } catch (...) {
+        st.Reset();
+        throw;
     }
 }
 
-bool SeekVariable(const std::string& name) {
-    if (!VariableTable) return false;
+void Run(db::Database& database, const char* sql, const std::vector<Variant>& params) {
+    db::Statement& st = database.Prepared(sql);
+    st.Reset();
     try {
-        VariableTable->Seek("=", {Variant(name)});
-        return !VariableTable->NoMatch();
-    } catch (const std::exception&) {
-        return false;
+        st.BindAll(params);
+        st.Run();
+        st.Reset();
+    } catch (...) {
+        st.Reset();
+        throw;
     }
+}
+
+// The project is open while the store's cursor is.
+bool ProjectOpen() { return ProjectLookup && ProjectDatabase; }
+
+std::optional<ProjectRow> FindProject(const std::string& name, const Variant& dim1,
+                                      const Variant& dim2) {
+    if (!ProjectOpen()) return std::nullopt;
+    try {
+        ProjectRow row;
+        if (!Query(*ProjectDatabase, kFindRow, {Variant(name), Key(dim1), Key(dim2)},
+                   [&](db::Statement& st) {
+                       row.rowid = st.Column(0);
+                       row.rvalue = st.Column(1);
+                       row.svalue = st.Column(2);
+                   })) {
+            return std::nullopt;
+        }
+        return row;
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+// Table Variable and table Convert of the program database do not change while the program
+// runs, so their rows are remembered per opening of the program database (project values are
+// never remembered: each is read from the work database on every call).
+struct ProgramLookups {
+    std::unordered_map<std::string, std::optional<VariableRow>> variables;
+    std::unordered_map<std::string, double> factors;
+};
+
+ProgramLookups& Lookups() {
+    static ProgramLookups lookups;
+    return lookups;
+}
+
+std::optional<VariableRow> FindVariable(const std::string& name) {
+    if (!VariableTable || !ProgramDatabase) return std::nullopt;
+    const std::string key = vb::ToUpper(name);
+    auto& cache = Lookups().variables;
+    if (auto it = cache.find(key); it != cache.end()) return it->second;
+    try {
+        VariableRow row;
+        const bool found =
+            Query(*ProgramDatabase, kFindVariable, {Variant(name)}, [&](db::Statement& st) {
+                row.units = st.Column(0);
+                row.format = st.Column(1);
+            });
+        std::optional<VariableRow> result;
+        if (found) result = row;
+        cache.emplace(key, result);
+        return result;
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+// Writes both columns of a row; a failed write leaves the row as it was.
+void WriteRow(const ProjectRow& row, const Variant& rvalue, const Variant& svalue) {
+    Step([&] { Run(*ProjectDatabase, kWriteRow, {rvalue, svalue, row.rowid}); });
 }
 
 // An entry that empties the value: Null, Empty or the empty text (a number never is).
@@ -72,52 +168,33 @@ Variant TextOf(const Variant& value) {
     return Variant(vb::CStr(value));
 }
 
-// Writes the edited row; a failed write is abandoned so the cursor is not left editing.
-void WriteRow() {
-    try {
-        ProjectLookup->Update();
-    } catch (const std::exception&) {
-        Step([] { ProjectLookup->CancelUpdate(); });
-    }
-}
-
-bool BeginEdit() {
-    try {
-        ProjectLookup->Edit();
-        return true;
-    } catch (const std::exception&) {
-        return false;
-    }
-}
-
 // unitRow: for the cost quantities, the row whose SValue names the unit of each item.
 std::string ValueText(const std::string& name, const Variant& dim1, const Variant& dim2,
                       const char* unitRow) {
-    if (!SeekProject(name, dim1, dim2)) return "";
-    const bool haveVariable = SeekVariable(name);
+    std::optional<ProjectRow> row = FindProject(name, dim1, dim2);
+    if (!row) return "";
+    const std::optional<VariableRow> variable = FindVariable(name);
     double factor = 0.0;
     if (unitRow) {
         Variant unit = vb::Null;
-        if (SeekProject(unitRow, dim1, dim2)) {
-            Step([&] { unit = ProjectLookup->Field("SValue"); });
-        }
+        if (auto unitValue = FindProject(unitRow, dim1, dim2)) unit = unitValue->svalue;
         Step([&] { factor = GetConversionFactor(unit); });
-        if (!SeekProject(name, dim1, dim2)) return "";
-    } else if (haveVariable) {
-        Step([&] { factor = GetConversionFactor(VariableTable->Field("Units")); });
+        row = FindProject(name, dim1, dim2);
+        if (!row) return "";
+    } else if (variable) {
+        Step([&] { factor = GetConversionFactor(variable->units); });
     }
     // Without a Variable row the pattern cannot be read and the value is not shown.
-    if (!haveVariable) return "";
+    if (!variable) return "";
     std::string result;
     Step([&] {
-        const Variant pattern = VariableTable->Field("Format");
+        const Variant& pattern = variable->format;
         const std::string fmt = pattern.isNull() || pattern.isEmpty() ? "" : pattern.toString();
-        const Variant rvalue = ProjectLookup->Field("RValue");
-        if (rvalue.isNull() || rvalue.isEmpty()) {
-            const Variant svalue = ProjectLookup->Field("SValue");
+        if (row->rvalue.isNull() || row->rvalue.isEmpty()) {
+            const Variant& svalue = row->svalue;
             result = vb::Format(svalue.isNull() ? Variant(std::string()) : svalue, fmt);
         } else {
-            const double shown = rvalue.toDouble() * factor;
+            const double shown = row->rvalue.toDouble() * factor;
             if (std::isfinite(shown)) result = vb::Format(shown, fmt);
         }
     });
@@ -126,14 +203,25 @@ std::string ValueText(const std::string& name, const Variant& dim1, const Varian
 
 }  // namespace
 
+void ForgetProgramLookups() {
+    Lookups().variables.clear();
+    Lookups().factors.clear();
+}
+
 double GetConversionFactor(const Variant& units) {
     if (MetricFlag == 0) return 1.0;
-    if (!ConvertByEnglish || units.isNull() || units.isEmpty()) return 1.0;
+    if (!ConvertByEnglish || !ProgramDatabase || units.isNull() || units.isEmpty()) return 1.0;
+    std::string key;
     try {
-        ConvertByEnglish->Seek("=", {units});
-        if (ConvertByEnglish->NoMatch()) return 1.0;
-        const double factor = ConvertByEnglish->Field("Factor").toDouble();
-        return std::isfinite(factor) ? factor : 1.0;
+        key = vb::ToUpper(units.toString());
+        auto& cache = Lookups().factors;
+        if (auto it = cache.find(key); it != cache.end()) return it->second;
+        double factor = 1.0;
+        Query(*ProgramDatabase, kFindFactor, {units},
+              [&](db::Statement& st) { factor = st.Column(0).toDouble(); });
+        if (!std::isfinite(factor)) factor = 1.0;
+        cache.emplace(key, factor);
+        return factor;
     } catch (const std::exception&) {
         return 1.0;
     }
@@ -156,48 +244,42 @@ std::string GetRehabCostValueText(const std::string& name, const Variant& dim1,
 
 void SetProjectValue(const std::string& name, const Variant& dim1, const Variant& dim2,
                      const Variant& value) {
-    if (!SeekProject(name, dim1, dim2)) return;
+    const std::optional<ProjectRow> row = FindProject(name, dim1, dim2);
+    if (!row) return;
     double factor = 0.0;
-    if (SeekVariable(name)) {
-        Step([&] { factor = GetConversionFactor(VariableTable->Field("Units")); });
+    if (auto variable = FindVariable(name)) {
+        Step([&] { factor = GetConversionFactor(variable->units); });
     }
-    if (!BeginEdit()) return;
-    Step([] { ProjectLookup->SetField("RValue", vb::Null); });
+    Variant rvalue = vb::Null;
+    Variant svalue = vb::Null;
     if (!IsEmptyEntry(value)) {
-        if (auto english = Divide(NumberOf(value), factor)) {
-            Step([&] { ProjectLookup->SetField("RValue", *english); });
-        }
-        Step([&] { ProjectLookup->SetField("SValue", TextOf(value)); });
-    } else {
-        Step([] { ProjectLookup->SetField("SValue", vb::Null); });
+        if (auto english = Divide(NumberOf(value), factor)) rvalue = *english;
+        svalue = TextOf(value);
     }
-    WriteRow();
+    WriteRow(*row, rvalue, svalue);
 }
 
 void SetProjectValueFactor(const std::string& name, const Variant& dim1, const Variant& dim2,
                            const Variant& value, double factor) {
-    if (!SeekProject(name, dim1, dim2)) return;
-    if (!BeginEdit()) return;
+    const std::optional<ProjectRow> row = FindProject(name, dim1, dim2);
+    if (!row) return;
+    // An assignment that cannot be made keeps the column's earlier content.
+    Variant rvalue = row->rvalue;
+    Variant svalue = row->svalue;
     if (!IsEmptyEntry(value)) {
         const std::optional<double> number = NumberOf(value);
         if (MetricFlag != 0) {
-            if (number && std::isfinite(*number)) {
-                Step([&] { ProjectLookup->SetField("RValue", *number); });
-            }
-            if (auto shown = Divide(number, factor)) {
-                Step([&] { ProjectLookup->SetField("SValue", Variant(vb::CStr(*shown))); });
-            }
+            if (number && std::isfinite(*number)) rvalue = *number;
+            if (auto shown = Divide(number, factor)) svalue = Variant(vb::CStr(*shown));
         } else {
-            if (auto english = Divide(number, factor)) {
-                Step([&] { ProjectLookup->SetField("RValue", *english); });
-            }
-            Step([&] { ProjectLookup->SetField("SValue", TextOf(value)); });
+            if (auto english = Divide(number, factor)) rvalue = *english;
+            svalue = TextOf(value);
         }
     } else {
-        Step([] { ProjectLookup->SetField("RValue", vb::Null); });
-        Step([] { ProjectLookup->SetField("SValue", vb::Null); });
+        rvalue = vb::Null;
+        svalue = vb::Null;
     }
-    WriteRow();
+    WriteRow(*row, rvalue, svalue);
 }
 
 double GetProjectRValue(const std::string& name) {
@@ -205,32 +287,24 @@ double GetProjectRValue(const std::string& name) {
 }
 
 double GetProjectRValueAt(const std::string& name, const Variant& dim1, const Variant& dim2) {
-    if (!SeekProject(name, dim1, dim2)) return 0.0;
-    try {
-        const double v = ProjectLookup->Field("RValue").toDoubleOr(0.0);
-        return std::isfinite(v) ? v : 0.0;
-    } catch (const std::exception&) {
-        return 0.0;
-    }
+    const std::optional<ProjectRow> row = FindProject(name, dim1, dim2);
+    if (!row) return 0.0;
+    const double v = row->rvalue.toDoubleOr(0.0);
+    return std::isfinite(v) ? v : 0.0;
 }
 
 Variant GetProjectRawRValueAt(const std::string& name, const Variant& dim1, const Variant& dim2) {
-    if (!SeekProject(name, dim1, dim2)) return vb::Null;
-    try {
-        return ProjectLookup->Field("RValue");
-    } catch (const std::exception&) {
-        return vb::Null;
-    }
+    const std::optional<ProjectRow> row = FindProject(name, dim1, dim2);
+    return row ? row->rvalue : vb::Null;
 }
 
 namespace {
 
 void WriteRValue(const std::string& name, const Variant& dim1, const Variant& dim2,
                  const Variant& value) {
-    if (!SeekProject(name, dim1, dim2)) return;
-    if (!BeginEdit()) return;
-    Step([&] { ProjectLookup->SetField("RValue", value); });
-    WriteRow();
+    const std::optional<ProjectRow> row = FindProject(name, dim1, dim2);
+    if (!row) return;
+    Step([&] { Run(*ProjectDatabase, kWriteRValue, {value, row->rowid}); });
 }
 
 }  // namespace
@@ -251,15 +325,15 @@ void ClearProjectRValueAt(const std::string& name, const Variant& dim1, const Va
 }
 
 void SetProjectRawValue(const std::string& name, const Variant& value) {
-    if (!SeekProject(name, vb::Null, vb::Null)) return;
-    if (!BeginEdit()) return;
+    const std::optional<ProjectRow> row = FindProject(name, vb::Null, vb::Null);
+    if (!row) return;
+    Variant rvalue = row->rvalue;
     if (value.isNull() || value.isEmpty()) {
-        Step([] { ProjectLookup->SetField("RValue", vb::Null); });
+        rvalue = vb::Null;
     } else if (auto number = NumberOf(value); number && std::isfinite(*number)) {
-        Step([&] { ProjectLookup->SetField("RValue", *number); });
+        rvalue = *number;
     }
-    Step([&] { ProjectLookup->SetField("SValue", TextOf(value)); });
-    WriteRow();
+    WriteRow(*row, rvalue, TextOf(value));
 }
 
 }  // namespace kv::store

@@ -1,7 +1,7 @@
 #pragma once
 // The project value store: every value of the open project by variable name and row indexes,
 // kept in English units in table Project of the work database and shown in the unit system in
-// force. No operation adds or deletes rows; nothing is cached.
+// force. No operation adds or deletes rows; project values are never cached.
 #include <string>
 
 #include "platform/vb/variant.h"
@@ -9,6 +9,11 @@
 namespace kv::store {
 
 using vb::Variant;
+
+// Table Variable and table Convert are read once per opening of the program database; call this
+// after changing either of them while the program runs (OpenProgramDatabases and ResetGlobals
+// call it).
+void ForgetProgramLookups();
 
 // 1.0 in English mode; in metric mode Convert.Factor of the English unit (1.0 when unknown).
 double GetConversionFactor(const Variant& units);

@@ -299,3 +299,20 @@ TEST_F(ProjectStoreTest, WrittenValueIsSeenAtOnceByOtherQueries) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ProjectStoreTest, ProgramTablesAreReadAgainAfterForgetting) {
+    MetricFlag = -1;
+    SetProjectRValue("TestThick", 1.0);
+    EXPECT_EQ(GetProjectValueText("TestThick", Null, Null), "25.40");
+    ProgramDatabase->Execute("UPDATE Variable SET Units = 'ft', Format = '0.000' WHERE Name = ?",
+                             {Variant("TestThick")});
+    ForgetProgramLookups();
+    EXPECT_EQ(GetProjectValueText("TestThick", Null, Null), "0.305");
+    ProgramDatabase->Execute("UPDATE Convert SET Factor = 2 WHERE English = 'ft'");
+    ForgetProgramLookups();
+    EXPECT_EQ(GetProjectValueText("TestThick", Null, Null), "2.000");
+}
+
+}  // namespace
