@@ -11,7 +11,9 @@ namespace kv::calc::checked {
 [[noreturn]] inline void InvalidCall() {
     throw vb::VbError(vb::err::InvalidProcedureCall, "Invalid procedure call or argument");
 }
-[[noreturn]] inline void Overflow() { throw vb::VbError(vb::err::Overflow, "Overflow"); }
+[[noreturn]] inline void Overflow() {
+    throw vb::VbError(vb::err::Overflow, "Overflow");
+}
 
 inline double Finite(double x) {
     if (!std::isfinite(x)) Overflow();
@@ -23,7 +25,9 @@ inline double Ln(double x) {
     return std::log(x);
 }
 
-inline double Log10(double x) { return Ln(x) / 2.302585092994046; }
+inline double Log10(double x) {
+    return Ln(x) / 2.302585092994046;
+}
 
 inline double Power(double base, double exponent) {
     if (base < 0 && exponent != std::floor(exponent)) InvalidCall();
@@ -36,7 +40,9 @@ inline double Divide(double a, double b) {
     return Finite(a / b);
 }
 
-inline double Exp(double x) { return Finite(std::exp(x)); }
+inline double Exp(double x) {
+    return Finite(std::exp(x));
+}
 
 inline double Sqrt(double x) {
     if (x < 0) InvalidCall();

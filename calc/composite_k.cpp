@@ -40,9 +40,8 @@ std::optional<double> CompositeKValue(double mrsg, double mrsb, double sbd, doub
             double lnSbd = Ln(sbd);
             double lnMrsg = Ln(mrsg);
             double lnMrsb = Ln(mrsb);
-            return Exp(-2.807 + 0.1253 * lnSbd * lnSbd + 1.062 * lnMrsg +
-                       0.1282 * lnSbd * lnMrsb - 0.4144 * lnSbd - 0.0581 * lnMrsb -
-                       0.1317 * lnSbd * lnMrsg);
+            return Exp(-2.807 + 0.1253 * lnSbd * lnSbd + 1.062 * lnMrsg + 0.1282 * lnSbd * lnMrsb -
+                       0.4144 * lnSbd - 0.0581 * lnMrsb - 0.1317 * lnSbd * lnMrsg);
         });
     }
     if (sgd != 0) {
@@ -64,9 +63,9 @@ std::optional<double> CompositeKValue(double mrsg, double mrsb, double sbd, doub
 }
 
 std::string CalcCompositeK(const CompositeKInput& input) {
-    std::optional<double> k = CompositeKValue(BoxValue(input.mrsg), BoxValue(input.mrsb),
-                                              BoxValue(input.sbd), BoxValue(input.sgd),
-                                              BoxValue(input.ls), input.metric);
+    std::optional<double> k =
+        CompositeKValue(BoxValue(input.mrsg), BoxValue(input.mrsb), BoxValue(input.sbd),
+                        BoxValue(input.sgd), BoxValue(input.ls), input.metric);
     std::string text = k ? vb::Format(*k, "#,##0.0") : std::string();
     if (text.empty() && !input.fieldName.empty() && !vb::ParseNumber(input.fieldName)) {
         try {

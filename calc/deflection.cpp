@@ -77,10 +77,10 @@ void CalcSlabModulusFrom(const std::string& lName, const std::string& kName,
 void CalcAverageOf(const std::string& source, const std::string& name) {
     if (!store::ProjectDatabase) return;
     db::Database& work = *store::ProjectDatabase;
-    double sum = common::SumField(work, "RValue", "Project", "Name = ?", {Variant(source)})
-                     .toDoubleOr(0);
-    auto count = common::CountRecords(work, "RValue", "Project",
-                                      "Name = ? AND Not ISNULL(RVALUE)", {Variant(source)});
+    double sum =
+        common::SumField(work, "RValue", "Project", "Name = ?", {Variant(source)}).toDoubleOr(0);
+    auto count = common::CountRecords(work, "RValue", "Project", "Name = ? AND Not ISNULL(RVALUE)",
+                                      {Variant(source)});
     double average = count != 0 ? sum / static_cast<double>(count) : sum;
     store::SetProjectRValue(name, Finite(average));
 }
@@ -98,8 +98,8 @@ double CorrectedCentreDeflection(double d0, double acModulus, double load, bool 
                                  double acThickness) {
     if (acModulus == 0 || load == 0) return 0;
     double r = acThickness / acModulus;
-    double compression = bonded ? 121500.6 * Power(r, 1.0798) - 0.0328
-                                : 38687.2 * Power(r, 0.94551) - 0.02132;
+    double compression =
+        bonded ? 121500.6 * Power(r, 1.0798) - 0.0328 : 38687.2 * Power(r, 0.94551) - 0.02132;
     return Finite(d0 - compression);
 }
 
@@ -111,9 +111,9 @@ std::optional<double> RadiusOfRelativeStiffness(double area) {
 
 double DynamicK(double load, double d0, double l, double radius) {
     double ratio = radius / l;
-    double k = Divide(load, 0.008 * d0 * l * l) *
-               (1.0 + (1.0 / 6.283184) * (Ln(radius / (2.0 * l)) + kEulerGamma - 1.25) *
-                          (ratio * ratio));
+    double k =
+        Divide(load, 0.008 * d0 * l * l) *
+        (1.0 + (1.0 / 6.283184) * (Ln(radius / (2.0 * l)) + kEulerGamma - 1.25) * (ratio * ratio));
     return ClampValue(Finite(k), 10, 4000);
 }
 
@@ -125,8 +125,8 @@ std::optional<double> StaticK(double dynamicK) {
 
 std::optional<double> SlabModulus(double l, double poisson, double dynamicK, double depth) {
     if (l == 0 || poisson == 0 || dynamicK == 0 || depth == 0) return std::nullopt;
-    double e = (1.0 - poisson * poisson) * 12.0 * dynamicK * std::pow(l, 4) /
-               std::pow(depth, 3) / 1000.0;
+    double e =
+        (1.0 - poisson * poisson) * 12.0 * dynamicK * std::pow(l, 4) / std::pow(depth, 3) / 1000.0;
     return ClampValue(Finite(e), 100, 10000);
 }
 
@@ -275,19 +275,35 @@ void CalcNDTEffEp(const std::string& /*name*/, int16_t row, const Variant& secon
     }
     p.Write("NDTEFFEP", 1000000.0);
     double thickness = store::GetProjectRValue("NDTEFFD");
-    EffectiveModulusResult result = EffectivePavementModulus(
-        load, radius, thickness, subgrade / correction, p.Read("D0F"));
+    EffectiveModulusResult result =
+        EffectivePavementModulus(load, radius, thickness, subgrade / correction, p.Read("D0F"));
     p.Write("NDTEFFEP", result.modulus);
     if (result.undefined) checked::InvalidCall();
 }
 
-void CalcAvgNDTRM(const std::string& name) { CalcAverageOf("NDTRM", name); }
-void CalcAvgNDTEffEp(const std::string& name) { CalcAverageOf("NDTEFFEP", name); }
-void CalcAvgBackL(const std::string& name) { CalcAverageOf("BACKL", name); }
-void CalcAvgStatK(const std::string& name) { CalcAverageOf("STATK", name); }
-void CalcAvgBackLC(const std::string& name) { CalcAverageOf("BACKLC", name); }
-void CalcAvgStatKC(const std::string& name) { CalcAverageOf("STATKC", name); }
-void CalcAvgNDTEC(const std::string& name) { CalcAverageOf("NDTEC", name); }
-void CalcAvgNDTE(const std::string& name) { CalcAverageOf("NDTE", name); }
+void CalcAvgNDTRM(const std::string& name) {
+    CalcAverageOf("NDTRM", name);
+}
+void CalcAvgNDTEffEp(const std::string& name) {
+    CalcAverageOf("NDTEFFEP", name);
+}
+void CalcAvgBackL(const std::string& name) {
+    CalcAverageOf("BACKL", name);
+}
+void CalcAvgStatK(const std::string& name) {
+    CalcAverageOf("STATK", name);
+}
+void CalcAvgBackLC(const std::string& name) {
+    CalcAverageOf("BACKLC", name);
+}
+void CalcAvgStatKC(const std::string& name) {
+    CalcAverageOf("STATKC", name);
+}
+void CalcAvgNDTEC(const std::string& name) {
+    CalcAverageOf("NDTEC", name);
+}
+void CalcAvgNDTE(const std::string& name) {
+    CalcAverageOf("NDTE", name);
+}
 
 }  // namespace kv::calc

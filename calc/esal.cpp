@@ -12,14 +12,14 @@ namespace kv::calc {
 
 namespace {
 
-using vb::Variant;
 using checked::Divide;
 using checked::Finite;
 using checked::Log10;
 using checked::Power;
+using vb::Variant;
 
 class NoTrafficScreen : public TrafficContext {
-public:
+  public:
     bool AdttEntered() const override { return false; }
 };
 
@@ -27,12 +27,14 @@ NoTrafficScreen noTrafficScreen;
 TrafficContext* currentTraffic = &noTrafficScreen;
 
 // 10^(-r) where r = log10(Wx / W18).
-double EquivalencyFromLog(double r) { return Power(10.0, -r); }
+double EquivalencyFromLog(double r) {
+    return Power(10.0, -r);
+}
 
 double SumOfRows(const std::string& name) {
     if (!store::ProjectDatabase) return 0;
-    Variant sum = common::SumField(*store::ProjectDatabase, "RValue", "Project", "Name = ?",
-                                   {Variant(name)});
+    Variant sum =
+        common::SumField(*store::ProjectDatabase, "RValue", "Project", "Name = ?", {Variant(name)});
     return sum.toDoubleOr(0);
 }
 
@@ -46,8 +48,8 @@ void CalcTrafficFactorESAL(const std::string& name, const char* esalPerTruck) {
     if (trafficContext().AdttEntered()) {
         trucks = store::GetProjectRValue("TrInADTT");
     } else {
-        trucks = store::GetProjectRValue("TrInADT") *
-                 (store::GetProjectRValue("TrInPerTruck") / 100.0);
+        trucks =
+            store::GetProjectRValue("TrInADT") * (store::GetProjectRValue("TrInPerTruck") / 100.0);
     }
     double esal = TrafficFactorEsal(in, trucks, store::GetProjectRValue(esalPerTruck));
     store::SetProjectRValue(name, esal);
@@ -66,7 +68,9 @@ void CalcRowESAL(const std::string& name, int16_t row, bool rigid) {
 
 }  // namespace
 
-TrafficContext& trafficContext() { return *currentTraffic; }
+TrafficContext& trafficContext() {
+    return *currentTraffic;
+}
 
 TrafficContext* SetTrafficContext(TrafficContext* context) {
     TrafficContext* previous = currentTraffic;
@@ -227,8 +231,12 @@ void CalcTrafficFactorFlexESAL(const std::string& name) {
     CalcTrafficFactorESAL(name, "TrInFESAL");
 }
 
-void CalcRowRigidESAL(const std::string& name, int16_t row) { CalcRowESAL(name, row, true); }
+void CalcRowRigidESAL(const std::string& name, int16_t row) {
+    CalcRowESAL(name, row, true);
+}
 
-void CalcRowFlexESAL(const std::string& name, int16_t row) { CalcRowESAL(name, row, false); }
+void CalcRowFlexESAL(const std::string& name, int16_t row) {
+    CalcRowESAL(name, row, false);
+}
 
 }  // namespace kv::calc

@@ -8,7 +8,7 @@ namespace kv::calc {
 // What the traffic-factor ESAL needs of the traffic-factor screen: whether its option for the
 // truck traffic entered directly (OpADTT) is set.
 class TrafficContext {
-public:
+  public:
     virtual ~TrafficContext() = default;
     virtual bool AdttEntered() const = 0;
 };

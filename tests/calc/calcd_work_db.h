@@ -13,14 +13,21 @@
 
 namespace kvtest {
 
+// The work file is a scratch copy, opened as the program opens it.
+inline kv::db::Database::Options Scratch() {
+    kv::db::Database::Options options;
+    options.scratch = true;
+    return options;
+}
+
 class WorkDbTest : public ::testing::Test {
-protected:
+  protected:
     using Variant = kv::vb::Variant;
 
     void SetUp() override {
         const std::string work = dir_.file("kvlwork.tmp");
         std::filesystem::copy_file(builtProgramDir() + "/DataBase/kvlwork.tpl", work);
-        kv::store::ProjectDatabase = kv::db::Database::Open(work);
+        kv::store::ProjectDatabase = kv::db::Database::Open(work, Scratch());
         kv::store::ProjectLookup = kv::store::ProjectDatabase->OpenTable("Project");
         kv::store::ProjectLookup->SetIndex("Lookup");
         kv::store::MetricFlag = 0;
@@ -36,9 +43,10 @@ protected:
             "INSERT INTO Project (Name, Dim1, Dim2) SELECT ?, ?, ? WHERE NOT EXISTS "
             "(SELECT 1 FROM Project WHERE Name = ? AND Dim1 IS ? AND Dim2 IS ?)",
             {Variant(name), dim1, dim2, Variant(name), dim1, dim2});
-        db().Execute("UPDATE Project SET RValue = Null, SValue = Null WHERE Name = ? AND Dim1 IS ? "
-                     "AND Dim2 IS ?",
-                     {Variant(name), dim1, dim2});
+        db().Execute(
+            "UPDATE Project SET RValue = Null, SValue = Null WHERE Name = ? AND Dim1 IS ? "
+            "AND Dim2 IS ?",
+            {Variant(name), dim1, dim2});
     }
     void Set(const std::string& name, double value) {
         Row(name);
@@ -71,7 +79,7 @@ protected:
         return v.toDoubleOr(0);
     }
 
-private:
+  private:
     TempDir dir_;
 };
 

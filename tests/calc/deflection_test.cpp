@@ -23,12 +23,9 @@ TEST(DeflectionMath, BasinArea) {
         double d0, d12, d24, d36;
         std::optional<double> area;
     } cases[] = {
-        {4, 3.5, 3, 2.5, 29.25},
-        {10, 10, 10, 10, 36.0},
-        {0, 3.5, 3, 2.5, std::nullopt},
-        {4, 0, 3, 2.5, std::nullopt},
-        {4, 3.5, 0, 2.5, std::nullopt},
-        {4, 3.5, 3, 0, std::nullopt},
+        {4, 3.5, 3, 2.5, 29.25},        {10, 10, 10, 10, 36.0},
+        {0, 3.5, 3, 2.5, std::nullopt}, {4, 0, 3, 2.5, std::nullopt},
+        {4, 3.5, 0, 2.5, std::nullopt}, {4, 3.5, 3, 0, std::nullopt},
         {0.001, 100, 100, 100, 99.99},  // limited above
         {4, -10, -10, -10, 0.01},       // limited below
     };
@@ -53,7 +50,7 @@ TEST(DeflectionMath, SubgradeReaction) {
     double k = DynamicK(9000, 4, 30.85990637, 5.9);
     EXPECT_NEAR(k, 290.14, 5e-3);
     EXPECT_NEAR(*StaticK(k), 145.07, 5e-3);
-    EXPECT_EQ(DynamicK(9000, 0.01, 5, 5.9), 4000.0);  // limited above
+    EXPECT_EQ(DynamicK(9000, 0.01, 5, 5.9), 4000.0);        // limited above
     EXPECT_THROW(DynamicK(9000, 4, 30.86, -5.9), VbError);  // log of a negative ratio
 
     const struct {
@@ -99,9 +96,9 @@ TEST(DeflectionMath, EffectiveModulusIteration) {
         double modulus;
         int halvings;
     } cases[] = {
-        {15, 64151.0, 13},        // converges
-        {0.5, 1999999.97, 25},    // too stiff for the range: ends at the top
-        {100, 5000.03, 25},       // too soft: ends at the bottom
+        {15, 64151.0, 13},      // converges
+        {0.5, 1999999.97, 25},  // too stiff for the range: ends at the top
+        {100, 5000.03, 25},     // too soft: ends at the bottom
     };
     for (const auto& c : cases) {
         auto r = EffectivePavementModulus(9000, 5.9, 12, 9900 / 0.33, c.d0);
@@ -117,14 +114,12 @@ TEST(DeflectionMath, EffectiveModulusIteration) {
 // --- store-backed routines -----------------------------------------------------------------
 
 class DeflectionStoreTest : public kvtest::WorkDbTest {
-protected:
+  protected:
     void SetUp() override {
         WorkDbTest::SetUp();
-        for (const char* name :
-             {"AREA", "BACKL", "DYNK", "STATK", "NDTE", "AREAC", "BACKLC", "DYNKC", "STATKC",
-              "NDTEC", "NDTRM", "NDTEFFEP"}) {
-            db().Execute("UPDATE Project SET RValue = Null, SValue = Null WHERE Name = ?",
-                         {name});
+        for (const char* name : {"AREA", "BACKL", "DYNK", "STATK", "NDTE", "AREAC", "BACKLC",
+                                 "DYNKC", "STATKC", "NDTEC", "NDTRM", "NDTEFFEP"}) {
+            db().Execute("UPDATE Project SET RValue = Null, SValue = Null WHERE Name = ?", {name});
         }
         Set("RADIUS", 5.9);
         Set("POISSON", 0.15);

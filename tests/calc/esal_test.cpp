@@ -31,8 +31,7 @@ TEST(LoadEquivalency, RigidWorkedValues) {
         {32, 2, 9, 2.5, 1.4908},   // tandem
         {30, 1, 10, 2.5, 8.7862},  // heavy single
         {18, 1, 9, 2.5, 1.0},      // the standard axle
-        {18, 1, 6, 2.0, 1.0},
-        {18, 1, 14, 3.0, 1.0},
+        {18, 1, 6, 2.0, 1.0},     {18, 1, 14, 3.0, 1.0},
     };
     for (const auto& c : cases) {
         EXPECT_NEAR(RigidLoadEquivalency(c.load, c.axles, c.depthOrSn, c.pt), c.expected, 5e-5)
@@ -42,11 +41,8 @@ TEST(LoadEquivalency, RigidWorkedValues) {
 
 TEST(LoadEquivalency, FlexibleWorkedValues) {
     const LefCase cases[] = {
-        {32, 2, 5, 2.5, 0.8569},
-        {30, 1, 5, 2.5, 6.9707},
-        {18, 1, 5, 2.5, 1.0},
-        {18, 1, 1, 2.0, 1.0},
-        {18, 1, 8, 3.5, 1.0},
+        {32, 2, 5, 2.5, 0.8569}, {30, 1, 5, 2.5, 6.9707}, {18, 1, 5, 2.5, 1.0},
+        {18, 1, 1, 2.0, 1.0},    {18, 1, 8, 3.5, 1.0},
     };
     for (const auto& c : cases) {
         EXPECT_NEAR(FlexibleLoadEquivalency(c.load, c.axles, c.depthOrSn, c.pt), c.expected, 5e-5)
@@ -76,12 +72,10 @@ TEST(LoadEquivalency, UndefinedInputsRaiseTheRuntimeError) {
         double pt;
     };
     const Bad cases[] = {
-        {true, 18, 1, 9, 4.5},    // log of 0
-        {true, 18, 1, 9, 5.0},    // log of a negative number
-        {false, 18, 1, 5, 4.2},
-        {false, 18, 1, 5, 4.6},
-        {true, -3, 2, 9, 2.5},    // load below -L2
-        {false, -2, 2, 5, 2.5},   // load + L2 = 0
+        {true, 18, 1, 9, 4.5},  // log of 0
+        {true, 18, 1, 9, 5.0},  // log of a negative number
+        {false, 18, 1, 5, 4.2},    {false, 18, 1, 5, 4.6}, {true, -3, 2, 9, 2.5},  // load below -L2
+        {false, -2, 2, 5, 2.5},                                                    // load + L2 = 0
         {false, 18, 1, -2.5, 2.5},  // negative base under a fractional power
         {true, 18, 1, -1, 2.5},     // (D + 1) = 0 as divisor
     };
@@ -101,7 +95,7 @@ TEST(GrowthAndPeriod, Factors) {
     EXPECT_EQ(GrowthFactor(0, 20), 20.0);
     EXPECT_EQ(GrowthFactor(0, 7.5), 7.5);
     EXPECT_NEAR(GrowthFactor(-100, 20), 1.0, 1e-12);  // (0^20 - 1) / -1
-    EXPECT_THROW(GrowthFactor(-150, 2.5), VbError);     // negative base, fractional life
+    EXPECT_THROW(GrowthFactor(-150, 2.5), VbError);   // negative base, fractional life
     EXPECT_EQ(PeriodFactor(1), 365.25);
     EXPECT_EQ(PeriodFactor(2), 12.0);
     EXPECT_EQ(PeriodFactor(3), 1.0);
@@ -149,13 +143,27 @@ TEST(AxleEsal, InputsThatSwitchResultsOffOrScaleThem) {
         {"no count", [](TrafficInputs&) {}, 1, 18, 0, 1, 0, 0},
         {"per month", [](TrafficInputs&) {}, 1, 18, 1000, 2, 240000, 240000},
         {"per year", [](TrafficInputs&) {}, 1, 18, 1000, 3, 20000, 20000},
-        {"design lane counts", [](TrafficInputs& in) { in.dirDis = 50; in.lanDis = 80; },
+        {"design lane counts",
+         [](TrafficInputs& in) {
+             in.dirDis = 50;
+             in.lanDis = 80;
+         },
          1, 18, 1000, 1, base, base},
         {"one-way total: lane only",
-         [](TrafficInputs& in) { in.facType = 2; in.way = 1; in.dirDis = 50; in.lanDis = 80; },
+         [](TrafficInputs& in) {
+             in.facType = 2;
+             in.way = 1;
+             in.dirDis = 50;
+             in.lanDis = 80;
+         },
          1, 18, 1000, 1, base * 0.8, base * 0.8},
         {"two-way total: direction and lane",
-         [](TrafficInputs& in) { in.facType = 2; in.way = 2; in.dirDis = 50; in.lanDis = 80; },
+         [](TrafficInputs& in) {
+             in.facType = 2;
+             in.way = 2;
+             in.dirDis = 50;
+             in.lanDis = 80;
+         },
          1, 18, 1000, 1, base * 0.4, base * 0.4},
         {"growth 4 % over 20 years", [](TrafficInputs& in) { in.growthRate = 4; }, 1, 18, 1000, 3,
          1000 * 29.778078575835, 1000 * 29.778078575835},
@@ -183,7 +191,7 @@ TEST(AxleEsal, TrafficFactorTotals) {
 // --- store-backed routines -----------------------------------------------------------------
 
 class EsalStoreTest : public kvtest::WorkDbTest {
-protected:
+  protected:
     void SetUp() override {
         WorkDbTest::SetUp();
         Set("GROWTHRATE", 0);
@@ -325,11 +333,11 @@ TEST_F(EsalStoreTest, KeysReachTheirRoutinesThroughTheDispatchers) {
 }
 
 class FixedTraffic : public TrafficContext {
-public:
+  public:
     explicit FixedTraffic(bool adtt) : adtt_(adtt) {}
     bool AdttEntered() const override { return adtt_; }
 
-private:
+  private:
     bool adtt_;
 };
 

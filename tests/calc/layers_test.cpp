@@ -58,8 +58,8 @@ TEST(CompositeK, CorrectionsFollowTheirEquations) {
                                      0.4144 * ls - 0.0581 * lb - 0.1317 * ls * lg);
     EXPECT_NEAR(*CompositeKValue(mrsg, mrsb, sbd, 0, 0, false), withBase, 1e-9 * withBase);
     const double ld = std::log(12 * sgd);
-    const double withRock = std::exp(5.303 + 0.071 * ld * lg + 1.366 * std::log(withBase) -
-                                     0.9187 * ld - 0.6837 * lg);
+    const double withRock =
+        std::exp(5.303 + 0.071 * ld * lg + 1.366 * std::log(withBase) - 0.9187 * ld - 0.6837 * lg);
     EXPECT_NEAR(*CompositeKValue(mrsg, mrsb, sbd, sgd, 0, false), withRock, 1e-9 * withRock);
     EXPECT_NEAR(*CompositeKValue(mrsg, mrsb, sbd, sgd, 2, false), std::pow(withRock, 0.61),
                 1e-9 * withRock);
@@ -86,13 +86,12 @@ TEST(CompositeK, TextsOfTheCalculator) {
 // --- layer structural numbers (store) ---------------------------------------------------------
 
 class LayersStoreTest : public kvtest::WorkDbTest {
-protected:
+  protected:
     void SetUp() override {
         WorkDbTest::SetUp();
-        for (const char* name : {"LDLayerCoef", "LDDrainCoef", "LDLayerThick", "LDLayerStructNo",
-                                 "LDAdditThick"}) {
-            db().Execute("UPDATE Project SET RValue = Null, SValue = Null WHERE Name = ?",
-                         {name});
+        for (const char* name :
+             {"LDLayerCoef", "LDDrainCoef", "LDLayerThick", "LDLayerStructNo", "LDAdditThick"}) {
+            db().Execute("UPDATE Project SET RValue = Null, SValue = Null WHERE Name = ?", {name});
         }
         Set("SN", 0);
         Set("SSN", -1);
