@@ -20,7 +20,7 @@ namespace store = kv::store;
 
 // A program folder with the built databases, the template padded to a full project's size.
 class BenchProject {
-public:
+  public:
     BenchProject() {
         namespace fs = std::filesystem;
         const fs::path built = fs::path(KV_TEST_PROGRAM_DIR) / "DataBase";
@@ -45,10 +45,11 @@ public:
             db->Execute("INSERT INTO Project (Name, Dim1, Dim2) VALUES ('BenchThick', NULL, NULL)");
             const auto rows = db->Scalar("SELECT COUNT(*) FROM Project").toDouble();
             for (int i = static_cast<int>(rows); i < 5000; ++i) {
-                db->Execute("INSERT INTO Project (Name, Dim1, Dim2, RValue, SValue) VALUES "
-                            "(?, ?, ?, ?, ?)",
-                            {Variant("BenchFill" + std::to_string(i / 50)), Variant(i % 50 + 1),
-                             Variant(1), Variant(i * 1.5), Variant(std::to_string(i))});
+                db->Execute(
+                    "INSERT INTO Project (Name, Dim1, Dim2, RValue, SValue) VALUES "
+                    "(?, ?, ?, ?, ?)",
+                    {Variant("BenchFill" + std::to_string(i / 50)), Variant(i % 50 + 1), Variant(1),
+                     Variant(i * 1.5), Variant(std::to_string(i))});
             }
             db->CommitTrans();
             db->Close();
@@ -64,7 +65,7 @@ public:
     }
     std::string file(const std::string& name) const { return dir_.file("Projects/" + name); }
 
-private:
+  private:
     kvtest::TempDir dir_;
 };
 

@@ -27,7 +27,9 @@ namespace fs = std::filesystem;
 
 // ---------------------------------------------------------------- windows hook
 
-void ProjectUi::ApplyUnits(bool metric) { MetricFlag = metric ? -1 : 0; }
+void ProjectUi::ApplyUnits(bool metric) {
+    MetricFlag = metric ? -1 : 0;
+}
 
 namespace {
 
@@ -53,7 +55,9 @@ std::string Description(const std::exception& e) {
 
 }  // namespace
 
-ProjectUi& projectUi() { return gUi ? *gUi : gDefaultUi; }
+ProjectUi& projectUi() {
+    return gUi ? *gUi : gDefaultUi;
+}
 
 ProjectUi* SetProjectUi(ProjectUi* ui) {
     ProjectUi* previous = gUi;
@@ -63,12 +67,18 @@ ProjectUi* SetProjectUi(ProjectUi* ui) {
 
 // ---------------------------------------------------------------- places and texts
 
-std::string WorkFilePath() { return sys::JoinPath(sys::ProgramFolder(), "kvlwork.tmp"); }
+std::string WorkFilePath() {
+    return sys::JoinPath(sys::ProgramFolder(), "kvlwork.tmp");
+}
 std::string TemplatePath() {
     return sys::JoinPath(sys::JoinPath(sys::ProgramFolder(), "DataBase"), "kvlwork.tpl");
 }
-std::string ProjectsFolder() { return sys::JoinPath(sys::ProgramFolder(), "Projects"); }
-std::string WorkFileLockPath() { return WorkFilePath() + ".lock"; }
+std::string ProjectsFolder() {
+    return sys::JoinPath(sys::ProgramFolder(), "Projects");
+}
+std::string WorkFileLockPath() {
+    return WorkFilePath() + ".lock";
+}
 
 std::string WorkFileInUseMessage() {
     return "The work file " + WorkFilePath() +
@@ -91,7 +101,9 @@ namespace {
 int gLockFd = -1;
 }
 
-bool HoldsWorkFileLock() { return gLockFd >= 0; }
+bool HoldsWorkFileLock() {
+    return gLockFd >= 0;
+}
 
 bool AcquireWorkFileLock() {
     if (gLockFd >= 0) return true;
@@ -118,7 +130,9 @@ void ReleaseWorkFileLock() {
 
 // ---------------------------------------------------------------- work database
 
-bool ProjectIsOpen() { return ProjectRecordset != nullptr; }
+bool ProjectIsOpen() {
+    return ProjectRecordset != nullptr;
+}
 
 void OpenWorkFile() {
     // Exclusive: this program is the work file's only user (see the work-file lock), and SQLite
@@ -167,7 +181,9 @@ void ReopenWorkFile(bool wasOpen, bool changed) {
     if (ProjectIsOpen()) ProjectChanged = changed;
 }
 
-void WriteMetricMode() { SetProjectRValue("MetricMode", MetricFlag == -1 ? -1.0 : 0.0); }
+void WriteMetricMode() {
+    SetProjectRValue("MetricMode", MetricFlag == -1 ? -1.0 : 0.0);
+}
 
 // Throws vb::VbError unless path is a database with table Project and its index Lookup.
 enum class ProjectCheck { Project, NotProject };
@@ -426,8 +442,8 @@ std::optional<Millis> ParseStamp(const Variant& v) {
     using namespace std::chrono;
     if (!v.isText()) return std::nullopt;
     int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0, ms = 0;
-    const int n = std::sscanf(v.text().c_str(), "%d-%d-%d %d:%d:%d.%d", &y, &mo, &d, &h, &mi, &s,
-                              &ms);
+    const int n =
+        std::sscanf(v.text().c_str(), "%d-%d-%d %d:%d:%d.%d", &y, &mo, &d, &h, &mi, &s, &ms);
     if (n < 3) return std::nullopt;
     const year_month_day ymd{year(y), month(unsigned(mo)), day(unsigned(d))};
     if (!ymd.ok()) return std::nullopt;
@@ -443,8 +459,7 @@ Millis LocalNow() {
     const year_month_day ymd{year(tm.tm_year + 1900), month(unsigned(tm.tm_mon + 1)),
                              day(unsigned(tm.tm_mday))};
     const auto ms = duration_cast<milliseconds>(now.time_since_epoch()) % 1000;
-    return Millis(sys_days(ymd)) + hours(tm.tm_hour) + minutes(tm.tm_min) +
-           seconds(tm.tm_sec) + ms;
+    return Millis(sys_days(ymd)) + hours(tm.tm_hour) + minutes(tm.tm_min) + seconds(tm.tm_sec) + ms;
 }
 
 // The same date and time the given number of calendar years earlier (29 February -> 28).
@@ -563,9 +578,9 @@ void OpenRecentFile(int k) {
     Step([&] {
         for (const RecentRow& row : ReadRecentRows()) {
             if (row.sortOrder != k) continue;
-            UpdateRecentRow("UPDATE RecentFiles SET FileName = NULL, OpenDate = ? WHERE rowid = ?",
-                            {YearsEarlier(row.openDate, 10),
-                             Variant(static_cast<long long>(row.rowid))});
+            UpdateRecentRow(
+                "UPDATE RecentFiles SET FileName = NULL, OpenDate = ? WHERE rowid = ?",
+                {YearsEarlier(row.openDate, 10), Variant(static_cast<long long>(row.rowid))});
         }
     });
     RenumberRecentFiles();

@@ -14,7 +14,7 @@ namespace kv::store {
 // What the project files need of the windows. The shell installs its own; the default does
 // nothing except set the unit-system flag.
 class ProjectUi {
-public:
+  public:
     virtual ~ProjectUi() = default;
     // Unloads the child windows except the project window (a child may refuse and stay).
     virtual void CloseChildForms() {}

@@ -22,7 +22,9 @@ void Step(F&& step) {
 }
 
 // Row keys: an Empty index is treated as Null.
-Variant Key(const Variant& v) { return v.isEmpty() ? vb::Null : v; }
+Variant Key(const Variant& v) {
+    return v.isEmpty() ? vb::Null : v;
+}
 
 // One keyed lookup per value through prepared statements on the index Lookup (Name without
 // case, Null keys matching Null); values are read fresh on every call.
@@ -79,7 +81,9 @@ void Run(db::Database& database, const char* sql, const std::vector<Variant>& pa
 }
 
 // The project is open while the store's cursor is.
-bool ProjectOpen() { return ProjectLookup && ProjectDatabase; }
+bool ProjectOpen() {
+    return ProjectLookup && ProjectDatabase;
+}
 
 std::optional<ProjectRow> FindProject(const std::string& name, const Variant& dim1,
                                       const Variant& dim2) {
@@ -227,8 +231,7 @@ double GetConversionFactor(const Variant& units) {
     }
 }
 
-std::string GetProjectValueText(const std::string& name, const Variant& dim1,
-                                const Variant& dim2) {
+std::string GetProjectValueText(const std::string& name, const Variant& dim1, const Variant& dim2) {
     return ValueText(name, dim1, dim2, nullptr);
 }
 

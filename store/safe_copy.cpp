@@ -33,7 +33,7 @@ namespace {
 }
 
 class Fd {
-public:
+  public:
     explicit Fd(int fd = -1) : fd_(fd) {}
     ~Fd() {
         if (fd_ >= 0) ::close(fd_);
@@ -48,7 +48,7 @@ public:
         return rc;
     }
 
-private:
+  private:
     int fd_;
 };
 

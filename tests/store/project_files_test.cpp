@@ -20,7 +20,7 @@ using kv::vb::Variant;
 using namespace kv::store;
 
 class ProjectFilesTest : public kvtest::StoreFixture {
-protected:
+  protected:
     std::string Project(const std::string& name) { return dir.file("Projects/" + name); }
 
     // Saves the open project under name with one distinctive value.
@@ -191,8 +191,7 @@ TEST_F(ProjectFilesTest, OpenAsksBeforeDroppingChanges) {
         const std::string workBefore = ReadFile(WorkFilePath());
         dialogs.calls.clear();
         dialogs.answers = {c.answer};
-        dialogs.inputs = {c.saveAs ? std::optional<std::string>(Project(*c.saveAs))
-                                   : std::nullopt};
+        dialogs.inputs = {c.saveAs ? std::optional<std::string>(Project(*c.saveAs)) : std::nullopt};
 
         EXPECT_EQ(OpenProject(other), c.proceeds);
         ASSERT_FALSE(dialogs.calls.empty());
@@ -234,8 +233,7 @@ TEST_F(ProjectFilesTest, NewProjectAsksBeforeDroppingAnUnnamedChangedProject) {
         ProjectChanged = true;
         dialogs.calls.clear();
         dialogs.answers = {c.answer};
-        dialogs.inputs = {c.saveAs ? std::optional<std::string>(Project(*c.saveAs))
-                                   : std::nullopt};
+        dialogs.inputs = {c.saveAs ? std::optional<std::string>(Project(*c.saveAs)) : std::nullopt};
         EXPECT_EQ(NewProjectCommand(), c.proceeds);
         ASSERT_FALSE(dialogs.calls.empty());
         EXPECT_EQ(dialogs.calls[0].text,
@@ -302,8 +300,9 @@ TEST_F(ProjectFilesTest, NonProjectFilesAreRefusedAndTheOpenProjectStays) {
     const std::string noIndex = dir.file("noindex.kvl");
     {
         auto db = kv::db::Database::Create(noIndex);
-        db->Execute("CREATE TABLE Project (Name TEXT, Dim1 INTEGER, Dim2 INTEGER, RValue DOUBLE, "
-                    "SValue TEXT)");
+        db->Execute(
+            "CREATE TABLE Project (Name TEXT, Dim1 INTEGER, Dim2 INTEGER, RValue DOUBLE, "
+            "SValue TEXT)");
         db->Close();
     }
     const std::string missing = dir.file("missing.kvl");

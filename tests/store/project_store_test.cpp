@@ -80,9 +80,9 @@ TEST_F(ProjectStoreTest, ConversionFactorFollowsUnitSystem) {
         double factor;
     };
     const std::vector<Case> cases = {
-        {false, "in", 1.0},     {true, "in", 25.4},     {true, "IN", 25.4},
+        {false, "in", 1.0},        {true, "in", 25.4},     {true, "IN", 25.4},
         {true, "psi", 0.00689476}, {true, "furlong", 1.0}, {true, Null, 1.0},
-        {true, "", 1.0},        {true, "mm", 1.0},  // a metric name is no English unit
+        {true, "", 1.0},           {true, "mm", 1.0},  // a metric name is no English unit
     };
     for (const Case& c : cases) {
         MetricFlag = c.metric ? -1 : 0;
@@ -139,8 +139,7 @@ TEST_F(ProjectStoreTest, NullKeysMatchOnlyNull) {
         Variant d1, d2;
         double value;
     };
-    const std::vector<Key> keys = {
-        {Null, Null, 1.0}, {1, Null, 2.0}, {1, 2, 3.0}, {2, 2, 4.0}};
+    const std::vector<Key> keys = {{Null, Null, 1.0}, {1, Null, 2.0}, {1, 2, 3.0}, {2, 2, 4.0}};
     for (const Key& k : keys) SetProjectRValueAt("TestArr", k.d1, k.d2, k.value);
     for (const Key& k : keys) {
         EXPECT_EQ(GetProjectRValueAt("TestArr", k.d1, k.d2), k.value);
@@ -267,7 +266,7 @@ TEST_F(ProjectStoreTest, SetProjectRawValue) {
         std::optional<std::string> svalue;
     };
     const std::vector<Case> cases = {
-        {Variant(5.5), 5.5, "5.5"}, {"6", 6.0, "6"},        {"abc", 4.0, "abc"},
+        {Variant(5.5), 5.5, "5.5"},         {"6", 6.0, "6"},           {"abc", 4.0, "abc"},
         {Null, std::nullopt, std::nullopt}, {Variant(-1), -1.0, "-1"},
     };
     MetricFlag = -1;  // never converts

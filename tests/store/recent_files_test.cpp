@@ -12,7 +12,7 @@ using kv::vb::Variant;
 using namespace kv::store;
 
 class RecentFilesTest : public kvtest::StoreFixture {
-protected:
+  protected:
     using List = std::vector<std::string>;
     static List L(std::initializer_list<const char*> names) {
         List out(4);

@@ -46,8 +46,8 @@ inline void AddFixtureRows(const std::string& programDb, const std::string& temp
         Variant units;
     };
     const std::vector<Var> vars = {
-        {"TestThick", "#,##0.00", "in"},     {"TestNoUnit", "0.0", "furlong"},
-        {"TestPlain", "0.0", kv::vb::Null},  {"TestArr", "0.0", "in"},
+        {"TestThick", "#,##0.00", "in"},         {"TestNoUnit", "0.0", "furlong"},
+        {"TestPlain", "0.0", kv::vb::Null},      {"TestArr", "0.0", "in"},
         {"InitialQuantity", "#,##0.0", "cu yd"}, {"InitialUnit", "", kv::vb::Null},
         {"RehabQuantity", "#,##0.0", "cu yd"},   {"RehabUnit", "", kv::vb::Null},
     };
@@ -66,10 +66,10 @@ inline void AddFixtureRows(const std::string& programDb, const std::string& temp
     };
     const Variant N = kv::vb::Null;
     const std::vector<Row> rows = {
-        {"TestThick", N, N},       {"TestNoUnit", N, N},     {"TestPlain", N, N},
-        {"Orphan", N, N},          {"TestArr", N, N},        {"TestArr", 1, N},
-        {"TestArr", 1, 2},         {"TestArr", 2, 2},        {"InitialQuantity", 3, 1},
-        {"InitialUnit", 3, 1},     {"RehabQuantity", 2, 2},  {"RehabUnit", 2, 2},
+        {"TestThick", N, N},   {"TestNoUnit", N, N},    {"TestPlain", N, N},
+        {"Orphan", N, N},      {"TestArr", N, N},       {"TestArr", 1, N},
+        {"TestArr", 1, 2},     {"TestArr", 2, 2},       {"InitialQuantity", 3, 1},
+        {"InitialUnit", 3, 1}, {"RehabQuantity", 2, 2}, {"RehabUnit", 2, 2},
     };
     auto db = kv::db::Database::Open(templateDb);
     for (const Row& r : rows) {
@@ -82,7 +82,7 @@ inline void AddFixtureRows(const std::string& programDb, const std::string& temp
 }
 
 class StoreFixture : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         namespace fs = std::filesystem;
         const fs::path built = fs::path(builtProgramDir()) / "DataBase";
