@@ -1,0 +1,22 @@
+#pragma once
+// The help viewer: the program's HTML help file in a browser window.
+#include <QString>
+
+#include "screens/form.h"
+
+class QTextBrowser;
+
+namespace kv::shell {
+
+class HelpViewer : public screens::Form {
+    Q_OBJECT
+public:
+    HelpViewer();
+    void showFile(const QString& path);
+    QTextBrowser* browser() const { return browser_; }
+
+private:
+    QTextBrowser* browser_ = nullptr;
+};
+
+}  // namespace kv::shell

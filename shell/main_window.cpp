@@ -1,0 +1,374 @@
+#include "shell/main_window.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <exception>
+
+#include "common/files.h"
+#include "platform/sys/environment.h"
+#include "screens/form.h"
+#include "screens/window_registry.h"
+#include "shell/help_viewer.h"
+#include "shell/shell_services.h"
+#include "shell/shell_texts.h"
+#include "shell/window_catalog.h"
+#include "store/globals.h"
+#include "store/project_files.h"
+
+namespace kv::shell {
+
+namespace {
+
+Mdi* gInstance = nullptr;
+
+template <typename F>
+void Step(F&& f) {
+    try {
+        f();
+    } catch (const std::exception&) {
+    } catch (...) {
+    }
+}
+
+// What the project files need of the windows.
+class MdiProjectUi : public store::ProjectUi {
+public:
+    explicit MdiProjectUi(Mdi* mdi) : mdi_(mdi) {}
+    void CloseChildForms() override { shell::CloseChildForms(); }
+    void RefreshRecentFilesMenu(const std::vector<std::string>& files) override {
+        if (mdi_) mdi_->setRecentFiles(files);
+    }
+    void ApplyUnits(bool metric) override { shell::ApplyUnits(metric ? "M" : "E"); }
+    void SetMainCaption(const std::string& caption) override {
+        if (mdi_) mdi_->setWindowTitle(QString::fromStdString(caption));
+    }
+    void ProcessEvents() override { QCoreApplication::processEvents(); }
+
+private:
+    QPointer<Mdi> mdi_;
+};
+
+bool IsTabForm(const QMdiSubWindow* sw) {
+    const auto* form = sw ? qobject_cast<const screens::Form*>(sw->widget()) : nullptr;
+    return form && form->windowName() == kTabFormName;
+}
+
+// Closes one child window through its own close handling; false when it refused.
+bool CloseChild(QMdiSubWindow* sw) {
+    if (auto* form = qobject_cast<screens::Form*>(sw->widget())) {
+        bool closed = false;
+        Step([&] { closed = form->unloadForm(); });
+        return closed;
+    }
+    return sw->close();
+}
+
+bool CloseChildren(bool keepTabForm) {
+    auto& registry = screens::WindowRegistry::instance();
+    QMdiArea* area = registry.mdiArea();
+    if (!area) {
+        const auto forms = registry.openForms();
+        for (auto it = forms.rbegin(); it != forms.rend(); ++it) {
+            if (keepTabForm && (*it)->windowName() == kTabFormName) continue;
+            if (!(*it)->unloadForm()) return false;
+        }
+        return true;
+    }
+    // Most recently active first, as the window system hands them over.
+    auto windows = area->subWindowList(QMdiArea::ActivationHistoryOrder);
+    for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
+        QPointer<QMdiSubWindow> sw = *it;
+        if (!sw) continue;
+        // Windows already closed wait for deletion: skip them.
+        if (auto* form = qobject_cast<screens::Form*>(sw->widget())) {
+            if (!registry.openForms().contains(form)) continue;
+        } else if (!sw->isVisible()) {
+            continue;
+        }
+        if (keepTabForm && IsTabForm(sw)) continue;
+        if (!CloseChild(sw)) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool CloseChildForms() { return CloseChildren(true); }
+bool CloseAllChildForms() { return CloseChildren(false); }
+
+void QuerySaveChanges(bool& cancel) {
+    if (!store::ProjectChanged) return;
+    bool goOn = false;
+    Step([&] { goOn = store::QuerySaveChanges(true); });
+    if (goOn) return;
+    cancel = true;
+    Step([] { ShowTabForm(); });
+    Step([] { SelectProductTab(); });
+}
+
+// ------------------------------------------------------------------ the window
+
+Mdi* Mdi::instance() { return gInstance; }
+
+Mdi::Mdi() {
+    setObjectName("Mdi");
+    setWindowTitle(text::kTitle);
+    gInstance = this;
+    RegisterShellWindows();
+
+    area_ = new QMdiArea(this);
+    area_->setObjectName("MdiClient");
+    area_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    area_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setCentralWidget(area_);
+    screens::WindowRegistry::instance().setMdiArea(area_);
+
+    QMenu* file = menuBar()->addMenu("&File");
+    file->setObjectName("MenuFile");
+    connect(addCommand(file, "NewProj", "&New Project"), &QAction::triggered, this,
+            &Mdi::newProject);
+    connect(addCommand(file, "MenuFileOpen", "&Open Project..."), &QAction::triggered, this,
+            &Mdi::openProject);
+    connect(addCommand(file, "MenuFilePrint", "&Print"), &QAction::triggered, this, &Mdi::print);
+    connect(addCommand(file, "MenuFileSave", "&Save Project..."), &QAction::triggered, this,
+            &Mdi::saveProject);
+    connect(addCommand(file, "MenuFileSaveAs", "Save Project &As..."), &QAction::triggered, this,
+            &Mdi::saveProjectAs);
+    break1_ = file->addSeparator();
+    break1_->setObjectName("BreakLine1");
+    for (int k = 0; k < 4; ++k) {
+        QAction* a = addCommand(file, QString("mnuRecentFile%1").arg(k), QString());
+        a->setVisible(false);
+        connect(a, &QAction::triggered, this, [this, k] { openRecentFile(k); });
+        recent_[static_cast<size_t>(k)] = a;
+    }
+    break2_ = file->addSeparator();
+    break2_->setObjectName("BreakLine2");
+    break1_->setVisible(false);
+    break2_->setVisible(false);
+    connect(addCommand(file, "MenuFileExit", "E&xit"), &QAction::triggered, this,
+            &Mdi::exitProgram);
+
+    QMenu* units = menuBar()->addMenu("&Units");
+    units->setObjectName("MenuUnits");
+    QAction* english = addCommand(units, "MenuUnitsEnglish", "&English");
+    QAction* metric = addCommand(units, "MenuUnitsMetric", "&Metric");
+    english->setCheckable(true);
+    metric->setCheckable(true);
+    english->setChecked(true);
+    connect(english, &QAction::triggered, this, &Mdi::unitsEnglish);
+    connect(metric, &QAction::triggered, this, &Mdi::unitsMetric);
+
+    windowMenu_ = menuBar()->addMenu("&Window");
+    windowMenu_->setObjectName("MenuWindow");
+    connect(windowMenu_, &QMenu::aboutToShow, this, &Mdi::fillWindowMenu);
+
+    QMenu* help = menuBar()->addMenu("&Help");
+    help->setObjectName("MenuHelp");
+    connect(addCommand(help, "MenuAbout", "A&bout Karvel"), &QAction::triggered, this,
+            &Mdi::about);
+    connect(addCommand(help, "MenuTopics", "Help &Topics"), &QAction::triggered, this,
+            &Mdi::helpTopics);
+
+    projectUi_ = std::make_unique<MdiProjectUi>(this);
+    previousUi_ = store::SetProjectUi(projectUi_.get());
+}
+
+Mdi::~Mdi() {
+    if (&store::projectUi() == projectUi_.get()) store::SetProjectUi(previousUi_);
+    auto& registry = screens::WindowRegistry::instance();
+    if (registry.mdiArea() == area_) registry.setMdiArea(nullptr);
+    if (gInstance == this) gInstance = nullptr;
+}
+
+QAction* Mdi::addCommand(QMenu* menu, const QString& name, const QString& caption) {
+    QAction* a = menu->addAction(caption);
+    a->setObjectName(name);
+    // Exceptions never leave a menu command.
+    return a;
+}
+
+QAction* Mdi::action(const QString& name) const { return findChild<QAction*>(name); }
+QMenu* Mdi::menu(const QString& name) const { return findChild<QMenu*>(name); }
+
+void Mdi::setRecentFiles(const std::vector<std::string>& files) {
+    bool any = false;
+    for (size_t k = 0; k < recent_.size(); ++k) {
+        const std::string name = k < files.size() ? files[k] : std::string();
+        recent_[k]->setText(QString::fromStdString(name));
+        recent_[k]->setVisible(!name.empty());
+        any = any || !name.empty();
+    }
+    break1_->setVisible(any);
+    break2_->setVisible(any);
+}
+
+void Mdi::setUnitsChecks(bool metric) {
+    action("MenuUnitsMetric")->setChecked(metric);
+    action("MenuUnitsEnglish")->setChecked(!metric);
+}
+
+void Mdi::fillWindowMenu() {
+    windowMenu_->clear();
+    QMdiSubWindow* active = area_->activeSubWindow();
+    int n = 0;
+    for (QMdiSubWindow* sw : area_->subWindowList(QMdiArea::CreationOrder)) {
+        if (!sw->isVisible()) continue;
+        ++n;
+        QAction* a = windowMenu_->addAction(QString("&%1 %2").arg(n).arg(sw->windowTitle()));
+        a->setCheckable(true);
+        a->setChecked(sw == active);
+        QPointer<QMdiSubWindow> target = sw;
+        connect(a, &QAction::triggered, this, [this, target] {
+            if (target) area_->setActiveSubWindow(target);
+        });
+    }
+}
+
+// ------------------------------------------------------------------ commands
+
+void Mdi::newProject() {
+    // A child window that refuses to close keeps the open project.
+    bool closed = false;
+    Step([&] { closed = CloseChildForms(); });
+    if (!closed) return;
+    Step([] {
+        if (screens::Form* tab = ShowTabForm()) SetCurrentForm(tab);
+    });
+    Step([] { store::NewProjectCommand(); });
+    Step([] { SelectProductTab(); });
+}
+
+void Mdi::openProject() {
+    Step([] { ShowTabForm(); });
+    bool closed = false;
+    Step([&] { closed = CloseChildForms(); });
+    if (!closed) return;
+    Step([] { store::OpenProjectDialog(); });
+    Step([] { SelectProductTab(); });
+}
+
+void Mdi::print() {
+    Step([] { PrintCurrent(); });
+}
+
+void Mdi::save(bool saveAs) {
+    QPointer<screens::Form> form;
+    QPointer<QWidget> control;
+    Step([&] {
+        form = CurrentForm();
+        if (form) control = form->control(CurrentFieldIndex());
+    });
+    // Only an entry the user typed is committed: a value the screen merely shows is never
+    // stored again (it would come back rounded to its display format).
+    if (form && control && UserEdited(control)) {
+        Step([&] { CommitField(form, control); });
+        if (auto* edit = qobject_cast<QLineEdit*>(control.data())) edit->setModified(false);
+    }
+    Step([&] {
+        if (saveAs) {
+            store::SaveProjectAsDialog();
+        } else {
+            store::SaveProjectCommand();
+        }
+    });
+    Step([&] {
+        if (form && control) form->setFocusTo(control);
+    });
+}
+
+void Mdi::saveProject() { save(false); }
+void Mdi::saveProjectAs() { save(true); }
+
+void Mdi::openRecentFile(int k) {
+    Step([] {
+        if (screens::Form* tab = screens::WindowRegistry::instance().find(kTabFormName)) {
+            SetCurrentForm(tab);
+        }
+    });
+    std::string name;
+    Step([&] {
+        const auto files = store::RecentFiles();
+        if (k >= 0 && static_cast<size_t>(k) < files.size()) name = files[static_cast<size_t>(k)];
+    });
+    if (!name.empty() && common::FileExists(name)) {
+        bool closed = false;
+        Step([&] { closed = CloseChildForms(); });
+        if (!closed) return;
+    }
+    Step([&] { store::OpenRecentFile(k); });
+    Step([] { SelectProductTab(); });
+}
+
+void Mdi::exitProgram() { close(); }
+
+void Mdi::unitsEnglish() {
+    if (store::MetricFlag != 0) {
+        Step([] { ApplyUnits("E"); });
+    } else {
+        setUnitsChecks(false);
+    }
+}
+
+void Mdi::unitsMetric() {
+    if (store::MetricFlag == 0) {
+        Step([] { ApplyUnits("M"); });
+    } else {
+        setUnitsChecks(true);
+    }
+}
+
+void Mdi::about() {
+    Step([] { screens::WindowRegistry::instance().show(kAboutName); });
+}
+
+void Mdi::helpTopics() {
+    // A missing help file or a failing viewer is not reported.
+    Step([] {
+        const std::string path =
+            sys::JoinPath(sys::JoinPath(sys::ProgramFolder(), "Help"), "Karvel.html");
+        if (!common::FileExists(path)) return;
+        auto* viewer = dynamic_cast<HelpViewer*>(
+            screens::WindowRegistry::instance().show(kHelpViewerName));
+        if (viewer) viewer->showFile(QString::fromStdString(path));
+    });
+}
+
+void Mdi::abandon() {
+    abandoning_ = true;
+    Step([] { CloseAllChildForms(); });
+    close();
+}
+
+// ------------------------------------------------------------------ shutdown
+
+void Mdi::closeEvent(QCloseEvent* event) {
+    if (abandoning_) {
+        event->accept();
+        return;
+    }
+    // Every child first, each through its own close handling (any may refuse).
+    bool closed = false;
+    Step([&] { closed = CloseAllChildForms(); });
+    if (!closed) {
+        event->ignore();
+        return;
+    }
+    bool cancel = false;
+    QuerySaveChanges(cancel);
+    if (cancel) {
+        event->ignore();
+        return;
+    }
+    Step([] { store::CloseProjectDatabase(); });
+    Step([] { store::ReleaseWorkFileLock(); });
+    event->accept();
+    emit shutdownComplete();
+}
+
+}  // namespace kv::shell

@@ -1,0 +1,90 @@
+#pragma once
+// The main window Mdi: the multiple-document frame with the program's menus. Each command
+// forwards to the part of the program that owns the operation.
+#include <QMainWindow>
+#include <QPointer>
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+class QAction;
+class QMdiArea;
+class QMenu;
+
+namespace kv::store {
+class ProjectUi;
+}
+
+namespace kv::shell {
+
+class Mdi : public QMainWindow {
+    Q_OBJECT
+public:
+    Mdi();
+    ~Mdi() override;
+
+    // The main window while one exists.
+    static Mdi* instance();
+
+    QMdiArea* mdiArea() const { return area_; }
+    // Menu commands by control name ("NewProj", "MenuFileSave", "mnuRecentFile0" ...).
+    QAction* action(const QString& name) const;
+    QMenu* menu(const QString& name) const;
+
+    // Recent-file entries by menu position 0..3 ("" hides an entry); the separators show when
+    // at least one entry does.
+    void setRecentFiles(const std::vector<std::string>& files);
+    // Check mark on the command of the active unit system.
+    void setUnitsChecks(bool metric);
+
+    // Menu commands.
+    void newProject();
+    void openProject();
+    void print();
+    void saveProject();
+    void saveProjectAs();
+    void openRecentFile(int k);
+    void exitProgram();
+    void unitsEnglish();
+    void unitsMetric();
+    void about();
+    void helpTopics();
+
+    // Closes the main window without asking (start-up that cannot go on).
+    void abandon();
+
+signals:
+    // Shutdown ran to its end: the process ends now.
+    void shutdownComplete();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    QAction* addCommand(QMenu* menu, const QString& name, const QString& caption);
+    void fillWindowMenu();
+    void save(bool saveAs);
+
+    QMdiArea* area_ = nullptr;
+    QMenu* windowMenu_ = nullptr;
+    std::array<QAction*, 4> recent_{};
+    QAction* break1_ = nullptr;
+    QAction* break2_ = nullptr;
+    std::unique_ptr<store::ProjectUi> projectUi_;
+    store::ProjectUi* previousUi_ = nullptr;
+    bool abandoning_ = false;
+};
+
+// Asks about unsaved changes before the program ends. Sets cancel when the program must stay:
+// the user cancelled, or answered Yes and the project was not saved (cancelled dialog or a
+// failed save); the project window then shows its product tab.
+void QuerySaveChanges(bool& cancel);
+
+// Unloads the child windows except the project window, most recently active first. False when
+// one refused to close (it stays, and so do the windows behind it).
+bool CloseChildForms();
+// Unloads every child window, the project window included; false when one refused.
+bool CloseAllChildForms();
+
+}  // namespace kv::shell

@@ -1,0 +1,52 @@
+#pragma once
+// Messages, captions and titles of the shell.
+namespace kv::shell::text {
+
+inline constexpr const char* kTitle = "Karvel";
+
+// Start-up.
+inline constexpr const char* kIniFile = "brax.ini";
+inline constexpr const char* kInitErrorTitle = "Init Error";
+inline constexpr const char* kNoIniFile =
+    "Error reading .INI values\n(unable to locate ini file)\n\nPlease reinstall Karvel";
+inline constexpr const char* kNoApplicationKey =
+    "Error reading .INI values\n(unable to locate application file)";
+inline constexpr const char* kFileMissingHead = "One file is missing (";
+inline constexpr const char* kFileMissingTail = ").\n\nPlease reinstall program.";
+inline constexpr const char* kProblemTitle = "Problem";
+inline constexpr const char* kReportsMissing =
+    "A necessary system component needed to run reports could not be found.\n\r\t\t"
+    "        Press 'OK' to continue.";
+inline constexpr const char* kComponentMissing =
+    "A necessary system component could not be found.\n\r"
+    "  Please contact Product Support for assistance.\n\r\n\r"
+    "        Press 'OK' to shut down the application.";
+inline constexpr const char* kMainPlace = "MainFunction";
+inline constexpr const char* kCheckPlace = "Check OCX form";
+inline constexpr const char* kFileDoesNotExist = " file does not exist!";
+inline constexpr const char* kOpeningFileTitle = "Opening file";
+inline constexpr const char* kNoProjectHead = "Karvel cannot open a project: ";
+inline constexpr const char* kNoProjectTail = "\n\nPlease reinstall Karvel.";
+
+// Component check window.
+inline constexpr const char* kLoadingCaption = "Loading...";
+inline constexpr const char* kPleaseWaitDots = "Please Wait.......";
+
+// "Please Wait" window.
+inline constexpr const char* kPleaseWaitCaption = "Please Wait";
+inline constexpr const char* kOpeningReports = "Opening Reports.......";
+
+// About box.
+inline constexpr const char* kAboutPrefix = "About ";
+inline constexpr const char* kVersionPrefix = "Version ";
+inline constexpr const char* kSysInfoUnavailable = "System Information Is Unavailable At This Time";
+
+}  // namespace kv::shell::text
+
+namespace kv::shell::text {
+// Product content of the About box.
+inline constexpr const char* kAboutDescription = "Karvel Pavement Design Software";
+inline constexpr const char* kAboutAddress = "Pavement design by the 1993 AASHTO method";
+inline constexpr const char* kAboutWeb = "";
+inline constexpr const char* kAboutProduct = "Karvel";
+}  // namespace kv::shell::text

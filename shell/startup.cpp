@@ -1,0 +1,316 @@
+#include "shell/startup.h"
+
+#include <QApplication>
+#include <exception>
+#include <functional>
+#include <memory>
+
+#include "calc/dispatch.h"
+#include "common/errors.h"
+#include "common/files.h"
+#include "common/ini.h"
+#include "common/values.h"
+#include "platform/sys/dialogs.h"
+#include "platform/sys/environment.h"
+#include "platform/vb/convert.h"
+#include "platform/vb/vb_error.h"
+#include "screens/form.h"
+#include "screens/window_registry.h"
+#include "shell/components.h"
+#include "shell/main_window.h"
+#include "shell/shell_services.h"
+#include "shell/shell_texts.h"
+#include "store/globals.h"
+#include "store/project_files.h"
+
+namespace kv::shell {
+
+namespace {
+
+void Message(const std::string& text, sys::Icon icon, const std::string& title) {
+    try {
+        sys::MsgBox(text, sys::Buttons::OK, icon, title);
+    } catch (...) {
+    }
+}
+
+template <typename F>
+void Skip(F&& f) {
+    try {
+        f();
+    } catch (const std::exception&) {
+    } catch (...) {
+    }
+}
+
+enum class Outcome { Done, Next, End };
+
+class Startup {
+public:
+    explicit Startup(ComponentProvider& provider) : provider_(provider) {}
+    Mdi* run(const std::string& commandLine);
+
+private:
+    // Runs one step of the guarded part: a component failure registers the components and
+    // retries once; any other failure shows the common error box and ends start-up.
+    Outcome guarded(const std::function<void()>& step);
+    void cleanUp();
+    // Ends start-up after a failure: nothing stays open.
+    Mdi* end();
+    void repaintCheck();
+    // Opens a project: the command-line file, or a new one. False when none could be opened.
+    bool openProject(std::string path);
+    bool newProject();
+
+    ComponentProvider& provider_;
+    bool registered_ = false;
+    bool reportsMessageShown_ = false;
+    std::unique_ptr<CheckOcx> check_;
+    std::unique_ptr<Mdi> mdi_;
+};
+
+Outcome Startup::guarded(const std::function<void()>& step) {
+    for (;;) {
+        try {
+            step();
+            return Outcome::Done;
+        } catch (const vb::VbError& e) {
+            if (IsComponentError(e.number())) {
+                if (!registered_) {
+                    RegisterComponents(provider_);
+                    registered_ = true;
+                    continue;
+                }
+                if (store::ReportsUnavailable) {
+                    if (!reportsMessageShown_) {
+                        Message(text::kReportsMissing, sys::Icon::None, text::kProblemTitle);
+                        reportsMessageShown_ = true;
+                    }
+                    return Outcome::Next;
+                }
+                Message(text::kComponentMissing, sys::Icon::None, text::kProblemTitle);
+                return Outcome::End;
+            }
+            common::ShowErrorMessage(text::kMainPlace, e);
+            return Outcome::End;
+        } catch (const std::exception& e) {
+            common::ShowErrorMessage(text::kMainPlace, vb::Variant(std::string(e.what())),
+                                     vb::Variant(0));
+            return Outcome::End;
+        }
+    }
+}
+
+void Startup::cleanUp() {
+    if (check_) {
+        Skip([&] { check_->hide(); });
+        check_.reset();
+    }
+    Skip([] { sys::busyPointer().SetBusy(false); });
+}
+
+Mdi* Startup::end() {
+    cleanUp();
+    if (mdi_) {
+        Skip([&] { mdi_->abandon(); });
+        mdi_.reset();
+    }
+    Skip([] { store::CloseProjectDatabase(); });
+    return nullptr;
+}
+
+void Startup::repaintCheck() {
+    if (check_) check_->repaint();
+}
+
+bool Startup::newProject() {
+    Skip([] { CloseChildForms(); });
+    screens::Form* tab = nullptr;
+    Skip([&] { tab = ShowTabForm(); });
+    Skip([&] { repaintCheck(); });
+    Skip([&] {
+        if (tab) SetCurrentForm(tab);
+    });
+    // The program cannot work without a project: a template that is missing or cannot be
+    // opened ends start-up with a message.
+    try {
+        if (!store::NewProject()) return false;  // the store has said why
+    } catch (const vb::VbError& e) {
+        Message(text::kNoProjectHead + e.description() + text::kNoProjectTail,
+                sys::Icon::Critical, text::kInitErrorTitle);
+        return false;
+    } catch (const std::exception& e) {
+        Message(text::kNoProjectHead + std::string(e.what()) + text::kNoProjectTail,
+                sys::Icon::Critical, text::kInitErrorTitle);
+        return false;
+    }
+    return store::ProjectIsOpen();
+}
+
+bool Startup::openProject(std::string path) {
+    if (path.empty()) return newProject();
+    Skip([&] { common::RemoveQuotes(path); });
+    if (!common::FileExists(path)) {
+        Message(path + text::kFileDoesNotExist, sys::Icon::None, text::kOpeningFileTitle);
+        return newProject();
+    }
+    Skip([] { ShowTabForm(); });
+    Skip([] {
+        if (screens::Form* tab = screens::WindowRegistry::instance().find(kTabFormName)) {
+            SetCurrentForm(tab);
+        }
+    });
+    Skip([&] { repaintCheck(); });
+    bool opened = false;
+    Skip([&] { opened = store::OpenProject(path); });
+    if (opened) {
+        Skip([&] { store::AddRecentFile(path); });
+        return true;
+    }
+    // The file is no project (the store has said so): go on with a new one.
+    return store::ProjectIsOpen() || newProject();
+}
+
+Mdi* Startup::run(const std::string& commandLine) {
+    store::ReportsUnavailable = false;
+    reportsMessageShown_ = false;
+    const std::string path = vb::Trim(commandLine);
+    Skip([] { sys::busyPointer().SetBusy(true); });
+    registered_ = false;
+    if (guarded([] { common::SetIniFileName(text::kIniFile); }) == Outcome::End) return end();
+    if (!common::FileExists(common::IniFileName)) {
+        Message(text::kNoIniFile, sys::Icon::Critical, text::kInitErrorTitle);
+        return end();
+    }
+
+    const std::string dataFolder = sys::JoinPath(sys::ProgramFolder(), "DataBase");
+    std::string application;
+    std::string custom;
+    const std::vector<std::function<Outcome()>> steps = {
+        // The component check window: making it makes one of each component.
+        [&] {
+            return guarded([&] {
+                auto window = std::make_unique<CheckOcx>(provider_);
+                window->load();
+                window->show();
+                check_ = std::move(window);
+            });
+        },
+        [&] { return guarded([&] { repaintCheck(); }); },
+        [&] {
+            if (guarded([&] {
+                    application = common::GetIniString("brax", "Application", common::IniFileName);
+                }) == Outcome::End) {
+                return Outcome::End;
+            }
+            if (application.empty()) {
+                Message(text::kNoApplicationKey, sys::Icon::Critical, text::kInitErrorTitle);
+                return Outcome::End;
+            }
+            return Outcome::Done;
+        },
+        [&] {
+            if (guarded([&] {
+                    custom = common::GetIniString("brax", "Custom", common::IniFileName);
+                }) == Outcome::End) {
+                return Outcome::End;
+            }
+            if (custom.empty()) {
+                Message(text::kNoApplicationKey, sys::Icon::Critical, text::kInitErrorTitle);
+                return Outcome::End;
+            }
+            return Outcome::Done;
+        },
+        [&] {
+            if (!common::FileExists(sys::JoinPath(dataFolder, application))) {
+                Message(text::kFileMissingHead + application + text::kFileMissingTail,
+                        sys::Icon::None, "");
+                return Outcome::End;
+            }
+            return Outcome::Done;
+        },
+        [&] {
+            return guarded([&] {
+                store::ProgramDatabase = db::Database::Open(sys::JoinPath(dataFolder, application));
+            });
+        },
+        [&] {
+            return guarded([] {
+                store::FieldRecordset =
+                    store::ProgramDatabase->OpenRecordset("Field", db::RecordsetType::Snapshot);
+            });
+        },
+        [&] {
+            return guarded([] {
+                store::VariableRecordset =
+                    store::ProgramDatabase->OpenRecordset("Variable", db::RecordsetType::Snapshot);
+            });
+        },
+        [&] {
+            return guarded(
+                [] { store::VariableTable = store::ProgramDatabase->OpenTable("Variable"); });
+        },
+        [&] { return guarded([] { store::VariableTable->SetIndex("Name"); }); },
+        [&] {
+            return guarded(
+                [] { store::ConvertByMetric = store::ProgramDatabase->OpenTable("Convert"); });
+        },
+        [&] { return guarded([] { store::ConvertByMetric->SetIndex("Metric"); }); },
+        [&] {
+            return guarded(
+                [] { store::ConvertByEnglish = store::ProgramDatabase->OpenTable("Convert"); });
+        },
+        [&] { return guarded([] { store::ConvertByEnglish->SetIndex("English"); }); },
+        [&] {
+            if (!common::FileExists(sys::JoinPath(dataFolder, custom))) {
+                Message(text::kFileMissingHead + custom + text::kFileMissingTail,
+                        sys::Icon::None, "");
+                return Outcome::End;
+            }
+            return Outcome::Done;
+        },
+        [&] {
+            return guarded([&] {
+                store::CustomDatabase = db::Database::Open(sys::JoinPath(dataFolder, custom));
+            });
+        },
+        [&] { return guarded([] { calc::InitCalcConstants(); }); },
+        // The main window: maximised, with the recent files.
+        [&] {
+            return guarded([&] {
+                if (!mdi_) mdi_ = std::make_unique<Mdi>();
+                mdi_->showMaximized();
+                store::RefreshRecentFilesMenu();
+            });
+        },
+        [&] { return guarded([] { QCoreApplication::processEvents(); }); },
+    };
+    for (const auto& step : steps) {
+        if (step() == Outcome::End) return end();
+    }
+
+    // From here on a failing step is skipped, except that the program never runs without a
+    // project.
+    Skip([&] { repaintCheck(); });
+    if (!openProject(path)) return end();
+    Skip([] { SelectProductTab(); });
+    Skip([] { BalanceAll(); });
+    cleanUp();
+    return mdi_.release();
+}
+
+}  // namespace
+
+Mdi* Main(const std::string& commandLine, ComponentProvider& components) {
+    try {
+        Startup startup(components);
+        return startup.run(commandLine);
+    } catch (...) {
+        Skip([] { sys::busyPointer().SetBusy(false); });
+        return nullptr;
+    }
+}
+
+Mdi* Main(const std::string& commandLine) { return Main(commandLine, componentProvider()); }
+
+}  // namespace kv::shell

@@ -1,0 +1,27 @@
+#include "shell/window_catalog.h"
+
+#include "screens/window_registry.h"
+#include "shell/about_box.h"
+#include "shell/help_viewer.h"
+#include "shell/please_wait.h"
+
+namespace kv::shell {
+
+void RegisterShellWindows() {
+    auto& registry = screens::WindowRegistry::instance();
+    if (!registry.isRegistered(kAboutName)) {
+        registry.registerWindow(kAboutName, [] { return new AboutBox(); });
+    }
+    if (!registry.isRegistered(kPleaseWaitName)) {
+        registry.registerWindow(kPleaseWaitName, [] { return new PleaseWait(); });
+    }
+    if (!registry.isRegistered(kHelpViewerName)) {
+        registry.registerWindow(kHelpViewerName, [] { return new HelpViewer(); });
+    }
+}
+
+void RegisterProgramWindows() {
+    RegisterShellWindows();
+}
+
+}  // namespace kv::shell
