@@ -1,0 +1,31 @@
+#pragma once
+// Replacing Karvel's program file and program database file with the newer copies that lie
+// beside Felbrook, keeping one backup of each.
+#include <string>
+
+#include "updater/updater_core.h"
+
+namespace kv::updater {
+
+// File names in the installation folder and beside Felbrook.
+inline constexpr const char* kProgramFile = "Karvel";
+inline constexpr const char* kProgramBackup = "Karvel.101";
+inline constexpr const char* kProgramNew = "Karvel.102";
+inline constexpr const char* kProgramDatabase = "DataBase/brax.tpl";
+inline constexpr const char* kProgramDatabaseBackup = "DataBase/brax.101";
+inline constexpr const char* kProgramDatabaseNew = "brax.102";
+
+// Copies source over target safely: the bytes go to a temporary file beside the target, which
+// is flushed and then renamed into place, so the target is either the old file or the whole new
+// one. The new file takes the target's old permissions when it had one (made writable by its
+// owner), else the source's; so the executable bit of a program file is kept. Throws
+// vb::VbError (53 file not found, 70 permission denied, 61 disk full, 75 other access errors).
+void SafeCopyFile(const std::string& source, const std::string& target);
+
+// Backs up and replaces the program file and the program database file of the installation
+// that holds fileName. Each file is replaced only when its old copy and its new copy exist; the
+// backup is always taken of the very file about to be overwritten. A failing copy throws
+// vb::VbError and ends the procedure; files already copied stay as they are.
+UpdateOutcome UpdateKarvelFiles(const UpdateContext& context, const std::string& fileName);
+
+}  // namespace kv::updater

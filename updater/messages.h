@@ -1,0 +1,64 @@
+#pragma once
+// Felbrook's captions and message texts, in one place.
+#include <string>
+
+namespace kv::updater::msg {
+
+// Message boxes without a title of their own show the program's title.
+inline constexpr const char* kProgramTitle = "Felbrook";
+
+// Line breaks as the original's messages put them.
+inline constexpr const char* kLfCr = "\n\r";
+
+// Start-up.
+inline constexpr const char* kOpening = "Opening application...";
+inline constexpr const char* kIniMissingTitle = "Ini file missing";
+inline constexpr const char* kIniSupport = "Please contact product support for assistance.";
+inline constexpr const char* kInitErrorTitle = "Init Error";
+inline constexpr const char* kIniReadError = "Error reading .INI values";
+inline constexpr const char* kNoSourceName =
+    "(please specify the Source Database File Name in the ini file)";
+inline constexpr const char* kNoApplication =
+    "(please specify which application to process in the ini file)";
+inline constexpr const char* kNoSourceFile =
+    "Source Database specified in the ini file does not exist!";
+inline constexpr const char* kNoSourceFileTitle = "File does not exist.";
+inline constexpr const char* kMainRoutine = "Main Function";
+inline constexpr const char* kErrorTitle = "Error";
+
+// Windows.
+inline constexpr const char* kPleaseWaitCaption = "Please Wait";
+inline constexpr const char* kPleaseWaitHeading = "Please Wait...";
+inline constexpr const char* kFrameCaption = "Application to update";
+inline constexpr const char* kContinue = "&Continue";
+inline constexpr const char* kExit = "&Exit";
+inline constexpr const char* kCancel = "&Cancel";
+
+// Choosing the file.
+inline constexpr const char* kWrongFile = "This is not the correct file to update!";
+inline constexpr const char* kSpecifyAgain = "Do you want to specify the file name again?";
+inline constexpr const char* kWrongFileTitle = "Database File";
+inline constexpr const char* kContinueQuestion = "Do you wish to continue?";
+inline constexpr const char* kFileNameTitle = "File Name";
+inline constexpr const char* kDatabaseOpenTitle = "Database is open";
+inline constexpr const char* kCopyTableTitle = "Copy table";
+
+// Running the update.
+inline constexpr const char* kUnableToUpdate = "We are unable to update this application";
+inline constexpr const char* kUpdateTitle = "Update";
+inline constexpr const char* kCompleted = "Process completed!";
+inline constexpr const char* kExitQuestion = "Do you wish to exit the update program?";
+inline constexpr const char* kCompletedTitle = "Completed";
+inline constexpr const char* kNothingReplaced = "No file was replaced.";
+inline constexpr const char* kChangesFailed =
+    "Some of the changes could not be made. Please correct the problem and run the update again.";
+
+// Database changes.
+inline constexpr const char* kAppendFieldRoutine = "Error appending fields!";
+inline constexpr const char* kCloseDatabaseFirst =
+    "Please close the database first and then run the update again.";
+inline constexpr const char* kErrorInCopyTable = "Error in CopyTable!";
+inline constexpr const char* kErrorCreatingTable = "Error creating table!";
+inline constexpr const char* kErrorInProcessDataBase = "Error in ProcessDataBase!";
+
+}  // namespace kv::updater::msg
