@@ -77,6 +77,7 @@ class WorkStore {
         fs::copy_file(std::string(KV_TEST_PROGRAM_DIR) + "/DataBase/kvlwork.tpl", work);
         kv::db::Database::Options options;
         options.scratch = true;  // as the work file is opened
+        options.exclusive = true;
         kv::store::ProjectDatabase = kv::db::Database::Open(work, options);
         kv::store::ProjectLookup = kv::store::ProjectDatabase->OpenTable("Project");
         kv::store::ProjectLookup->SetIndex("Lookup");
