@@ -1,0 +1,331 @@
+// Start-up: INI file, databases, component check, the project it opens and the window it
+// reaches.
+#include <QMdiSubWindow>
+#include <fstream>
+#include <map>
+
+#include "platform/vb/vb_error.h"
+#include "shell/components.h"
+#include "shell/shell_texts.h"
+#include "shell_fixture.h"
+
+namespace {
+
+using namespace shelltest;
+using kv::shell::Component;
+using kv::sys::Buttons;
+using kv::sys::Icon;
+
+const std::string kNoIni =
+    "Error reading .INI values\n(unable to locate ini file)\n\nPlease reinstall Karvel";
+const std::string kNoKey = "Error reading .INI values\n(unable to locate application file)";
+
+void WriteFile(const std::string& path, const std::string& content) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << content;
+}
+
+class StartupTest : public ShellTest {};
+
+TEST_F(StartupTest, MissingIniFileShowsOnlyTheInitErrorAndEnds) {
+    fs::remove(dir.path() / "brax.ini");
+    EXPECT_EQ(start(), nullptr);
+    ASSERT_EQ(dialogs.calls.size(), 1u);
+    EXPECT_EQ(dialogs.calls[0].text, kNoIni);
+    EXPECT_EQ(dialogs.calls[0].title, "Init Error");
+    EXPECT_EQ(dialogs.calls[0].icon, Icon::Critical);
+    EXPECT_EQ(dialogs.calls[0].buttons, Buttons::OK);
+    EXPECT_EQ(kv::shell::Mdi::instance(), nullptr);
+    EXPECT_EQ(tabForm(), nullptr);
+}
+
+struct IniCase {
+    const char* name;
+    std::string ini;
+    std::string text;
+    std::string title;
+    Icon icon;
+};
+
+class StartupIniTest : public ShellTest, public ::testing::WithParamInterface<IniCase> {};
+
+TEST_P(StartupIniTest, ShowsOneMessageAndEnds) {
+    const IniCase& c = GetParam();
+    WriteFile(programFile("brax.ini"), c.ini);
+    EXPECT_EQ(start(), nullptr);
+    ASSERT_EQ(dialogs.calls.size(), 1u) << c.name;
+    EXPECT_EQ(dialogs.calls[0].text, c.text);
+    EXPECT_EQ(dialogs.calls[0].title, c.title);
+    EXPECT_EQ(dialogs.calls[0].icon, c.icon);
+    EXPECT_EQ(kv::shell::Mdi::instance(), nullptr);
+    EXPECT_FALSE(kv::store::ProjectIsOpen());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StartupIniTest,
+    ::testing::Values(
+        IniCase{"EmptyApplication", "[brax]\nApplication=\nCustom=custom.tpl\n", kNoKey,
+                "Init Error", Icon::Critical},
+        IniCase{"EmptyCustom", "[brax]\nApplication=brax.tpl\nCustom=\n", kNoKey, "Init Error",
+                Icon::Critical},
+        IniCase{"NoCustomKey", "[brax]\nApplication=brax.tpl\n", kNoKey, "Init Error",
+                Icon::Critical},
+        // The custom database is not checked when the program database is missing.
+        IniCase{"ProgramDatabaseMissing", "[brax]\nApplication=gone.tpl\nCustom=gone2.tpl\n",
+                "One file is missing (gone.tpl).\n\nPlease reinstall program.", "Karvel",
+                Icon::None},
+        IniCase{"CustomDatabaseMissing", "[brax]\nApplication=brax.tpl\nCustom=gone2.tpl\n",
+                "One file is missing (gone2.tpl).\n\nPlease reinstall program.", "Karvel",
+                Icon::None}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(StartupTest, WithoutCommandLineReachesTheProjectWindowOnANewProject) {
+    int balanced = 0;
+    kv::shell::screenServices().balanceAll = [&] { ++balanced; };
+    ASSERT_NE(start(), nullptr);
+    EXPECT_TRUE(dialogs.calls.empty());
+    ASSERT_NE(tabForm(), nullptr);
+    EXPECT_EQ(tabForm()->selected, 7);
+    EXPECT_EQ(kv::shell::CurrentForm(), tabForm());
+    EXPECT_TRUE(kv::store::ProjectIsOpen());
+    EXPECT_EQ(kv::store::ProjectFileName, "");
+    EXPECT_TRUE(fs::exists(dir.path() / "kvlwork.tmp"));
+    EXPECT_EQ(mdi->windowTitle(), "Karvel");
+    EXPECT_TRUE(mdi->windowState() & Qt::WindowMaximized);
+    EXPECT_EQ(balanced, 1);
+    EXPECT_FALSE(kv::store::ReportsUnavailable);
+    ASSERT_NE(tabForm()->subWindow(), nullptr);
+    EXPECT_EQ(tabForm()->subWindow()->mdiArea(), mdi->mdiArea());
+}
+
+TEST_F(StartupTest, WithoutAProjectWindowStartUpStillOpensTheProject) {
+    // A project window that cannot be made (the factory gives none).
+    WindowRegistry::instance().registerWindow("TabForm", [] { return nullptr; });
+    ASSERT_NE(start(), nullptr);
+    EXPECT_TRUE(dialogs.calls.empty());
+    EXPECT_EQ(tabForm(), nullptr);
+    EXPECT_TRUE(kv::store::ProjectIsOpen());
+}
+
+TEST_F(StartupTest, QuotedCommandLinePathOpensTheProjectAndRecordsIt) {
+    const std::string path = makeProject("road.kvl");
+    ASSERT_NE(start("  \"" + path + "\"  "), nullptr);
+    EXPECT_TRUE(dialogs.calls.empty());
+    EXPECT_EQ(kv::store::ProjectFileName, path);
+    EXPECT_EQ(mdi->windowTitle().toStdString(), "KVL - " + path);
+    EXPECT_EQ(kv::store::RecentFiles()[0], path);
+    EXPECT_EQ(mdi->action("mnuRecentFile0")->text().toStdString(), path);
+    ASSERT_NE(tabForm(), nullptr);
+    EXPECT_EQ(tabForm()->selected, 7);
+}
+
+TEST_F(StartupTest, MissingCommandLineFileSaysSoAndStartsANewProject) {
+    const std::string path = programFile("Projects/none.kvl");
+    ASSERT_NE(start(path), nullptr);
+    ASSERT_EQ(dialogs.calls.size(), 1u);
+    EXPECT_EQ(dialogs.calls[0].text, path + " file does not exist!");
+    EXPECT_EQ(dialogs.calls[0].title, "Opening file");
+    EXPECT_EQ(dialogs.calls[0].icon, Icon::None);
+    EXPECT_TRUE(kv::store::ProjectIsOpen());
+    EXPECT_EQ(kv::store::ProjectFileName, "");
+    ASSERT_NE(tabForm(), nullptr);
+    EXPECT_EQ(tabForm()->selected, 7);
+    EXPECT_EQ(kv::store::RecentFiles()[0], "");
+}
+
+TEST_F(StartupTest, CommandLineFileThatIsNoProjectFallsBackToANewProject) {
+    const std::string path = programFile("Projects/notes.kvl");
+    WriteFile(path, "plain text, not a project");
+    ASSERT_NE(start(path), nullptr);
+    ASSERT_EQ(dialogs.calls.size(), 1u);
+    EXPECT_EQ(dialogs.calls[0].text, "File " + path + " is not a brax file");
+    EXPECT_TRUE(kv::store::ProjectIsOpen());
+    EXPECT_EQ(kv::store::ProjectFileName, "");
+}
+
+class BrokenTemplateTest : public ShellTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(BrokenTemplateTest, EndsWithAMessageInsteadOfRunningWithoutAProject) {
+    const fs::path tpl = dir.path() / "DataBase" / "kvlwork.tpl";
+    if (GetParam()) {
+        WriteFile(tpl.string(), "damaged");
+    } else {
+        fs::remove(tpl);
+    }
+    EXPECT_EQ(start(), nullptr);
+    ASSERT_EQ(dialogs.calls.size(), 1u);
+    EXPECT_EQ(dialogs.calls[0].title, "Init Error");
+    EXPECT_EQ(dialogs.calls[0].text.rfind("Karvel cannot open a project: ", 0), 0u)
+        << dialogs.calls[0].text;
+    EXPECT_EQ(kv::shell::Mdi::instance(), nullptr);
+    EXPECT_FALSE(kv::store::ProjectIsOpen());
+}
+
+INSTANTIATE_TEST_SUITE_P(MissingOrDamaged, BrokenTemplateTest, ::testing::Values(false, true));
+
+// ------------------------------------------------------------------ component check
+
+// Makes the Qt stand-ins, failing where scripted.
+class ScriptedProvider : public kv::shell::ComponentProvider {
+public:
+    struct Failure {
+        int number;
+        int times;  // -1: always
+    };
+    std::map<Component, Failure> createFailures;
+    std::map<Component, Failure> touchFailures;
+    std::map<Component, int> registerFailures;  // error number
+    std::vector<Component> registered;
+    int creations = 0;
+
+    QObject* Create(Component c, QWidget* parent) override {
+        fail(createFailures, c);
+        ++creations;
+        return qt.Create(c, parent);
+    }
+    void Touch(Component c, QObject* instance) override {
+        fail(touchFailures, c);
+        qt.Touch(c, instance);
+    }
+    void Register(Component c) override {
+        registered.push_back(c);
+        if (auto it = registerFailures.find(c); it != registerFailures.end()) {
+            throw kv::vb::VbError(it->second, "/opt/lib/component.so");
+        }
+    }
+
+private:
+    static void fail(std::map<Component, Failure>& failures, Component c) {
+        auto it = failures.find(c);
+        if (it == failures.end() || it->second.times == 0) return;
+        if (it->second.times > 0) --it->second.times;
+        throw kv::vb::VbError(it->second.number, "cannot make component");
+    }
+    kv::shell::QtComponentProvider qt;
+};
+
+const std::string kReportsMessage =
+    "A necessary system component needed to run reports could not be found.\n\r\t\t"
+    "        Press 'OK' to continue.";
+const std::string kFatalMessage =
+    "A necessary system component could not be found.\n\r"
+    "  Please contact Product Support for assistance.\n\r\n\r"
+    "        Press 'OK' to shut down the application.";
+
+class ComponentTest : public ShellTest {
+protected:
+    kv::shell::Mdi* startWith(ScriptedProvider& provider) {
+        mdi.reset(kv::shell::Main("", provider));
+        return mdi.get();
+    }
+};
+
+TEST_F(ComponentTest, EveryComponentMadeMeansNoRegistrationAndNoMessage) {
+    ScriptedProvider provider;
+    ASSERT_NE(startWith(provider), nullptr);
+    EXPECT_TRUE(provider.registered.empty());
+    EXPECT_EQ(provider.creations, 5);
+    EXPECT_TRUE(dialogs.calls.empty());
+}
+
+struct ComponentCase {
+    const char* name;
+    Component failing;
+    int number;
+    int times;
+    bool registerFails;
+    bool keepsRunning;
+    std::vector<std::string> messages;
+    bool reportsUnavailable;
+};
+
+class ComponentFailureTest : public ComponentTest,
+                             public ::testing::WithParamInterface<ComponentCase> {};
+
+TEST_P(ComponentFailureTest, RegistersOnceThenDecides) {
+    const ComponentCase& c = GetParam();
+    ScriptedProvider provider;
+    provider.createFailures[c.failing] = {c.number, c.times};
+    if (c.registerFails) provider.registerFailures[c.failing] = 5;
+    const bool running = startWith(provider) != nullptr;
+    EXPECT_EQ(running, c.keepsRunning);
+    EXPECT_EQ(dialogs.Messages(), c.messages);
+    for (const auto& call : dialogs.calls) EXPECT_EQ(call.title, "Problem");
+    // Registration ran once, over every component, in its order.
+    const std::vector<Component> order = {Component::Grid, Component::FileDialog,
+                                          Component::IndexTab, Component::Panel,
+                                          Component::Report};
+    EXPECT_EQ(provider.registered, order);
+    EXPECT_EQ(kv::store::ReportsUnavailable, c.reportsUnavailable);
+    EXPECT_EQ(kv::store::ProjectIsOpen(), c.keepsRunning);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ComponentFailureTest,
+    ::testing::Values(
+        ComponentCase{"GridFixedByRegistration", Component::Grid, 429, 1, false, true, {}, false},
+        ComponentCase{"TabsFixedByRegistration", Component::IndexTab, 713, 1, false, true, {},
+                      false},
+        ComponentCase{"GridNeverMade", Component::Grid, 429, -1, false, false, {kFatalMessage},
+                      false},
+        ComponentCase{"DialogNeverMade", Component::FileDialog, 339, -1, false, false,
+                      {kFatalMessage}, false},
+        // A report component that cannot be registered: one message, start-up completes.
+        ComponentCase{"ReportNeverMade", Component::Report, 429, -1, true, true,
+                      {kReportsMessage}, true},
+        // Registered without complaint but still not made: nothing says reports are gone.
+        ComponentCase{"ReportRegisteredButNotMade", Component::Report, 429, -1, false, false,
+                      {kFatalMessage}, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ComponentTest, OtherCreationErrorShowsTheCommonErrorBoxAndEnds) {
+    ScriptedProvider provider;
+    provider.createFailures[Component::Grid] = {7, -1};
+    EXPECT_EQ(startWith(provider), nullptr);
+    ASSERT_EQ(dialogs.calls.size(), 1u);
+    EXPECT_EQ(dialogs.calls[0].text,
+              "Error in MainFunction\n\rcannot make component\n\r Error Number : 7");
+    EXPECT_EQ(dialogs.calls[0].title, "Error");
+    EXPECT_TRUE(provider.registered.empty());
+}
+
+TEST_F(ComponentTest, CheckFailureOfAComponentIsReportedAndStartUpGoesOn) {
+    ScriptedProvider provider;
+    provider.touchFailures[Component::Grid] = {91, -1};
+    // The check stops at its first failure: the report component is not touched after it.
+    provider.touchFailures[Component::Report] = {429, -1};
+    ASSERT_NE(startWith(provider), nullptr);
+    ASSERT_EQ(dialogs.calls.size(), 1u);
+    EXPECT_EQ(dialogs.calls[0].text,
+              "Error in Check OCX form\n\rTDBGrid\ncannot make component\n\r Error Number : 91");
+    EXPECT_EQ(dialogs.calls[0].title, "Error");
+    EXPECT_FALSE(kv::store::ReportsUnavailable);
+}
+
+TEST_F(ComponentTest, CheckFailureOfTheReportComponentOnlyMarksReportsUnavailable) {
+    ScriptedProvider provider;
+    provider.touchFailures[Component::Report] = {429, -1};
+    ASSERT_NE(startWith(provider), nullptr);
+    EXPECT_TRUE(dialogs.calls.empty());
+    EXPECT_TRUE(kv::store::ReportsUnavailable);
+    // File > Print then says so and prints nothing.
+    bool printed = false;
+    kv::shell::screenServices().printCurrent = [&] { printed = true; };
+    mdi->action("MenuFilePrint")->trigger();
+    EXPECT_FALSE(printed);
+    EXPECT_EQ(dialogs.Messages(), std::vector<std::string>{kReportsMessage});
+    EXPECT_EQ(dialogs.calls.back().title, "Problem");
+}
+
+TEST_F(ComponentTest, MissingComponentFileAtRegistrationIsNamedAndRegistrationGoesOn) {
+    ScriptedProvider provider;
+    provider.createFailures[Component::Grid] = {429, 1};
+    provider.registerFailures[Component::FileDialog] = 53;
+    ASSERT_NE(startWith(provider), nullptr);
+    EXPECT_EQ(dialogs.Messages(),
+              std::vector<std::string>{"File /opt/lib/component.so not found."});
+    EXPECT_EQ(dialogs.calls[0].title, "Karvel");
+    EXPECT_EQ(provider.registered.size(), 5u);
+}
+
+}  // namespace
