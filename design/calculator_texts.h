@@ -1,0 +1,55 @@
+#pragma once
+// Fixed texts and chart values of the design help calculators.
+#include <array>
+#include <string>
+
+namespace kv::design {
+
+// --- composite k-value calculator ---
+inline constexpr const char* kKCaption = "Help ";
+inline constexpr const char* kKHeading1 = "Help Screen for ";
+inline constexpr const char* kKHeading2 = "Subgrade Analysis - Rigid";
+inline constexpr const char* kKLabelMRSG = "1) Resilient Modulus of the Subgrade = ";
+inline constexpr const char* kKLabelMRSB = "2) Resilient Modulus of the Base = ";
+inline constexpr const char* kKLabelSBD = "3) Base Thickness (4 to 12 inches) = ";
+inline constexpr const char* kKLabelSGD = "4) Depth to Rigid Foundation =";
+inline constexpr const char* kKLabelLS = "5) Loss of Support (0, 1, 2, or 3)  =";
+inline constexpr const char* kKLabelK = ">> Modulus Of Subgrade Reaction, k = ";
+inline constexpr const char* kKNoteMPa = "(1MPa = 145psi)";
+inline constexpr const char* kKNoteBase = "(Leave blank if none)";
+inline constexpr const char* kKNoteDepth = "(Leave blank if > 10 feet)";
+
+// The two columns of typical resilient moduli (each line ends with CR LF).
+std::string KMaterialTypes();  // msg1
+std::string KModulusRanges();  // msg2
+
+// --- soil resilient modulus calculator ---
+inline constexpr const char* kSrmCaption = "Soil Resilient Modulus";
+std::string SrmIntroText();  // msg1
+std::string SrmNotesText();  // msg2
+
+// --- data-built help screens and the layer thickness determination ---
+inline constexpr const char* kHelpCaption = "Help";
+inline constexpr const char* kHelpScreenFor = "Help Screen for ";
+inline constexpr const char* kLayDetCaption = "Flexible Pavement Layer Thickness Determination";
+inline constexpr const char* kMsgUseStructuralNumber =
+    "Do you want to use this Structural Number on the previous form?";
+inline constexpr const char* kTitleStructuralNumber = "Structural Number";
+inline constexpr const char* kMsgSelectField = "Please select field first.";
+inline constexpr const char* kTitleHelp = "Help";
+
+// --- layer coefficient chart ---
+inline constexpr const char* kLayerCoefCaption = "Help Screen for Layer Coefficient";
+inline constexpr const char* kLayerCoefSeries = "Fig 2.5 AASHTO Guide";
+inline constexpr const char* kLayerCoefAxisTitle =
+    "Elastic Modulus, Eac (ksi), of   Asphalt Concrete (at 68\u00B0F)";
+struct ChartColumn {
+    const char* category;  // elastic modulus, ksi
+    double value;          // layer coefficient
+};
+inline constexpr std::array<ChartColumn, 6> kLayerCoefColumns{
+    {{"0", 0.0}, {"100", 0.20}, {"200", 0.30}, {"300", 0.35}, {"400", 0.40}, {"500", 0.45}}};
+inline constexpr double kLayerCoefAxisMax = 0.5;
+inline constexpr double kLayerCoefAxisStep = 0.1;
+
+}  // namespace kv::design
