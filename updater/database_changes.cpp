@@ -40,17 +40,28 @@ void ShowCopyTableError(const ErrorInfo& error) {
 
 std::optional<db::FieldType> FieldTypeOfJetCode(int code) {
     switch (code) {
-        case 1: return db::FieldType::Boolean;
-        case 2: return db::FieldType::Byte;
-        case 3: return db::FieldType::Integer;
-        case 4: return db::FieldType::Long;
-        case 5: return db::FieldType::Currency;
-        case 6: return db::FieldType::Single;
-        case 7: return db::FieldType::Double;
-        case 8: return db::FieldType::DateTime;
-        case 10: return db::FieldType::Text;
-        case 12: return db::FieldType::Memo;
-        default: return std::nullopt;
+        case 1:
+            return db::FieldType::Boolean;
+        case 2:
+            return db::FieldType::Byte;
+        case 3:
+            return db::FieldType::Integer;
+        case 4:
+            return db::FieldType::Long;
+        case 5:
+            return db::FieldType::Currency;
+        case 6:
+            return db::FieldType::Single;
+        case 7:
+            return db::FieldType::Double;
+        case 8:
+            return db::FieldType::DateTime;
+        case 10:
+            return db::FieldType::Text;
+        case 12:
+            return db::FieldType::Memo;
+        default:
+            return std::nullopt;
     }
 }
 
@@ -119,7 +130,8 @@ bool CopyTable(const std::string& sourcePath, const std::string& targetPath,
 
         std::optional<vb::VbError> copyFailure;
         bool copied = true;
-        if (!tableExists && !failed) copied = CopyTableData(*source, *target, name, name, &copyFailure);
+        if (!tableExists && !failed)
+            copied = CopyTableData(*source, *target, name, name, &copyFailure);
         if (failed || !copied) {
             target->Rollback();
             inTransaction = false;

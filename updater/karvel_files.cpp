@@ -32,8 +32,8 @@ vb::VbError FileError(int code, const std::string& path) {
         case EDQUOT:
             return vb::VbError(61, "Disk full: '" + path + "'");
         default:
-            return vb::VbError(75, "Path/File access error: '" + path + "' (" +
-                                       std::strerror(code) + ")");
+            return vb::VbError(
+                75, "Path/File access error: '" + path + "' (" + std::strerror(code) + ")");
     }
 }
 

@@ -16,7 +16,8 @@ namespace kv::updater {
 namespace {
 
 bool EndsWith(const std::string& text, const std::string& tail) {
-    return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+    return text.size() >= tail.size() &&
+           text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
 }
 
 std::string JoinLines(const std::vector<std::string>& lines) {
@@ -69,9 +70,9 @@ std::optional<std::string> ChooseFile(Settings& settings, const std::string& typ
         const std::string path = *candidate;
         if (common::FileExists(path) && IsFileToUpdate(path, settings)) return path;
 
-        const sys::Answer again = sys::MsgBox(
-            std::string(msg::kWrongFile) + msg::kLfCr + msg::kSpecifyAgain, sys::Buttons::YesNo,
-            sys::Icon::Question, msg::kWrongFileTitle);
+        const sys::Answer again =
+            sys::MsgBox(std::string(msg::kWrongFile) + msg::kLfCr + msg::kSpecifyAgain,
+                        sys::Buttons::YesNo, sys::Icon::Question, msg::kWrongFileTitle);
         if (again != sys::Answer::Yes) return std::nullopt;
         if (!path.empty()) settings.prodDatabase = path;
         candidate.reset();
@@ -102,10 +103,9 @@ void ProcessDataBase(Session& session, Host& host, const vb::Variant& typedFileN
             host.DoEvents();
         }
 
-        const sys::Answer go =
-            sys::MsgBox("You selected " + path + " file to update." + msg::kLfCr +
-                            msg::kContinueQuestion,
-                        sys::Buttons::YesNo, sys::Icon::Question, msg::kFileNameTitle);
+        const sys::Answer go = sys::MsgBox(
+            "You selected " + path + " file to update." + msg::kLfCr + msg::kContinueQuestion,
+            sys::Buttons::YesNo, sys::Icon::Question, msg::kFileNameTitle);
         if (go != sys::Answer::Yes) return;
 
         ProcessUpdates(session, host, path, session.settings.applicationToProcess);

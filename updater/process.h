@@ -16,7 +16,7 @@ struct Session {
 
 // What the procedures need of the windows.
 class Host {
-public:
+  public:
     virtual ~Host() = default;
     // Loads the progress window anew (sized and centred) and returns it.
     virtual Progress& ShowProgress() = 0;

@@ -52,8 +52,8 @@ StartupStop ReadSettings(const std::string& programFolder, const std::string& ex
     settings.applicationToProcess =
         common::GetIniString("ApplicationToProcess", "ApplicationToProcess", ini);
     if (settings.applicationToProcess.empty()) {
-        sys::MsgBox(std::string(msg::kIniReadError) + "\n" + msg::kNoApplication,
-                    sys::Buttons::OK, sys::Icon::Critical, msg::kInitErrorTitle);
+        sys::MsgBox(std::string(msg::kIniReadError) + "\n" + msg::kNoApplication, sys::Buttons::OK,
+                    sys::Icon::Critical, msg::kInitErrorTitle);
         return StartupStop::NoApplication;
     }
 

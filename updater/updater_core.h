@@ -21,7 +21,7 @@ struct Settings {
 // The progress window's message label. SetMessage repaints at once; DoEvents lets windows
 // repaint between steps.
 class Progress {
-public:
+  public:
     virtual ~Progress() = default;
     virtual void SetMessage(const std::string& text) = 0;
     virtual void DoEvents() {}
@@ -29,7 +29,7 @@ public:
 
 // Progress that goes nowhere.
 class NoProgress : public Progress {
-public:
+  public:
     void SetMessage(const std::string&) override {}
 };
 
@@ -65,8 +65,7 @@ std::string JoinPath(const std::string& folder, const std::string& rest);
 // "Error in routine <routine>\n\r<description>\n\r Error Number : <number>" (OK, title "Error").
 std::string RoutineErrorText(const std::string& routine, const std::string& description,
                              long long number);
-void ShowRoutineError(const std::string& routine, const std::string& description,
-                      long long number);
+void ShowRoutineError(const std::string& routine, const std::string& description, long long number);
 
 // The number and description of the exception being handled (inside a catch block): a
 // vb::VbError's own, 7 for running out of memory, 51 (internal error) for anything else.

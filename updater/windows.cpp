@@ -19,7 +19,9 @@ namespace {
 
 constexpr int kTwipsPerPixel = 15;
 
-QString Q(const std::string& text) { return QString::fromStdString(text); }
+QString Q(const std::string& text) {
+    return QString::fromStdString(text);
+}
 
 }  // namespace
 
@@ -63,7 +65,9 @@ void PleaseWaitWindow::SetMessage(const std::string& text) {
     msgText_->repaint();
 }
 
-void PleaseWaitWindow::DoEvents() { QCoreApplication::processEvents(); }
+void PleaseWaitWindow::DoEvents() {
+    QCoreApplication::processEvents();
+}
 
 // -------------------------------------------------------------------------------------------
 // File-name window
@@ -111,9 +115,13 @@ FelbrookApp::~FelbrookApp() {
     main_.reset();
 }
 
-FileNameWindow* FelbrookApp::fileNameWindow() const { return fileName_.data(); }
+FileNameWindow* FelbrookApp::fileNameWindow() const {
+    return fileName_.data();
+}
 
-PleaseWaitWindow* FelbrookApp::progressWindow() const { return progress_.data(); }
+PleaseWaitWindow* FelbrookApp::progressWindow() const {
+    return progress_.data();
+}
 
 void FelbrookApp::LoadMainWindow() {
     if (main_) return;
@@ -184,7 +192,9 @@ void FelbrookApp::EndProgram() {
     if (onEnded_) onEnded_();
 }
 
-void FelbrookApp::DoEvents() { QCoreApplication::processEvents(); }
+void FelbrookApp::DoEvents() {
+    QCoreApplication::processEvents();
+}
 
 void FelbrookApp::ContinueClicked() {
     if (!fileName_) return;
@@ -192,13 +202,15 @@ void FelbrookApp::ContinueClicked() {
         ProcessDataBase(session_, *this, vb::Variant(fileName_->fileName()->text().toStdString()));
     } catch (...) {
         const ErrorInfo error = CurrentError();
-        sys::MsgBox(NumberedErrorText(msg::kErrorInProcessDataBase, error.number,
-                                      error.description),
-                    sys::Buttons::OK, sys::Icon::None, msg::kCopyTableTitle);
+        sys::MsgBox(
+            NumberedErrorText(msg::kErrorInProcessDataBase, error.number, error.description),
+            sys::Buttons::OK, sys::Icon::None, msg::kCopyTableTitle);
     }
 }
 
-void FelbrookApp::ExitClicked() { EndProgram(); }
+void FelbrookApp::ExitClicked() {
+    EndProgram();
+}
 
 void FelbrookApp::Main() {
     try {

@@ -23,7 +23,7 @@ namespace kv::updater {
 // Progress window: a heading, the message label that the running step sets, and a Cancel
 // button that is never offered.
 class PleaseWaitWindow : public QWidget, public Progress {
-public:
+  public:
     explicit PleaseWaitWindow(QWidget* parent = nullptr);
     void SetMessage(const std::string& text) override;
     void DoEvents() override;
@@ -32,7 +32,7 @@ public:
     QLabel* msgText() const { return msgText_; }
     QPushButton* cmdbCancel() const { return cmdbCancel_; }
 
-private:
+  private:
     QLabel* label1_;
     QLabel* msgText_;
     QPushButton* cmdbCancel_;
@@ -40,7 +40,7 @@ private:
 
 // File-name window: the path of the file to update, Continue and Exit.
 class FileNameWindow : public QWidget {
-public:
+  public:
     explicit FileNameWindow(QWidget* parent = nullptr);
 
     QGroupBox* frame1() const { return frame1_; }
@@ -48,7 +48,7 @@ public:
     QPushButton* cmdbContinue() const { return cmdbContinue_; }
     QPushButton* cmdExit() const { return cmdExit_; }
 
-private:
+  private:
     QGroupBox* frame1_;
     QLineEdit* fileName_;
     QPushButton* cmdbContinue_;
@@ -63,7 +63,7 @@ inline constexpr int kFileNameHeight = 2895;
 
 // Felbrook itself: its state and its windows.
 class FelbrookApp : public Host {
-public:
+  public:
     FelbrookApp(std::string programFolder, std::string exeName);
     ~FelbrookApp() override;
     FelbrookApp(const FelbrookApp&) = delete;
@@ -91,7 +91,7 @@ public:
     void EndProgram() override;
     void DoEvents() override;
 
-private:
+  private:
     void LoadMainWindow();
     void ShowFileNameWindow();
     QMdiSubWindow* AddChild(QWidget* content, int widthTwips, int heightTwips);

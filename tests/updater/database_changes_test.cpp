@@ -18,7 +18,7 @@ using db::Database;
 
 // A Peltis database with a few rows, and Felbrook's source database with the country codes.
 class PeltisTest : public ::testing::Test {
-public:
+  public:
     void SetUp() override {
         target = temp.file("peltis.mdb");
         source = temp.file("source.mdb");
@@ -136,10 +136,10 @@ TEST_F(PeltisTest, UpdatesTheSchemaAndASecondRunChangesNothing) {
     EXPECT_TRUE(dialogs.calls.empty()) << dialogs.calls.front().text;
     ExpectUpdated();
     // Index names stay per table: three indexes of the same name on three tables.
-    EXPECT_EQ(PhysicalIndexesOn("CountryCodeId"),
-              (std::vector<std::string>{"Company__CountryCodeIdIndex",
-                                        "Employee__CountryCodeIdIndex",
-                                        "Office__CountryCodeIdIndex"}));
+    EXPECT_EQ(
+        PhysicalIndexesOn("CountryCodeId"),
+        (std::vector<std::string>{"Company__CountryCodeIdIndex", "Employee__CountryCodeIdIndex",
+                                  "Office__CountryCodeIdIndex"}));
     EXPECT_EQ(progress.texts,
               (std::vector<std::string>{"Processing Peltis..", "Processing Peltis...",
                                         "Processing Peltis....", "Processing Peltis..",
@@ -181,7 +181,8 @@ TEST_F(PeltisTest, ACopyThatFailsPartWayIsRolledBackAndTheNextRunCompletesIt) {
     EXPECT_FALSE(CopyTable(source, target, "CountryCodes"));
     ASSERT_EQ(dialogs.calls.size(), 1u);
     EXPECT_EQ(dialogs.calls[0].title, "Copy table");
-    EXPECT_EQ(dialogs.calls[0].text.rfind("Error in CopyTable!\n\r", 0), 0u) << dialogs.calls[0].text;
+    EXPECT_EQ(dialogs.calls[0].text.rfind("Error in CopyTable!\n\r", 0), 0u)
+        << dialogs.calls[0].text;
     {
         auto d = Database::Open(target);
         EXPECT_FALSE(d->TableExists("CountryCodes"));
@@ -283,7 +284,8 @@ TEST_F(PeltisTest, AppendFieldTakesTheJetTypeCodes) {
         if (!c.ok) {
             EXPECT_FALSE(f);
             ASSERT_EQ(dialogs.calls.size(), 1u);
-            EXPECT_EQ(dialogs.calls[0].text.rfind("Error in routine Error appending fields!", 0), 0u);
+            EXPECT_EQ(dialogs.calls[0].text.rfind("Error in routine Error appending fields!", 0),
+                      0u);
             continue;
         }
         ASSERT_TRUE(f);

@@ -16,7 +16,7 @@ using kvtest::WriteText;
 
 // An installation folder with the old files and Felbrook's folder with the new copies.
 class KarvelFilesTest : public ::testing::Test {
-protected:
+  protected:
     std::string Inst(const std::string& name) const { return temp.file("inst/" + name); }
     std::string Prog(const std::string& name) const { return temp.file("felbrook/" + name); }
 
@@ -83,10 +83,12 @@ TEST_F(KarvelFilesTest, ReplacesOnlyTheFilesWhoseOldAndNewCopiesExist) {
         const char* lastProgress;
     };
     const Case cases[] = {
-        {"only the new database", true, false, true, true, false, true, 1, "Processing Karvel......."},
+        {"only the new database", true, false, true, true, false, true, 1,
+         "Processing Karvel......."},
         {"only the new program", true, true, true, false, true, false, 1, "Processing Karvel...."},
         {"no new copies", true, false, true, false, false, false, 3, "Processing Karvel...."},
-        {"no installed program", false, true, true, true, false, true, 1, "Processing Karvel......."},
+        {"no installed program", false, true, true, true, false, true, 1,
+         "Processing Karvel......."},
         {"no installed database", true, true, false, true, true, false, 1, "Processing Karvel...."},
     };
     for (const Case& c : cases) {

@@ -64,7 +64,7 @@ TEST(IsFileToUpdateTest, NeedsTheExtensionAndTheApplicationNameCaseSensitively) 
 
 // A Karvel installation, Felbrook's folder with the new copies, and the dialogs script.
 class ProcessTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         WriteText(Inst("Karvel"), "old program", 0755);
         WriteText(Inst("DataBase/brax.tpl"), "old database");
@@ -99,8 +99,8 @@ TEST_F(ProcessTest, ATypedProgramPathIsConfirmedUpdatedAndTheUserMayLeave) {
     ProcessDataBase(session, host, vb::Variant(Inst("Karvel")));
 
     ASSERT_EQ(Titles(), (std::vector<std::string>{"File Name", "Completed"}));
-    EXPECT_EQ(dialogs.calls[0].text, "You selected " + Inst("Karvel") +
-                                         " file to update.\n\rDo you wish to continue?");
+    EXPECT_EQ(dialogs.calls[0].text,
+              "You selected " + Inst("Karvel") + " file to update.\n\rDo you wish to continue?");
     EXPECT_EQ(dialogs.calls[0].buttons, sys::Buttons::YesNo);
     EXPECT_EQ(dialogs.calls[0].icon, sys::Icon::Question);
     EXPECT_EQ(dialogs.calls[1].text,
@@ -200,12 +200,30 @@ TEST_F(ProcessTest, OnlyRealWorkEndsWithProcessCompleted) {
         sys::Icon noteIcon;
     };
     const Case cases[] = {
-        {"Dorvan", "Dorvan", {}, {"File Name", "Update"}, "Dorvan needs no update", sys::Icon::Information},
-        {"Grasco", "Grasco", {}, {"File Name", "Update"}, "Grasco needs no update", sys::Icon::Information},
-        {"no new copies", "Karvel", {"Karvel.102", "brax.102"}, {"File Name", "Update"},
-         "The new program file ", sys::Icon::Exclamation},
-        {"one new copy", "Karvel", {"brax.102"}, {"File Name", "Update", "Completed"},
-         "The new program database file ", sys::Icon::Exclamation},
+        {"Dorvan",
+         "Dorvan",
+         {},
+         {"File Name", "Update"},
+         "Dorvan needs no update",
+         sys::Icon::Information},
+        {"Grasco",
+         "Grasco",
+         {},
+         {"File Name", "Update"},
+         "Grasco needs no update",
+         sys::Icon::Information},
+        {"no new copies",
+         "Karvel",
+         {"Karvel.102", "brax.102"},
+         {"File Name", "Update"},
+         "The new program file ",
+         sys::Icon::Exclamation},
+        {"one new copy",
+         "Karvel",
+         {"brax.102"},
+         {"File Name", "Update", "Completed"},
+         "The new program database file ",
+         sys::Icon::Exclamation},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

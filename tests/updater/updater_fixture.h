@@ -43,13 +43,13 @@ inline std::vector<std::string> FilesIn(const std::string& folder) {
 }
 
 class RecordingProgress : public kv::updater::Progress {
-public:
+  public:
     void SetMessage(const std::string& text) override { texts.push_back(text); }
     std::vector<std::string> texts;
 };
 
 class FakeHost : public kv::updater::Host {
-public:
+  public:
     kv::updater::Progress& ShowProgress() override {
         ++shown;
         open = true;

@@ -15,8 +15,8 @@ int main(int argc, char** argv) {
     const std::string folder = exe.absolutePath().toStdString();
     kv::sys::SetProgramFolder(folder);
 
-    kv::updater::FelbrookApp felbrook(folder,
-                                      kv::updater::ExecutableBaseName(exe.fileName().toStdString()));
+    kv::updater::FelbrookApp felbrook(
+        folder, kv::updater::ExecutableBaseName(exe.fileName().toStdString()));
     felbrook.setOnEnded([] { QCoreApplication::quit(); });
     felbrook.Main();
     if (felbrook.ended()) return 0;
