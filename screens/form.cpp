@@ -280,6 +280,12 @@ void Form::closeEvent(QCloseEvent* event) {
 bool Form::isOwnWidget(const QWidget* w) const { return w && formOf(w) == this; }
 
 void Form::keyPressEvent(QKeyEvent* event) {
+    // A key that a control of this window let pass was previewed when the control got it.
+    QWidget* focused = QApplication::focusWidget();
+    if (focused && focused != this && isOwnWidget(focused)) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
     if (!handleKey(this, event)) QWidget::keyPressEvent(event);
 }
 
@@ -327,6 +333,9 @@ bool Form::eventFilter(QObject* watched, QEvent* event) {
             return false;
         }
         case QEvent::KeyPress:
+            // Preview a key once, where it starts (the focused widget), not again on each
+            // watched parent it travels up through when nobody takes it.
+            if (w != QApplication::focusWidget()) return false;
             return handleKey(ctl, static_cast<QKeyEvent*>(event));
         case QEvent::ShortcutOverride: {
             auto* ke = static_cast<QKeyEvent*>(event);

@@ -1,0 +1,59 @@
+#pragma once
+// Shared state of the screen engine: the screen the shared code works on, the last field
+// positions, the balanced flags of the design equations and the carried input-changed warnings.
+#include <QPointer>
+#include <QString>
+#include <cstdint>
+#include <memory>
+
+#include "platform/db/database.h"
+
+namespace kv::screens {
+
+class Form;
+
+// The screen that the shared code works on; set by LoadScreenFields (and the help windows).
+extern QPointer<Form> CurrentForm;
+// Position of the control that last got focus, as recorded by FindControlIndex / FindControlIndex2.
+extern int16_t CurrentFieldIndex;
+extern int16_t CurrentHelpFieldIndex;
+
+// One flag per design equation: True at start-up, after a successful solve and when the screen
+// was closed without a pending warning; False while a changed input waits for a solve and after
+// the screen was closed in the warning state.
+extern bool FormBalancedDeF;
+extern bool FormBalancedDeR;
+extern bool FormBalancedDeS;
+extern bool FormBalancedDeS2;
+extern bool FormBalancedOvAA;
+extern bool FormBalancedOvAAP;
+extern bool FormBalancedOvAFP;
+extern bool FormBalancedOvAP;
+extern bool FormBalancedOvBP;
+extern bool FormBalancedOvUP;
+extern bool FormBalancedOvWT;
+
+// Ask a screen to show the warning state on SolveFor / SolveFor2 at its next activation.
+extern bool InputChangedWarning;
+extern bool InputChangedWarning2;
+
+// Output field rows of the active screen.
+extern std::unique_ptr<db::Recordset> OutputFieldRecordset;
+
+// The balanced flag of a screen's status display (1 = SolveFor, 2 = SolveFor2); nullptr for a
+// screen without one. Screen names are compared exactly.
+bool* FormBalancedFlag(const QString& screenName, int label);
+
+// Sets every balanced flag True and clears the carried warnings (start-up, tests).
+void ResetEngineState();
+
+// Installs the calculation context that reads the hidden Dim2 of CurrentForm. Idempotent.
+void InstallScreenContext();
+
+// The last field position recorded on this very window (-1 when none was recorded yet).
+int FormFieldIndex(const Form& form);
+void SetFormFieldIndex(Form& form, int index);
+int FormHelpFieldIndex(const Form& form);
+void SetFormHelpFieldIndex(Form& form, int index);
+
+}  // namespace kv::screens

@@ -1,0 +1,449 @@
+#include "screens/field_protocol.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPalette>
+#include <cmath>
+#include <exception>
+#include <vector>
+
+#include "calc/dispatch.h"
+#include "common/values.h"
+#include "platform/db/database.h"
+#include "platform/sys/dialogs.h"
+#include "platform/vb/convert.h"
+#include "screens/engine_state.h"
+#include "screens/form.h"
+#include "screens/screen_grid.h"
+#include "screens/solve_for.h"
+#include "screens/value_lists.h"
+#include "store/globals.h"
+#include "store/project_store.h"
+
+namespace kv::screens {
+
+namespace {
+
+using vb::Variant;
+
+constexpr const char* kFieldRowsSql =
+    "SELECT Field.*, Variable.Format, Variable.Dim1, Variable.Dim2 FROM Field INNER JOIN "
+    "Variable ON Field.Name = Variable.Name WHERE Screen = ? ORDER BY Seq, FieldOrder";
+constexpr const char* kOutputRowsSql =
+    "SELECT Field.*, Variable.Format, Variable.Dim1, Variable.Dim2 FROM Field INNER JOIN "
+    "Variable ON Field.Name = Variable.Name WHERE Screen = ? AND Field.Type = 'O' "
+    "ORDER BY FieldOrder";
+constexpr const char* kRecalcRowsSql =
+    "SELECT * FROM Field WHERE Screen = ? AND Type = 'O' ORDER BY FieldOrder";
+
+const QColor kOutputGrey(192, 192, 192);
+
+// Runs one statement of a procedure that skips failing statements.
+template <typename F>
+void Step(F&& step) {
+    try {
+        step();
+    } catch (const std::exception&) {
+    }
+}
+
+bool IsTextBox(const QWidget* control) {
+    auto* edit = qobject_cast<const QLineEdit*>(control);
+    return edit && !edit->property("kvHiddenState").toBool();
+}
+
+QString ControlText(const QWidget* control) {
+    if (auto* edit = qobject_cast<const QLineEdit*>(control)) return edit->text();
+    if (auto* combo = qobject_cast<const QComboBox*>(control)) return combo->currentText();
+    if (auto* label = qobject_cast<const QLabel*>(control)) return label->text();
+    return QString();
+}
+
+void SetControlText(QWidget* control, const QString& text) {
+    if (auto* edit = qobject_cast<QLineEdit*>(control)) {
+        edit->setText(text);
+    } else if (auto* combo = qobject_cast<QComboBox*>(control)) {
+        if (combo->isEditable()) {
+            combo->setEditText(text);
+        } else {
+            combo->setCurrentIndex(combo->findText(text));
+        }
+    }
+}
+
+std::string Tag(const QWidget* control) { return Form::tagOf(control).toStdString(); }
+
+// Positions FieldRecordset on the control's field row; false when the screen has none.
+bool PositionField(const QWidget* control) {
+    if (!store::FieldRecordset) return false;
+    return store::FieldRecordset->FindFirst("Name", Variant(Tag(control)));
+}
+
+std::string FieldRowName() { return store::FieldRecordset->Field("Name").toString(); }
+
+// A text of a hidden index box as a row key: Null when empty, a number when it reads as one.
+Variant IndexKey(const QString& text) {
+    if (text.isEmpty()) return vb::Null;
+    if (auto n = vb::ParseNumber(text.toStdString())) {
+        if (*n == std::floor(*n) && std::fabs(*n) < 1e15) return Variant(static_cast<long long>(*n));
+        return Variant(*n);
+    }
+    return Variant(text.toStdString());
+}
+
+bool IsFreeText(const std::string& tag) {
+    static const char* const kFreeText[] = {"Agency",   "Company",  "Contractor", "JobNumber",
+                                            "Location", "Engineer", "State",      "PavDesc"};
+    for (const char* t : kFreeText) {
+        if (tag == t) return true;
+    }
+    return false;
+}
+
+std::string BoundText(const Variant& bound) {
+    if (bound.isNull() || bound.isEmpty()) return std::string();
+    return vb::CStr(bound);
+}
+
+// Empties a refused entry in the store: the array row of the screen's Dim2 on screens that
+// have one, else the scalar row.
+void ClearStoredEntry(Form& form, const std::string& name) {
+    const Variant dim2 = FormDim2Key(form);
+    if (dim2.isNull()) {
+        store::SetProjectRawValue(name, vb::Null);
+    } else {
+        store::SetProjectValue(name, Variant(1), dim2, vb::Null);
+    }
+}
+
+void GiveFocusBack(Form& form, QWidget* control) { form.queueFocus(control); }
+
+}  // namespace
+
+std::optional<double> DisplayedNumber(const std::string& text) {
+    if (vb::Trim(text).empty()) return 0.0;
+    return vb::ParseNumber(text);
+}
+
+QString GetFormDim1(const Form& form) {
+    QLineEdit* e = form.hiddenText("Dim1");
+    return e ? e->text() : QString();
+}
+
+QString GetFormDim2(const Form& form) {
+    QLineEdit* e = form.hiddenText("Dim2");
+    return e ? e->text() : QString();
+}
+
+Variant FormDim2Key(const Form& form) { return IndexKey(GetFormDim2(form)); }
+
+void GetFieldValueByTag(QWidget* control) { GetFieldValueByTag2(control, vb::Null, vb::Null); }
+
+void GetFieldValueByTag2(QWidget* control, const Variant& dim1, const Variant& dim2) {
+    if (!PositionField(control)) return;
+    const std::string text = store::GetProjectValueText(FieldRowName(), dim1, dim2);
+    SetControlText(control, QString::fromStdString(text));
+}
+
+void GetHelpFieldValue(QWidget* control, const Variant& dim1, const Variant& dim2) {
+    const QString tag = Form::tagOf(control);
+    if (tag == "FormName" || tag == "FieldName" || tag == "Dim1") {
+        GetFieldValueByTag2(control, vb::Null, vb::Null);
+    } else {
+        GetFieldValueByTag2(control, dim1, dim2);
+    }
+}
+
+void StoreFieldValueByTag(QWidget* control) { StoreFieldValueByTag2(control, vb::Null, vb::Null); }
+
+void StoreFieldValueByTag2(QWidget* control, const Variant& dim1, const Variant& dim2) {
+    if (!PositionField(control)) return;
+    store::SetProjectValue(FieldRowName(), dim1, dim2, Variant(ControlText(control).toStdString()));
+}
+
+void InitScreenForm(Form& form) {
+    const std::string screen = form.screenName().toStdString();
+    auto rs = store::ProgramDatabase->OpenRecordset("SELECT Name FROM Screen WHERE Name = ?",
+                                                    db::RecordsetType::Snapshot, {Variant(screen)});
+    const bool found = !rs->Eof();
+    rs->Close();
+    if (!found) {
+        sys::MsgBox("Screen " + screen + " not found");
+        return;
+    }
+    store::SetProjectRValue("FieldChanged", 0);
+    ShowSolveForStatus(form, 0, "", Variant(""), "", "", Variant(1));
+    ShowSolveForStatus(form, 0, "", Variant(""), "", "", Variant(2));
+}
+
+void MarkOutputFields(Form& form) {
+    if (!OutputFieldRecordset) return;
+    for (OutputFieldRecordset->MoveFirst(); !OutputFieldRecordset->Eof();
+         OutputFieldRecordset->MoveNext()) {
+        const Variant cls = OutputFieldRecordset->Field("Class");
+        if (!cls.isNull() && (cls.toString() == "C" || cls.toString() == "G")) continue;
+        auto* edit = qobject_cast<QLineEdit*>(
+            form.controlByTag(QString::fromStdString(OutputFieldRecordset->Field("Name").toString())));
+        if (!edit || edit->property("kvOutputField").toBool()) continue;
+        edit->setProperty("kvOutputField", true);
+        edit->setReadOnly(true);
+        edit->setFocusPolicy(Qt::ClickFocus);
+        QPalette pal = edit->palette();
+        pal.setColor(QPalette::Base, kOutputGrey);
+        edit->setPalette(pal);
+    }
+}
+
+void LoadScreenFields(Form& form) {
+    CurrentForm = &form;
+    InstallScreenContext();
+    const Variant screen(form.screenName().toStdString());
+    store::FieldRecordset =
+        store::ProgramDatabase->OpenRecordset(kFieldRowsSql, db::RecordsetType::Snapshot, {screen});
+    OutputFieldRecordset = store::ProgramDatabase->OpenRecordset(
+        kOutputRowsSql, db::RecordsetType::Snapshot, {screen});
+    Step([&] { MarkOutputFields(form); });
+    RefreshScreenFields(form);
+    if (store::GetProjectRValue("FieldChanged") == -1) {
+        ShowSolveForStatus(form, 1, "", Variant(""), "", "", Variant(1));
+    }
+    ShowFormSolveStatus(form);
+}
+
+void RefreshScreenFields(Form& form) {
+    bool hasSolveFor = false;
+    const QString dim2 = GetFormDim2(form);
+    const QString dim1 = GetFormDim1(form);
+    for (int i = 0; i < form.controlCount(); ++i) {
+        QWidget* control = form.control(i);
+        if (!control) continue;
+        const QString tag = Form::tagOf(control);
+        Step([&] {
+            if (IsTextBox(control)) {
+                if (tag.isEmpty()) return;
+                if (dim2.isEmpty()) {
+                    if (dim1.isEmpty()) {
+                        GetFieldValueByTag(control);
+                    } else {
+                        GetHelpFieldValue(control, IndexKey(dim1), vb::Null);
+                    }
+                } else {
+                    GetFieldValueByTag2(control, Variant(1), IndexKey(dim2));
+                }
+            } else if (auto* label = qobject_cast<QLabel*>(control)) {
+                if (tag == "SolveFor") {
+                    hasSolveFor = true;
+                } else if (tag.startsWith('u')) {
+                    static const QStringList kBlank = {"No Units", "18 kip ESAL's", "80kN ESAL's",
+                                                       "ESN", "MSN"};
+                    const QString caption = label->text();
+                    if (caption.isEmpty() || kBlank.contains(caption)) {
+                        label->setText(QString());
+                    } else {
+                        SetUnitsCaption(label);
+                    }
+                }
+            } else if (ScreenGrid* grid = asScreenGrid(control)) {
+                grid->Refresh();
+            }
+        });
+    }
+    if (hasSolveFor) Step([&] { RefreshSolveForField(form); });
+}
+
+void RecalcOutputFields(Form& form, const std::string& skipName, int16_t row) {
+    const std::string screen = form.screenName().toStdString();
+    OutputFieldRecordset = store::ProgramDatabase->OpenRecordset(
+        kRecalcRowsSql, db::RecordsetType::Snapshot, {Variant(screen)});
+    if (OutputFieldRecordset->Eof()) return;
+    struct Output {
+        std::string name;
+        std::string cls;
+        Variant equation;
+    };
+    std::vector<Output> outputs;
+    for (; !OutputFieldRecordset->Eof(); OutputFieldRecordset->MoveNext()) {
+        const Variant cls = OutputFieldRecordset->Field("Class");
+        outputs.push_back({OutputFieldRecordset->Field("Name").toString(),
+                           cls.isNull() ? std::string() : cls.toString(),
+                           OutputFieldRecordset->Field("Equation")});
+    }
+    OutputFieldRecordset->MoveFirst();
+    for (const Output& out : outputs) {
+        if (out.cls == "C") {
+            QLineEdit* dim2Box = form.hiddenText("Dim2");
+            if (!dim2Box) throw vb::VbError(438, "Object doesn't support this property or method");
+            const QString dim2 = dim2Box->text();
+            std::vector<Variant> params = {Variant(out.name), Variant(static_cast<int>(row))};
+            std::string sql = "SELECT Dim1 FROM Project WHERE Name = ? AND Dim1 = ?";
+            if (!dim2.isEmpty()) {
+                sql += " AND Dim2 = ?";
+                params.push_back(Variant(vb::CLng(Variant(dim2.toStdString()))));
+            }
+            sql += " ORDER BY Dim1";
+            std::vector<Variant> dims;
+            {
+                auto rs = store::ProjectDatabase->OpenRecordset(sql, db::RecordsetType::Snapshot,
+                                                                params);
+                for (; !rs->Eof(); rs->MoveNext()) dims.push_back(rs->Field("Dim1"));
+            }
+            const std::string key = out.equation.isNull() ? std::string() : out.equation.toString();
+            for (const Variant& d : dims) {
+                calc::CalcRowVariable(out.name, d, common::EmptyToNull(dim2.toStdString()), key);
+            }
+        } else if (out.cls == "G") {
+            continue;
+        } else if (out.name != skipName) {
+            calc::CalcVariable(out.name, out.equation);
+        }
+    }
+    RefreshScreenFields(form);
+}
+
+void OnFieldChange(Form& form, QWidget* control) {
+    Step([&] { form.setFieldChanged(true); });
+    Step([&] { form.setSolveForField(Form::tagOf(control)); });
+}
+
+void OnFieldGotFocus(Form& form, QWidget* control) {
+    Step([&] { form.setFieldChanged(false); });
+    Step([&] { form.setSolveForField(Form::tagOf(control)); });
+}
+
+void OnFieldLostFocus(Form& form, QWidget* control) {
+    if (!control) return;
+    const std::string tag = Tag(control);
+    const QString text = ControlText(control);
+    const bool isCombo = qobject_cast<QComboBox*>(control) != nullptr;
+
+    // 1. Numeric check (also for an unchanged text).
+    if (!text.isEmpty() && !isCombo && !IsFreeText(tag) &&
+        !vb::ParseNumber(text.toStdString()).has_value()) {
+        Step([&] { sys::MsgBox(kMsgNotNumeric, sys::Buttons::OK, sys::Icon::None, kTitleNotNumeric); });
+        Step([&] { SetControlText(control, QString()); });
+        Step([&] {
+            if (PositionField(control)) ClearStoredEntry(form, FieldRowName());
+        });
+        Step([&] { form.setFieldChanged(false); });
+        Step([&] { GiveFocusBack(form, control); });
+        return;
+    }
+    // 2. Nothing typed: only the solve field is updated.
+    if (form.fieldChanged()) {
+        // 3.
+        Step([&] { form.setFieldChanged(false); });
+        store::ProjectChanged = true;
+        // 4.
+        bool hasRow = false;
+        Variant solveFor = vb::Null;
+        std::string name;
+        Step([&] {
+            hasRow = PositionField(control);
+            if (hasRow) {
+                solveFor = store::FieldRecordset->Field("SolveFor");
+                name = FieldRowName();
+            }
+        });
+        if (hasRow) {
+            // 5. Range check.
+            Variant high = vb::Null, low = vb::Null;
+            std::optional<double> value;
+            if (!text.isEmpty()) {
+                Step([&] { GetVariableRange(name, high, low); });
+                Step([&] { value = common::ValNoCommas(text.toStdString()); });
+                const bool below = value && !low.isNull() && *value < low.toDoubleOr(0);
+                const bool above = value && !high.isNull() && *value > high.toDoubleOr(0);
+                if (below || above) {
+                    Step([&] {
+                        sys::MsgBox(kMsgOutOfRange + BoundText(low) + " and " + BoundText(high));
+                    });
+                    Step([&] { SetControlText(control, QString()); });
+                    Step([&] { form.setFieldChanged(false); });
+                    Step([&] { GiveFocusBack(form, control); });
+                    return;
+                }
+            } else {
+                Step([&] { ClearStoredEntry(form, name); });
+            }
+            // 6. Thickness note.
+            if (value && !low.isNull() && !high.isNull() && low.toDoubleOr(-1) == 0 &&
+                high.toDoubleOr(-1) == 20 && *value < 4 && control->objectName() != "ACACPCACT" &&
+                control->objectName() != "EXISTDEPTH") {
+                Step([&] {
+                    sys::MsgBox(kMsgThicknessNote, sys::Buttons::OK, sys::Icon::None,
+                                kTitleThicknessNote);
+                });
+            }
+            // 7. Store.
+            Step([&] {
+                const Variant dim2 = FormDim2Key(form);
+                if (dim2.isNull()) {
+                    StoreFieldValueByTag(control);
+                } else {
+                    StoreFieldValueByTag2(control, Variant(1), dim2);
+                }
+            });
+            // 8. Recalculation and warning state.
+            Step([&] { RecalcOutputFields(form, tag, 0); });
+            const double label = solveFor.toDoubleOr(0);
+            if (label >= 1) {
+                const int which = label == 2 ? 2 : 1;
+                Step([&] { ShowSolveForStatus(form, 1, "", Variant(""), "", "", Variant(which)); });
+                // The change waits for a solve whatever windows are switched meanwhile.
+                if (bool* flag = FormBalancedFlag(form.screenName(), which)) *flag = false;
+            }
+        }
+    }
+    // 9.
+    Step([&] { form.setSolveForField(QString::fromStdString(tag)); });
+}
+
+void SetUnitsCaption(QLabel* label) {
+    if (!label) return;
+    Step([&] {
+        const QString tag = Form::tagOf(label);
+        label->setText(QString::fromStdString(GetVariableUnits(tag.mid(1).toStdString())));
+    });
+}
+
+void FindControlIndex(const QString& controlName, Form& form) {
+    const int index = form.controlIndex(controlName);
+    if (index < 0) return;
+    CurrentFieldIndex = static_cast<int16_t>(index);
+    SetFormFieldIndex(form, index);
+}
+
+void FindControlIndex2(const QString& controlName, Form& form) {
+    const int index = form.controlIndex(controlName);
+    if (index < 0) return;
+    CurrentHelpFieldIndex = static_cast<int16_t>(index);
+    SetFormHelpFieldIndex(form, index);
+}
+
+void HandleHelpKey(int keyCode, Form& form) {
+    if (keyCode != kKeyF1) return;
+    QWidget* help = form.controlByName("SSHelp");
+    if (!help) throw vb::VbError(730, "Control 'SSHelp' not found");
+    help->setFocus(Qt::OtherFocusReason);
+    form.sendEnter();
+}
+
+void EnterKeyToTab(Form& form, int& keyAscii) {
+    if (keyAscii != kKeyEnter) return;
+    keyAscii = 0;
+    form.sendTab();
+}
+
+void HandleEnterKey(int keyCode, QWidget* control) {
+    if (keyCode != kKeyEnter) return;
+    Form* form = formOf(control);
+    if (!form) return;
+    control->setFocus(Qt::OtherFocusReason);
+    form->sendEnter();
+    form->sendBackTab();
+}
+
+void UnloadForm(Form& form) { form.unloadForm(); }
+
+}  // namespace kv::screens

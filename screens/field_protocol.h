@@ -1,0 +1,75 @@
+#pragma once
+// The field protocol every input screen follows: its rows are found by screen name, every
+// control is loaded from the project store, an entry is checked and stored when its field loses
+// focus, the output fields are recalculated, unit captions and the solve status kept current,
+// and Enter / F1 follow the keyboard conventions.
+#include <QString>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "platform/vb/variant.h"
+
+class QLabel;
+class QWidget;
+
+namespace kv::screens {
+
+class Form;
+
+// Message texts.
+inline constexpr const char* kMsgNotNumeric = "Please enter valid numeric value.";
+inline constexpr const char* kTitleNotNumeric = "Value";
+inline constexpr const char* kMsgOutOfRange = "Warning: Input out of range. Enter value between ";
+inline constexpr const char* kMsgThicknessNote =
+    "The AASHTO recommended minimum thickness for concrete is 4 inches (100mm)";
+inline constexpr const char* kTitleThicknessNote = "AASHTO recommendation";
+
+// Window Load: checks the screen name against table Screen, resets the project value
+// FieldChanged and both status displays.
+void InitScreenForm(Form& form);
+// Window Activate: the form becomes CurrentForm, its field rows are read, every control loaded,
+// the solve status shown.
+void LoadScreenFields(Form& form);
+// Loads every tagged text box from the store, sets the unit captions, refreshes the grids and
+// re-shows the solved field.
+void RefreshScreenFields(Form& form);
+// Recomputes the screen's output fields in their stored order, then refreshes the screen.
+// Failures end it and reach the caller.
+void RecalcOutputFields(Form& form, const std::string& skipName, int16_t row);
+
+void OnFieldChange(Form& form, QWidget* control);
+void OnFieldGotFocus(Form& form, QWidget* control);
+// Numeric check, range check, thickness note, store, recalculation, warning state.
+void OnFieldLostFocus(Form& form, QWidget* control);
+
+// Loads and stores by the control's Tag (positioning the field rows on it); a control whose Tag
+// names no field row of the screen is left alone.
+void GetFieldValueByTag(QWidget* control);
+void GetFieldValueByTag2(QWidget* control, const vb::Variant& dim1, const vb::Variant& dim2);
+void GetHelpFieldValue(QWidget* control, const vb::Variant& dim1, const vb::Variant& dim2);
+void StoreFieldValueByTag(QWidget* control);
+void StoreFieldValueByTag2(QWidget* control, const vb::Variant& dim1, const vb::Variant& dim2);
+
+// Text of the form's hidden Dim1 / Dim2 ("" when it has none).
+QString GetFormDim1(const Form& form);
+QString GetFormDim2(const Form& form);
+// The form's Dim2 as a row key: Null when empty, a number when it reads as one.
+vb::Variant FormDim2Key(const Form& form);
+
+void SetUnitsCaption(QLabel* label);
+void FindControlIndex(const QString& controlName, Form& form);
+void FindControlIndex2(const QString& controlName, Form& form);
+void HandleHelpKey(int keyCode, Form& form);
+void EnterKeyToTab(Form& form, int& keyAscii);
+void HandleEnterKey(int keyCode, QWidget* control);
+void UnloadForm(Form& form);
+
+// Greys the output fields of the active screen (read-only, out of the tab order).
+void MarkOutputFields(Form& form);
+
+// The displayed text of a field read as a number (digit grouping accepted); nullopt when it is
+// no number. An empty text reads 0.
+std::optional<double> DisplayedNumber(const std::string& text);
+
+}  // namespace kv::screens

@@ -1,0 +1,146 @@
+#include "screens/screen_form.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <exception>
+
+#include "screens/engine_state.h"
+#include "screens/field_protocol.h"
+#include "screens/solve_for.h"
+
+namespace kv::screens {
+
+namespace {
+
+template <typename F>
+void Step(F&& step) {
+    try {
+        step();
+    } catch (const std::exception&) {
+    }
+}
+
+}  // namespace
+
+ScreenForm::ScreenForm(const QString& windowName, QWidget* parent) : Form(windowName, parent) {
+    addHiddenText("FieldChanged");
+    addHiddenText("SolveForField");
+}
+
+void ScreenForm::setFormSizeTwips(int widthTwips, int heightTwips) {
+    widthTwips_ = widthTwips;
+    heightTwips_ = heightTwips;
+}
+
+void ScreenForm::addGroup(const QString& first, const QString& last) { groups_.append({first, last}); }
+
+QLineEdit* ScreenForm::addInput(const QString& variable, QLineEdit* box) {
+    if (!box) box = new QLineEdit(this);
+    addControl(box, variable, variable);
+    return box;
+}
+
+QLabel* ScreenForm::addUnitLabel(const QString& variable, QLabel* label) {
+    if (!label) label = new QLabel(QStringLiteral("units"), this);
+    addControl(label, "u" + variable, "u" + variable);
+    return label;
+}
+
+QLabel* ScreenForm::addStatusLabel(const QString& name, QLabel* label) {
+    if (!label) label = new QLabel(this);
+    label->setWordWrap(true);
+    label->setAlignment(Qt::AlignCenter);
+    addControl(label, name, name);
+    return label;
+}
+
+QPushButton* ScreenForm::addHelpButton(QPushButton* button) {
+    if (!button) button = new QPushButton(QStringLiteral("Help"), this);
+    button->setFocusPolicy(Qt::StrongFocus);
+    button->setAutoDefault(true);
+    addControl(button, "SSHelp");
+    connect(button, &QPushButton::clicked, this, [this] {
+        try {
+            helpClicked();
+        } catch (...) {
+        }
+    });
+    return button;
+}
+
+bool ScreenForm::isFieldControl(const QWidget* control) {
+    if (qobject_cast<const QComboBox*>(control)) return true;
+    auto* edit = qobject_cast<const QLineEdit*>(control);
+    return edit && !edit->property("kvHiddenState").toBool();
+}
+
+void ScreenForm::formLoad() {
+    if (widthTwips_ > 0 && heightTwips_ > 0) setSizeTwips(widthTwips_, heightTwips_);
+    Step([&] { InitScreenForm(*this); });
+    if (!firstField_.isEmpty()) FindControlIndex(firstField_, *this);
+    if (solvable_) {
+        InputChangedWarning = false;
+        InputChangedWarning2 = false;
+    }
+}
+
+void ScreenForm::formActivate() {
+    Step([&] { LoadScreenFields(*this); });
+    // The focus goes back to the field last used on this window, never to a position recorded
+    // on another one.
+    const int own = FormFieldIndex(*this);
+    if (own >= 0) {
+        CurrentFieldIndex = static_cast<int16_t>(own);
+        Step([&] { setFocusToIndex(own); });
+    }
+    if (solvable_) {
+        if (InputChangedWarning) {
+            Step([&] { ShowSolveForStatus(*this, 1, "", vb::Variant(""), "", "", vb::Variant(1)); });
+        }
+        if (InputChangedWarning2 && controlByName("SolveFor2")) {
+            Step([&] { ShowSolveForStatus(*this, 1, "", vb::Variant(""), "", "", vb::Variant(2)); });
+        }
+    }
+}
+
+void ScreenForm::formUnload(bool& cancel) {
+    if (!solvable_) return;
+    bool local1 = true, local2 = true;
+    bool* flag1 = FormBalancedFlag(screenName(), 1);
+    bool* flag2 = FormBalancedFlag(screenName(), 2);
+    if (!flag1) flag1 = &local1;
+    if (!flag2) flag2 = &local2;
+    ConfirmUnsolvedClose(controlByName("SolveFor"), cancel, *flag1);
+    if (*flag1 && controlByName("SolveFor2")) ConfirmUnsolvedClose(controlByName("SolveFor2"), cancel, *flag2);
+}
+
+void ScreenForm::controlChanged(QWidget* control) {
+    if (isFieldControl(control)) OnFieldChange(*this, control);
+}
+
+void ScreenForm::controlGotFocus(QWidget* control) {
+    if (!isFieldControl(control)) return;
+    FindControlIndex(control->objectName(), *this);
+    OnFieldGotFocus(*this, control);
+}
+
+void ScreenForm::controlLostFocus(QWidget* control) {
+    if (isFieldControl(control)) OnFieldLostFocus(*this, control);
+}
+
+void ScreenForm::formKeyDown(int keyCode, QWidget* focused) {
+    Step([&] { HandleHelpKey(keyCode, *this); });
+    if (keyCode != kKeyEnter || !focused) return;
+    for (const Group& g : groups_) {
+        if (focused->objectName() != g.last) continue;
+        setFocusTo(controlByName(g.first));
+        sendBackTab();
+        return;
+    }
+}
+
+void ScreenForm::formKeyPress(int& keyAscii) { EnterKeyToTab(*this, keyAscii); }
+
+}  // namespace kv::screens

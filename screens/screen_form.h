@@ -1,0 +1,73 @@
+#pragma once
+// Base of the input screens: wires the window and field events to the field protocol, the
+// keyboard conventions (Enter moves on and wraps inside a group, F1 presses SSHelp) and, on
+// solvable screens, the status displays, the carried warnings and the close question.
+#include <QPointer>
+#include <QString>
+#include <QVector>
+
+#include "screens/form.h"
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace kv::screens {
+
+class ScreenForm : public Form {
+    Q_OBJECT
+public:
+    explicit ScreenForm(const QString& windowName, QWidget* parent = nullptr);
+
+    // --- declarations of the derived screen ---
+    // Window size in twips, applied and centred at Load (0 leaves the size alone).
+    void setFormSizeTwips(int widthTwips, int heightTwips);
+    // The input that gets the focus when the screen is first activated.
+    void setFirstField(const QString& name) { firstField_ = name; }
+    // Enter in `last` brings the focus back to `first`.
+    void addGroup(const QString& first, const QString& last);
+    // A solvable screen clears the carried warnings at Load, shows them at Activate and asks
+    // before closing with a pending warning.
+    void setSolvable(bool solvable) { solvable_ = solvable; }
+    bool isSolvable() const { return solvable_; }
+
+    // --- controls (each is registered in the control collection in the order added) ---
+    // Input box: name and Tag are the variable's name.
+    QLineEdit* addInput(const QString& variable, QLineEdit* box = nullptr);
+    // Unit caption: Tag "u" + variable. The caption must start non-empty to receive units.
+    QLabel* addUnitLabel(const QString& variable, QLabel* label = nullptr);
+    // Status display "SolveFor" or "SolveFor2".
+    QLabel* addStatusLabel(const QString& name, QLabel* label = nullptr);
+    // The help button SSHelp; its click runs helpClicked().
+    QPushButton* addHelpButton(QPushButton* button = nullptr);
+    // Hidden FieldChanged and SolveForField (made by the constructor) and Dim2 on demand.
+    QLineEdit* addDim2() { return addHiddenText("Dim2"); }
+
+    // --- event handlers (derived screens extend them and call the base) ---
+    void formLoad() override;
+    void formActivate() override;
+    void formUnload(bool& cancel) override;
+    void controlChanged(QWidget* control) override;
+    void controlGotFocus(QWidget* control) override;
+    void controlLostFocus(QWidget* control) override;
+    void formKeyDown(int keyCode, QWidget* focused) override;
+    void formKeyPress(int& keyAscii) override;
+
+protected:
+    // The SSHelp button was pressed (default: nothing).
+    virtual void helpClicked() {}
+    // Input boxes and combo boxes take part in the field protocol; other controls do not.
+    static bool isFieldControl(const QWidget* control);
+
+private:
+    struct Group {
+        QString first, last;
+    };
+    QString firstField_;
+    QVector<Group> groups_;
+    bool solvable_ = false;
+    int widthTwips_ = 0;
+    int heightTwips_ = 0;
+};
+
+}  // namespace kv::screens

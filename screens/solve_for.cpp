@@ -1,0 +1,251 @@
+#include "screens/solve_for.h"
+
+#include <QLabel>
+#include <QPalette>
+#include <exception>
+
+#include "calc/equations.h"
+#include "platform/db/database.h"
+#include "platform/sys/dialogs.h"
+#include "platform/sys/environment.h"
+#include "platform/vb/convert.h"
+#include "screens/engine_state.h"
+#include "screens/field_protocol.h"
+#include "screens/form.h"
+#include "screens/value_lists.h"
+#include "store/globals.h"
+#include "store/project_store.h"
+
+namespace kv::screens {
+
+namespace {
+
+using vb::Variant;
+
+template <typename F>
+void Step(F&& step) {
+    try {
+        step();
+    } catch (const std::exception&) {
+    }
+}
+
+std::string TextOrEmpty(const Variant& v) {
+    return v.isNull() || v.isEmpty() ? std::string() : v.toString();
+}
+
+std::string RTrim(std::string s) {
+    while (!s.empty() && s.back() == ' ') s.pop_back();
+    return s;
+}
+
+// Unit names that the solved state leaves out.
+std::string ShownUnits(const std::string& units) {
+    if (units == "No Units" || units == "ESN" || units == "MSN") return std::string();
+    if (units.rfind("18 kip", 0) == 0 || units.rfind("80kN", 0) == 0) return std::string();
+    return units;
+}
+
+// What the status display needs to know of the field at a window position.
+struct FieldInfo {
+    std::string name;         // the field row's Name (the control's name without a row)
+    std::string description;  // Variable.Desc
+    std::string format;       // Variable.Format
+    std::string units;
+    Variant solveFor = vb::Null;
+    Variant seq = vb::Null;
+};
+
+FieldInfo InfoOfField(Form& form) {
+    FieldInfo info;
+    QWidget* control = form.control(FormFieldIndex(form));
+    if (!control) return info;
+    info.name = control->objectName().toStdString();
+    Step([&] {
+        if (store::FieldRecordset && store::FieldRecordset->FindFirst("Name", Variant(info.name))) {
+            info.name = store::FieldRecordset->Field("Name").toString();
+            info.solveFor = store::FieldRecordset->Field("SolveFor");
+            info.seq = store::FieldRecordset->Field("Seq");
+        }
+    });
+    Step([&] {
+        store::VariableTable->Seek("=", {Variant(info.name)});
+        if (store::VariableTable->NoMatch()) return;
+        info.description = TextOrEmpty(store::VariableTable->Field("Desc"));
+        info.format = TextOrEmpty(store::VariableTable->Field("Format"));
+    });
+    Step([&] { info.units = GetVariableUnits(info.name); });
+    return info;
+}
+
+QLabel* StatusLabel(Form& form, const Variant& label) {
+    const bool second = label.toDoubleOr(0) == 2;
+    return qobject_cast<QLabel*>(form.controlByName(second ? "SolveFor2" : "SolveFor"));
+}
+
+struct BusyGuard {
+    BusyGuard() { Step([] { sys::busyPointer().SetBusy(true); }); }
+    ~BusyGuard() { Step([] { sys::busyPointer().SetBusy(false); }); }
+};
+
+}  // namespace
+
+int16_t SolveForScreen(const QString& screen, int16_t index) {
+    using calc::SolveFlexibleEquation;
+    using calc::SolveRigidEquation;
+    if (screen == "DeF") {
+        return SolveFlexibleEquation(index, "SN", "FLEXE18", "FLEXREL", "FLEXDEV", "RM", "FLEXPO",
+                                     "FLEXPT");
+    }
+    if (screen == "DeR" || (screen == "DeS" && index < 12)) {
+        return SolveRigidEquation(index, "DEPTH", "RIGE18", "RIGREL", "RIGDEV", "MR", "EC", "J",
+                                  "K", "C", "RIGPO", "RIGPT");
+    }
+    if (screen == "DeS") {
+        return SolveFlexibleEquation(static_cast<int16_t>(index - 11), "SN", "FLEXE18", "FLEXREL",
+                                     "FLEXDEV", "RM", "FLEXPO", "FLEXPT");
+    }
+    if (screen == "OvAA") {
+        return SolveFlexibleEquation(index, "ACACFUTSN", "FLEXE18", "ACACREL", "ACACDEV",
+                                     "EXISTRM", "ACACPO", "ACACPT");
+    }
+    if (screen == "OvAFP") {
+        return SolveFlexibleEquation(index, "ACCSFUTSN", "FLEXE18", "ACCSREL", "ACCSDEV",
+                                     "EXISTRM2", "ACCSPO", "ACCSPT");
+    }
+    if (screen == "OvAAP") {
+        return SolveRigidEquation(index, "ACACPCFUTD", "RIGE18", "ACACPCREL", "ACACPCDEV",
+                                  "EXISTMR", "EXISTEC", "EXISTJ", "EXISTK", "EXISTC", "ACACPCPO",
+                                  "ACACPCPT");
+    }
+    if (screen == "OvAP") {
+        return SolveRigidEquation(index, "ACPCFUTD", "RIGE18", "ACPCREL", "ACPCDEV", "EXISTMR",
+                                  "EXISTEC", "EXISTJ", "EXISTK", "EXISTC", "ACPCPO", "ACPCPT");
+    }
+    if (screen == "OvBP") {
+        return SolveRigidEquation(index, "BOLFUTDEPTH", "RIGE18", "OLRIGREL", "OLRIGDEV",
+                                  "EXISTMR", "EXISTEC", "EXISTJ", "EXISTK", "EXISTC", "OLFUTPO",
+                                  "OLFUTPT");
+    }
+    if (screen == "OvUP") {
+        return SolveRigidEquation(index, "UBOLFUTDEPTH", "RIGE18", "OLRIGREL", "OLRIGDEV", "OLMR",
+                                  "OLEC", "OLJ", "EXISTK", "EXISTC", "OLFUTPO", "OLFUTPT");
+    }
+    if (screen == "OvWT") {
+        return SolveRigidEquation(index, "WTDEPTH", "RIGE18", "OLRIGREL", "OLRIGDEV", "OLMR",
+                                  "OLEC", "OLJ", "EXISTK", "EXISTC", "OLFUTPO", "OLFUTPT");
+    }
+    return 0;
+}
+
+void ShowSolveForStatus(Form& form, int state, const std::string& description,
+                        const Variant& value, const std::string& format, const std::string& units,
+                        const Variant& label) {
+    QLabel* status = StatusLabel(form, label);
+    if (!status || status->isHidden()) return;
+    if (state < 0 || state > 2) return;
+    QString caption;
+    QColor back(192, 192, 192), fore(0, 0, 0);
+    bool bold = false;
+    if (state == 0) {
+        caption = kCaptionWaiting;
+    } else if (state == 1) {
+        caption = kCaptionWarning;
+        back = QColor(255, 0, 0);
+        fore = QColor(255, 255, 255);
+    } else {
+        bold = true;
+        caption = QString::fromStdString(description + "\r\n" + vb::Format(value, RTrim(format)) +
+                                         " " + ShownUnits(units));
+    }
+    status->setAutoFillBackground(true);
+    QPalette pal = status->palette();
+    pal.setColor(QPalette::Window, back);
+    pal.setColor(QPalette::WindowText, fore);
+    status->setPalette(pal);
+    QFont font = status->font();
+    font.setPointSize(8);
+    font.setBold(bold);
+    status->setFont(font);
+    status->setText(caption);
+}
+
+void ShowFormSolveStatus(Form& form) {
+    for (int label : {1, 2}) {
+        if (const bool* flag = FormBalancedFlag(form.screenName(), label)) {
+            Step([&] { ShowSolveForStatus(form, *flag ? 0 : 1, "", Variant(""), "", "", Variant(label)); });
+        }
+    }
+}
+
+void SolveForSideClick(Form& form, bool& balanced) {
+    BusyGuard busy;
+    const FieldInfo info = InfoOfField(form);
+    if (info.solveFor.isNull()) {
+        Step([&] { sys::MsgBox(kMsgCannotSolve + info.description); });
+        Step([&] { form.setFieldChanged(false); });
+        return;
+    }
+    int16_t result = -1;
+    Step([&] { result = SolveForScreen(form.screenName(), vb::CInt(info.seq)); });
+    Step([&] { RefreshScreenFields(form); });
+    Variant value = Variant("");
+    Step([&] {
+        Variant high = vb::Null, low = vb::Null;
+        GetVariableRange(info.name, high, low);
+        const auto number = DisplayedNumber(store::GetProjectValueText(info.name, vb::Null, vb::Null));
+        if (!number) return;
+        double v = *number;
+        value = Variant(v);
+        bool clamped = false;
+        if (!high.isNull() && v > high.toDouble()) {
+            v = high.toDouble();
+            clamped = true;
+        } else if (!low.isNull() && v < low.toDouble()) {
+            v = low.toDouble();
+            clamped = true;
+        }
+        if (clamped) {
+            value = Variant(v);
+            store::SetProjectValue(info.name, vb::Null, vb::Null, value);
+        }
+    });
+    if (result == 0) {
+        Step([&] {
+            ShowSolveForStatus(form, 2, info.description, value, info.format, info.units,
+                               info.solveFor);
+        });
+        Step([&] { RecalcOutputFields(form, "", 0); });
+        balanced = true;
+    }
+}
+
+void ConfirmUnsolvedClose(QWidget* statusLabel, bool& cancel, bool& balanced) {
+    auto* label = qobject_cast<QLabel*>(statusLabel);
+    if (label && label->text().left(8) == "WARNING!") {
+        const sys::Answer answer =
+            sys::MsgBox(kMsgNotBalanced, sys::Buttons::YesNo, sys::Icon::Question, kTitleNotSolved);
+        if (answer == sys::Answer::No) cancel = true;
+        balanced = false;
+        return;
+    }
+    balanced = true;
+}
+
+void RefreshSolveForField(Form& form) {
+    const FieldInfo info = InfoOfField(form);
+    if (info.solveFor.isNull()) return;
+    Variant value = Variant("");
+    Step([&] {
+        if (auto n = DisplayedNumber(store::GetProjectValueText(info.name, vb::Null, vb::Null))) {
+            value = Variant(*n);
+        }
+    });
+    auto* first = qobject_cast<QLabel*>(form.controlByName("SolveFor"));
+    if (!calc::EquationSolveCompleted || !first || first->text() == kCaptionWaiting) return;
+    Step([&] {
+        ShowSolveForStatus(form, 2, info.description, value, info.format, info.units, info.solveFor);
+    });
+}
+
+}  // namespace kv::screens

@@ -1,0 +1,43 @@
+#pragma once
+// Solve For and the three-state status display of the solvable screens.
+#include <QString>
+#include <cstdint>
+#include <string>
+
+#include "platform/vb/variant.h"
+
+class QWidget;
+
+namespace kv::screens {
+
+class Form;
+
+// Status captions.
+inline constexpr const char* kCaptionWaiting = "\r\nPress Solve For\r\n";
+inline constexpr const char* kCaptionWarning =
+    "WARNING!\r\nInput Value Changed\r\nPress Solve For to Recalculate";
+inline constexpr const char* kMsgCannotSolve = "Cannot solve for: ";
+inline constexpr const char* kMsgNotBalanced =
+    "The values for this input form were not balanced\n\tDo you want to continue?";
+inline constexpr const char* kTitleNotSolved = "Not Solved";
+
+// Solves the screen's equation for the variable at index (solver index of its field row);
+// 0 when solved, -1 when the solver refused; 0 without solving for any other screen name.
+int16_t SolveForScreen(const QString& screenName, int16_t index);
+
+// Sets the status label (SolveFor2 when label equals 2, else SolveFor) to state 0 (waiting),
+// 1 (warning) or 2 (solved: description, formatted value and units); other states, a missing or
+// hidden label: nothing.
+void ShowSolveForStatus(Form& form, int state, const std::string& description,
+                        const vb::Variant& value, const std::string& format,
+                        const std::string& units, const vb::Variant& label);
+// State 0 or 1 from the screen's balanced flag(s).
+void ShowFormSolveStatus(Form& form);
+// The Solve For action on the field last left on this window.
+void SolveForSideClick(Form& form, bool& balanced);
+// Unload of a solvable screen: asks when the label shows the warning.
+void ConfirmUnsolvedClose(QWidget* statusLabel, bool& cancel, bool& balanced);
+// Re-shows the solved state of the current field after the screen was reloaded.
+void RefreshSolveForField(Form& form);
+
+}  // namespace kv::screens

@@ -1,0 +1,53 @@
+#pragma once
+// Variable ranges and unit names in the unit system in force, drop-down lists of grid columns,
+// the conversion of stored unit names, the axle-type boxes and the layer coefficient of a base
+// material.
+#include <string>
+#include <vector>
+
+#include "platform/vb/variant.h"
+
+class QComboBox;
+
+namespace kv::db {
+class Database;
+}
+
+namespace kv::screens {
+
+class Form;
+
+// Bounds of the variable (metric bounds in metric mode); both Null for an unknown variable and
+// a bound that is not given stays Null.
+void GetVariableRange(const std::string& name, vb::Variant& high, vb::Variant& low);
+// The variable's unit name in the unit system in force; "" for an unknown variable.
+std::string GetVariableUnits(const std::string& name);
+
+// Items of a list, in Sort order, from the given database's table Value.
+std::vector<std::string> ValueListItems(db::Database& database, const std::string& list);
+// Items of a list for the unit system in force ("M" in metric mode, else "E"), program database.
+std::vector<std::string> ValueListItemsByUnits(const std::string& list);
+
+// Append the list's items to the value list of column `column` of the form's grid.
+void FillGridValueListProgram(Form& form, int column, const std::string& list);
+void FillGridValueListCustom(Form& form, int column, const std::string& list);
+// Replaces the column's value list by the list's items of the unit system in force.
+void FillGridValueListByUnits(Form& form, int column, const std::string& list);
+
+// Rewrites the stored unit names (SValue) of one grid variable at the form's Dim2 (Null when the
+// form's Dim2 is empty) into the unit system in force, by the pairs of table Convert.
+void ConvertGridUnits(const std::string& name, Form& form);
+
+// Axle-type combo boxes.
+void FillAxleTypeCombo(QComboBox* combo);
+void CompleteAxleType(QComboBox* combo);
+// A text other than "Single", "Tandem", "Tridem" or "": message, box emptied, focus back,
+// cancel set; otherwise cancel cleared.
+void ValidateAxleType(QComboBox* combo, bool& cancel);
+
+// Layer coefficient of a base material (0 for any other material).
+double LayerCoefficientOfMaterial(const std::string& material);
+// Stores ACSURFLC of the row and reloads the form's controls.
+void SetLayerCoefByMaterial(Form& form, long row, const std::string& material);
+
+}  // namespace kv::screens
