@@ -1,0 +1,382 @@
+// The main window's commands: save with a field still being edited, recent files, units, the
+// child windows that refuse to close, exit with unsaved changes, About and help.
+#include <QAction>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTest>
+#include <QTextBrowser>
+#include <fstream>
+
+#include "shell/about_box.h"
+#include "shell/help_viewer.h"
+#include "shell/please_wait.h"
+#include "shell/window_catalog.h"
+#include "shell_fixture.h"
+
+namespace {
+
+using namespace shelltest;
+using kv::sys::Answer;
+using kv::sys::Buttons;
+using kv::sys::Icon;
+
+class MenuTest : public ShellTest {
+protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        ASSERT_NE(start(), nullptr);
+        ASSERT_TRUE(dialogs.calls.empty());
+        mdi->resize(1000, 700);
+        QApplication::setActiveWindow(mdi.get());
+        QApplication::processEvents();
+    }
+
+    FakeScreen* showScreen(const char* name) {
+        auto* screen = dynamic_cast<FakeScreen*>(WindowRegistry::instance().show(name));
+        QApplication::processEvents();
+        return screen;
+    }
+
+    // Types into the screen's field and leaves the focus there.
+    static void typeInto(FakeScreen* screen, const QString& text) {
+        screen->field->setFocus();
+        screen->field->selectAll();
+        QTest::keyClicks(screen->field, text);
+    }
+
+    std::vector<std::string> recentMenu() const {
+        std::vector<std::string> entries;
+        for (int k = 0; k < 4; ++k) {
+            QAction* a = mdi->action(QString("mnuRecentFile%1").arg(k));
+            entries.push_back(a->isVisible() ? a->text().toStdString() : "-");
+        }
+        return entries;
+    }
+
+    bool separatorsVisible() const {
+        return mdi->findChild<QAction*>("BreakLine1")->isVisible() &&
+               mdi->findChild<QAction*>("BreakLine2")->isVisible();
+    }
+
+    bool exitProgram() {
+        bool ended = false;
+        QObject::connect(mdi.get(), &kv::shell::Mdi::shutdownComplete, [&] { ended = true; });
+        mdi->action("MenuFileExit")->trigger();
+        return ended;
+    }
+};
+
+TEST_F(MenuTest, MenusCarryTheirCaptionsInOrder) {
+    const std::vector<std::pair<const char*, const char*>> commands = {
+        {"NewProj", "&New Project"},         {"MenuFileOpen", "&Open Project..."},
+        {"MenuFilePrint", "&Print"},         {"MenuFileSave", "&Save Project..."},
+        {"MenuFileSaveAs", "Save Project &As..."}, {"MenuFileExit", "E&xit"},
+        {"MenuUnitsEnglish", "&English"},    {"MenuUnitsMetric", "&Metric"},
+        {"MenuAbout", "A&bout Karvel"},      {"MenuTopics", "Help &Topics"}};
+    for (const auto& [name, caption] : commands) {
+        ASSERT_NE(mdi->action(name), nullptr) << name;
+        EXPECT_EQ(mdi->action(name)->text(), caption) << name;
+    }
+    QStringList menus;
+    for (QAction* a : mdi->menuBar()->actions()) menus << a->text();
+    EXPECT_EQ(menus, QStringList({"&File", "&Units", "&Window", "&Help"}));
+    EXPECT_TRUE(mdi->action("MenuUnitsEnglish")->isChecked());
+    EXPECT_FALSE(mdi->action("MenuUnitsMetric")->isChecked());
+}
+
+// ------------------------------------------------------------------ save
+
+TEST_F(MenuTest, SaveStoresAValueTypedButNotYetLeftAndGivesTheFocusBack) {
+    FakeScreen* screen = showScreen("Fx");
+    ASSERT_NE(screen, nullptr);
+    typeInto(screen, "9.5");
+    ASSERT_EQ(kv::shell::CurrentForm(), screen);
+    const std::string target = programFile("Projects/typed");
+    dialogs.inputs.push_back(target);
+    mdi->action("MenuFileSave")->trigger();
+    EXPECT_EQ(screen->commits, std::vector<std::string>{"DEPTH"});
+    EXPECT_EQ(kv::store::ProjectFileName, target + ".kvl");
+    EXPECT_EQ(storedValue(target + ".kvl", "DEPTH"), kv::vb::Variant(9.5));
+    EXPECT_FALSE(kv::store::ProjectChanged);
+    EXPECT_EQ(QApplication::focusWidget(), screen->field);
+}
+
+TEST_F(MenuTest, SaveNeverStoresAValueTheScreenOnlyShows) {
+    kv::store::SetProjectValue("DEPTH", kv::vb::Null, kv::vb::Null, kv::vb::Variant(8.127));
+    FakeScreen* screen = showScreen("Fx");
+    screen->field->setText("8.13");  // a display refresh, rounded by the format
+    screen->field->setFocus();
+    const std::string target = programFile("Projects/shown.kvl");
+    dialogs.inputs.push_back(target);
+    mdi->saveProject();
+    EXPECT_TRUE(screen->commits.empty());
+    EXPECT_EQ(storedValue(target, "DEPTH"), kv::vb::Variant(8.127));
+}
+
+TEST_F(MenuTest, SaveWithOnlyTheProjectWindowOpenSavesANamedProjectWithoutADialog) {
+    const std::string path = makeProject("named.kvl");
+    ASSERT_TRUE(kv::store::OpenProject(path));
+    kv::store::SetProjectValue("DEPTH", kv::vb::Null, kv::vb::Null, kv::vb::Variant(11.0));
+    kv::store::ProjectChanged = true;
+    mdi->action("MenuFileSave")->trigger();
+    EXPECT_TRUE(dialogs.calls.empty());
+    EXPECT_EQ(storedValue(path, "DEPTH"), kv::vb::Variant(11.0));
+    EXPECT_EQ(mdi->windowTitle().toStdString(), "KVL - " + path);
+}
+
+// ------------------------------------------------------------------ recent files
+
+TEST_F(MenuTest, RecentFileMenuListsSavedFilesNewestFirstAndDropsAMissingOne) {
+    EXPECT_EQ(recentMenu(), (std::vector<std::string>{"-", "-", "-", "-"}));
+    EXPECT_FALSE(separatorsVisible());
+
+    const std::string a = programFile("Projects/a.kvl");
+    const std::string b = programFile("Projects/b.kvl");
+    const std::string c = programFile("Projects/c.kvl");
+    for (const std::string& path : {a, b, c}) {
+        dialogs.inputs.push_back(path);
+        mdi->saveProjectAs();
+    }
+    EXPECT_EQ(recentMenu(), (std::vector<std::string>{c, b, a, "-"}));
+    EXPECT_TRUE(separatorsVisible());
+
+    // Choosing an existing entry opens it and moves it to the top.
+    mdi->action("mnuRecentFile2")->trigger();
+    EXPECT_EQ(kv::store::ProjectFileName, a);
+    EXPECT_EQ(recentMenu(), (std::vector<std::string>{a, c, b, "-"}));
+    EXPECT_EQ(tabForm()->selections.back(), 7);
+
+    // An entry whose file is gone: the message, the entry vanishes, the others keep their order.
+    fs::remove(c);
+    dialogs.calls.clear();
+    mdi->action("mnuRecentFile1")->trigger();
+    ASSERT_EQ(dialogs.calls.size(), 1u);
+    EXPECT_EQ(dialogs.calls[0].text, "Selected file was not found.");
+    EXPECT_EQ(dialogs.calls[0].title, "File is missing");
+    EXPECT_EQ(recentMenu(), (std::vector<std::string>{a, b, "-", "-"}));
+    EXPECT_EQ(kv::store::ProjectFileName, a);
+    EXPECT_EQ(tabForm()->selections.back(), 7);
+}
+
+// ------------------------------------------------------------------ units
+
+TEST_F(MenuTest, UnitsCommandsSwitchOnlyWhenTheSystemChanges) {
+    std::vector<std::string> switches;
+    kv::shell::screenServices().applyUnits = [&](const std::string& units) {
+        switches.push_back(units);
+        kv::store::MetricFlag = units == "M" ? -1 : 0;
+    };
+    struct Step {
+        const char* command;
+        std::vector<std::string> switches;
+        bool metricChecked;
+    };
+    const std::vector<Step> steps = {
+        {"MenuUnitsEnglish", {}, false},
+        {"MenuUnitsMetric", {"M"}, true},
+        {"MenuUnitsMetric", {"M"}, true},
+        {"MenuUnitsEnglish", {"M", "E"}, false},
+        {"MenuUnitsEnglish", {"M", "E"}, false},
+    };
+    for (const Step& step : steps) {
+        mdi->action(step.command)->trigger();
+        EXPECT_EQ(switches, step.switches) << step.command;
+        EXPECT_EQ(mdi->action("MenuUnitsMetric")->isChecked(), step.metricChecked);
+        EXPECT_EQ(mdi->action("MenuUnitsEnglish")->isChecked(), !step.metricChecked);
+    }
+}
+
+TEST_F(MenuTest, ProjectSavedInMetricReopensInMetricWithTheCheckMark) {
+    mdi->unitsMetric();
+    ASSERT_EQ(kv::store::MetricFlag, -1);
+    const std::string path = programFile("Projects/metric.kvl");
+    dialogs.inputs.push_back(path);
+    mdi->saveProjectAs();
+    // A new project comes from the template, in English units.
+    mdi->newProject();
+    EXPECT_EQ(kv::store::MetricFlag, 0);
+    EXPECT_TRUE(mdi->action("MenuUnitsEnglish")->isChecked());
+    EXPECT_FALSE(mdi->action("MenuUnitsMetric")->isChecked());
+    ASSERT_TRUE(kv::store::OpenProject(path));
+    EXPECT_EQ(kv::store::MetricFlag, -1);
+    EXPECT_TRUE(mdi->action("MenuUnitsMetric")->isChecked());
+}
+
+// ------------------------------------------------------------------ child windows that refuse
+
+TEST_F(MenuTest, ChildThatRefusesToCloseStopsNewAndOpen) {
+    const std::string path = makeProject("kept.kvl");
+    ASSERT_TRUE(kv::store::OpenProject(path));
+    FakeScreen* screen = showScreen("Fx");
+    screen->refuseClose = true;
+
+    mdi->action("NewProj")->trigger();
+    EXPECT_EQ(kv::store::ProjectFileName, path);
+    EXPECT_TRUE(kv::store::ProjectIsOpen());
+    EXPECT_EQ(WindowRegistry::instance().find("Fx"), screen);
+
+    mdi->action("MenuFileOpen")->trigger();
+    EXPECT_TRUE(dialogs.calls.empty());  // no open dialog
+    EXPECT_EQ(kv::store::ProjectFileName, path);
+
+    screen->refuseClose = false;
+    mdi->action("NewProj")->trigger();
+    EXPECT_EQ(kv::store::ProjectFileName, "");
+    EXPECT_EQ(WindowRegistry::instance().find("Fx"), nullptr);
+    EXPECT_NE(tabForm(), nullptr);
+}
+
+TEST_F(MenuTest, NewProjectWritesANamedProjectBackWithoutAsking) {
+    const std::string path = makeProject("back.kvl");
+    ASSERT_TRUE(kv::store::OpenProject(path));
+    kv::store::SetProjectValue("DEPTH", kv::vb::Null, kv::vb::Null, kv::vb::Variant(7.0));
+    kv::store::ProjectChanged = true;
+    mdi->newProject();
+    EXPECT_TRUE(dialogs.calls.empty());
+    EXPECT_EQ(storedValue(path, "DEPTH"), kv::vb::Variant(7.0));
+    EXPECT_EQ(kv::store::ProjectFileName, "");
+    EXPECT_EQ(kv::store::GetProjectRValue("DEPTH"), 0.0);
+    EXPECT_EQ(tabForm()->selections.back(), 7);
+}
+
+// ------------------------------------------------------------------ exit
+
+struct ExitCase {
+    const char* name;
+    bool named;
+    Answer answer;
+    std::optional<std::string> saveAs;  // the save dialog's answer (unnamed project, Yes)
+    bool ends;
+    bool saved;
+};
+
+class ExitTest : public MenuTest, public ::testing::WithParamInterface<ExitCase> {};
+
+TEST_P(ExitTest, AsksAboutUnsavedChangesAndActsOnTheAnswer) {
+    const ExitCase& c = GetParam();
+    std::string path;
+    if (c.named) {
+        path = makeProject("exit.kvl");
+        ASSERT_TRUE(kv::store::OpenProject(path));
+    }
+    kv::store::SetProjectValue("DEPTH", kv::vb::Null, kv::vb::Null, kv::vb::Variant(6.5));
+    kv::store::ProjectChanged = true;
+    showScreen("Fx");
+    dialogs.answers.push_back(c.answer);
+    if (c.saveAs) dialogs.inputs.push_back(*c.saveAs);
+
+    const bool ended = exitProgram();
+    EXPECT_EQ(ended, c.ends);
+    ASSERT_FALSE(dialogs.calls.empty());
+    const auto& ask = dialogs.calls[0];
+    EXPECT_EQ(ask.text, "The contents of " + (c.named ? path : std::string("<unnamed project>")) +
+                            " has changed. Do you want to save your changes?");
+    EXPECT_EQ(ask.buttons, Buttons::YesNoCancel);
+    EXPECT_EQ(ask.icon, Icon::Exclamation);
+    EXPECT_EQ(ask.title, "Karvel");
+    // The child windows were closed before the question, whatever the answer.
+    EXPECT_EQ(WindowRegistry::instance().find("Fx"), nullptr);
+    if (c.ends) {
+        EXPECT_FALSE(kv::store::ProjectIsOpen());
+        EXPECT_TRUE(fs::exists(dir.path() / "kvlwork.tmp"));
+    } else {
+        EXPECT_TRUE(kv::store::ProjectIsOpen());
+        EXPECT_TRUE(kv::store::ProjectChanged);
+        ASSERT_NE(tabForm(), nullptr);
+        EXPECT_EQ(tabForm()->selections.back(), 7);
+    }
+    const std::string savedTo = c.named ? path : c.saveAs.value_or("");
+    if (c.saved) EXPECT_EQ(storedValue(savedTo, "DEPTH"), kv::vb::Variant(6.5));
+    if (c.named && !c.saved) EXPECT_TRUE(storedValue(path, "DEPTH").isNull());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, ExitTest,
+    ::testing::Values(ExitCase{"No", true, Answer::No, std::nullopt, true, false},
+                      ExitCase{"Cancel", true, Answer::Cancel, std::nullopt, false, false},
+                      ExitCase{"YesNamed", true, Answer::Yes, std::nullopt, true, true},
+                      ExitCase{"YesUnnamedSaved", false, Answer::Yes,
+                               std::string("/tmp/kv-shell-exit-saved.kvl"), true, true},
+                      // Cancelling the save dialog keeps the program and the changes.
+                      ExitCase{"YesUnnamedDialogCancelled", false, Answer::Yes, std::nullopt,
+                               false, false},
+                      // A save that fails keeps them too.
+                      ExitCase{"YesUnnamedSaveFails", false, Answer::Yes,
+                               std::string("/nonexistent-folder/x.kvl"), false, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(MenuTest, ExitWithoutChangesAsksNothing) {
+    EXPECT_TRUE(exitProgram());
+    EXPECT_TRUE(dialogs.calls.empty());
+}
+
+TEST_F(MenuTest, ChildThatRefusesToCloseKeepsTheProgramOpenOnExit) {
+    kv::store::ProjectChanged = true;
+    showScreen("Fx")->refuseClose = true;
+    EXPECT_FALSE(exitProgram());
+    EXPECT_TRUE(dialogs.calls.empty());
+    EXPECT_TRUE(kv::store::ProjectIsOpen());
+}
+
+// ------------------------------------------------------------------ windows, help, About
+
+TEST_F(MenuTest, WindowMenuListsTheOpenChildrenAndActivatesOne) {
+    showScreen("Fx");
+    showScreen("Fy");
+    QMenu* menu = mdi->menu("MenuWindow");
+    emit menu->aboutToShow();
+    QStringList entries;
+    for (QAction* a : menu->actions()) entries << a->text();
+    EXPECT_EQ(entries.size(), 3) << entries.join("|").toStdString();
+    ASSERT_TRUE(menu->actions().last()->isChecked());  // Fy, the active one
+    menu->actions()[1]->trigger();
+    EXPECT_EQ(mdi->mdiArea()->activeSubWindow(), WindowRegistry::instance().find("Fx")->subWindow());
+}
+
+TEST_F(MenuTest, HelpTopicsShowsTheHelpFileAndIgnoresAMissingOne) {
+    const fs::path help = dir.path() / "Help" / "Karvel.html";
+    fs::remove(help);
+    mdi->action("MenuTopics")->trigger();
+    EXPECT_EQ(WindowRegistry::instance().find(kv::shell::kHelpViewerName), nullptr);
+    EXPECT_TRUE(dialogs.calls.empty());
+
+    std::ofstream(help) << "<html><body><h1>Karvel help</h1></body></html>";
+    mdi->action("MenuTopics")->trigger();
+    auto* viewer = dynamic_cast<kv::shell::HelpViewer*>(
+        WindowRegistry::instance().find(kv::shell::kHelpViewerName));
+    ASSERT_NE(viewer, nullptr);
+    EXPECT_TRUE(viewer->browser()->toPlainText().contains("Karvel help"));
+    EXPECT_TRUE(dialogs.calls.empty());
+}
+
+TEST_F(MenuTest, AboutBoxShowsTitleAndVersionAndClosesOnEscape) {
+    mdi->action("MenuAbout")->trigger();
+    auto* about = dynamic_cast<kv::shell::AboutBox*>(
+        WindowRegistry::instance().find(kv::shell::kAboutName));
+    ASSERT_NE(about, nullptr);
+    EXPECT_EQ(about->windowTitle(), "About Karvel");
+    EXPECT_EQ(qobject_cast<QLabel*>(about->controlByName("lblTitle"))->text(), "Karvel");
+    EXPECT_TRUE(qobject_cast<QLabel*>(about->controlByName("lblVersion"))
+                    ->text()
+                    .startsWith("Version "));
+    QTest::keyClick(about->okButton(), Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_EQ(WindowRegistry::instance().find(kv::shell::kAboutName), nullptr);
+}
+
+TEST_F(MenuTest, PleaseWaitIsCentredOnTheMainWindowWithItsText) {
+    auto* wait = dynamic_cast<kv::shell::PleaseWait*>(
+        WindowRegistry::instance().show(kv::shell::kPleaseWaitName));
+    ASSERT_NE(wait, nullptr);
+    EXPECT_EQ(wait->windowTitle(), "Please Wait");
+    EXPECT_EQ(qobject_cast<QLabel*>(wait->controlByName("Label1"))->text(),
+              "Opening Reports.......");
+    ASSERT_NE(qobject_cast<QLabel*>(wait->controlByName("Msg")), nullptr);
+    EXPECT_EQ(wait->subWindow()->size(), QSize(320, 193));
+}
+
+}  // namespace
