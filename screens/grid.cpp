@@ -1,0 +1,497 @@
+#include "screens/grid.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QLineEdit>
+
+#include "platform/vb/convert.h"
+#include "screens/form.h"
+
+namespace kv::screens {
+
+namespace {
+
+int keyCodeOf(const QKeyEvent* e) {
+    switch (e->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            return 13;
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab:
+            return 9;
+        case Qt::Key_Escape:
+            return 27;
+        case Qt::Key_Delete:
+            return 46;
+        default:
+            break;
+    }
+    if (e->key() >= Qt::Key_F1 && e->key() <= Qt::Key_F24) return 112 + (e->key() - Qt::Key_F1);
+    if (e->key() >= Qt::Key_A && e->key() <= Qt::Key_Z) return 'A' + (e->key() - Qt::Key_A);
+    if (e->key() >= Qt::Key_0 && e->key() <= Qt::Key_9) return '0' + (e->key() - Qt::Key_0);
+    return e->key() & 0xffff;
+}
+
+int shiftOf(const QKeyEvent* e) {
+    int s = 0;
+    if (e->modifiers() & Qt::ShiftModifier) s |= 1;
+    if (e->modifiers() & Qt::ControlModifier) s |= 2;
+    if (e->modifiers() & Qt::AltModifier) s |= 4;
+    return s;
+}
+
+QString variantText(const vb::Variant& v) {
+    if (v.isNull() || v.isEmpty()) return QString();
+    if (v.isText()) return QString::fromStdString(v.text());
+    return QString::fromStdString(vb::CStr(v));
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Model
+
+GridModel::GridModel(Grid* grid) : QAbstractTableModel(grid), grid_(grid) {}
+
+int GridModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : grid_->approxCount_;
+}
+
+int GridModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : grid_->columns_.size();
+}
+
+QVariant GridModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid()) return {};
+    if (role == Qt::DisplayRole || role == Qt::EditRole) {
+        return grid_->readCell(index.row(), index.column());
+    }
+    if (role == Qt::BackgroundRole && grid_->columns_[index.column()].locked) {
+        return QColor(192, 192, 192);
+    }
+    return {};
+}
+
+bool GridModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+    if (!index.isValid() || role != Qt::EditRole) return false;
+    return grid_->commitCell(index.row(), index.column(), value.toString());
+}
+
+Qt::ItemFlags GridModel::flags(const QModelIndex& index) const {
+    if (!index.isValid()) return Qt::NoItemFlags;
+    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    if (!grid_->columns_[index.column()].locked) f |= Qt::ItemIsEditable;
+    return f;
+}
+
+QVariant GridModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (role != Qt::DisplayRole) return {};
+    if (orientation == Qt::Horizontal) {
+        if (section >= 0 && section < grid_->columns_.size())
+            return grid_->columns_[section].caption;
+        return {};
+    }
+    return section + 1;
+}
+
+void GridModel::reset() {
+    beginResetModel();
+    endResetModel();
+}
+
+void GridModel::rowChanged(int row) {
+    if (row < 0 || row >= rowCount() || columnCount() == 0) return;
+    emit dataChanged(index(row, 0), index(row, columnCount() - 1));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Grid
+
+Grid::Grid(QWidget* parent) : QTableView(parent), model_(new GridModel(this)) {
+    setModel(model_);
+    setItemDelegate(new GridDelegate(this));
+    setSelectionBehavior(QAbstractItemView::SelectItems);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                    QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
+    setTabKeyNavigation(true);
+    setFocusPolicy(Qt::StrongFocus);
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+}
+
+Grid::~Grid() = default;
+
+template <typename F>
+void Grid::guarded(F&& f) const {
+    try {
+        f();
+    } catch (...) {
+        // A failing handler leaves the grid as it was.
+    }
+}
+
+int Grid::addColumn(const QString& dataField, const QString& caption, bool locked) {
+    QVector<GridColumn> cols = columns_;
+    cols.append(GridColumn{dataField, caption, {}, locked});
+    setColumns(cols);
+    return columns_.size() - 1;
+}
+
+void Grid::setColumns(const QVector<GridColumn>& columns) {
+    columns_ = columns;
+    cache_.clear();
+    cached_.clear();
+    model_->reset();
+}
+
+const GridColumn& Grid::column(int index) const {
+    static const GridColumn none;
+    if (index < 0 || index >= columns_.size()) return none;
+    return columns_[index];
+}
+
+QString Grid::dataField(int column) const {
+    return this->column(column).dataField;
+}
+
+QStringList Grid::valueItems(int column) const {
+    return this->column(column).valueItems;
+}
+
+void Grid::ClearValueItems(int column) {
+    if (column >= 0 && column < columns_.size()) columns_[column].valueItems.clear();
+}
+
+void Grid::AppendValueItem(int column, const std::string& value) {
+    if (column >= 0 && column < columns_.size()) {
+        columns_[column].valueItems.append(QString::fromStdString(value));
+    }
+}
+
+void Grid::setApproxCount(int rows) {
+    approxCount_ = std::max(0, rows);
+    cache_.clear();
+    cached_.clear();
+    model_->reset();
+}
+
+int Grid::col() const {
+    const QModelIndex c = currentIndex();
+    return c.isValid() ? c.column() : -1;
+}
+
+void Grid::setCol(int column) {
+    if (column < 0 || column >= columns_.size()) return;
+    const QModelIndex c = currentIndex();
+    setCurrentIndex(model_->index(c.isValid() ? c.row() : 0, column));
+}
+
+vb::Variant Grid::bookmark() const {
+    const QModelIndex c = currentIndex();
+    if (!c.isValid()) return vb::Null;
+    return vb::Variant(static_cast<long>(c.row() + 1));
+}
+
+void Grid::setCurrentCell(long bookmark, int column) {
+    if (bookmark < 1 || bookmark > approxCount_ || column < 0 || column >= columns_.size()) return;
+    setCurrentIndex(model_->index(static_cast<int>(bookmark - 1), column));
+}
+
+QString Grid::readCell(int row, int column) const {
+    if (row < 0 || column < 0 || column >= columns_.size()) return {};
+    if (cache_.size() <= row) {
+        cache_.resize(row + 1);
+        cached_.resize(row + 1);
+    }
+    if (cache_[row].size() != columns_.size()) {
+        cache_[row] = QVector<QString>(columns_.size());
+        cached_[row] = QVector<bool>(columns_.size(), false);
+    }
+    if (!cached_[row][column]) {
+        vb::Variant value;
+        if (onCellRead) guarded([&] { onCellRead(row + 1, column, value); });
+        cache_[row][column] = variantText(value);
+        cached_[row][column] = true;
+    }
+    return cache_[row][column];
+}
+
+QString Grid::cellText(long bookmark, int column) const {
+    if (bookmark < 1 || bookmark > approxCount_) return {};
+    return readCell(static_cast<int>(bookmark - 1), column);
+}
+
+bool Grid::commitCell(int row, int column, const QString& text) {
+    if (committing_ || row < 0 || row >= approxCount_ || column < 0 || column >= columns_.size()) {
+        return false;
+    }
+    if (columns_[column].locked) return false;
+    committing_ = true;
+    const QString old = readCell(row, column);
+    bool written = false;
+    if (text != old || changedInEdit_) {
+        if (!changedInEdit_ && onAfterUpdate) guarded([&] { onAfterUpdate(); });
+        changedInEdit_ = false;
+        QString newText = text;
+        bool cancel = false;
+        if (onBeforeColumnUpdate) {
+            guarded([&] {
+                onBeforeColumnUpdate(column, vb::Variant(old.toStdString()), newText, cancel);
+            });
+        }
+        if (!cancel) {
+            if (onCellWrite) {
+                guarded([&] { onCellWrite(row + 1, column, vb::Variant(newText.toStdString())); });
+            }
+            written = true;
+        }
+        // The cell (and the row's outputs) are read again from their source.
+        if (row < cached_.size()) cached_[row].fill(false);
+        model_->rowChanged(row);
+    }
+    committing_ = false;
+    return written;
+}
+
+bool Grid::editCell(long bookmark, int column, const QString& text) {
+    if (bookmark < 1 || bookmark > approxCount_ || column < 0 || column >= columns_.size()) {
+        return false;
+    }
+    if (columns_[column].locked) return false;
+    bool cancel = false;
+    editorOpened(column, cancel);
+    if (cancel) {
+        editing_ = false;
+        return false;
+    }
+    if (text != readCell(static_cast<int>(bookmark - 1), column)) editorTextChanged();
+    const bool written = commitCell(static_cast<int>(bookmark - 1), column, text);
+    editing_ = false;
+    changedInEdit_ = false;
+    return written;
+}
+
+bool Grid::deleteRow(long bookmark) {
+    if (bookmark < 1 || bookmark > approxCount_) return false;
+    bool cancel = false;
+    if (onRowDelete) guarded([&] { onRowDelete(bookmark, cancel); });
+    if (cancel) return false;
+    Refresh();
+    return true;
+}
+
+void Grid::Refresh() {
+    cache_.clear();
+    cached_.clear();
+    if (model_->rowCount() > 0 && model_->columnCount() > 0) {
+        emit model_->dataChanged(model_->index(0, 0),
+                                 model_->index(model_->rowCount() - 1, model_->columnCount() - 1));
+    }
+    viewport()->update();
+}
+
+vb::Variant Grid::relativeBookmark(const vb::Variant& start, long offset) const {
+    vb::Variant result = vb::Null;
+    long position = 0;
+    if (onRelativeBookmark) {
+        guarded([&] { onRelativeBookmark(start, offset, result, position); });
+        return result;
+    }
+    long target = 0;
+    if (start.isNull() || start.isEmpty()) {
+        target = offset >= 0 ? 1 : approxCount_;
+    } else {
+        target = static_cast<long>(start.toDoubleOr(0)) + offset;
+    }
+    if (target < 1 || target > approxCount_) return vb::Null;
+    return vb::Variant(target);
+}
+
+void Grid::moveToNextCell() {
+    if (columns_.isEmpty() || approxCount_ == 0) return;
+    if (editor_) {
+        // Commit the open editor before moving.
+        QWidget* editor = editor_;
+        editor_ = nullptr;
+        commitData(editor);
+        closeEditor(editor, QAbstractItemDelegate::NoHint);
+    }
+    QModelIndex c = currentIndex();
+    if (!c.isValid()) {
+        setCurrentIndex(model_->index(0, 0));
+        return;
+    }
+    int column = c.column() + 1;
+    int row = c.row();
+    if (column >= columns_.size()) {
+        const vb::Variant next = relativeBookmark(vb::Variant(static_cast<long>(row + 1)), 1);
+        if (next.isNull()) return;
+        row = static_cast<int>(next.toDoubleOr(row + 1)) - 1;
+        column = 0;
+    }
+    setCurrentIndex(model_->index(row, column));
+}
+
+void Grid::editorOpened(int column, bool& cancel) {
+    changedInEdit_ = false;
+    if (onEditStart) guarded([&] { onEditStart(column, cancel); });
+    editing_ = !cancel;
+}
+
+void Grid::editorTextChanged() {
+    if (changedInEdit_) return;
+    changedInEdit_ = true;
+    if (onAfterUpdate) guarded([&] { onAfterUpdate(); });
+}
+
+bool Grid::raiseKeyDown(int keyCode, int shift) {
+    int code = keyCode;
+    if (onKeyDown) guarded([&] { onKeyDown(code, shift); });
+    return code == 0;
+}
+
+void Grid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
+    if (editor_ == editor) editor_ = nullptr;
+    editing_ = false;
+    changedInEdit_ = false;
+    QTableView::closeEditor(editor, hint);
+}
+
+void Grid::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Delete) {
+        // Delete removes the row when whole rows are selected.
+        const QModelIndexList rows =
+            selectionModel() ? selectionModel()->selectedRows() : QModelIndexList{};
+        if (!rows.isEmpty()) {
+            deleteRow(rows.first().row() + 1);
+            event->accept();
+            return;
+        }
+    }
+    QTableView::keyPressEvent(event);
+}
+
+bool Grid::eventFilter(QObject* watched, QEvent* event) {
+    // Installed on the grid itself after the window's key preview, so it sees keys first: the
+    // window still previews every key except Enter, which belongs to the grid.
+    if (watched == this && event->type() == QEvent::KeyPress) {
+        auto* ke = static_cast<QKeyEvent*>(event);
+        const int code = keyCodeOf(ke);
+        if (code == 13) {
+            raiseKeyDown(code, shiftOf(ke));
+            return true;
+        }
+        if (code != 112 && raiseKeyDown(code, shiftOf(ke))) return true;
+    }
+    return QTableView::eventFilter(watched, event);
+}
+
+void Grid::showEvent(QShowEvent* event) {
+    // Filters installed last run first: take the keys ahead of the window's preview.
+    removeEventFilter(this);
+    installEventFilter(this);
+    QTableView::showEvent(event);
+}
+
+void Grid::focusInEvent(QFocusEvent* event) {
+    const auto reason = event->reason();
+    QTableView::focusInEvent(event);
+    if (editing_) return;
+    if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) return;
+    if (onFocus) guarded([&] { onFocus(); });
+}
+
+void Grid::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+    QTableView::currentChanged(current, previous);
+    const vb::Variant last =
+        previous.isValid() ? vb::Variant(static_cast<long>(previous.row() + 1)) : vb::Null;
+    const int lastColumn = previous.isValid() ? previous.column() : -1;
+    if (onCellMove) guarded([&] { onCellMove(last, lastColumn); });
+    if (current.isValid() && (!previous.isValid() || current.column() != previous.column())) {
+        if (onColumnEnter) guarded([&] { onColumnEnter(); });
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Delegate
+
+GridDelegate::GridDelegate(Grid* grid) : QStyledItemDelegate(grid), grid_(grid) {}
+
+QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                                    const QModelIndex& index) const {
+    bool cancel = false;
+    grid_->editorOpened(index.column(), cancel);
+    if (cancel) return nullptr;
+    const QStringList items = grid_->valueItems(index.column());
+    if (!items.isEmpty()) {
+        auto* combo = new QComboBox(parent);
+        combo->setEditable(true);
+        combo->addItems(items);
+        combo->setInsertPolicy(QComboBox::NoInsert);
+        connect(combo, &QComboBox::currentTextChanged, grid_,
+                [g = grid_] { g->editorTextChanged(); });
+        grid_->editor_ = combo;
+        return combo;
+    }
+    auto* edit = qobject_cast<QLineEdit*>(QStyledItemDelegate::createEditor(parent, option, index));
+    if (!edit) edit = new QLineEdit(parent);
+    connect(edit, &QLineEdit::textEdited, grid_, [g = grid_] { g->editorTextChanged(); });
+    grid_->editor_ = edit;
+    return edit;
+}
+
+void GridDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const {
+    const QString text = index.data(Qt::EditRole).toString();
+    if (auto* combo = qobject_cast<QComboBox*>(editor)) {
+        const QSignalBlocker block(combo);
+        combo->setCurrentText(text);
+        return;
+    }
+    if (auto* edit = qobject_cast<QLineEdit*>(editor)) {
+        edit->setText(text);
+        return;
+    }
+    QStyledItemDelegate::setEditorData(editor, index);
+}
+
+void GridDelegate::setModelData(QWidget* editor, QAbstractItemModel* model,
+                                const QModelIndex& index) const {
+    if (auto* combo = qobject_cast<QComboBox*>(editor)) {
+        model->setData(index, combo->currentText(), Qt::EditRole);
+        return;
+    }
+    if (auto* edit = qobject_cast<QLineEdit*>(editor)) {
+        model->setData(index, edit->text(), Qt::EditRole);
+        return;
+    }
+    QStyledItemDelegate::setModelData(editor, model, index);
+}
+
+bool GridDelegate::eventFilter(QObject* editor, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        auto* ke = static_cast<QKeyEvent*>(event);
+        const int code = keyCodeOf(ke);
+        // The window previews the keys of an open cell editor too (F1 presses its help button).
+        if (code != 13) {
+            if (Form* form = formOf(grid_)) {
+                try {
+                    form->formKeyDown(code, grid_);
+                } catch (...) {
+                }
+            }
+        }
+        if (code == 13) {
+            // Enter belongs to the grid's KeyDown (which moves on to the next cell).
+            grid_->raiseKeyDown(code, shiftOf(ke));
+            return true;
+        }
+        if (code != 112 && code != 9 && grid_->raiseKeyDown(code, shiftOf(ke))) return true;
+    }
+    return QStyledItemDelegate::eventFilter(editor, event);
+}
+
+}  // namespace kv::screens

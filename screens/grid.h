@@ -1,0 +1,167 @@
+#pragma once
+// The data grid of the grid screens: an unbound table whose cells the screen supplies one by
+// one. The grid keeps no values of its own beyond a cache of the rows it has read (dropped by
+// Refresh); it asks for each cell through its events and hands every edit back the same way.
+//
+// Rows are numbered from 1 and the row number is the row's bookmark. Columns count from 0; each
+// has a data field (the variable it shows), a caption and an optional drop-down value list.
+//
+// Order of the events of an edit: EditStart when a cell is taken up for editing; AfterUpdate
+// once, as soon as the user has changed the cell's text; on commit BeforeColumnUpdate (may
+// cancel: the cell then shows its old value again), then CellWrite. Moving the current cell
+// raises CellMove, and ColumnEnter when the column changed. Every handler runs guarded: an
+// exception never leaves the grid.
+#include <QAbstractTableModel>
+#include <QPointer>
+#include <QStringList>
+#include <QStyledItemDelegate>
+#include <QTableView>
+#include <QVector>
+#include <functional>
+
+#include "platform/vb/variant.h"
+#include "screens/screen_grid.h"
+
+namespace kv::screens {
+
+struct GridColumn {
+    QString dataField;       // the variable shown in the column
+    QString caption;         // the heading
+    QStringList valueItems;  // drop-down list; empty = a plain text cell
+    bool locked = false;     // an output column: shown, never edited
+};
+
+class Grid;
+
+class GridModel : public QAbstractTableModel {
+    Q_OBJECT
+  public:
+    explicit GridModel(Grid* grid);
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+    void reset();
+    void rowChanged(int row);
+
+  private:
+    Grid* grid_;
+};
+
+class Grid : public QTableView, public ScreenGrid {
+    Q_OBJECT
+  public:
+    explicit Grid(QWidget* parent = nullptr);
+    ~Grid() override;
+
+    // --- columns ---
+    int addColumn(const QString& dataField, const QString& caption, bool locked = false);
+    void setColumns(const QVector<GridColumn>& columns);
+    int columnCount() const { return columns_.size(); }
+    const GridColumn& column(int index) const;
+    // The data field of a column ("" for an index outside the grid).
+    QString dataField(int column) const;
+    QStringList valueItems(int column) const;
+    void ClearValueItems(int column) override;
+    void AppendValueItem(int column, const std::string& value) override;
+
+    // --- rows and the current cell ---
+    int approxCount() const { return approxCount_; }
+    void setApproxCount(int rows);
+    // Current column (-1 when none) and the bookmark of the current row (Null when none).
+    int col() const;
+    void setCol(int column);
+    vb::Variant bookmark() const;
+    // Makes (bookmark, column) the current cell.
+    void setCurrentCell(long bookmark, int column);
+
+    // --- cells ---
+    // The text the grid shows (read through CellRead when not cached).
+    QString cellText(long bookmark, int column) const;
+    // An edit of one cell as the user makes it (change, check, write); true when written.
+    bool editCell(long bookmark, int column, const QString& text);
+    // Asks to delete a row (RowDelete); true when the handler did not cancel.
+    bool deleteRow(long bookmark);
+    // Drops the cached rows and repaints; every visible cell is asked again.
+    void Refresh() override;
+    // Moves to the next cell (the next column, then the first column of the next row), committing
+    // an open edit first. Runs at once.
+    void moveToNextCell();
+    // The bookmark `offset` rows from `start` (Null start: from the beginning, or from the end
+    // for a negative offset), as the RelativeBookmark handler answers; Null when there is none.
+    vb::Variant relativeBookmark(const vb::Variant& start, long offset) const;
+
+    // --- events (the screen binds them) ---
+    std::function<void()> onFocus;
+    std::function<void(long bookmark, int column, vb::Variant& value)> onCellRead;
+    std::function<void(long bookmark, int column, const vb::Variant& value)> onCellWrite;
+    std::function<void(long bookmark, bool& cancel)> onRowDelete;
+    std::function<void(const vb::Variant& start, long offset, vb::Variant& newBookmark,
+                       long& approxPosition)>
+        onRelativeBookmark;
+    std::function<void(int column, const vb::Variant& oldValue, QString& text, bool& cancel)>
+        onBeforeColumnUpdate;
+    std::function<void()> onAfterUpdate;
+    std::function<void(int column, bool& cancel)> onEditStart;
+    std::function<void(const vb::Variant& lastBookmark, int lastColumn)> onCellMove;
+    std::function<void()> onColumnEnter;
+    // Key code as the screens receive it (13 Enter, 115 F4 ...); setting it to 0 swallows the key.
+    std::function<void(int& keyCode, int shift)> onKeyDown;
+
+    // Called by the editor while an edit is open.
+    void editorOpened(int column, bool& cancel);
+    void editorTextChanged();
+    bool isEditing() const { return editing_; }
+    // Raises KeyDown; true when the key was swallowed (the key code came back 0).
+    bool raiseKeyDown(int keyCode, int shift);
+
+  protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
+
+  private:
+    friend class GridModel;
+    friend class GridDelegate;
+    QString readCell(int row, int column) const;
+    bool commitCell(int row, int column, const QString& text);
+    template <typename F>
+    void guarded(F&& f) const;
+
+    QVector<GridColumn> columns_;
+    int approxCount_ = 0;
+    GridModel* model_;
+    mutable QVector<QVector<QString>> cache_;  // [row][column]
+    mutable QVector<QVector<bool>> cached_;
+    bool editing_ = false;
+    bool changedInEdit_ = false;
+    bool committing_ = false;
+    QPointer<QWidget> editor_;  // the open editor, if any
+};
+
+// The delegate that edits grid cells: a text box, or a drop-down list for a column with a value
+// list.
+class GridDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+  public:
+    explicit GridDelegate(Grid* grid);
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const override;
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override;
+    void setModelData(QWidget* editor, QAbstractItemModel* model,
+                      const QModelIndex& index) const override;
+
+  protected:
+    bool eventFilter(QObject* editor, QEvent* event) override;
+
+  private:
+    Grid* grid_;
+};
+
+}  // namespace kv::screens

@@ -1,0 +1,327 @@
+#include "screens/grid_binding.h"
+
+#include <QLineEdit>
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "calc/dispatch.h"
+#include "common/values.h"
+#include "platform/sys/dialogs.h"
+#include "platform/vb/convert.h"
+#include "screens/field_protocol.h"
+#include "screens/form.h"
+#include "screens/grid.h"
+#include "screens/value_lists.h"
+#include "store/globals.h"
+#include "store/project_store.h"
+
+namespace kv::screens {
+
+namespace {
+
+using vb::Variant;
+
+std::string BoundText(const Variant& bound) {
+    if (bound.isNull() || bound.isEmpty()) return {};
+    if (bound.isText()) return bound.text();
+    return vb::CStr(bound);
+}
+
+// The entry's value for the range check: the leading number once the digit grouping is removed.
+double EntryValue(const std::string& text) {
+    try {
+        return common::ValNoCommas(text);
+    } catch (const vb::VbError&) {
+        // Beyond a double's range: above every bound.
+        return text.find('-') == 0 ? -std::numeric_limits<double>::infinity()
+                                   : std::numeric_limits<double>::infinity();
+    }
+}
+
+db::Database& WorkDb() {
+    if (!store::ProjectDatabase)
+        throw vb::VbError(91, "Object variable or With block variable not set");
+    return *store::ProjectDatabase;
+}
+
+// Grid columns of a screen in their Seq order.
+std::vector<std::string> GridColumnNames(const QString& screenName) {
+    std::vector<std::string> names;
+    auto rs = store::ProgramDatabase->OpenRecordset(
+        "SELECT Field.Name FROM Field INNER JOIN Variable ON Field.Name = Variable.Name "
+        "WHERE Field.Screen = ? AND Field.Class = 'C' ORDER BY Field.Seq, Field.FieldOrder",
+        db::RecordsetType::Snapshot, {Variant(screenName.toStdString())});
+    for (; !rs->Eof(); rs->MoveNext()) {
+        const Variant n = rs->Field("Name");
+        if (n.isText() && !n.text().empty()) names.push_back(n.text());
+    }
+    return names;
+}
+
+// Dim1 values of one variable's rows at the second index, ascending.
+std::vector<long> RowNumbers(db::Database& work, const std::string& name, const Variant& dim2,
+                             long from) {
+    std::vector<long> rows;
+    auto rs = work.OpenRecordset(
+        "SELECT Dim1 FROM Project WHERE Name = ? AND Dim2 IS ? AND Dim1 >= ? ORDER BY Dim1",
+        db::RecordsetType::Snapshot, {Variant(name), dim2, Variant(from)});
+    for (; !rs->Eof(); rs->MoveNext()) {
+        const Variant d = rs->Field("Dim1");
+        if (!d.isNull()) rows.push_back(static_cast<long>(d.toDoubleOr(0)));
+    }
+    return rows;
+}
+
+// Every row of the variable from `row` on takes the values of the row below it; the last row
+// is emptied.
+void ShiftRowsUp(db::Database& work, const std::string& name, const Variant& dim2, long row) {
+    for (long d : RowNumbers(work, name, dim2, row)) {
+        work.Execute(
+            "UPDATE Project SET "
+            "RValue = (SELECT b.RValue FROM Project b WHERE b.Name = ? AND b.Dim2 IS ? AND b.Dim1 "
+            "= ?), "
+            "SValue = (SELECT b.SValue FROM Project b WHERE b.Name = ? AND b.Dim2 IS ? AND b.Dim1 "
+            "= ?) "
+            "WHERE Name = ? AND Dim2 IS ? AND Dim1 = ?",
+            {Variant(name), dim2, Variant(d + 1), Variant(name), dim2, Variant(d + 1),
+             Variant(name), dim2, Variant(d)});
+    }
+}
+
+}  // namespace
+
+Grid* GridOfForm(Form& form) {
+    return dynamic_cast<Grid*>(form.controlByName("Grid"));
+}
+
+void ReadGridCell(Form& form, long row, const std::string& name, Variant& value) {
+    value = Variant(store::GetProjectValueText(name, Variant(row), FormDim2Key(form)));
+}
+
+void ReadInitialQuantityCell(Form& form, long row, const std::string& name, Variant& value) {
+    value = Variant(store::GetInitialCostValueText(name, Variant(row), FormDim2Key(form)));
+}
+
+void ReadRehabQuantityCell(Form& form, long row, const std::string& name, Variant& value) {
+    value = Variant(store::GetRehabCostValueText(name, Variant(row), FormDim2Key(form)));
+}
+
+void WriteGridCell(Form& form, long row, const std::string& name, const std::string& text) {
+    store::SetProjectValue(name, Variant(row), FormDim2Key(form), Variant(text));
+}
+
+void WriteGridCellConverted(Form& form, long row, const std::string& name, const std::string& text,
+                            double factor) {
+    store::SetProjectValueFactor(name, Variant(row), FormDim2Key(form), Variant(text), factor);
+}
+
+void MarkFieldChanged(Form& form) {
+    try {
+        form.setFieldChanged(true);
+    } catch (...) {
+    }
+    store::ProjectChanged = true;
+}
+
+void ClearFieldChanged(Form& form) {
+    try {
+        form.setFieldChanged(false);
+    } catch (...) {
+    }
+}
+
+void IgnoreGridEvent() {}
+
+void ValidateGridCell(Form& form, int column, QString& text, bool& cancel, int exemptColumn) {
+    const std::string t = text.toStdString();
+    if (!t.empty() && !vb::ParseNumber(t) && column != exemptColumn) {
+        sys::MsgBox(kMsgNotNumeric, sys::Buttons::OK, sys::Icon::None, kTitleNotNumeric);
+        cancel = true;
+        return;
+    }
+    ValidateGridCellRange(form, column, text, cancel);
+}
+
+void ValidateGridCellRange(Form& form, int column, QString& text, bool& cancel) {
+    if (!form.fieldChanged()) return;
+    form.setFieldChanged(false);
+    Grid* grid = GridOfForm(form);
+    const std::string name = grid ? grid->dataField(column).toStdString() : std::string();
+    Variant high, low;
+    GetVariableRange(name, high, low);
+    const std::string t = text.toStdString();
+    if (t.empty()) return;
+    const double value = EntryValue(t);
+    const bool below = !low.isNull() && value < low.toDoubleOr(0);
+    const bool above = !high.isNull() && value > high.toDoubleOr(0);
+    if (below || above) {
+        sys::MsgBox(std::string(kMsgOutOfRange) + BoundText(low) + " and " + BoundText(high));
+        cancel = true;
+    }
+}
+
+void DeleteGridRow(Form& form, long row, const Variant& dim2, bool& cancel, bool ask) {
+    if (ask) {
+        const sys::Answer a =
+            sys::MsgBox(kMsgDeleteRow, sys::Buttons::YesNo, sys::Icon::None, kTitleDeleteRow);
+        if (a != sys::Answer::Yes) {
+            cancel = true;
+            return;
+        }
+    }
+    cancel = false;
+    Variant d = dim2;
+    if (!d.isNull() && !d.isEmpty()) d = Variant(static_cast<long>(vb::CInt(d)));
+    if (d.isEmpty()) d = vb::Null;
+    const std::vector<std::string> names = GridColumnNames(form.screenName());
+    db::Database& work = WorkDb();
+    work.BeginTrans();
+    try {
+        for (const std::string& name : names) ShiftRowsUp(work, name, d, row);
+        work.CommitTrans();
+    } catch (...) {
+        work.Rollback();
+        throw;
+    }
+}
+
+void OpenProjectArrayRecords(const std::string& name, const Variant& dim2) {
+    if (name.empty()) return;
+    try {
+        db::Database& work = WorkDb();
+        struct Values {
+            Variant r, s;
+        };
+        std::vector<Values> filled;
+        {
+            auto rs = work.OpenRecordset(
+                "SELECT RValue, SValue FROM Project WHERE Name = ? AND Dim2 IS ? AND "
+                "(RValue IS NOT NULL OR SValue IS NOT NULL) ORDER BY Dim1",
+                db::RecordsetType::Snapshot, {Variant(name), dim2});
+            for (; !rs->Eof(); rs->MoveNext()) {
+                Values v{rs->Field("RValue"), rs->Field("SValue")};
+                const std::string s = v.s.isText() ? v.s.text() : std::string();
+                const double r = v.r.toDoubleOr(0);
+                if (s.empty() && r == 0) continue;  // an empty row
+                filled.push_back(v);
+            }
+        }
+        const std::vector<long> rows =
+            RowNumbers(work, name, dim2, std::numeric_limits<long>::min());
+        for (size_t k = 0; k < rows.size(); ++k) {
+            const Variant r = k < filled.size() ? filled[k].r : vb::Null;
+            const Variant s = k < filled.size() ? filled[k].s : vb::Null;
+            try {
+                work.Execute(
+                    "UPDATE Project SET RValue = ?, SValue = ? WHERE Name = ? AND Dim2 IS ? AND "
+                    "Dim1 = ?",
+                    {r, s, Variant(name), dim2, Variant(rows[k])});
+            } catch (...) {
+            }
+        }
+    } catch (...) {
+    }
+}
+
+Variant RelativeBookmark(const Variant& start, long offset, long rowCount) {
+    long target = 0;
+    if (start.isNull() || start.isEmpty()) {
+        target = offset >= 0 ? 1 : rowCount;
+    } else {
+        target = static_cast<long>(std::floor(start.toDoubleOr(0))) + offset;
+    }
+    if (target < 1 || target > rowCount) return vb::Null;
+    return Variant(target);
+}
+
+void OnGridEvent(Form& form, const Variant& start, long offset, Variant& newBookmark,
+                 long& position) {
+    Grid* grid = GridOfForm(form);
+    newBookmark = RelativeBookmark(start, offset, grid ? grid->approxCount() : 0);
+    position = newBookmark.isNull() ? 0 : static_cast<long>(newBookmark.toDoubleOr(0));
+}
+
+void RecalcGridScreenOutputs(Form& form) {
+    struct Output {
+        std::string name, equation;
+    };
+    std::vector<Output> outputs;
+    {
+        auto rs = store::ProgramDatabase->OpenRecordset(
+            "SELECT Name, Class, Equation FROM Field WHERE Screen = ? AND Type = 'o' "
+            "ORDER BY FieldOrder",
+            db::RecordsetType::Snapshot, {Variant(form.screenName().toStdString())});
+        for (; !rs->Eof(); rs->MoveNext()) {
+            const Variant cls = rs->Field("Class");
+            if (!cls.isText() || !vb::EqualsNoCase(cls.text(), "C")) continue;
+            const Variant eq = rs->Field("Equation");
+            outputs.push_back({rs->Field("Name").toString(), eq.isText() ? eq.text() : ""});
+        }
+    }
+    if (outputs.empty()) return;
+    const Variant d = FormDim2Key(form);
+    db::Database& work = WorkDb();
+    for (const Output& o : outputs) {
+        std::vector<long> rows;
+        {
+            auto rs = work.OpenRecordset(
+                "SELECT Dim1 FROM Project WHERE Name = ? AND Dim2 IS ? AND RValue IS NOT NULL "
+                "ORDER BY Dim1",
+                db::RecordsetType::Snapshot, {Variant(o.name), d});
+            for (; !rs->Eof(); rs->MoveNext()) {
+                const Variant d1 = rs->Field("Dim1");
+                if (!d1.isNull()) rows.push_back(static_cast<long>(d1.toDoubleOr(0)));
+            }
+        }
+        for (long r : rows) calc::CalcRowVariable(o.name, Variant(r), d, o.equation);
+    }
+}
+
+void BindGridEvents(Form& form, Grid& grid, const GridBindingOptions& options) {
+    Form* f = &form;
+    Grid* g = &grid;
+    grid.onFocus = [f, options] {
+        if (options.useHelpIndex) {
+            FindControlIndex2("Grid", *f);
+        } else {
+            FindControlIndex("Grid", *f);
+        }
+    };
+    grid.onCellRead = [f, g, reader = options.reader](long row, int column, Variant& value) {
+        reader(*f, row, g->dataField(column).toStdString(), value);
+    };
+    grid.onCellWrite = [f, g, options](long row, int column, const Variant& value) {
+        WriteGridCell(*f, row, g->dataField(column).toStdString(),
+                      value.isText() ? value.text() : value.toString());
+        if (options.recalcAfterWrite) RecalcOutputFields(*f, "", static_cast<int16_t>(row));
+    };
+    grid.onRowDelete = [f](long row, bool& cancel) {
+        DeleteGridRow(*f, row, FormDim2Key(*f), cancel, true);
+    };
+    grid.onRelativeBookmark = [f](const Variant& start, long offset, Variant& result,
+                                  long& position) {
+        OnGridEvent(*f, start, offset, result, position);
+    };
+    grid.onBeforeColumnUpdate = [f, options](int column, const Variant&, QString& text,
+                                             bool& cancel) {
+        if (options.rangeOnly) {
+            ValidateGridCellRange(*f, column, text, cancel);
+        } else {
+            ValidateGridCell(*f, column, text, cancel, options.exemptColumn);
+        }
+    };
+    grid.onAfterUpdate = [f] { MarkFieldChanged(*f); };
+    grid.onEditStart = [f](int, bool&) { ClearFieldChanged(*f); };
+    grid.onKeyDown = [g](int& keyCode, int) {
+        if (keyCode == 13) {
+            g->moveToNextCell();
+            keyCode = 0;
+        } else if (keyCode == 115) {
+            IgnoreGridEvent();
+        }
+    };
+    grid.onColumnEnter = [f, g] { f->setSolveForField(g->dataField(g->col())); };
+}
+
+}  // namespace kv::screens
