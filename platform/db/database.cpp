@@ -545,13 +545,16 @@ std::string Statement::ColumnName(int i) const {
 }
 
 Variant Statement::Column(int i) const {
-    const char* decl = sqlite3_column_decltype(stmt_, i);
-    bool boolean = false;
-    if (decl) {
+    // A column's declared type does not change once the statement is prepared.
+    if (i >= 0 && static_cast<size_t>(i) >= booleanColumns_.size())
+        booleanColumns_.resize(static_cast<size_t>(i) + 1, -1);
+    signed char& cached = booleanColumns_[static_cast<size_t>(i)];
+    if (cached < 0) {
+        const char* decl = sqlite3_column_decltype(stmt_, i);
         bool known = false;
-        boolean = FieldTypeFromDecl(decl, &known, nullptr) == FieldType::Boolean && known;
+        cached = decl && FieldTypeFromDecl(decl, &known, nullptr) == FieldType::Boolean && known;
     }
-    return ReadColumn(stmt_, i, boolean);
+    return ReadColumn(stmt_, i, cached != 0);
 }
 
 // -------------------------------------------------------------------------------------------------
@@ -573,7 +576,8 @@ std::shared_ptr<Database> Database::Open(const std::string& path, Options option
     core->readOnly = options.readOnly;
     core->lock = FileLock::Acquire(path, options.exclusive);
 
-    int flags = (options.readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE);
+    // One thread uses a connection: no per-call mutex.
+    int flags = (options.readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX;
     sqlite3* handle = nullptr;
     int rc = sqlite3_open_v2(path.c_str(), &handle, flags, nullptr);
     if (rc != SQLITE_OK) {

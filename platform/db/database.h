@@ -174,6 +174,8 @@ public:
 private:
     sqlite3* db_;
     sqlite3_stmt* stmt_ = nullptr;
+    // Per result column: 1 when declared Boolean, 0 when not, -1 not looked at yet.
+    mutable std::vector<signed char> booleanColumns_;
 };
 
 class Recordset {
