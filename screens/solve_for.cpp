@@ -208,6 +208,8 @@ void SolveForSideClick(Form& form, bool& balanced) {
         if (clamped) {
             value = Variant(v);
             store::SetProjectValue(info.name, vb::Null, vb::Null, value);
+            // The field shows the limited value, not the solver's.
+            RefreshScreenFields(form);
         }
     });
     if (result == 0) {
