@@ -127,11 +127,6 @@ Mdi::Mdi() {
     area_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setCentralWidget(area_);
     screens::WindowRegistry::instance().setMdiArea(area_);
-    // Without the screen engine's own tracking, the window activated last is the current one.
-    connect(&screens::WindowRegistry::instance(), &screens::WindowRegistry::formActivated, this,
-            [](screens::Form* form) {
-                if (!screenServices().setCurrentForm) SetCurrentForm(form);
-            });
 
     QMenu* file = menuBar()->addMenu("&File");
     file->setObjectName("MenuFile");

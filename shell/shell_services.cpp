@@ -7,6 +7,7 @@
 #include <exception>
 
 #include "platform/sys/dialogs.h"
+#include "screens/engine_state.h"
 #include "screens/form.h"
 #include "screens/window_registry.h"
 #include "shell/main_window.h"
@@ -18,7 +19,6 @@ namespace kv::shell {
 namespace {
 
 ScreenServices gServices;
-QPointer<screens::Form> gCurrentForm;
 
 template <typename F>
 void Guard(F&& f) {
@@ -35,13 +35,11 @@ ScreenServices& screenServices() { return gServices; }
 
 void ResetScreenServices() {
     gServices = ScreenServices{};
-    gCurrentForm = nullptr;
 }
 
 screens::Form* CurrentForm() {
     if (gServices.currentForm) return gServices.currentForm();
-    if (gCurrentForm) return gCurrentForm;
-    return screens::WindowRegistry::instance().activeForm();
+    return screens::CurrentForm.data();
 }
 
 void SetCurrentForm(screens::Form* form) {
@@ -49,20 +47,18 @@ void SetCurrentForm(screens::Form* form) {
         gServices.setCurrentForm(form);
         return;
     }
-    gCurrentForm = form;
+    screens::CurrentForm = form;
 }
 
 int CurrentFieldIndex() {
     if (gServices.currentFieldIndex) return gServices.currentFieldIndex();
-    // Without the engine: the focused control of the current screen.
+    // The field last used on the current screen itself; the shared position otherwise.
     screens::Form* form = CurrentForm();
-    if (!form) return -1;
-    QWidget* focused = QApplication::focusWidget();
-    for (QWidget* w = focused; w && w != form; w = w->parentWidget()) {
-        const int index = form->controlIndex(w);
-        if (index >= 0) return index;
+    if (form) {
+        const int own = screens::FormFieldIndex(*form);
+        if (own >= 0) return own;
     }
-    return -1;
+    return screens::CurrentFieldIndex;
 }
 
 void CommitField(screens::Form* form, QWidget* control) {
@@ -71,11 +67,23 @@ void CommitField(screens::Form* form, QWidget* control) {
         gServices.commitField(form, control);
         return;
     }
+    // A screen commits a field when it loses the focus (OnFieldLostFocus on input screens).
     form->controlLostFocus(control);
 }
 
 void BalanceAll() {
-    if (gServices.balanceAll) gServices.balanceAll();
+    if (gServices.balanceAll) {
+        gServices.balanceAll();
+        return;
+    }
+    for (bool* flag : {&screens::FormBalancedDeF, &screens::FormBalancedDeR,
+                       &screens::FormBalancedDeS, &screens::FormBalancedDeS2,
+                       &screens::FormBalancedOvAA, &screens::FormBalancedOvAAP,
+                       &screens::FormBalancedOvAFP, &screens::FormBalancedOvAP,
+                       &screens::FormBalancedOvBP, &screens::FormBalancedOvUP,
+                       &screens::FormBalancedOvWT}) {
+        *flag = true;
+    }
 }
 
 void ApplyUnits(const std::string& units) {

@@ -14,6 +14,7 @@
 #include "platform/sys/environment.h"
 #include "platform/vb/convert.h"
 #include "platform/vb/vb_error.h"
+#include "screens/engine_state.h"
 #include "screens/form.h"
 #include "screens/window_registry.h"
 #include "shell/components.h"
@@ -274,7 +275,12 @@ Mdi* Startup::run(const std::string& commandLine) {
                 store::CustomDatabase = db::Database::Open(sys::JoinPath(dataFolder, custom));
             });
         },
-        [&] { return guarded([] { calc::InitCalcConstants(); }); },
+        [&] {
+            return guarded([] {
+                calc::InitCalcConstants();
+                screens::InstallScreenContext();
+            });
+        },
         // The main window: maximised, with the recent files.
         [&] {
             return guarded([&] {

@@ -14,6 +14,8 @@
 #include "platform/db/database.h"
 #include "platform/sys/dialogs.h"
 #include "platform/sys/environment.h"
+#include "screens/engine_state.h"
+#include "screens/field_protocol.h"
 #include "screens/form.h"
 #include "screens/window_registry.h"
 #include "shell/main_window.h"
@@ -56,7 +58,12 @@ public:
         addHiddenText("FieldChanged");
         addHiddenText("SolveForField");
     }
+    // As an input screen does: it becomes the current screen and records its fields' positions.
+    void controlGotFocus(QWidget* control) override {
+        kv::screens::FindControlIndex(control->objectName(), *this);
+    }
     void formActivate() override {
+        kv::screens::CurrentForm = this;
         field->setText(QString::fromStdString(
             kv::store::GetProjectValueText(field->objectName().toStdString(), kv::vb::Null,
                                            kv::vb::Null)));
@@ -108,6 +115,7 @@ protected:
         QApplication::processEvents();
         kv::store::ResetGlobals();
         kv::shell::ResetScreenServices();
+        kv::screens::ResetEngineState();
         dialogsScope.reset();
         kv::sys::SetProgramFolder("");
     }

@@ -25,7 +25,26 @@ void WriteFile(const std::string& path, const std::string& content) {
     out << content;
 }
 
-class StartupTest : public ShellTest {};
+std::vector<bool*> BalancedFlags() {
+    using namespace kv::screens;
+    return {&FormBalancedDeF,   &FormBalancedDeR,  &FormBalancedDeS,  &FormBalancedDeS2,
+            &FormBalancedOvAA,  &FormBalancedOvAAP, &FormBalancedOvAFP, &FormBalancedOvAP,
+            &FormBalancedOvBP,  &FormBalancedOvUP, &FormBalancedOvWT};
+}
+
+class StartupTest : public ShellTest {
+protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        for (bool* flag : BalancedFlags()) *flag = false;
+    }
+    static bool allBalanced() {
+        for (bool* flag : BalancedFlags()) {
+            if (!*flag) return false;
+        }
+        return true;
+    }
+};
 
 TEST_F(StartupTest, MissingIniFileShowsOnlyTheInitErrorAndEnds) {
     fs::remove(dir.path() / "brax.ini");
@@ -80,8 +99,6 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(StartupTest, WithoutCommandLineReachesTheProjectWindowOnANewProject) {
-    int balanced = 0;
-    kv::shell::screenServices().balanceAll = [&] { ++balanced; };
     ASSERT_NE(start(), nullptr);
     EXPECT_TRUE(dialogs.calls.empty());
     ASSERT_NE(tabForm(), nullptr);
@@ -92,7 +109,7 @@ TEST_F(StartupTest, WithoutCommandLineReachesTheProjectWindowOnANewProject) {
     EXPECT_TRUE(fs::exists(dir.path() / "kvlwork.tmp"));
     EXPECT_EQ(mdi->windowTitle(), "Karvel");
     EXPECT_TRUE(mdi->windowState() & Qt::WindowMaximized);
-    EXPECT_EQ(balanced, 1);
+    EXPECT_TRUE(allBalanced());
     EXPECT_FALSE(kv::store::ReportsUnavailable);
     ASSERT_NE(tabForm()->subWindow(), nullptr);
     EXPECT_EQ(tabForm()->subWindow()->mdiArea(), mdi->mdiArea());
@@ -115,6 +132,7 @@ TEST_F(StartupTest, QuotedCommandLinePathOpensTheProjectAndRecordsIt) {
     EXPECT_EQ(mdi->windowTitle().toStdString(), "KVL - " + path);
     EXPECT_EQ(kv::store::RecentFiles()[0], path);
     EXPECT_EQ(mdi->action("mnuRecentFile0")->text().toStdString(), path);
+    EXPECT_TRUE(allBalanced());
     ASSERT_NE(tabForm(), nullptr);
     EXPECT_EQ(tabForm()->selected, 7);
 }
@@ -131,6 +149,7 @@ TEST_F(StartupTest, MissingCommandLineFileSaysSoAndStartsANewProject) {
     ASSERT_NE(tabForm(), nullptr);
     EXPECT_EQ(tabForm()->selected, 7);
     EXPECT_EQ(kv::store::RecentFiles()[0], "");
+    EXPECT_TRUE(allBalanced());
 }
 
 TEST_F(StartupTest, CommandLineFileThatIsNoProjectFallsBackToANewProject) {
