@@ -4,6 +4,7 @@
 #include "shell/about_box.h"
 #include "shell/help_viewer.h"
 #include "shell/please_wait.h"
+#include "shell/tab_form.h"
 
 namespace kv::shell {
 
@@ -22,6 +23,7 @@ void RegisterShellWindows() {
 
 void RegisterProgramWindows() {
     RegisterShellWindows();
+    RegisterProjectWindow();
 }
 
 }  // namespace kv::shell

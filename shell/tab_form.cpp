@@ -1,0 +1,763 @@
+#include "shell/tab_form.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFont>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QVBoxLayout>
+#include <array>
+#include <exception>
+#include <tuple>
+
+#include "calc/cost_model.h"
+#include "platform/sys/dialogs.h"
+#include "platform/vb/variant.h"
+#include "screens/engine_state.h"
+#include "screens/field_protocol.h"
+#include "screens/window_registry.h"
+#include "shell/about_box.h"
+#include "shell/list_maintenance.h"
+#include "shell/project_window_rules.h"
+
+namespace kv::shell {
+
+namespace {
+
+std::function<void()> gReportCommand;
+std::function<void()> gExportCommand;
+std::function<void(screens::Form&)> gFieldHelp;
+
+template <typename F>
+void Step(F&& step) {
+    try {
+        step();
+    } catch (const std::exception&) {
+    } catch (...) {
+    }
+}
+
+const char* const kProjectIdFields[] = {"Agency",   "Company",  "Contractor", "JobNumber",
+                                        "Location", "Engineer", "State"};
+const char* const kCostFields[] = {"InterestRate", "InflationRate", "AnalysisPeriodA",
+                                   "AnalysisPeriodB", "DiscountRate"};
+
+struct GraphOption {
+    const char* name;
+    const char* caption;
+    const char* item;  // cost graph item; nullptr for the histogram
+    const char* title;
+};
+const GraphOption kGraphs[] = {
+    {"InitialCost", "Initial Cost", "InitialCost", "Initial Costs"},
+    {"MaintenanceCosts", "Maintenance Cost", "MaintCost", "Maintenance Costs"},
+    {"RehabilitationCosts", "Rehabilitation Cost", "RehabCost", "Rehabilitation Costs"},
+    {"PW", "Present Worth", "PW", "Present Worth"},
+    {"EUAC", "EUAC", "EUAC", "EUAC"},
+    {"ExpenditureHistogram", "Expenditure Histogram", nullptr, nullptr},
+};
+
+QString DefaultNumberText(double v) {
+    try {
+        return QString::fromStdString(vb::Variant(v).toString());
+    } catch (const std::exception&) {
+        return QStringLiteral("0");
+    }
+}
+
+void SetText(QWidget* w, const QString& text) {
+    if (!w) return;
+    if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+        edit->setText(text);
+    } else {
+        w->setProperty("text", text);
+    }
+}
+
+bool Registered(const QString& screen) {
+    return screens::WindowRegistry::instance().isRegistered(screen);
+}
+
+}  // namespace
+
+void TabForm::SetReportCommands(std::function<void()> report, std::function<void()> exportRtf) {
+    gReportCommand = std::move(report);
+    gExportCommand = std::move(exportRtf);
+    if (auto* tab = screens::WindowRegistry::instance().find(kTabFormName)) {
+        if (auto* form = qobject_cast<TabForm*>(tab)) form->refreshAvailability();
+    }
+}
+
+void TabForm::SetFieldHelpCommand(std::function<void(screens::Form&)> help) {
+    gFieldHelp = std::move(help);
+}
+
+TabForm::TabForm() : ScreenForm(QString::fromLatin1(kTabFormName)) {
+    setWindowTitle(QStringLiteral("Karvel"));
+    tabs_ = new QTabWidget(this);
+    tabs_->setObjectName("VSIndexTab");
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(tabs_);
+
+    // No page logic runs while the pages are added: there is no project yet.
+    const bool blocked = tabs_->blockSignals(true);
+    tabs_->addTab(buildProjectIdPage(), "Project ID");
+    tabs_->addTab(buildTrafficPage(), "Traffic");
+    tabs_->addTab(buildDesignPage(), "Design / Evaluation");
+    tabs_->addTab(buildOverlaysPage(), "Overlays");
+    tabs_->addTab(buildCostPage(), "Life Cycle Costing");
+    tabs_->addTab(buildReportsPage(), "Reports");
+    tabs_->addTab(buildListsPage(), "Lists");
+    tabs_->addTab(buildProductPage(), "KVL");
+    tabs_->setCurrentIndex(ProjectId);
+    tabs_->blockSignals(blocked);
+    connect(tabs_, &QTabWidget::currentChanged, this,
+            [this](int index) { Step([&] { UpdateTabFormPage(index); }); });
+    refreshAvailability();
+}
+
+// --- building ---
+
+QPushButton* TabForm::addButton(const QString& name, const QString& caption) {
+    auto* b = new QPushButton(caption, this);
+    b->setAutoDefault(true);
+    b->setFocusPolicy(Qt::StrongFocus);
+    addControl(b, name);
+    return b;
+}
+
+QRadioButton* TabForm::addOption(QButtonGroup* group, const QString& name, const QString& caption,
+                                 const QString& screen, QPushButton* launch) {
+    auto* option = new QRadioButton(caption, this);
+    group->addButton(option);
+    addControl(option, name);
+    option->installEventFilter(this);  // after the form's own filter: sees keys first
+    if (!screen.isEmpty()) launchers_.append({option, screen, launch});
+    return option;
+}
+
+QWidget* TabForm::buildProjectIdPage() {
+    auto* page = new QWidget;
+    auto* form = new QFormLayout(page);
+    const char* const captions[] = {"Agency:",   "Company:",  "Contractor:", "Project Description:",
+                                    "Location:", "Engineer:", "State:"};
+    for (int i = 0; i < 7; ++i) {
+        auto* label = new QLabel(captions[i], page);
+        QLineEdit* box = addInput(kProjectIdFields[i], new QLineEdit(page));
+        form->addRow(label, box);
+        if (QString(kProjectIdFields[i]) == "State") {
+            // Kept and loaded, never edited here.
+            label->hide();
+            box->hide();
+        }
+    }
+    return page;
+}
+
+QWidget* TabForm::buildTrafficPage() {
+    auto* page = new QWidget;
+    auto* layout = new QVBoxLayout(page);
+    auto* group = new QButtonGroup(page);
+    auto* ok = addButton("Command1", "OK");
+    struct Opt {
+        const char* name;
+        const char* caption;
+        const char* screen;
+    };
+    const Opt opts[] = {
+        {"PavementTrafficFactors", "Pavement && Traffic Inputs", "TrFa"},
+        {"AxleData", "ESAL Determination by Axle Data", "TrAx"},
+        {"VehicleType", "ESAL Determination by Vehicle Type", "TrVe"},
+        {"TrafficFactor", "ESAL Determination by Traffic Factor", "TrTr"},
+    };
+    for (const Opt& o : opts) {
+        QRadioButton* r = addOption(group, o.name, o.caption, o.screen, ok);
+        enterButtons_.insert(o.name, ok);
+        layout->addWidget(r);
+        if (QString(o.name) == "PavementTrafficFactors") {
+            r->setChecked(true);
+        } else {
+            r->setEnabled(false);
+        }
+    }
+    layout->addStretch(1);
+    layout->addWidget(ok, 0, Qt::AlignRight);
+    connect(ok, &QPushButton::clicked, this, [this] { launchTraffic(); });
+    return page;
+}
+
+QWidget* TabForm::buildDesignPage() {
+    auto* page = new QWidget;
+    auto* layout = new QVBoxLayout(page);
+    auto* group = new QButtonGroup(page);
+    auto* ok = addButton("Command4", "OK");
+    const std::pair<const char*, const char*> opts[] = {
+        {"oDeR", "Rigid Pavement Design / Evaluation"},
+        {"oDeF", "Asphalt Pavement Design / Evaluation"},
+        {"oDeS", "Both Rigid and Asphalt Design / Evaluation"},
+    };
+    for (const auto& [name, caption] : opts) {
+        QRadioButton* r = addOption(group, name, caption, QString(name).mid(1), ok);
+        enterButtons_.insert(name, ok);
+        layout->addWidget(r);
+    }
+    button("oDeR")->setChecked(true);
+    layout->addStretch(1);
+    layout->addWidget(ok, 0, Qt::AlignRight);
+    connect(ok, &QPushButton::clicked, this, [this] { launchDesign(); });
+    return page;
+}
+
+QWidget* TabForm::buildOverlaysPage() {
+    auto* page = new QWidget;
+    auto* grid = new QGridLayout(page);
+    auto* group = new QButtonGroup(page);
+    auto* ok = addButton("Command7", "OK");
+
+    // Existing pavement information (bold) first in the tab order.
+    auto* existing = new QVBoxLayout;
+    const std::pair<const char*, const char*> ex[] = {
+        {"oExR", "Existing Rigid Pavement Information"},
+        {"oExF", "Existing Flexible Pavement Information"},
+        {"oExC", "Existing Composite Pavement Information"},
+    };
+    QVector<QRadioButton*> exOptions;
+    for (const auto& [name, caption] : ex) {
+        QRadioButton* r = new QRadioButton(caption, this);
+        QFont f = r->font();
+        f.setBold(true);
+        r->setFont(f);
+        exOptions.append(r);
+        existing->addWidget(r);
+    }
+
+    auto* overlays = new QVBoxLayout;
+    overlays->addWidget(new QLabel("Overlay Designs", page));
+    const char* const captions[] = {"Bonded Overlay",
+                                    "Unbonded PCC Overlay",
+                                    "PCC Overlay of Asphalt (Whitetopping)",
+                                    "AC Overlay of AC Pavement",
+                                    "AC Overlay of PCC Pavement",
+                                    "AC Overlay of AC/PCC Pavement",
+                                    "AC Overlay of Fractured PCC Pavement"};
+    for (size_t i = 0; i < kOverlayOptions.size(); ++i) {
+        QRadioButton* r = addOption(group, kOverlayOptions[i], captions[i], kOverlayScreens[i], ok);
+        enterButtons_.insert(kOverlayOptions[i], ok);
+        r->setEnabled(false);
+        overlays->addWidget(r);
+    }
+    // The existing-pavement options follow the overlay options in the launch order.
+    for (int i = 0; i < exOptions.size(); ++i) {
+        group->addButton(exOptions[i]);
+        addControl(exOptions[i], ex[i].first);
+        exOptions[i]->installEventFilter(this);
+        launchers_.append({exOptions[i], QString(ex[i].first).mid(1), ok});
+        enterButtons_.insert(ex[i].first, ok);
+    }
+    auto* ndt = new QVBoxLayout;
+    ndt->addWidget(new QLabel("NDT Backcalculation", page));
+    const std::tuple<const char*, const char*, const char*> nd[] = {
+        {"RPNDTCalc", "Rigid Pavement NDT Backcalculation", "ReDfR"},
+        {"FPNDTCalc", "Flexible Pavement NDT Backcalculation", "ReDfF"},
+        {"CPNDTCalc", "Composite Pavement (AC/PCC) NDT Backcalculation", "ReDfC"},
+    };
+    for (const auto& [name, caption, screen] : nd) {
+        ndt->addWidget(addOption(group, name, caption, screen, ok));
+        enterButtons_.insert(name, ok);
+    }
+    existing->addStretch(1);
+    overlays->addStretch(1);
+    ndt->addStretch(1);
+    grid->addLayout(existing, 0, 0);
+    grid->addLayout(ndt, 1, 0);
+    grid->addLayout(overlays, 0, 1, 2, 1);
+    grid->addWidget(ok, 2, 1, Qt::AlignRight);
+    // No option of this page is selected at first.
+    group->setExclusive(false);
+    for (QAbstractButton* b : group->buttons()) b->setChecked(false);
+    group->setExclusive(true);
+    setTabOrder(exOptions.last(), button("RPNDTCalc"));
+    connect(ok, &QPushButton::clicked, this, [this] { launchOverlays(); });
+    return page;
+}
+
+QWidget* TabForm::buildCostPage() {
+    auto* page = new QWidget;
+    auto* layout = new QGridLayout(page);
+
+    auto* factors = new QGroupBox(page);
+    auto* form = new QFormLayout(factors);
+    const char* const captions[] = {"Interest Rate", "Inflation Rate", "Analysis Period Pvmt. A",
+                                    "Analysis Period Pvmt. B"};
+    for (int i = 0; i < 4; ++i) {
+        form->addRow(new QLabel(captions[i], factors),
+                     addInput(kCostFields[i], new QLineEdit(factors)));
+    }
+    auto* discountFrame = new QGroupBox("Discount Rate", factors);
+    auto* dl = new QFormLayout(discountFrame);
+    QLineEdit* discount = addInput("DiscountRate", new QLineEdit(discountFrame));
+    discount->setStyleSheet("background-color: rgb(192, 192, 192);");
+    dl->addRow(new QLabel("Discount Rate", discountFrame), discount);
+    form->addRow(discountFrame);
+    addGroup("InterestRate", "AnalysisPeriodB");  // Enter in the last input wraps to the first
+    setFirstField("InterestRate");
+
+    auto* costs = new QGroupBox("Cost Information", page);
+    auto* cl = new QVBoxLayout(costs);
+    auto* costGroup = new QButtonGroup(page);
+    auto* ok = addButton("Command2", "OK");
+    const std::tuple<const char*, const char*, const char*> opts[] = {
+        {"oLcA1", "Pavement (A) Cost Information", "LcA1"},
+        {"oLcA2", "Pavement (B) Cost Information", "LcA1"},
+        {"oLcS", "Life-Cycle Cost Summary", "LcS"},
+    };
+    for (const auto& [name, caption, screen] : opts) {
+        QRadioButton* r = addOption(costGroup, name, caption, screen, ok);
+        enterButtons_.insert(name, ok);
+        r->setEnabled(false);
+        cl->addWidget(r);
+    }
+    cl->addWidget(ok, 0, Qt::AlignRight);
+    connect(ok, &QPushButton::clicked, this, [this] { launchCosts(); });
+
+    auto* graphs = new QGroupBox("Graphs", page);
+    auto* gl = new QVBoxLayout(graphs);
+    auto* graphGroup = new QButtonGroup(page);
+    auto* graphButton = addButton("Command8", "Graphs");
+    for (const GraphOption& g : kGraphs) {
+        QRadioButton* r = addOption(graphGroup, g.name, g.caption, QString(), nullptr);
+        graphOptions_.append(r);
+        gl->addWidget(r);
+    }
+    enterButtons_.insert("EUAC", graphButton);
+    enterButtons_.insert("PW", graphButton);
+    gl->addWidget(graphButton, 0, Qt::AlignRight);
+    connect(graphButton, &QPushButton::clicked, this, [this] { showGraph(); });
+
+    QPushButton* help = addHelpButton(new QPushButton("Help", page));
+    layout->addWidget(factors, 0, 0, 2, 1);
+    layout->addWidget(costs, 0, 1);
+    layout->addWidget(graphs, 1, 1);
+    layout->addWidget(help, 2, 0, Qt::AlignLeft);
+    return page;
+}
+
+QWidget* TabForm::buildReportsPage() {
+    auto* page = new QWidget;
+    auto* layout = new QGridLayout(page);
+    auto* groupOptions = new QButtonGroup(page);
+    struct Group {
+        const char* option;
+        const char* caption;
+        std::vector<std::pair<const char*, const char*>> boxes;
+    };
+    const Group groups[] = {
+        {"rbND", " New Design", {{"rbNDopF", "Flexible"}, {"rbNDopR", "Rigid"}}},
+        {"rbOV",
+         "Overlays",
+         {{"rbOVopBP", "Bonded Overlay"},
+          {"rbOVopUP", "Unbonded Overlay"},
+          {"rbOVopWT", "PCC Overlay of Asphalt (Whitetopping)"},
+          {"rbOVopAFP", "AC Overlay of Fractured PCC Pavement"},
+          {"rbOVopAA", "AC Overlay of AC Pavement"},
+          {"rbOVopAP", "AC Overlay of PCC Pavement"},
+          {"rbOVopAAP", "AC Overlay of AC/PCC Pavement"}}},
+        {"rbTr",
+         "Traffic",
+         {{"rbTRopTrAx", "ESAL Determination by Axle Data"},
+          {"rbTRopTrVe", "ESAL Determination by Vehicle Type"},
+          {"rbTRopTrTr", "ESAL Determination by Traffic Factors"}}},
+        {"rbCost", "Cost", {}},
+    };
+    int column = 0;
+    for (const Group& g : groups) {
+        auto* box = new QVBoxLayout;
+        QRadioButton* option = addOption(groupOptions, g.option, g.caption, QString(), nullptr);
+        reportGroups_.append(option);
+        box->addWidget(option);
+        connect(option, &QRadioButton::clicked, this,
+                [this, name = QString(g.option)] { reportOptionClicked(name); });
+        for (const auto& [name, caption] : g.boxes) {
+            auto* check = new QCheckBox(caption, page);
+            addControl(check, name);
+            check->installEventFilter(this);
+            reportBoxes_.append(check);
+            box->addWidget(check);
+            connect(check, &QCheckBox::clicked, this,
+                    [this, n = QString(name)] { reportOptionClicked(n); });
+        }
+        box->addStretch(1);
+        layout->addLayout(box, 0, column++);
+    }
+    // Nothing selected at first.
+    groupOptions->setExclusive(false);
+    for (QAbstractButton* b : groupOptions->buttons()) b->setChecked(false);
+    groupOptions->setExclusive(true);
+
+    reportButton_ = addButton("Command10", "&Report");
+    exportButton_ = addButton("cmdbExport", "&Export");
+    connect(reportButton_, &QPushButton::clicked, this, [] {
+        if (gReportCommand) Step([] { gReportCommand(); });
+    });
+    connect(exportButton_, &QPushButton::clicked, this, [] {
+        if (gExportCommand) Step([] { gExportCommand(); });
+    });
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(reportButton_);
+    buttons->addWidget(exportButton_);
+    layout->addLayout(buttons, 1, 0, 1, column);
+    return page;
+}
+
+QWidget* TabForm::buildListsPage() {
+    lists_ = new ListMaintenancePage;
+    addControl(lists_->chooser(), "CustCombo");
+    addControl(lists_->grid(), "DBGrid1");
+    addControl(lists_->addButton(), "cmdbAddMaint");
+    addControl(lists_->deleteButton(), "cmdbDeleteMaint");
+    addControl(lists_->restoreButton(), "cmdbRestoreDefault");
+    addControl(lists_->sortButton(), "cmdbSort");
+    addControl(lists_->instructions(), "Label22");
+    return lists_;
+}
+
+QWidget* TabForm::buildProductPage() {
+    auto* page = new QWidget;
+    auto* layout = new QVBoxLayout(page);
+    auto* picture = new QLabel(page);
+    picture->setObjectName("Picture1");
+    picture->setPixmap(QApplication::windowIcon().pixmap(48, 48));
+    auto* name = new QLabel("Karvel", page);
+    QFont big = name->font();
+    big.setPointSize(big.pointSize() + 8);
+    big.setBold(true);
+    name->setFont(big);
+    version_ = new QLabel(page);
+    version_->setObjectName("lblVersion");
+    const char* const lines[] = {
+        "Pavement design and evaluation after the 1993 AASHTO Guide",
+        "Prepared for the Association of Pavement Engineers",
+        "1200 Roadway Avenue, Suite 400, Springfield",
+        "www.pavement-engineers.example.org",
+    };
+    layout->addWidget(picture, 0, Qt::AlignHCenter);
+    layout->addWidget(name, 0, Qt::AlignHCenter);
+    layout->addWidget(new QLabel(lines[0], page), 0, Qt::AlignHCenter);
+    layout->addWidget(version_, 0, Qt::AlignHCenter);
+    for (int i = 1; i < 4; ++i) layout->addWidget(new QLabel(lines[i], page), 0, Qt::AlignHCenter);
+    layout->addStretch(1);
+    return page;
+}
+
+// --- helpers ---
+
+QAbstractButton* TabForm::button(const QString& name) const {
+    return qobject_cast<QAbstractButton*>(controlByName(name));
+}
+
+void TabForm::setChecked(QAbstractButton* b, bool checked) {
+    if (!b || b->isChecked() == checked) return;
+    QButtonGroup* group = b->group();
+    const bool exclusive = group && group->exclusive();
+    // An exclusive group cannot drop its last choice: switch exclusivity off around it.
+    if (!checked && exclusive) group->setExclusive(false);
+    b->setChecked(checked);
+    if (!checked && exclusive) group->setExclusive(true);
+}
+
+bool TabForm::isProjectIdField(const QString& name) const {
+    for (const char* f : kProjectIdFields) {
+        if (name == f) return true;
+    }
+    return false;
+}
+
+bool TabForm::isFieldName(const QString& name) const {
+    if (isProjectIdField(name)) return true;
+    for (const char* f : kCostFields) {
+        if (name == f) return true;
+    }
+    return false;
+}
+
+void TabForm::refreshAvailability() {
+    for (const Launcher& l : launchers_) l.option->setVisible(Registered(l.screen));
+    for (int i = 0; i < graphOptions_.size(); ++i) {
+        const QString window = kGraphs[i].item ? "CostChart" : "Histogr";
+        graphOptions_[i]->setVisible(Registered(window));
+    }
+    reportButton_->setVisible(static_cast<bool>(gReportCommand));
+    exportButton_->setVisible(static_cast<bool>(gExportCommand));
+}
+
+// --- tabs ---
+
+void TabForm::selectTab(int index) {
+    tabs_->setCurrentIndex(index);
+}
+
+void TabForm::UpdateTabFormPage(int index) {
+    Step([&] { refreshAvailability(); });
+    switch (index) {
+        case ProjectId:
+            setScreenName("InfForm");
+            Step([&] { screens::LoadScreenFields(*this); });
+            Step([] { QApplication::processEvents(); });
+            Step([&] { setFocusTo(controlByName("Agency")); });
+            break;
+        case Traffic: {
+            Step([&] { setFocusTo(controlByName("PavementTrafficFactors")); });
+            bool found = false;
+            Step([&] { found = GridScreenHasValues("TrAx"); });
+            if (found) button("AxleData")->setEnabled(true);
+            found = false;
+            Step([&] { found = VehicleScreenHasValues("TrVe"); });
+            if (found) button("VehicleType")->setEnabled(true);
+            found = false;
+            Step([&] { found = ScreenHasValues("TrTr"); });
+            if (found) button("TrafficFactor")->setEnabled(true);
+            break;
+        }
+        case Design:
+            Step([&] { setFocusTo(controlByName("oDeR")); });
+            break;
+        case Overlays:
+            for (size_t i = 0; i < kOverlayScreens.size(); ++i) {
+                bool found = false;
+                Step([&] { found = ScreenHasValues(kOverlayScreens[i]); });
+                if (!found) setChecked(button(kOverlayOptions[i]), false);
+            }
+            Step([&] { setFocusTo(controlByName("oExR")); });
+            UpdateOverlayOptions();
+            break;
+        case LifeCycleCosting: {
+            setScreenName("EcFa");
+            Step([&] { screens::LoadScreenFields(*this); });
+            bool found = false;
+            for (const char* page : {"LcA1", "LcA1_2", "LcA1_4"}) {
+                found = false;
+                Step([&] { found = CostPageHasValues(page, 1); });
+                if (found) button("oLcA1")->setEnabled(true);
+            }
+            for (const char* page : {"LcA2", "LcA2_2", "LcA2_4"}) {
+                found = false;
+                Step([&] { found = CostPageHasValues(page, 2); });
+                if (found) button("oLcA2")->setEnabled(true);
+            }
+            Step([] { QApplication::processEvents(); });
+            Step([&] { setFocusTo(controlByName("InterestRate")); });
+            if (found) button("oLcS")->setEnabled(true);  // the last test: page LcA2_4
+            Step([&] { screens::FindControlIndex("InterestRate", *this); });
+            break;
+        }
+        case Reports:
+            Step([&] { setFocusTo(controlByName("rbND")); });
+            break;
+        case Lists:
+            Step([&] { lists_->resetPage(); });
+            break;
+        default:
+            break;
+    }
+}
+
+void TabForm::UpdateOverlayOptions() {
+    ExistingPavementTexts texts;
+    Step([&] { texts = ReadExistingPavementTexts(); });
+    const std::array<bool, 7> enabled = OverlayOptionRule(texts);
+    for (size_t i = 0; i < kOverlayOptions.size(); ++i) {
+        if (QAbstractButton* b = button(kOverlayOptions[i])) b->setEnabled(enabled[i]);
+    }
+}
+
+// --- launchers ---
+
+void TabForm::launch(QPushButton* launchButton) {
+    for (const Launcher& l : launchers_) {
+        if (l.button != launchButton || !l.option->isChecked()) continue;
+        // Showing a window activates it and gives it the focus.
+        Step([&] { screens::WindowRegistry::instance().show(l.screen); });
+        return;
+    }
+}
+
+void TabForm::launchTraffic() {
+    launch(qobject_cast<QPushButton*>(controlByName("Command1")));
+}
+void TabForm::launchDesign() {
+    launch(qobject_cast<QPushButton*>(controlByName("Command4")));
+}
+void TabForm::launchOverlays() {
+    launch(qobject_cast<QPushButton*>(controlByName("Command7")));
+}
+
+void TabForm::launchCosts() {
+    auto& registry = screens::WindowRegistry::instance();
+    for (const char* name : {"oLcA1", "oLcA2"}) {
+        if (!button(name)->isChecked()) continue;
+        screens::Form* page = nullptr;
+        Step([&] { page = registry.show("LcA1"); });
+        if (!page) return;
+        // The page learns its alternative after it is shown.
+        const QString dim2 = QString(name) == "oLcA1" ? "1" : "2";
+        Step([&] {
+            QLineEdit* box = page->hiddenText("Dim2");
+            if (!box) box = qobject_cast<QLineEdit*>(page->controlByName("Dim2"));
+            if (box) box->setText(dim2);
+        });
+        return;
+    }
+    if (button("oLcS")->isChecked()) Step([&] { registry.show("LcS"); });
+}
+
+void TabForm::showGraph() {
+    const GraphOption* chosen = nullptr;
+    for (int i = 0; i < graphOptions_.size(); ++i) {
+        if (graphOptions_[i]->isChecked()) chosen = &kGraphs[i];
+    }
+    if (!chosen) {
+        sys::MsgBox(kSelectGraph, sys::Buttons::OK, sys::Icon::None, kGraphsTitle);
+        return;
+    }
+    auto& registry = screens::WindowRegistry::instance();
+    if (!chosen->item) {
+        Step([&] { registry.show("Histogr"); });
+        return;
+    }
+    screens::Form* chart = nullptr;
+    Step([&] { chart = registry.show("CostChart"); });
+    double a = 0, b = 0;
+    try {
+        calc::GetLCCGraphValues(chosen->item, a, b);
+    } catch (const std::exception&) {
+        a = 0;
+        b = 0;
+    }
+    if (!chart) return;
+    Step([&] { SetText(chart->controlByName("CostA"), DefaultNumberText(a)); });
+    Step([&] { SetText(chart->controlByName("CostB"), DefaultNumberText(b)); });
+    Step([&] { SetText(chart->controlByName("Title"), chosen->title); });
+    // The chart draws what it was given.
+    Step([&] { chart->formActivate(); });
+}
+
+// --- report options ---
+
+void TabForm::reportOptionClicked(const QString& name) {
+    ReportSelection s;
+    for (size_t i = 0; i < kReportBoxes.size(); ++i) s.ticked[i] = reportBoxes_[i]->isChecked();
+    for (int g = 0; g < reportGroups_.size(); ++g) {
+        if (reportGroups_[g]->isChecked()) s.group = g;
+    }
+    const ReportSelection after = ApplyReportClick(s, name.toStdString());
+    for (size_t i = 0; i < kReportBoxes.size(); ++i) {
+        Step([&] { reportBoxes_[i]->setChecked(after.ticked[i]); });
+    }
+    if (after.group >= 0) {
+        reportGroups_[after.group]->setChecked(true);
+    } else {
+        for (QRadioButton* r : reportGroups_) setChecked(r, false);
+    }
+    if (name == "rbCost") Step([&] { setFocusTo(reportGroups_[3]); });
+}
+
+// --- window events ---
+
+void TabForm::formLoad() {
+    setSizeTwips(9396, 4992);
+    Step([&] { lists_->fillChooser(); });
+    Step([&] { version_->setText(QString::fromStdString(VersionLabel(BuildVersion()))); });
+}
+
+void TabForm::formActivate() {
+    Step([&] { screens::LoadScreenFields(*this); });
+    Step([&] { lists_->activatePage(); });
+    Step([&] { refreshAvailability(); });
+    const int own = screens::FormFieldIndex(*this);
+    if (own >= 0) {
+        screens::CurrentFieldIndex = static_cast<int16_t>(own);
+        Step([&] { setFocusToIndex(own); });
+    }
+}
+
+void TabForm::applyCostPeriods() {
+    auto* a = qobject_cast<QLineEdit*>(controlByName("AnalysisPeriodA"));
+    auto* b = qobject_cast<QLineEdit*>(controlByName("AnalysisPeriodB"));
+    if (!a || !b) return;
+    const CostOptionsEnabled e =
+        CostOptionsFromPeriods(a->text().toStdString(), b->text().toStdString());
+    button("oLcA1")->setEnabled(e.a1);
+    button("oLcA2")->setEnabled(e.a2);
+    button("oLcS")->setEnabled(e.summary);
+}
+
+void TabForm::controlChanged(QWidget* control) {
+    if (!control || !isFieldName(control->objectName())) return;
+    const QString name = control->objectName();
+    if (name == "AnalysisPeriodA" || name == "AnalysisPeriodB") Step([&] { applyCostPeriods(); });
+    Step([&] { screens::OnFieldChange(*this, control); });
+}
+
+void TabForm::controlGotFocus(QWidget* control) {
+    if (!control || !isFieldName(control->objectName())) return;
+    if (isProjectIdField(control->objectName())) {
+        // These fields do not record themselves as the current field.
+        Step([&] { screens::OnFieldGotFocus(*this, control); });
+        return;
+    }
+    Step([&] { ScreenForm::controlGotFocus(control); });
+}
+
+void TabForm::controlLostFocus(QWidget* control) {
+    if (!control || !isFieldName(control->objectName())) return;
+    Step([&] { screens::OnFieldLostFocus(*this, control); });
+}
+
+void TabForm::formKeyDown(int keyCode, QWidget* focused) {
+    ScreenForm::formKeyDown(keyCode, focused);
+    if (keyCode != screens::kKeyEnter || !focused) return;
+    if (QPushButton* launchButton = enterButtons_.value(focused->objectName())) {
+        Step([&] { screens::HandleEnterKey(keyCode, launchButton); });
+    }
+}
+
+bool TabForm::eventFilter(QObject* watched, QEvent* event) {
+    // Enter on an option or a check box: the key-down handling, then on to the next control;
+    // it neither selects nor ticks.
+    if (event->type() == QEvent::KeyPress) {
+        auto* ke = static_cast<QKeyEvent*>(event);
+        auto* w = qobject_cast<QAbstractButton*>(watched);
+        if (w && (qobject_cast<QRadioButton*>(w) || qobject_cast<QCheckBox*>(w)) &&
+            (ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter)) {
+            formKeyDown(screens::kKeyEnter, w);
+            if (!enterButtons_.contains(w->objectName())) sendTab();
+            return true;
+        }
+    }
+    return ScreenForm::eventFilter(watched, event);
+}
+
+void TabForm::helpClicked() {
+    if (gFieldHelp) gFieldHelp(*this);
+}
+
+void RegisterProjectWindow() {
+    auto& registry = screens::WindowRegistry::instance();
+    if (registry.isRegistered(kTabFormName)) return;
+    registry.registerWindow(kTabFormName, [] { return new TabForm(); });
+}
+
+}  // namespace kv::shell

@@ -1,0 +1,134 @@
+#pragma once
+// The project window "TabForm": eight index tabs leading to the project identification fields,
+// the launchers of the input screens, the economic factors and the cost wizard, the report
+// selection, the list maintenance and the product page.
+//
+// Its screen name moves between "TabForm" (initial), "InfForm" (Project ID tab) and "EcFa"
+// (Life Cycle Costing tab). Other windows reach it through the window registry by name: its
+// options by control name, UpdateOverlayOptions and selectTab as invokable methods.
+#include <QHash>
+#include <QPointer>
+#include <QVector>
+#include <functional>
+
+#include "screens/screen_form.h"
+#include "shell/shell_services.h"
+
+class QAbstractButton;
+class QButtonGroup;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QTabWidget;
+
+namespace kv::shell {
+
+class ListMaintenancePage;
+
+class TabForm : public screens::ScreenForm, public TabHost {
+    Q_OBJECT
+  public:
+    // Tab indexes.
+    enum Tab {
+        ProjectId = 0,
+        Traffic,
+        Design,
+        Overlays,
+        LifeCycleCosting,
+        Reports,
+        Lists,
+        Product
+    };
+
+    static constexpr const char* kSelectGraph = "Please select the graph.";
+    static constexpr const char* kGraphsTitle = "Graphs";
+
+    TabForm();
+
+    // The report run and the export of the Reports tab; a button without its command is hidden.
+    static void SetReportCommands(std::function<void()> report, std::function<void()> exportRtf);
+    // The field help of SSHelp (the screen engine's ShowFieldHelp).
+    static void SetFieldHelpCommand(std::function<void(screens::Form&)> help);
+
+    QTabWidget* tabs() const { return tabs_; }
+    ListMaintenancePage* listsPage() const { return lists_; }
+    // An option, check box or button by control name (nullptr when none).
+    QAbstractButton* button(const QString& name) const;
+
+    // TabHost: choose a tab as the user would.
+    void selectTab(int index) override;
+
+    // What choosing a tab does.
+    void UpdateTabFormPage(int index);
+    // Enables the seven overlay options from the existing-pavement values.
+    void UpdateOverlayOptions();
+
+    // Launch buttons and the graphs button.
+    void launchTraffic();   // Command1
+    void launchDesign();    // Command4
+    void launchOverlays();  // Command7
+    void launchCosts();     // Command2
+    void showGraph();       // Command8
+    // A click on a report option or check box (after the click changed it).
+    void reportOptionClicked(const QString& name);
+    // Makes every launcher whose window is not registered unavailable (hidden).
+    void refreshAvailability();
+
+    void formLoad() override;
+    void formActivate() override;
+    void controlChanged(QWidget* control) override;
+    void controlGotFocus(QWidget* control) override;
+    void controlLostFocus(QWidget* control) override;
+    void formKeyDown(int keyCode, QWidget* focused) override;
+
+  public slots:
+    // For the windows that run the overlay rule when they close.
+    void updateOverlayOptions() { UpdateOverlayOptions(); }
+
+  protected:
+    void helpClicked() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    struct Launcher {
+        QRadioButton* option;
+        QString screen;
+        QPushButton* button;
+    };
+
+    QWidget* buildProjectIdPage();
+    QWidget* buildTrafficPage();
+    QWidget* buildDesignPage();
+    QWidget* buildOverlaysPage();
+    QWidget* buildCostPage();
+    QWidget* buildReportsPage();
+    QWidget* buildListsPage();
+    QWidget* buildProductPage();
+
+    QRadioButton* addOption(QButtonGroup* group, const QString& name, const QString& caption,
+                            const QString& screen, QPushButton* launch);
+    QPushButton* addButton(const QString& name, const QString& caption);
+    void launch(QPushButton* button);
+    void setChecked(QAbstractButton* b, bool checked);
+    bool isFieldName(const QString& name) const;
+    bool isProjectIdField(const QString& name) const;
+    void applyCostPeriods();
+
+    QTabWidget* tabs_ = nullptr;
+    ListMaintenancePage* lists_ = nullptr;
+    QVector<Launcher> launchers_;
+    QHash<QString, QPushButton*> enterButtons_;  // option name -> its page's launch button
+    QVector<QRadioButton*> graphOptions_;
+    QVector<QCheckBox*> reportBoxes_;
+    QVector<QRadioButton*> reportGroups_;
+    QPushButton* reportButton_ = nullptr;
+    QPushButton* exportButton_ = nullptr;
+    QLabel* version_ = nullptr;
+};
+
+// Registers "TabForm" in the window registry (registering twice is harmless).
+void RegisterProjectWindow();
+
+}  // namespace kv::shell
