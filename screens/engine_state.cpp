@@ -51,7 +51,7 @@ const FlagEntry kFlags[] = {
 
 // Dim2 of the current screen for the calculations.
 class CurrentFormContext : public calc::ScreenContext {
-public:
+  public:
     std::optional<std::string> CurrentDim2() const override {
         Form* form = CurrentForm.data();
         if (!form) return std::nullopt;
@@ -90,11 +90,17 @@ void InstallScreenContext() {
     if (&calc::screenContext() != &context) calc::SetScreenContext(&context);
 }
 
-int FormFieldIndex(const Form& form) { return IntProperty(form, kFieldIndexProperty); }
+int FormFieldIndex(const Form& form) {
+    return IntProperty(form, kFieldIndexProperty);
+}
 
-void SetFormFieldIndex(Form& form, int index) { form.setProperty(kFieldIndexProperty, index); }
+void SetFormFieldIndex(Form& form, int index) {
+    form.setProperty(kFieldIndexProperty, index);
+}
 
-int FormHelpFieldIndex(const Form& form) { return IntProperty(form, kHelpFieldIndexProperty); }
+int FormHelpFieldIndex(const Form& form) {
+    return IntProperty(form, kHelpFieldIndexProperty);
+}
 
 void SetFormHelpFieldIndex(Form& form, int index) {
     form.setProperty(kHelpFieldIndexProperty, index);

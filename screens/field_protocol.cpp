@@ -72,7 +72,9 @@ void SetControlText(QWidget* control, const QString& text) {
     }
 }
 
-std::string Tag(const QWidget* control) { return Form::tagOf(control).toStdString(); }
+std::string Tag(const QWidget* control) {
+    return Form::tagOf(control).toStdString();
+}
 
 // Positions FieldRecordset on the control's field row; false when the screen has none.
 bool PositionField(const QWidget* control) {
@@ -80,13 +82,16 @@ bool PositionField(const QWidget* control) {
     return store::FieldRecordset->FindFirst("Name", Variant(Tag(control)));
 }
 
-std::string FieldRowName() { return store::FieldRecordset->Field("Name").toString(); }
+std::string FieldRowName() {
+    return store::FieldRecordset->Field("Name").toString();
+}
 
 // A text of a hidden index box as a row key: Null when empty, a number when it reads as one.
 Variant IndexKey(const QString& text) {
     if (text.isEmpty()) return vb::Null;
     if (auto n = vb::ParseNumber(text.toStdString())) {
-        if (*n == std::floor(*n) && std::fabs(*n) < 1e15) return Variant(static_cast<long long>(*n));
+        if (*n == std::floor(*n) && std::fabs(*n) < 1e15)
+            return Variant(static_cast<long long>(*n));
         return Variant(*n);
     }
     return Variant(text.toStdString());
@@ -117,7 +122,9 @@ void ClearStoredEntry(Form& form, const std::string& name) {
     }
 }
 
-void GiveFocusBack(Form& form, QWidget* control) { form.queueFocus(control); }
+void GiveFocusBack(Form& form, QWidget* control) {
+    form.queueFocus(control);
+}
 
 }  // namespace
 
@@ -136,9 +143,13 @@ QString GetFormDim2(const Form& form) {
     return e ? e->text() : QString();
 }
 
-Variant FormDim2Key(const Form& form) { return IndexKey(GetFormDim2(form)); }
+Variant FormDim2Key(const Form& form) {
+    return IndexKey(GetFormDim2(form));
+}
 
-void GetFieldValueByTag(QWidget* control) { GetFieldValueByTag2(control, vb::Null, vb::Null); }
+void GetFieldValueByTag(QWidget* control) {
+    GetFieldValueByTag2(control, vb::Null, vb::Null);
+}
 
 void GetFieldValueByTag2(QWidget* control, const Variant& dim1, const Variant& dim2) {
     if (!PositionField(control)) return;
@@ -155,7 +166,9 @@ void GetHelpFieldValue(QWidget* control, const Variant& dim1, const Variant& dim
     }
 }
 
-void StoreFieldValueByTag(QWidget* control) { StoreFieldValueByTag2(control, vb::Null, vb::Null); }
+void StoreFieldValueByTag(QWidget* control) {
+    StoreFieldValueByTag2(control, vb::Null, vb::Null);
+}
 
 void StoreFieldValueByTag2(QWidget* control, const Variant& dim1, const Variant& dim2) {
     if (!PositionField(control)) return;
@@ -183,8 +196,8 @@ void MarkOutputFields(Form& form) {
          OutputFieldRecordset->MoveNext()) {
         const Variant cls = OutputFieldRecordset->Field("Class");
         if (!cls.isNull() && (cls.toString() == "C" || cls.toString() == "G")) continue;
-        auto* edit = qobject_cast<QLineEdit*>(
-            form.controlByTag(QString::fromStdString(OutputFieldRecordset->Field("Name").toString())));
+        auto* edit = qobject_cast<QLineEdit*>(form.controlByTag(
+            QString::fromStdString(OutputFieldRecordset->Field("Name").toString())));
         if (!edit || edit->property("kvOutputField").toBool()) continue;
         edit->setProperty("kvOutputField", true);
         edit->setReadOnly(true);
@@ -284,8 +297,8 @@ void RecalcOutputFields(Form& form, const std::string& skipName, int16_t row) {
             sql += " ORDER BY Dim1";
             std::vector<Variant> dims;
             {
-                auto rs = store::ProjectDatabase->OpenRecordset(sql, db::RecordsetType::Snapshot,
-                                                                params);
+                auto rs =
+                    store::ProjectDatabase->OpenRecordset(sql, db::RecordsetType::Snapshot, params);
                 for (; !rs->Eof(); rs->MoveNext()) dims.push_back(rs->Field("Dim1"));
             }
             const std::string key = out.equation.isNull() ? std::string() : out.equation.toString();
@@ -320,7 +333,9 @@ void OnFieldLostFocus(Form& form, QWidget* control) {
     // 1. Numeric check (also for an unchanged text).
     if (!text.isEmpty() && !isCombo && !IsFreeText(tag) &&
         !vb::ParseNumber(text.toStdString()).has_value()) {
-        Step([&] { sys::MsgBox(kMsgNotNumeric, sys::Buttons::OK, sys::Icon::None, kTitleNotNumeric); });
+        Step([&] {
+            sys::MsgBox(kMsgNotNumeric, sys::Buttons::OK, sys::Icon::None, kTitleNotNumeric);
+        });
         Step([&] { SetControlText(control, QString()); });
         Step([&] {
             if (PositionField(control)) ClearStoredEntry(form, FieldRowName());
@@ -444,6 +459,8 @@ void HandleEnterKey(int keyCode, QWidget* control) {
     form->sendBackTab();
 }
 
-void UnloadForm(Form& form) { form.unloadForm(); }
+void UnloadForm(Form& form) {
+    form.unloadForm();
+}
 
 }  // namespace kv::screens

@@ -34,7 +34,9 @@ void ScreenForm::setFormSizeTwips(int widthTwips, int heightTwips) {
     heightTwips_ = heightTwips;
 }
 
-void ScreenForm::addGroup(const QString& first, const QString& last) { groups_.append({first, last}); }
+void ScreenForm::addGroup(const QString& first, const QString& last) {
+    groups_.append({first, last});
+}
 
 QLineEdit* ScreenForm::addInput(const QString& variable, QLineEdit* box) {
     if (!box) box = new QLineEdit(this);
@@ -97,10 +99,12 @@ void ScreenForm::formActivate() {
     }
     if (solvable_) {
         if (InputChangedWarning) {
-            Step([&] { ShowSolveForStatus(*this, 1, "", vb::Variant(""), "", "", vb::Variant(1)); });
+            Step(
+                [&] { ShowSolveForStatus(*this, 1, "", vb::Variant(""), "", "", vb::Variant(1)); });
         }
         if (InputChangedWarning2 && controlByName("SolveFor2")) {
-            Step([&] { ShowSolveForStatus(*this, 1, "", vb::Variant(""), "", "", vb::Variant(2)); });
+            Step(
+                [&] { ShowSolveForStatus(*this, 1, "", vb::Variant(""), "", "", vb::Variant(2)); });
         }
     }
 }
@@ -113,7 +117,8 @@ void ScreenForm::formUnload(bool& cancel) {
     if (!flag1) flag1 = &local1;
     if (!flag2) flag2 = &local2;
     ConfirmUnsolvedClose(controlByName("SolveFor"), cancel, *flag1);
-    if (*flag1 && controlByName("SolveFor2")) ConfirmUnsolvedClose(controlByName("SolveFor2"), cancel, *flag2);
+    if (*flag1 && controlByName("SolveFor2"))
+        ConfirmUnsolvedClose(controlByName("SolveFor2"), cancel, *flag2);
 }
 
 void ScreenForm::controlChanged(QWidget* control) {
@@ -141,6 +146,8 @@ void ScreenForm::formKeyDown(int keyCode, QWidget* focused) {
     }
 }
 
-void ScreenForm::formKeyPress(int& keyAscii) { EnterKeyToTab(*this, keyAscii); }
+void ScreenForm::formKeyPress(int& keyAscii) {
+    EnterKeyToTab(*this, keyAscii);
+}
 
 }  // namespace kv::screens

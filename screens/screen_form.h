@@ -16,7 +16,7 @@ namespace kv::screens {
 
 class ScreenForm : public Form {
     Q_OBJECT
-public:
+  public:
     explicit ScreenForm(const QString& windowName, QWidget* parent = nullptr);
 
     // --- declarations of the derived screen ---
@@ -53,13 +53,13 @@ public:
     void formKeyDown(int keyCode, QWidget* focused) override;
     void formKeyPress(int& keyAscii) override;
 
-protected:
+  protected:
     // The SSHelp button was pressed (default: nothing).
     virtual void helpClicked() {}
     // Input boxes and combo boxes take part in the field protocol; other controls do not.
     static bool isFieldControl(const QWidget* control);
 
-private:
+  private:
     struct Group {
         QString first, last;
     };

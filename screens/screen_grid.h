@@ -1,14 +1,13 @@
 #pragma once
 // What the screen engine needs of a screen's data grid. The grid adapter implements it; the
 // engine finds it as the screen's control named "Grid".
-#include <string>
-
 #include <QWidget>
+#include <string>
 
 namespace kv::screens {
 
 class ScreenGrid {
-public:
+  public:
     virtual ~ScreenGrid() = default;
     // Re-reads every visible cell.
     virtual void Refresh() = 0;
@@ -18,6 +17,8 @@ public:
 };
 
 // The grid interface of a control, or nullptr when the control is no grid.
-inline ScreenGrid* asScreenGrid(QWidget* control) { return dynamic_cast<ScreenGrid*>(control); }
+inline ScreenGrid* asScreenGrid(QWidget* control) {
+    return dynamic_cast<ScreenGrid*>(control);
+}
 
 }  // namespace kv::screens

@@ -84,8 +84,12 @@ QLabel* StatusLabel(Form& form, const Variant& label) {
 }
 
 struct BusyGuard {
-    BusyGuard() { Step([] { sys::busyPointer().SetBusy(true); }); }
-    ~BusyGuard() { Step([] { sys::busyPointer().SetBusy(false); }); }
+    BusyGuard() {
+        Step([] { sys::busyPointer().SetBusy(true); });
+    }
+    ~BusyGuard() {
+        Step([] { sys::busyPointer().SetBusy(false); });
+    }
 };
 
 }  // namespace
@@ -106,8 +110,8 @@ int16_t SolveForScreen(const QString& screen, int16_t index) {
                                      "FLEXDEV", "RM", "FLEXPO", "FLEXPT");
     }
     if (screen == "OvAA") {
-        return SolveFlexibleEquation(index, "ACACFUTSN", "FLEXE18", "ACACREL", "ACACDEV",
-                                     "EXISTRM", "ACACPO", "ACACPT");
+        return SolveFlexibleEquation(index, "ACACFUTSN", "FLEXE18", "ACACREL", "ACACDEV", "EXISTRM",
+                                     "ACACPO", "ACACPT");
     }
     if (screen == "OvAFP") {
         return SolveFlexibleEquation(index, "ACCSFUTSN", "FLEXE18", "ACCSREL", "ACCSDEV",
@@ -123,9 +127,8 @@ int16_t SolveForScreen(const QString& screen, int16_t index) {
                                   "EXISTEC", "EXISTJ", "EXISTK", "EXISTC", "ACPCPO", "ACPCPT");
     }
     if (screen == "OvBP") {
-        return SolveRigidEquation(index, "BOLFUTDEPTH", "RIGE18", "OLRIGREL", "OLRIGDEV",
-                                  "EXISTMR", "EXISTEC", "EXISTJ", "EXISTK", "EXISTC", "OLFUTPO",
-                                  "OLFUTPT");
+        return SolveRigidEquation(index, "BOLFUTDEPTH", "RIGE18", "OLRIGREL", "OLRIGDEV", "EXISTMR",
+                                  "EXISTEC", "EXISTJ", "EXISTK", "EXISTC", "OLFUTPO", "OLFUTPT");
     }
     if (screen == "OvUP") {
         return SolveRigidEquation(index, "UBOLFUTDEPTH", "RIGE18", "OLRIGREL", "OLRIGDEV", "OLMR",
@@ -138,9 +141,8 @@ int16_t SolveForScreen(const QString& screen, int16_t index) {
     return 0;
 }
 
-void ShowSolveForStatus(Form& form, int state, const std::string& description,
-                        const Variant& value, const std::string& format, const std::string& units,
-                        const Variant& label) {
+void ShowSolveForStatus(Form& form, int state, const std::string& description, const Variant& value,
+                        const std::string& format, const std::string& units, const Variant& label) {
     QLabel* status = StatusLabel(form, label);
     if (!status || status->isHidden()) return;
     if (state < 0 || state > 2) return;
@@ -173,7 +175,9 @@ void ShowSolveForStatus(Form& form, int state, const std::string& description,
 void ShowFormSolveStatus(Form& form) {
     for (int label : {1, 2}) {
         if (const bool* flag = FormBalancedFlag(form.screenName(), label)) {
-            Step([&] { ShowSolveForStatus(form, *flag ? 0 : 1, "", Variant(""), "", "", Variant(label)); });
+            Step([&] {
+                ShowSolveForStatus(form, *flag ? 0 : 1, "", Variant(""), "", "", Variant(label));
+            });
         }
     }
 }
@@ -193,7 +197,8 @@ void SolveForSideClick(Form& form, bool& balanced) {
     Step([&] {
         Variant high = vb::Null, low = vb::Null;
         GetVariableRange(info.name, high, low);
-        const auto number = DisplayedNumber(store::GetProjectValueText(info.name, vb::Null, vb::Null));
+        const auto number =
+            DisplayedNumber(store::GetProjectValueText(info.name, vb::Null, vb::Null));
         if (!number) return;
         double v = *number;
         value = Variant(v);
@@ -246,7 +251,8 @@ void RefreshSolveForField(Form& form) {
     auto* first = qobject_cast<QLabel*>(form.controlByName("SolveFor"));
     if (!calc::EquationSolveCompleted || !first || first->text() == kCaptionWaiting) return;
     Step([&] {
-        ShowSolveForStatus(form, 2, info.description, value, info.format, info.units, info.solveFor);
+        ShowSolveForStatus(form, 2, info.description, value, info.format, info.units,
+                           info.solveFor);
     });
 }
 

@@ -17,11 +17,14 @@ namespace {
 
 using vb::Variant;
 
-bool Metric() { return store::MetricFlag != 0; }
+bool Metric() {
+    return store::MetricFlag != 0;
+}
 
 // Positions VariableTable on the variable's row; false when there is none.
 bool SeekVariable(const std::string& name) {
-    if (!store::VariableTable) throw vb::VbError(91, "Object variable or With block variable not set");
+    if (!store::VariableTable)
+        throw vb::VbError(91, "Object variable or With block variable not set");
     store::VariableTable->Seek("=", {Variant(name)});
     return !store::VariableTable->NoMatch();
 }
@@ -157,9 +160,12 @@ void CompleteAxleType(QComboBox* combo) {
     if (!combo) return;
     const QString text = combo->currentText();
     QString full;
-    if (text == "S" || text == "s") full = "Single";
-    else if (text == "T" || text == "t") full = "Tandem";
-    else if (text == "R" || text == "r") full = "Tridem";
+    if (text == "S" || text == "s")
+        full = "Single";
+    else if (text == "T" || text == "t")
+        full = "Tandem";
+    else if (text == "R" || text == "r")
+        full = "Tridem";
     if (!full.isEmpty()) SetComboText(combo, full);
 }
 

@@ -12,11 +12,11 @@ using namespace kv::screens;
 struct CommitCase {
     const char* field;
     const char* typed;
-    double before;           // stored before the entry
-    const char* message;     // "" = no message
+    double before;        // stored before the entry
+    const char* message;  // "" = no message
     const char* title;
-    Variant rvalueAfter;     // N = empty
-    const char* boxAfter;    // text of the box once the commit is over
+    Variant rvalueAfter;   // N = empty
+    const char* boxAfter;  // text of the box once the commit is over
     bool projectChanged;
 };
 
@@ -46,8 +46,9 @@ INSTANTIATE_TEST_SUITE_P(
         // Not a number: refused with its title, stored value emptied, nothing else.
         CommitCase{"TThick", "abc", 5, "Please enter valid numeric value.", "Value", N, "", false},
         // Digit grouping is read whole: 1000 is above 500.
-        CommitCase{"TBig", "1,000", 100, "Warning: Input out of range. Enter value between 0 and 500",
-                   "Karvel", 100.0, "", true},
+        CommitCase{"TBig", "1,000", 100,
+                   "Warning: Input out of range. Enter value between 0 and 500", "Karvel", 100.0,
+                   "", true},
         CommitCase{"TBig", "500", 100, "", "", 500.0, "500", true},
         CommitCase{"TBig", "0", 100, "", "", 0.0, "0", true},
         CommitCase{"TBig", "-1", 100, "Warning: Input out of range. Enter value between 0 and 500",

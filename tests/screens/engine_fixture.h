@@ -171,7 +171,7 @@ inline void AddEngineFixtureRows(const std::string& programDb, const std::string
 // A screen built from its field list: one box per field (in Seq order), a unit label after
 // every box, the status display on DeR, the help button last.
 class FixtureScreen : public kv::screens::ScreenForm {
-public:
+  public:
     FixtureScreen(const QString& name, bool dim2 = false) : ScreenForm(name) {
         auto* layout = new QVBoxLayout(this);
         for (const FieldDef& f : FixtureFields()) {
@@ -200,7 +200,7 @@ public:
     int helpPresses = 0;
     std::vector<std::string> storedAtHelp;
 
-protected:
+  protected:
     void helpClicked() override {
         ++helpPresses;
         storedAtHelp.push_back(kv::store::GetProjectValueText("TThick", N, N));
@@ -208,7 +208,7 @@ protected:
 };
 
 class RecordingBusy : public kv::sys::BusyPointer {
-public:
+  public:
     void SetBusy(bool b) override {
         busy = b;
         changes.push_back(b);
@@ -218,7 +218,7 @@ public:
 };
 
 class EngineFixture : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         namespace fs = std::filesystem;
         const fs::path built = fs::path(builtProgramDir()) / "DataBase";
@@ -273,8 +273,8 @@ protected:
         f->box(next)->setFocus(Qt::MouseFocusReason);
         QApplication::processEvents();
     }
-    static Variant Column(const std::string& column, const std::string& name,
-                          const Variant& d1 = N, const Variant& d2 = N) {
+    static Variant Column(const std::string& column, const std::string& name, const Variant& d1 = N,
+                          const Variant& d2 = N) {
         return kv::store::ProjectDatabase->Scalar(
             "SELECT " + column + " FROM Project WHERE Name = ? AND Dim1 IS ? AND Dim2 IS ?",
             {Variant(name), d1, d2});

@@ -15,7 +15,7 @@ using namespace kv::screens;
 
 // A grid that keeps its value lists.
 class FakeGrid : public QWidget, public ScreenGrid {
-public:
+  public:
     void Refresh() override { ++refreshes; }
     void ClearValueItems(int column) override { items[column].clear(); }
     void AppendValueItem(int column, const std::string& value) override {
@@ -26,7 +26,7 @@ public:
 };
 
 class ListsTest : public EngineFixture {
-protected:
+  protected:
     FixtureScreen* withGrid(const char* name, bool dim2 = false) {
         FixtureScreen* f = open(name);
         grid = new FakeGrid;
@@ -57,15 +57,15 @@ TEST_P(RangeTest, RangeAndUnitsInTheUnitSystemInForce) {
     EXPECT_EQ(GetVariableUnits(c.name), c.units);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Variables, RangeTest,
-    ::testing::Values(RangeCase{"TThick", false, 20.0, 0.0, "in"},
-                      RangeCase{"TThick", true, 500.0, 0.0, "mm"},
-                      RangeCase{"tthick", false, 20.0, 0.0, "in"},
-                      RangeCase{"TFur", true, N, 2.0, "furlong"},  // no metric high, no pair
-                      RangeCase{"RIGE18", true, 1e9, 1000.0, "80kN ESAL's"},
-                      RangeCase{"Agency", true, N, N, ""},
-                      RangeCase{"NoSuchVariable", false, N, N, ""}));
+INSTANTIATE_TEST_SUITE_P(Variables, RangeTest,
+                         ::testing::Values(RangeCase{"TThick", false, 20.0, 0.0, "in"},
+                                           RangeCase{"TThick", true, 500.0, 0.0, "mm"},
+                                           RangeCase{"tthick", false, 20.0, 0.0, "in"},
+                                           RangeCase{"TFur", true, N, 2.0,
+                                                     "furlong"},  // no metric high, no pair
+                                           RangeCase{"RIGE18", true, 1e9, 1000.0, "80kN ESAL's"},
+                                           RangeCase{"Agency", true, N, N, ""},
+                                           RangeCase{"NoSuchVariable", false, N, N, ""}));
 
 TEST_F(ListsTest, ProgramAndCustomListsAppendByUnitsReplaces) {
     FixtureScreen* f = withGrid("TstA");
@@ -150,8 +150,8 @@ TEST_F(EngineFixture, AxleTypeCompletionAndCheck) {
         const char* text;
         bool rejected;
     };
-    for (const Check& c : {Check{"Single", false}, Check{"", false}, Check{"x", true},
-                           Check{"single", true}}) {
+    for (const Check& c :
+         {Check{"Single", false}, Check{"", false}, Check{"x", true}, Check{"single", true}}) {
         dialogs.calls.clear();
         combo->setEditText(c.text);
         bool cancel = !c.rejected;
@@ -172,12 +172,9 @@ TEST_F(EngineFixture, AxleTypeCompletionAndCheck) {
 
 TEST_F(EngineFixture, LayerCoefficientOfMaterial) {
     FixtureScreen* f = open("TstA");
-    const std::pair<const char*, double> cases[] = {{"Cement Fly Ash", 0.20},
-                                                    {"Graded Stone Base", 0.14},
-                                                    {"Crushed Stone Base", 0.12},
-                                                    {"Granular Subbase", 0.10},
-                                                    {"cement fly ash", 0.0},
-                                                    {"Asphalt", 0.0}};
+    const std::pair<const char*, double> cases[] = {
+        {"Cement Fly Ash", 0.20},   {"Graded Stone Base", 0.14}, {"Crushed Stone Base", 0.12},
+        {"Granular Subbase", 0.10}, {"cement fly ash", 0.0},     {"Asphalt", 0.0}};
     for (const auto& [material, coef] : cases) {
         SetLayerCoefByMaterial(*f, 2, material);
         EXPECT_DOUBLE_EQ(Column("RValue", "ACSURFLC", 2, N).toDouble(), coef) << material;

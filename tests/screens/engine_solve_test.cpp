@@ -1,6 +1,6 @@
 // Solve For, the status display, the balanced flags and the close question on fixture screens.
-#include "engine_fixture.h"
 #include "calc/equations.h"
+#include "engine_fixture.h"
 #include "platform/vb/convert.h"
 #include "screens/field_protocol.h"
 #include "screens/solve_for.h"
@@ -13,13 +13,13 @@ using namespace kv::screens;
 // Rigid design inputs that solve to a slab of about 9 to 10 inches.
 void StoreRigidInputs() {
     const std::pair<const char*, double> values[] = {
-        {"RIGE18", 5e6}, {"RIGREL", 95}, {"RIGDEV", 0.35}, {"MR", 650},   {"EC", 4e6},
+        {"RIGE18", 5e6}, {"RIGREL", 95}, {"RIGDEV", 0.35}, {"MR", 650},    {"EC", 4e6},
         {"J", 3.2},      {"K", 200},     {"C", 1.0},       {"RIGPO", 4.5}, {"RIGPT", 2.5}};
     for (const auto& [name, v] : values) kv::store::SetProjectRValue(name, v);
 }
 
 class SolveTest : public EngineFixture {
-protected:
+  protected:
     FixtureScreen* openDeR() {
         FixtureScreen* f = open("DeR");
         status = f->label("SolveFor");
@@ -189,7 +189,8 @@ TEST_P(CloseTest, CloseQuestionAndFlag) {
 INSTANTIATE_TEST_SUITE_P(Answers, CloseTest,
                          ::testing::Values(CloseCase{true, kv::sys::Answer::No, false, false, true},
                                            CloseCase{true, kv::sys::Answer::Yes, true, false, true},
-                                           CloseCase{false, kv::sys::Answer::No, true, true, false}));
+                                           CloseCase{false, kv::sys::Answer::No, true, true,
+                                                     false}));
 
 // Mended: a change waits for its solve across window switches, and closing leaves it unbalanced.
 TEST_F(SolveTest, UnsolvedChangeSurvivesWindowSwitches) {
