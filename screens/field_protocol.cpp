@@ -292,7 +292,9 @@ void RecalcOutputFields(Form& form, const std::string& skipName, int16_t row) {
             std::string sql = "SELECT Dim1 FROM Project WHERE Name = ? AND Dim1 = ?";
             if (!dim2.isEmpty()) {
                 sql += " AND Dim2 = ?";
-                params.push_back(Variant(vb::CLng(Variant(dim2.toStdString()))));
+                const Variant dim2Text(dim2.toStdString());
+                const int32_t dim2Number = vb::CLng(dim2Text);
+                params.emplace_back(static_cast<int>(dim2Number));
             }
             sql += " ORDER BY Dim1";
             std::vector<Variant> dims;
