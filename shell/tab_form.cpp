@@ -26,6 +26,7 @@
 #include "platform/vb/variant.h"
 #include "screens/engine_state.h"
 #include "screens/field_protocol.h"
+#include "screens/help_windows.h"
 #include "screens/window_registry.h"
 #include "shell/about_box.h"
 #include "shell/list_maintenance.h"
@@ -37,7 +38,6 @@ namespace {
 
 std::function<void()> gReportCommand;
 std::function<void()> gExportCommand;
-std::function<void(screens::Form&)> gFieldHelp;
 
 template <typename F>
 void Step(F&& step) {
@@ -97,10 +97,6 @@ void TabForm::SetReportCommands(std::function<void()> report, std::function<void
     if (auto* tab = screens::WindowRegistry::instance().find(kTabFormName)) {
         if (auto* form = qobject_cast<TabForm*>(tab)) form->refreshAvailability();
     }
-}
-
-void TabForm::SetFieldHelpCommand(std::function<void(screens::Form&)> help) {
-    gFieldHelp = std::move(help);
 }
 
 TabForm::TabForm() : ScreenForm(QString::fromLatin1(kTabFormName)) {
@@ -751,7 +747,7 @@ bool TabForm::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TabForm::helpClicked() {
-    if (gFieldHelp) gFieldHelp(*this);
+    Step([&] { screens::ShowFieldHelp(*this); });
 }
 
 void RegisterProjectWindow() {

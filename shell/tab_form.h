@@ -49,8 +49,6 @@ class TabForm : public screens::ScreenForm, public TabHost {
 
     // The report run and the export of the Reports tab; a button without its command is hidden.
     static void SetReportCommands(std::function<void()> report, std::function<void()> exportRtf);
-    // The field help of SSHelp (the screen engine's ShowFieldHelp).
-    static void SetFieldHelpCommand(std::function<void(screens::Form&)> help);
 
     QTabWidget* tabs() const { return tabs_; }
     ListMaintenancePage* listsPage() const { return lists_; }
