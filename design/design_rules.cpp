@@ -1,0 +1,54 @@
+#include "design/design_rules.h"
+
+#include <array>
+#include <cmath>
+
+#include "design/design_texts.h"
+#include "platform/vb/convert.h"
+
+namespace kv::design {
+
+namespace {
+
+constexpr std::array<std::string_view, 11> kRigidVariables = {
+    "DEPTH", "RIGE18", "RIGREL", "RIGDEV", "MR", "EC", "J", "C", "K", "RIGPO", "RIGPT"};
+constexpr std::array<std::string_view, 7> kFlexibleVariables = {
+    "SN", "FLEXE18", "FLEXREL", "FLEXDEV", "RM", "FLEXPO", "FLEXPT"};
+
+template <size_t N>
+bool Contains(const std::array<std::string_view, N>& names, std::string_view name) {
+    for (std::string_view n : names)
+        if (n == name) return true;
+    return false;
+}
+
+}  // namespace
+
+bool ServiceabilityInOrder(std::string_view poText, std::string_view ptText) {
+    const auto po = vb::ParseNumber(poText);
+    const auto pt = vb::ParseNumber(ptText);
+    if (!po || !pt || !std::isfinite(*po) || !std::isfinite(*pt)) return false;
+    return *pt < *po;
+}
+
+std::optional<double> DefaultElasticModulus(std::string_view modulusOfRuptureText) {
+    const auto mr = vb::ParseNumber(modulusOfRuptureText);
+    if (!mr || !std::isfinite(*mr) || *mr <= 0) return std::nullopt;
+    const double ec = kEcPerModulusOfRupture * *mr;
+    if (!std::isfinite(ec)) return std::nullopt;
+    return ec;
+}
+
+bool IsRigidDesignVariable(std::string_view name) {
+    return Contains(kRigidVariables, name);
+}
+
+bool IsFlexibleDesignVariable(std::string_view name) {
+    return Contains(kFlexibleVariables, name);
+}
+
+bool IsWarningCaption(std::string_view caption) {
+    return caption.substr(0, 8) == "WARNING!";
+}
+
+}  // namespace kv::design

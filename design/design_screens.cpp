@@ -1,0 +1,380 @@
+#include "design/design_screens.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "design/design_rules.h"
+#include "design/design_texts.h"
+#include "design/field_help.h"
+#include "platform/sys/environment.h"
+#include "screens/engine_state.h"
+#include "screens/solve_for.h"
+#include "screens/window_registry.h"
+#include "store/project_store.h"
+
+namespace kv::design {
+
+namespace {
+
+QString S(const char* text) {
+    return QString::fromUtf8(text);
+}
+
+struct InputRow {
+    const char* variable;
+    const char* caption;
+    bool units;
+};
+
+// Name of the control at CurrentFieldIndex on this screen ("" when it is not one of its own).
+QString CurrentControlName(const screens::Form& form) {
+    QWidget* c = form.control(screens::CurrentFieldIndex);
+    return c ? c->objectName() : QString();
+}
+
+// Chains the focus through the widgets in the order given.
+void ChainTabOrder(const QList<QWidget*>& order) {
+    for (int i = 1; i < order.size(); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
+}
+
+// The EC default: with the cursor in an empty EC, 6750 x MR is stored first (in the unit
+// system shown). A modulus of rupture without a number stores nothing.
+void StoreElasticModulusDefault(InputScreen& screen, const QString& field) {
+    if (field != QLatin1String("EC")) return;
+    QLineEdit* ec = screen.inputBox(QStringLiteral("EC"));
+    QLineEdit* mr = screen.inputBox(QStringLiteral("MR"));
+    if (!ec || !ec->text().isEmpty()) return;
+    const auto value = DefaultElasticModulus(mr ? mr->text().toStdString() : std::string());
+    if (!value) return;
+    store::SetProjectValue("EC", vb::Null, vb::Null, vb::Variant(*value));
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Rigid design
+
+RigidDesignScreen::RigidDesignScreen() : InputScreen(S(kRigidDesignName), S(kRigidDesignCaption)) {
+    setDesignSizeTwips(7035, 6840);
+    setFirstField(QStringLiteral("DEPTH"));
+    addGroup(QStringLiteral("DEPTH"), QStringLiteral("RIGPT"));
+
+    QGridLayout* rows = nullptr;
+    QGroupBox* inputs = addInputFrame(S(kRigidInputsFrame), rows);
+    const InputRow fields[] = {
+        {"DEPTH", "PCC Thickness", true},
+        {"RIGE18", "Design ESAL", false},
+        {"RIGREL", "Reliabilty", true},
+        {"RIGDEV", "Overall Deviation", false},
+        {"MR", "Modulus of Rupture", true},
+        {"EC", "Modulus of Elasticity", true},
+        {"J", "Load Transfer, J", false},
+        {"K", "Mod. Subgrade Reaction, k", true},
+        {"C", "Drainage Coefficient", true},
+        {"RIGPO", "Initial Serviceability, Po", false},
+        {"RIGPT", "Terminal Serviceability, Pt", false},
+    };
+    QList<QWidget*> order;
+    for (const InputRow& f : fields)
+        order << addInputRow(rows, S(f.variable), S(f.caption), f.units);
+
+    QGroupBox* status = addStatusFrame(QStringLiteral("SolveFor"));
+    auto* solve = addButton(QStringLiteral("Command1"), S(kSolveForButton), [this] { solveFor(); });
+    auto* cross =
+        addButton(QStringLiteral("Command2"), S(kCrossSectionButton), [this] { crossSection(); });
+    auto* ok = addButton(QStringLiteral("CmdClose"), S(kOkButton), [this] { unloadForm(); });
+    auto* help = addDesignHelpButton();
+    order << solve << cross << ok << help;
+    ChainTabOrder(order);
+
+    auto* buttons = new QGridLayout;
+    buttons->addWidget(solve, 0, 0);
+    buttons->addWidget(cross, 0, 1);
+    buttons->addWidget(ok, 1, 0);
+    buttons->addWidget(help, 1, 1);
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(status, 1);
+    bottom->addLayout(buttons);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(inputs);
+    layout->addLayout(bottom);
+    layout->addStretch(1);
+}
+
+void RigidDesignScreen::solveFor() {
+    if (checkServiceability(QStringLiteral("RIGPO"), QStringLiteral("RIGPT")))
+        screens::SolveForSideClick(*this, screens::FormBalancedDeR);
+    // The values the solve loaded into the boxes changed SolveForField: it names the field
+    // solved for again.
+    const QString name = CurrentControlName(*this);
+    if (!name.isEmpty()) setSolveForField(name);
+}
+
+void RigidDesignScreen::crossSection() {
+    screens::InputChangedWarning = statusShowsWarning(QStringLiteral("SolveFor"));
+    showWindow(S(kRigidCrossSectionName));
+}
+
+void RigidDesignScreen::helpClicked() {
+    if (!requireSelectedField()) return;
+    if (statusShowsWarning(QStringLiteral("SolveFor"))) {
+        screens::InputChangedWarning = true;
+    } else {
+        screens::InputChangedWarning = false;
+        screens::InputChangedWarning2 = false;
+    }
+    const QString field = solveForField();
+    if (field == QLatin1String("K")) {
+        if (screens::Form* calc = showWindow(S(kKValueHelpName))) {
+            letEventsRun();
+            setHiddenTextOf(calc, QStringLiteral("FieldName"), QStringLiteral("K"));
+            letEventsRun();
+            setHiddenTextOf(calc, QStringLiteral("FormName"), S(kRigidDesignName));
+            storeScalar(QStringLiteral("FormName"), S(kRigidDesignName));
+            storeScalar(QStringLiteral("FieldName"), QStringLiteral("K"));
+            return;
+        }
+    }
+    StoreElasticModulusDefault(*this, field);
+    openFieldHelp();
+}
+
+void RigidDesignScreen::formUnload(bool& cancel) {
+    try {
+        UpdateOverlayOptions();
+    } catch (...) {
+    }
+    InputScreen::formUnload(cancel);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Flexible design
+
+FlexibleDesignScreen::FlexibleDesignScreen()
+    : InputScreen(S(kFlexibleDesignName), S(kFlexibleDesignCaption)) {
+    setDesignSizeTwips(6030, 5430);
+    setFirstField(QStringLiteral("SN"));
+    addGroup(QStringLiteral("SN"), QStringLiteral("FLEXPT"));
+
+    QGridLayout* rows = nullptr;
+    QGroupBox* inputs = addInputFrame(QString(), rows);
+    const InputRow fields[] = {
+        {"SN", "Structural Number", true},
+        {"FLEXE18", "Design ESAL", false},
+        {"FLEXREL", "Reliability", true},
+        {"FLEXDEV", "Overall Deviation", false},
+        {"RM", "Soil Resilient Mod.", true},
+        {"FLEXPO", "Initial Serviceability, Po", false},
+        {"FLEXPT", "Terminal Serviceability, Pt", false},
+    };
+    QList<QWidget*> boxes;
+    for (const InputRow& f : fields)
+        boxes << addInputRow(rows, S(f.variable), S(f.caption), f.units);
+
+    QGroupBox* status = addStatusFrame(QStringLiteral("SolveFor"));
+    auto* layer = addButton(QStringLiteral("Command4"), S(kLayerDetermButton), [this] {
+        storeScalar(QStringLiteral("SNCarry"), QStringLiteral("SN"));
+        showWindow(S(kLayerDeterminationName));
+    });
+    auto* solve = addButton(QStringLiteral("Command1"), S(kSolveForButton), [this] { solveFor(); });
+    auto* cross =
+        addButton(QStringLiteral("Command2"), S(kCrossSectionButton), [this] { crossSection(); });
+    auto* ok = addButton(QStringLiteral("cmdAction"), S(kOkButton), [this] { unloadForm(); });
+    auto* help = addDesignHelpButton();
+    // Po and Pt, the buttons, then the boxes from the top: Enter walks the boxes top to bottom.
+    ChainTabOrder({boxes[5], boxes[6], layer, solve, cross, ok, help, boxes[0], boxes[1], boxes[2],
+                   boxes[3], boxes[4]});
+
+    auto* buttons = new QGridLayout;
+    buttons->addWidget(solve, 0, 0);
+    buttons->addWidget(cross, 0, 1);
+    buttons->addWidget(layer, 1, 0);
+    buttons->addWidget(ok, 1, 1);
+    buttons->addWidget(help, 2, 1);
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(status, 1);
+    bottom->addLayout(buttons);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(inputs);
+    layout->addLayout(bottom);
+    layout->addStretch(1);
+}
+
+void FlexibleDesignScreen::solveFor() {
+    sys::BusyScope busy;
+    if (checkServiceability(QStringLiteral("FLEXPO"), QStringLiteral("FLEXPT")))
+        screens::SolveForSideClick(*this, screens::FormBalancedDeF);
+    const QString name = CurrentControlName(*this);
+    if (!name.isEmpty()) setSolveForField(name);
+}
+
+void FlexibleDesignScreen::crossSection() {
+    screens::InputChangedWarning = statusShowsWarning(QStringLiteral("SolveFor"));
+    showWindow(S(kFlexibleCrossSectionName));
+}
+
+void FlexibleDesignScreen::helpClicked() {
+    if (!requireSelectedField()) return;
+    if (statusShowsWarning(QStringLiteral("SolveFor"))) {
+        screens::InputChangedWarning = true;
+    } else {
+        screens::InputChangedWarning = false;
+        screens::InputChangedWarning2 = false;
+    }
+    const QString field = solveForField();
+    if (field == QLatin1String("RM")) {
+        if (screens::Form* calc = showWindow(S(kResilientModulusHelpName))) {
+            setHiddenTextOf(calc, QStringLiteral("FieldName"), QStringLiteral("RM"));
+            HelpTargetVariable = QStringLiteral("RM");
+            letEventsRun();
+            return;
+        }
+    } else if (field == QLatin1String("SN")) {
+        if (showWindow(S(kStructuralNumberHelpName))) return;
+    }
+    openFieldHelp();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Rigid and flexible design
+
+CombinedDesignScreen::CombinedDesignScreen()
+    : InputScreen(S(kCombinedDesignName), S(kCombinedDesignCaption)) {
+    setDesignSizeTwips(10455, 6420);
+    setFirstField(QStringLiteral("DEPTH"));
+    // Enter in the last field of one side leads to the first field of the other.
+    addGroup(QStringLiteral("SN"), QStringLiteral("RIGPT"));
+    addGroup(QStringLiteral("DEPTH"), QStringLiteral("FLEXPT"));
+
+    QGridLayout* rigidRows = nullptr;
+    QGroupBox* rigid = addInputFrame(S(kRigidInputsFrame), rigidRows);
+    const InputRow rigidFields[] = {
+        {"DEPTH", "PCC Thickness", true},
+        {"RIGE18", "Design ESAL", false},
+        {"RIGREL", "Reliabilty", true},
+        {"RIGDEV", "Overall Deviation", false},
+        {"MR", "Modulus of Rupture", true},
+        {"EC", "Modulus of Elasticity", true},
+        {"J", "Load Transfer, J", false},
+        {"C", "Drainage Coefficient", false},
+        {"K", "Mod. Sub. Reaction, k", true},
+        {"RIGPO", "Initial Serviceability, Po", false},
+        {"RIGPT", "Terminal Serviceability, Pt", false},
+    };
+    QList<QWidget*> order;
+    for (const InputRow& f : rigidFields)
+        order << addInputRow(rigidRows, S(f.variable), S(f.caption), f.units);
+
+    QGridLayout* flexRows = nullptr;
+    QGroupBox* flexible = addInputFrame(S(kFlexibleInputsFrame), flexRows);
+    const InputRow flexFields[] = {
+        {"SN", "Structural Number", true},
+        {"FLEXE18", "Design ESAL", false},
+        {"FLEXREL", "Reliabilty", true},
+        {"FLEXDEV", "Overall Deviation", false},
+        {"RM", "Soil Resilient Modulus", true},
+        {"FLEXPO", "Initial Serviceability, Po", false},
+        {"FLEXPT", "Terminal Serviceability, Pt", false},
+    };
+    for (const InputRow& f : flexFields)
+        order << addInputRow(flexRows, S(f.variable), S(f.caption), f.units);
+    flexRows->setRowStretch(flexRows->rowCount(), 1);
+
+    QGroupBox* rigidStatus = addStatusFrame(QStringLiteral("SolveFor"));
+    QGroupBox* flexStatus = addStatusFrame(QStringLiteral("SolveFor2"));
+    auto* solveRigidButton =
+        addButton(QStringLiteral("Command1"), S(kSolveForButton), [this] { solveRigid(); });
+    auto* solveFlexButton =
+        addButton(QStringLiteral("Command4"), S(kSolveForButton), [this] { solveFlexible(); });
+    auto* cross = addButton(QStringLiteral("Command2"), S(kCombinedCrossSectionButton),
+                            [this] { crossSection(); });
+    auto* layer = addButton(QStringLiteral("Command5"), S(kCombinedLayerDetermButton), [this] {
+        storeScalar(QStringLiteral("SNCarry"), QStringLiteral("SN"));
+        showWindow(S(kLayerDeterminationName));
+    });
+    auto* ok = addButton(QStringLiteral("cmdClose"), S(kOkButton), [this] { unloadForm(); });
+    auto* help = addDesignHelpButton();
+    order << solveRigidButton << solveFlexButton << cross << layer << ok << help;
+    ChainTabOrder(order);
+
+    auto* grid = new QGridLayout;
+    grid->addWidget(rigid, 0, 0);
+    grid->addWidget(flexible, 0, 1);
+    auto* rigidSolve = new QHBoxLayout;
+    rigidSolve->addWidget(rigidStatus, 1);
+    rigidSolve->addWidget(solveRigidButton, 0, Qt::AlignVCenter);
+    auto* flexSolve = new QHBoxLayout;
+    flexSolve->addWidget(flexStatus, 1);
+    flexSolve->addWidget(solveFlexButton, 0, Qt::AlignVCenter);
+    grid->addLayout(rigidSolve, 1, 0);
+    grid->addLayout(flexSolve, 1, 1);
+    grid->setColumnStretch(0, 1);
+    grid->setColumnStretch(1, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    for (QPushButton* b : {cross, layer, ok, help}) buttons->addWidget(b);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(grid);
+    layout->addLayout(buttons);
+    layout->addStretch(1);
+}
+
+void CombinedDesignScreen::solveRigid() {
+    if (!IsRigidDesignVariable(solveForField().toStdString())) return;
+    if (!checkServiceability(QStringLiteral("RIGPO"), QStringLiteral("RIGPT"))) return;
+    screens::SolveForSideClick(*this, screens::FormBalancedDeS);
+}
+
+void CombinedDesignScreen::solveFlexible() {
+    if (!IsFlexibleDesignVariable(solveForField().toStdString())) return;
+    if (!checkServiceability(QStringLiteral("FLEXPO"), QStringLiteral("FLEXPT"))) return;
+    screens::SolveForSideClick(*this, screens::FormBalancedDeS2);
+}
+
+void CombinedDesignScreen::crossSection() {
+    screens::InputChangedWarning = statusShowsWarning(QStringLiteral("SolveFor"));
+    screens::InputChangedWarning2 = statusShowsWarning(QStringLiteral("SolveFor2"));
+    showWindow(S(kCombinedCrossSectionName));
+}
+
+void CombinedDesignScreen::helpClicked() {
+    if (!requireSelectedField()) return;
+    screens::InputChangedWarning = statusShowsWarning(QStringLiteral("SolveFor"));
+    screens::InputChangedWarning2 = statusShowsWarning(QStringLiteral("SolveFor2"));
+    const QString field = solveForField();
+    if (field == QLatin1String("K")) {
+        if (screens::Form* calc = showWindow(S(kKValueHelpName))) {
+            letEventsRun();
+            setHiddenTextOf(calc, QStringLiteral("FieldName"), QStringLiteral("K"));
+            letEventsRun();
+            setHiddenTextOf(calc, QStringLiteral("FormName"), S(kCombinedDesignName));
+            storeScalar(QStringLiteral("FieldName"), QStringLiteral("K"));
+            storeScalar(QStringLiteral("FormName"), S(kCombinedDesignName));
+            return;
+        }
+    } else if (field == QLatin1String("RM")) {
+        if (screens::Form* calc = showWindow(S(kResilientModulusHelpName))) {
+            setHiddenTextOf(calc, QStringLiteral("FieldName"), QStringLiteral("RM"));
+            HelpTargetVariable = QStringLiteral("RM");
+            letEventsRun();
+            return;
+        }
+    }
+    StoreElasticModulusDefault(*this, field);
+    openFieldHelp();
+}
+
+// ---------------------------------------------------------------------------------------------
+
+void RegisterDesignWindows() {
+    auto& registry = screens::WindowRegistry::instance();
+    registry.registerWindow(S(kRigidDesignName), [] { return new RigidDesignScreen(); });
+    registry.registerWindow(S(kFlexibleDesignName), [] { return new FlexibleDesignScreen(); });
+    registry.registerWindow(S(kCombinedDesignName), [] { return new CombinedDesignScreen(); });
+}
+
+}  // namespace kv::design

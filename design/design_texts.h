@@ -1,0 +1,48 @@
+#pragma once
+// Window names, captions and messages of the new pavement design screens.
+
+namespace kv::design {
+
+// Window (and screen) names.
+inline constexpr const char* kRigidDesignName = "DeR";
+inline constexpr const char* kFlexibleDesignName = "DeF";
+inline constexpr const char* kCombinedDesignName = "DeS";
+
+// Windows the design screens open by name; each works as soon as it is registered.
+inline constexpr const char* kRigidCrossSectionName = "DeRCS";
+inline constexpr const char* kFlexibleCrossSectionName = "DeFCS";
+inline constexpr const char* kCombinedCrossSectionName = "DeSCS";
+inline constexpr const char* kLayerDeterminationName = "LayDet";
+inline constexpr const char* kKValueHelpName = "H_K";
+inline constexpr const char* kResilientModulusHelpName = "H_SRM";
+inline constexpr const char* kStructuralNumberHelpName = "H_SN";
+
+// Window captions.
+inline constexpr const char* kRigidDesignCaption = "Rigid Pavement Design";
+inline constexpr const char* kFlexibleDesignCaption = "Flexible Design Inputs";
+inline constexpr const char* kCombinedDesignCaption = "Rigid & Flexible Pavement Design";
+
+// Frame captions.
+inline constexpr const char* kRigidInputsFrame = "Rigid Design Inputs";
+inline constexpr const char* kFlexibleInputsFrame = "Flexible design Inputs";
+inline constexpr const char* kSolveForFrame = "Solve For";
+
+// Button captions.
+inline constexpr const char* kSolveForButton = "&Solve For";
+inline constexpr const char* kCrossSectionButton = "&Cross Section";
+inline constexpr const char* kCombinedCrossSectionButton = "C&ross Section";
+inline constexpr const char* kLayerDetermButton = "Layer Determ.";
+inline constexpr const char* kCombinedLayerDetermButton = "&Layer Determ.";
+inline constexpr const char* kOkButton = "&OK";
+inline constexpr const char* kHelpButton = "&Help";
+
+// Messages.
+inline constexpr const char* kMsgServiceability = "          Error:   Pt  >=  Po          ";
+inline constexpr const char* kTitleServiceability = "Values";
+inline constexpr const char* kMsgPickFieldFirst = "Please select field first.";
+inline constexpr const char* kTitlePickFieldFirst = "Help";
+
+// The concrete modulus of elasticity defaulted from the modulus of rupture.
+inline constexpr double kEcPerModulusOfRupture = 6750.0;
+
+}  // namespace kv::design

@@ -1,0 +1,22 @@
+#pragma once
+// Hand-over from the design screens to the windows of other subsystems that they do not own:
+// the generic field help and the project window's overlay options.
+#include <QString>
+
+namespace kv::screens {
+class Form;
+}
+
+namespace kv::design {
+
+// Opens the field help window for the field at CurrentFieldIndex of the screen.
+void OpenFieldHelp(screens::Form& form);
+
+// Refreshes the enabled state of the project window's overlay options from the existing
+// pavement values; nothing when the project window is not open or offers no such refresh.
+void UpdateOverlayOptions();
+
+// The project variable into which the soil resilient modulus calculator stores its result.
+extern QString HelpTargetVariable;
+
+}  // namespace kv::design

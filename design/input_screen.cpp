@@ -1,0 +1,170 @@
+#include "design/input_screen.h"
+
+#include <QApplication>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <exception>
+
+#include "design/design_rules.h"
+#include "design/design_texts.h"
+#include "design/field_help.h"
+#include "platform/sys/dialogs.h"
+#include "platform/vb/convert.h"
+#include "screens/window_registry.h"
+#include "store/project_store.h"
+
+namespace kv::design {
+
+InputScreen::InputScreen(const QString& windowName, const QString& caption)
+    : ScreenForm(windowName) {
+    setWindowTitle(caption);
+    setSolvable(true);
+}
+
+QLineEdit* InputScreen::inputBox(const QString& variable) const {
+    QWidget* w = controlByName(variable);
+    auto* box = qobject_cast<QLineEdit*>(w);
+    return box && !box->property("kvHiddenState").toBool() ? box : nullptr;
+}
+
+QPushButton* InputScreen::button(const QString& name) const {
+    return qobject_cast<QPushButton*>(controlByName(name));
+}
+
+QString InputScreen::statusCaption(const QString& labelName) const {
+    auto* label = qobject_cast<QLabel*>(controlByName(labelName));
+    return label ? label->text() : QString();
+}
+
+void InputScreen::setDesignSizeTwips(int widthTwips, int heightTwips) {
+    setFormSizeTwips(widthTwips, heightTwips);
+    widthTwips_ = widthTwips;
+    heightTwips_ = heightTwips;
+}
+
+void InputScreen::formLoad() {
+    if (QLayout* l = layout()) {
+        // The twips size counts the window's frame and caption; the contents get the rest.
+        constexpr int kFrameHeight = 30;
+        const QSize twips(twipsToPixels(widthTwips_), twipsToPixels(heightTwips_) - kFrameHeight);
+        setMinimumSize(l->totalMinimumSize().expandedTo(twips));
+    }
+    ScreenForm::formLoad();
+}
+
+QGroupBox* InputScreen::addInputFrame(const QString& title, QGridLayout*& rows) {
+    auto* frame = new QGroupBox(title, this);
+    rows = new QGridLayout(frame);
+    rows->setHorizontalSpacing(8);
+    rows->setVerticalSpacing(4);
+    rows->setColumnStretch(0, 1);
+    rows->setColumnMinimumWidth(1, 90);
+    rows->setColumnMinimumWidth(2, 50);
+    return frame;
+}
+
+QLineEdit* InputScreen::addInputRow(QGridLayout* rows, const QString& variable,
+                                    const QString& caption, bool unitsLabel) {
+    const int row = rows->rowCount();
+    auto* label = new QLabel(caption, this);
+    auto* box = new QLineEdit(this);
+    box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    box->setMinimumWidth(90);
+    label->setBuddy(box);
+    rows->addWidget(label, row, 0);
+    rows->addWidget(box, row, 1);
+    addInput(variable, box);
+    if (unitsLabel) {
+        QLabel* units = addUnitLabel(variable);
+        units->setMinimumWidth(50);
+        rows->addWidget(units, row, 2);
+    }
+    return box;
+}
+
+QGroupBox* InputScreen::addStatusFrame(const QString& labelName) {
+    auto* frame = new QGroupBox(QString::fromUtf8(kSolveForFrame), this);
+    auto* layout = new QVBoxLayout(frame);
+    layout->setContentsMargins(6, 4, 6, 6);
+    QLabel* status = addStatusLabel(labelName);
+    status->setAutoFillBackground(true);
+    status->setMinimumHeight(52);
+    status->setMinimumWidth(150);
+    status->setFrameShape(QFrame::Panel);
+    status->setFrameShadow(QFrame::Sunken);
+    layout->addWidget(status);
+    return frame;
+}
+
+QPushButton* InputScreen::addButton(const QString& name, const QString& caption,
+                                    std::function<void()> onClick) {
+    auto* b = new QPushButton(caption, this);
+    b->setFocusPolicy(Qt::StrongFocus);
+    b->setAutoDefault(true);
+    addControl(b, name);
+    connect(b, &QPushButton::clicked, this, [onClick = std::move(onClick)] {
+        try {
+            onClick();
+        } catch (...) {
+        }
+    });
+    return b;
+}
+
+QPushButton* InputScreen::addDesignHelpButton() {
+    auto* b = new QPushButton(QString::fromUtf8(kHelpButton), this);
+    b->setToolTip(QStringLiteral("Help for the selected field (F1)"));
+    return addHelpButton(b);
+}
+
+bool InputScreen::statusShowsWarning(const QString& labelName) const {
+    return IsWarningCaption(statusCaption(labelName).toStdString());
+}
+
+QString InputScreen::boxText(const QString& variable) const {
+    QLineEdit* box = inputBox(variable);
+    return box ? box->text() : QString();
+}
+
+bool InputScreen::checkServiceability(const QString& poName, const QString& ptName) {
+    if (ServiceabilityInOrder(boxText(poName).toStdString(), boxText(ptName).toStdString()))
+        return true;
+    sys::MsgBox(kMsgServiceability, sys::Buttons::OK, sys::Icon::None, kTitleServiceability);
+    return false;
+}
+
+bool InputScreen::requireSelectedField() {
+    const QString field = solveForField();
+    if (!field.isEmpty() && !vb::ParseNumber(field.toStdString())) return true;
+    sys::MsgBox(kMsgPickFieldFirst, sys::Buttons::OK, sys::Icon::None, kTitlePickFieldFirst);
+    return false;
+}
+
+void InputScreen::openFieldHelp() {
+    OpenFieldHelp(*this);
+}
+
+screens::Form* InputScreen::showWindow(const QString& windowName) {
+    auto& registry = screens::WindowRegistry::instance();
+    if (!registry.isRegistered(windowName)) return nullptr;
+    return registry.show(windowName);
+}
+
+void InputScreen::setHiddenTextOf(screens::Form* window, const QString& name, const QString& text) {
+    if (!window) return;
+    if (QLineEdit* box = window->hiddenText(name)) box->setText(text);
+}
+
+void InputScreen::letEventsRun() {
+    QApplication::processEvents();
+}
+
+void InputScreen::storeScalar(const QString& name, const QString& value) {
+    store::SetProjectValue(name.toStdString(), vb::Null, vb::Null,
+                           vb::Variant(value.toStdString()));
+}
+
+}  // namespace kv::design

@@ -1,0 +1,82 @@
+#pragma once
+// What every input screen of the design subsystem adds to the screen engine's ScreenForm: a
+// titled frame of rows (caption, input box, units caption) laid out with Qt layouts, the
+// "Solve For" status frames, buttons that run their handler guarded, the serviceability check
+// before a solve, the help button's default routing, the warning carried to another window,
+// and opening other windows by name through the window registry.
+#include <QString>
+#include <functional>
+
+#include "screens/screen_form.h"
+
+class QGridLayout;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace kv::design {
+
+class InputScreen : public screens::ScreenForm {
+    Q_OBJECT
+  public:
+    InputScreen(const QString& windowName, const QString& caption);
+
+    // The input box of a variable (nullptr when the screen has none).
+    QLineEdit* inputBox(const QString& variable) const;
+    // The button of that name (nullptr when none).
+    QPushButton* button(const QString& name) const;
+    // The caption of a status display ("" when the screen has none).
+    QString statusCaption(const QString& labelName) const;
+    // True when the display's caption begins with "WARNING!".
+    bool statusShowsWarning(const QString& labelName) const;
+
+    // Load: the window's smallest size becomes its twips size, or what its contents need when
+    // that is more; then the engine's Load (size, centring, first field).
+    void formLoad() override;
+
+  protected:
+    // Sets the window size (twips) used at Load and as the smallest size of the window.
+    void setDesignSizeTwips(int widthTwips, int heightTwips);
+
+    // A frame with a grid of input rows; rows are added with addInputRow.
+    QGroupBox* addInputFrame(const QString& title, QGridLayout*& rows);
+    // One row: caption, input box (named and tagged after the variable) and, when asked, the
+    // units caption tagged "u" + variable.
+    QLineEdit* addInputRow(QGridLayout* rows, const QString& variable, const QString& caption,
+                           bool unitsLabel);
+    // The "Solve For" frame holding the status display of that name.
+    QGroupBox* addStatusFrame(const QString& labelName);
+    // A command button that takes the focus before its click runs (so the field being left is
+    // stored first); its handler runs guarded.
+    QPushButton* addButton(const QString& name, const QString& caption,
+                           std::function<void()> onClick);
+    // The help button SSHelp.
+    QPushButton* addDesignHelpButton();
+
+    // The text of an input box ("" when the screen has none).
+    QString boxText(const QString& variable) const;
+
+    // The serviceability check before a solve: false (after the message "Error: Pt >= Po")
+    // unless both boxes hold numbers and Pt is below Po.
+    bool checkServiceability(const QString& poName, const QString& ptName);
+    // The help button's first step: false (after "Please select field first.") when
+    // SolveForField is empty or holds a number.
+    bool requireSelectedField();
+    // The generic field help of the field at CurrentFieldIndex.
+    void openFieldHelp();
+    // Shows another window by name; nullptr when no such window is registered.
+    screens::Form* showWindow(const QString& windowName);
+    // Sets a hidden text box of another window (nothing when it has none).
+    static void setHiddenTextOf(screens::Form* window, const QString& name, const QString& text);
+    // Lets pending window events run.
+    static void letEventsRun();
+    // Stores a scalar project value as entered in the unit system shown.
+    static void storeScalar(const QString& name, const QString& value);
+
+  private:
+    int widthTwips_ = 0;
+    int heightTwips_ = 0;
+};
+
+}  // namespace kv::design

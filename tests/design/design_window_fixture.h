@@ -1,0 +1,145 @@
+#pragma once
+// Opens the design screens in a main window over a project made from the built template, in a
+// program folder copied from the build, with every dialog scripted.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QPushButton>
+#include <QTest>
+#include <filesystem>
+#include <memory>
+
+#include "design/design_screens.h"
+#include "design/field_help.h"
+#include "platform/sys/dialogs.h"
+#include "platform/sys/environment.h"
+#include "screens/engine_state.h"
+#include "screens/window_registry.h"
+#include "store/globals.h"
+#include "store/project_files.h"
+#include "store/project_store.h"
+#include "support/temp_dir.h"
+
+// Readable failure messages for Qt texts.
+inline void PrintTo(const QString& s, std::ostream* os) {
+    *os << '"' << s.toStdString() << '"';
+}
+
+namespace kvtest {
+
+class DesignWindowTest : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        namespace fs = std::filesystem;
+        folder_ = new TempDir();
+        fs::copy(builtProgramDir() + "/DataBase", folder_->path() / "DataBase",
+                 fs::copy_options::recursive);
+        fs::copy_file(builtProgramDir() + "/brax.ini", folder_->path() / "brax.ini");
+        kv::sys::SetProgramFolder(folder_->str());
+        kv::store::OpenProgramDatabases(folder_->str());
+    }
+    static void TearDownTestSuite() {
+        kv::store::CloseProjectDatabase();
+        kv::store::ReleaseWorkFileLock();
+        kv::store::ResetGlobals();
+        delete folder_;
+        folder_ = nullptr;
+    }
+
+    void SetUp() override {
+        ASSERT_TRUE(kv::store::NewProject());
+        kv::store::MetricFlag = 0;
+        kv::store::ProjectChanged = false;
+        kv::screens::ResetEngineState();
+        kv::screens::InstallScreenContext();
+        main_ = std::make_unique<QMainWindow>();
+        main_->resize(1000, 700);
+        area_ = new QMdiArea(main_.get());
+        main_->setCentralWidget(area_);
+        main_->show();
+        QApplication::setActiveWindow(main_.get());
+        auto& registry = kv::screens::WindowRegistry::instance();
+        registry.setMdiArea(area_);
+        kv::design::RegisterDesignWindows();
+    }
+
+    void TearDown() override {
+        // Close every window without questions standing in the way.
+        for (int i = 0; i < 10; ++i) dialogs_.answers.push_back(kv::sys::Answer::Yes);
+        auto& registry = kv::screens::WindowRegistry::instance();
+        registry.closeAll();
+        QApplication::processEvents();
+        registry.setMdiArea(nullptr);
+        main_.reset();
+        kv::store::MetricFlag = 0;
+    }
+
+    kv::design::InputScreen* open(const char* name) {
+        auto* form = qobject_cast<kv::design::InputScreen*>(
+            kv::screens::WindowRegistry::instance().show(name));
+        QApplication::processEvents();
+        return form;
+    }
+
+    // Puts the cursor in the field (as a click would).
+    static void focusField(kv::design::InputScreen* s, const char* variable) {
+        QLineEdit* box = s->inputBox(variable);
+        ASSERT_NE(box, nullptr) << variable;
+        box->setFocus(Qt::MouseFocusReason);
+        QApplication::processEvents();
+        ASSERT_EQ(QApplication::focusWidget(), box) << variable;
+    }
+    // Clicks into the field, replaces its text by typing, and stays in it.
+    static void type(kv::design::InputScreen* s, const char* variable, const QString& text) {
+        focusField(s, variable);
+        QLineEdit* box = s->inputBox(variable);
+        box->selectAll();
+        QTest::keyClick(box, Qt::Key_Delete);
+        QTest::keyClicks(box, text);
+        QApplication::processEvents();
+    }
+    // Presses a button with the mouse: the focus moves to it first (so the field being left is
+    // stored), then it clicks.
+    static void press(kv::design::InputScreen* s, const char* buttonName) {
+        QPushButton* b = s->button(buttonName);
+        ASSERT_NE(b, nullptr) << buttonName;
+        QTest::mouseClick(b, Qt::LeftButton);
+        QApplication::processEvents();
+    }
+    // Types each value into its field in turn, leaving each one with Tab.
+    static void enterAll(kv::design::InputScreen* s,
+                         const std::vector<std::pair<const char*, QString>>& values) {
+        for (const auto& [name, text] : values) {
+            type(s, name, text);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QApplication::processEvents();
+        }
+    }
+
+    static double stored(const char* name) { return kv::store::GetProjectRValue(name); }
+    static std::string shown(const char* name) {
+        return kv::store::GetProjectValueText(name, kv::vb::Null, kv::vb::Null);
+    }
+
+    // The stored text of a scalar project value (also of names without a Variable row).
+    static std::string storedText(const char* name) {
+        kv::vb::Variant v = kv::store::ProjectDatabase->Scalar(
+            "SELECT SValue FROM Project WHERE Name = ? AND Dim1 IS NULL AND Dim2 IS NULL",
+            {kv::vb::Variant(name)});
+        return v.isNull() || v.isEmpty() ? std::string() : v.toString();
+    }
+
+    kv::sys::ScriptedDialogs dialogs_;
+    kv::sys::ScopedDialogs dialogGuard_{&dialogs_};
+    std::unique_ptr<QMainWindow> main_;
+    QMdiArea* area_ = nullptr;
+
+  private:
+    static inline TempDir* folder_ = nullptr;
+};
+
+}  // namespace kvtest
