@@ -290,8 +290,12 @@ TEST_P(ExitTest, AsksAboutUnsavedChangesAndActsOnTheAnswer) {
         EXPECT_EQ(tabForm()->selections.back(), 7);
     }
     const std::string savedTo = c.named ? path : c.saveAs.value_or("");
-    if (c.saved) EXPECT_EQ(storedValue(savedTo, "DEPTH"), kv::vb::Variant(6.5));
-    if (c.named && !c.saved) EXPECT_TRUE(storedValue(path, "DEPTH").isNull());
+    if (c.saved) {
+        EXPECT_EQ(storedValue(savedTo, "DEPTH"), kv::vb::Variant(6.5));
+    }
+    if (c.named && !c.saved) {
+        EXPECT_TRUE(storedValue(path, "DEPTH").isNull());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
