@@ -281,6 +281,7 @@ void RecalcGridScreenOutputs(Form& form) {
 void BindGridEvents(Form& form, Grid& grid, const GridBindingOptions& options) {
     Form* f = &form;
     Grid* g = &grid;
+    grid.setProperty(kExemptColumnProperty, options.exemptColumn);
     grid.onFocus = [f, options] {
         if (options.useHelpIndex) {
             FindControlIndex2("Grid", *f);

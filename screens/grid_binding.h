@@ -16,6 +16,8 @@ class Grid;
 
 inline constexpr const char* kMsgDeleteRow = "Do you want to delete this row?";
 inline constexpr const char* kTitleDeleteRow = "Delete";
+// Property of a bound grid: the index of its column that takes text (-1 for none).
+inline constexpr const char* kExemptColumnProperty = "kvExemptColumn";
 
 // The grid control of a screen (its control named "Grid"), or nullptr. The cells' second index
 // is FormDim2Key(form) of the field protocol: Null when the hidden Dim2 is empty or missing.

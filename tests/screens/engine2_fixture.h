@@ -27,6 +27,8 @@
 #include "screens/field_protocol.h"
 #include "screens/grid.h"
 #include "screens/grid_binding.h"
+#include "screens/help_state.h"
+#include "screens/help_windows.h"
 #include "screens/screen_form.h"
 #include "screens/window_registry.h"
 #include "store/globals.h"
@@ -55,7 +57,11 @@ class FixtureGridScreen : public kv::screens::ScreenForm {
         solve = addStatusLabel("SolveFor");
         addHelpButton();
     }
-    void helpClicked() override { ++helpPresses; }
+    void helpClicked() override {
+        ++helpPresses;
+        if (routeHelp) kv::screens::DefaultHelpButton(*this);
+    }
+    bool routeHelp = false;
     kv::screens::Grid* grid = nullptr;
     QLabel* solve = nullptr;
     int helpPresses = 0;
@@ -79,6 +85,7 @@ class FixtureSingleScreen : public kv::screens::ScreenForm {
         setFirstField("E2DEPTH");
         setSolvable(true);
     }
+    void helpClicked() override { kv::screens::DefaultHelpButton(*this); }
     QLineEdit* box(const char* name) { return qobject_cast<QLineEdit*>(controlByName(name)); }
     QLabel* unit = nullptr;
     QLabel* solve = nullptr;
@@ -201,6 +208,10 @@ class Engine2Test : public ::testing::Test {
              "Elastic Modulus"},
             {"MR", "#,##0", N, N, "psi", N, N, N, N, "Modulus of rupture", Variant("MR help"),
              "Rupture"},
+            {"FLEXREL", "#0.0", N, N, "percent", 50, 99.99, 50, 99.99, "Flexible reliability",
+             Variant("Reliability help"), "Reliability"},
+            {"RIGREL", "#0.0", N, N, "percent", 50, 99.99, 50, 99.99, "Rigid reliability",
+             Variant("Reliability help"), "Reliability"},
         };
         for (const V& v : vars) {
             db->Execute("DELETE FROM Variable WHERE Name = ?", {Variant(v.name)});
@@ -235,9 +246,11 @@ class Engine2Test : public ::testing::Test {
             {"E2Single", "E2NOHELP", "", "", 4, N, ""},
             {"E2Single", "EC", "", "", 5, N, ""},
             {"E2Single", "MR", "", "", 6, N, ""},
+            {"DeS", "RIGREL", "", "", 3, 1, ""},
+            {"DeS", "FLEXREL", "", "", 14, 2, ""},
         };
         int order = 1;
-        for (const char* s : {"E2Grid", "E2Cost", "E2Single", "E2Other"}) {
+        for (const char* s : {"E2Grid", "E2Cost", "E2Single", "E2Other", "DeS"}) {
             db->Execute("DELETE FROM Screen WHERE Name = ?", {Variant(s)});
             db->Execute("INSERT INTO Screen (Name) VALUES (?)", {Variant(s)});
         }
@@ -276,9 +289,9 @@ class Engine2Test : public ::testing::Test {
                 row(n, r, 2);
             }
         }
-        for (const char* n :
-             {"E2DEPTH", "E2MR", "AT51", "E2NOHELP", "EC", "MR", "EXISTMAT_EACSL", "FieldChanged",
-              "FieldName", "FormName", "FieldName2", "FormName2", "Dim1", "MetricMode"}) {
+        for (const char* n : {"E2DEPTH", "E2MR", "AT51", "E2NOHELP", "EC", "MR", "EXISTMAT_EACSL",
+                              "FLEXREL", "RIGREL", "FieldChanged", "FieldName", "FormName",
+                              "FieldName2", "FormName2", "Dim1", "MetricMode"}) {
             row(n, kv::vb::Null, kv::vb::Null);
         }
         for (const char* n : {"E2DEPTH", "E2MR"}) row(n, 1, 2);

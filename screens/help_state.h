@@ -1,0 +1,45 @@
+#pragma once
+// The help hand-over: what a help window (the generic field and grid-cell help windows and the
+// help calculators) keeps while it is open and how it reports a changed input back to the screen
+// that opened it. The project values FieldName, FormName, FieldName2, FormName2, Dim1 and
+// FieldChanged carry the served field and the outcome; the globals below hold the inputs as they
+// stood at the help window's last activation.
+#include "platform/vb/variant.h"
+
+namespace kv::screens {
+
+class Form;
+
+inline constexpr const char* kMsgSelectFieldFirst = "Please select field first.";
+inline constexpr const char* kTitleHelp = "Help";
+
+// Inputs of the help window activated last, compared at its unload.
+extern vb::Variant HelpSavedValue1;
+extern vb::Variant HelpSavedValue2;
+extern vb::Variant HelpSavedValue3;
+// The variable the resilient-modulus calculator writes ("RM", "EXISTRM", "EXISTRM2", "MRSG").
+extern vb::Variant HelpTargetVariable;
+
+// Clears the globals above (start-up, tests).
+void ResetHelpState();
+
+// The common steps of a help button before anything opens:
+// - no field selected (the screen's SolveForField is empty or holds a number): the message
+//   "Please select field first." (title "Help") and false;
+// - on a screen with a status display: InputChangedWarning := whether SolveFor shows the warning
+//   (and InputChangedWarning2 from SolveFor2 where there is one); both cleared when neither does.
+bool BeginFieldHelp(Form& screen);
+
+// Which carried warnings a help window serves.
+enum class WarningSide { Both, First, Second };
+// The hand-back at a help window's unload: changed := inputChanged or the pending warning(s) of
+// the side; the project value FieldChanged := -1 when changed, else 0; the side's warning flags
+// := changed. Returns changed.
+bool HandBackChange(bool inputChanged, WarningSide side);
+
+// The default help button of a single-field screen: BeginFieldHelp, then ShowFieldHelp.
+// A grid screen sends a selected grid column to ShowGridScreenHelp with the grid's current row
+// and column instead. Errors are ignored.
+void DefaultHelpButton(Form& screen);
+
+}  // namespace kv::screens

@@ -1,0 +1,625 @@
+#include "screens/help_windows.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "common/values.h"
+#include "platform/db/database.h"
+#include "platform/sys/dialogs.h"
+#include "platform/vb/convert.h"
+#include "screens/engine_state.h"
+#include "screens/field_protocol.h"
+#include "screens/grid.h"
+#include "screens/grid_binding.h"
+#include "screens/help_state.h"
+#include "screens/value_lists.h"
+#include "screens/window_registry.h"
+#include "store/globals.h"
+#include "store/project_store.h"
+
+namespace kv::screens {
+
+namespace {
+
+using vb::Variant;
+
+constexpr const char* kHelpFieldRowsSql =
+    "SELECT Field.*, Variable.Format, Variable.Dim1, Variable.Dim2 FROM Field INNER JOIN "
+    "Variable ON Field.Name = Variable.Name WHERE Screen = ? OR (Variable.Name = ? AND "
+    "Screen = ?) ORDER BY Seq, FieldOrder";
+constexpr const char* kHelpOutputRowsSql =
+    "SELECT Field.*, Variable.Format, Variable.Dim1, Variable.Dim2 FROM Field INNER JOIN "
+    "Variable ON Field.Name = Variable.Name WHERE (Screen = ? OR (Variable.Name = ? AND "
+    "Screen = ?)) ORDER BY FieldOrder";
+
+// Callers whose grid HelpGrid recalculates and refreshes when it closes.
+const char* const kGridCallers[] = {"ExF", "LayDet", "ReDfC", "ReDfF", "ReDfR", "SNCHELP", "TrAx"};
+
+// The DeS fields of its flexible equation (served by its second status display).
+const char* const kDeSFlexible[] = {"FLEXPT",  "FLEXPO",  "RM", "FLEXDEV",
+                                    "FLEXREL", "FLEXE18", "SN"};
+
+struct VariableRow {
+    bool found = false;
+    Variant helpText = vb::Null, desc = vb::Null, helpHead = vb::Null, units = vb::Null,
+            format = vb::Null;
+};
+
+VariableRow FindVariable(const std::string& name) {
+    VariableRow row;
+    if (!store::VariableRecordset) return row;
+    if (!store::VariableRecordset->FindFirst("Name", Variant(name))) return row;
+    row.found = true;
+    row.helpText = store::VariableRecordset->Field("HelpText");
+    row.desc = store::VariableRecordset->Field("Desc");
+    row.helpHead = store::VariableRecordset->Field("HelpHead");
+    row.units = store::VariableRecordset->Field("Units");
+    row.format = store::VariableRecordset->Field("Format");
+    return row;
+}
+
+QString Q(const Variant& v) {
+    const Variant t = common::NullToEmpty(v);
+    if (t.isText()) return QString::fromStdString(t.text());
+    if (t.isEmpty()) return QString();
+    return QString::fromStdString(vb::CStr(t));
+}
+
+std::string FormatText(const std::string& text, const Variant& format) {
+    const std::string pattern = format.isText() ? format.text() : std::string();
+    return vb::Format(Variant(text), pattern);
+}
+
+template <typename F>
+void Step(F&& f) {
+    try {
+        f();
+    } catch (...) {
+    }
+}
+
+void SetTextByName(Form& form, const char* name, const QString& text) {
+    QWidget* w = form.controlByName(name);
+    if (!w) w = form.findChild<QWidget*>(name);
+    if (auto* e = qobject_cast<QLineEdit*>(w)) {
+        e->setText(text);
+    } else if (auto* l = qobject_cast<QLabel*>(w)) {
+        l->setText(text);
+    } else if (!w) {
+        throw vb::VbError(730, std::string("Control '") + name + "' not found");
+    }
+}
+
+void SetTagByName(Form& form, const char* name, const QString& tag) {
+    QWidget* w = form.controlByName(name);
+    if (!w) w = form.findChild<QWidget*>(name);
+    if (!w) throw vb::VbError(730, std::string("Control '") + name + "' not found");
+    Form::setTag(w, tag);
+}
+
+bool IsSpecialUnit(const QString& u) {
+    return u.isEmpty() || u == "No Units" || u == "18 kip ESAL's" || u == "80kN ESAL's" ||
+           u == "ESN" || u == "MSN";
+}
+
+QString AxleName(const QString& code) {
+    if (code == "1") return "Single";
+    if (code == "2") return "Tandem";
+    if (code == "3") return "Tridem";
+    return QString();
+}
+
+QString AxleCode(const QString& name) {
+    if (name == "Single") return "1";
+    if (name == "Tandem") return "2";
+    if (name == "Tridem") return "3";
+    return QString();
+}
+
+void SetComboText(QComboBox* combo, const QString& text) {
+    if (combo->isEditable()) {
+        combo->setEditText(text);
+    } else {
+        combo->setCurrentIndex(combo->findText(text));
+    }
+}
+
+// Opens the served rows of a help window: its own Field rows and the served field's row on the
+// calling screen.
+void OpenHelpFieldRows(const QString& screen, const QString& fieldName, const QString& caller) {
+    const std::vector<Variant> params = {Variant(screen.toStdString()),
+                                         Variant(fieldName.toStdString()),
+                                         Variant(caller.toStdString())};
+    store::FieldRecordset = store::ProgramDatabase->OpenRecordset(
+        kHelpFieldRowsSql, db::RecordsetType::Snapshot, params);
+    OutputFieldRecordset = store::ProgramDatabase->OpenRecordset(
+        kHelpOutputRowsSql, db::RecordsetType::Snapshot, params);
+}
+
+// A help window, created and loaded when it is not open yet; `created` tells which.
+template <typename W>
+W* OpenHelpWindow(const char* name, bool& created) {
+    RegisterHelpWindows();
+    auto& reg = WindowRegistry::instance();
+    Form* f = reg.find(name);
+    created = f == nullptr;
+    if (!f) f = reg.load(name);
+    return dynamic_cast<W*>(f);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+
+HelpWindowBase::HelpWindowBase(const QString& windowName, int widthTwips, int heightTwips)
+    : Form(windowName), widthTwips_(widthTwips), heightTwips_(heightTwips) {
+    setWindowTitle("Help");
+    auto* layout = new QVBoxLayout(this);
+    helpHead = new QLabel(this);
+    helpText = new QLabel(this);
+    helpText->setWordWrap(true);
+    helpText->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+    label = new QLabel(this);
+    textBox = new QLineEdit(this);
+    comboBox = new QComboBox(this);
+    comboBox->setEditable(true);
+    comboBox->setInsertPolicy(QComboBox::NoInsert);
+    units = new QLabel(this);
+    command1 = new QPushButton("&OK", this);
+    command1->setFocusPolicy(Qt::StrongFocus);
+    command1->setAutoDefault(true);
+
+    layout->addWidget(helpHead);
+    layout->addWidget(helpText, 1);
+    auto* row = new QHBoxLayout;
+    row->addWidget(label, 1);
+    row->addWidget(textBox);
+    row->addWidget(comboBox);
+    row->addWidget(units);
+    layout->addLayout(row);
+    layout->addWidget(command1, 0, Qt::AlignHCenter);
+
+    addControl(helpHead, "HelpHead");
+    addControl(helpText, "HelpText");
+    addControl(label, "Label");
+    addControl(textBox, "TextBox");
+    addControl(comboBox, "ComboBox");
+    addControl(units, "Units");
+    addControl(command1, "Command1");
+    addHiddenText("FieldName");
+    addHiddenText("FormName");
+    addHiddenText("SolveForField");
+    addHiddenText("FieldChanged");
+    comboBox->hide();
+    connect(command1, &QPushButton::clicked, this, [this] { unloadForm(); });
+}
+
+void HelpWindowBase::setAxleMode(bool axle) {
+    axleMode_ = axle;
+    comboBox->setVisible(axle);
+    textBox->setVisible(!axle);
+}
+
+QString HelpWindowBase::visibleText() const {
+    return axleMode_ ? comboBox->currentText() : textBox->text();
+}
+
+QString HelpWindowBase::hidden(const char* name) const {
+    QLineEdit* e = hiddenText(name);
+    return e ? e->text() : QString();
+}
+
+void HelpWindowBase::setHidden(const char* name, const QString& text) {
+    if (QLineEdit* e = hiddenText(name)) e->setText(text);
+}
+
+void HelpWindowBase::formLoad() {
+    Step([&] { setSizeTwips(widthTwips_, heightTwips_); });
+    Step([&] { FillAxleTypeCombo(comboBox); });
+}
+
+void HelpWindowBase::formKeyPress(int& keyAscii) {
+    EnterKeyToTab(*this, keyAscii);
+}
+
+// ---------------------------------------------------------------------------------------------
+// HelpForm
+
+HelpForm::HelpForm() : HelpWindowBase("HelpForm", 6075, 6165) {
+    // The served row's second index: the caller's Dim2 (empty for a scalar field).
+    addHiddenText("Dim2");
+}
+
+void HelpForm::formActivate() {
+    CurrentForm = this;
+    const QString fieldName = hidden("FieldName");
+    Step([&] { OpenHelpFieldRows(screenName(), fieldName, callerScreen); });
+    Step([&] {
+        const QString code = QString::fromStdString(
+            store::GetProjectValueText(fieldName.toStdString(), vb::Null, vb::Null));
+        const QString axle = AxleName(code);
+        if (comboBox->currentText() != axle) SetComboText(comboBox, axle);
+    });
+    Step([&] { RefreshScreenFields(*this); });
+    Step([&] { setFieldChanged(false); });
+    Step([&] {
+        const QString text = textBox->text();
+        const auto n = vb::ParseNumber(text.toStdString());
+        if (fieldName == "EC" && n && *n == 0) {
+            const double mr =
+                common::ValNoCommas(store::GetProjectValueText("MR", vb::Null, vb::Null));
+            textBox->setText(QString::fromStdString(vb::Format(6750 * mr, "#,###,##0")));
+        } else {
+            setTag(textBox, fieldName);
+            const Variant dim2 = FormDim2Key(*this);
+            textBox->setText(QString::fromStdString(store::GetProjectValueText(
+                fieldName.toStdString(), dim2.isNull() ? vb::Null : Variant(1), dim2)));
+        }
+    });
+    HelpSavedValue1 = Variant(visibleText().toStdString());
+}
+
+void HelpForm::formUnload(bool& cancel) {
+    (void)cancel;
+    const std::string name = hidden("FieldName").toStdString();
+    const QString text = textBox->text();
+    // The value goes back into the row the window was opened for, and only when it differs from
+    // what the store shows there: an unchanged value is never stored again in its rounded form.
+    Step([&] {
+        if (text.isEmpty() || name.empty()) return;
+        const Variant dim2 = FormDim2Key(*this);
+        const Variant dim1 = dim2.isNull() ? vb::Null : Variant(1);
+        const std::string shown = store::GetProjectValueText(name, dim1, dim2);
+        if (text.toStdString() == shown) return;
+        store::SetProjectValue(name, dim1, dim2, Variant(common::ValNoCommas(text.toStdString())));
+    });
+    Step([&] {
+        const bool differs = visibleText().toStdString() !=
+                             (HelpSavedValue1.isText() ? HelpSavedValue1.text()
+                                                       : std::string(HelpSavedValue1.toString()));
+        if (hidden("FormName") != "DeS") {
+            HandBackChange(differs, WarningSide::Both);
+            return;
+        }
+        const QString field = hidden("SolveForField");
+        bool flexible = false;
+        for (const char* f : kDeSFlexible) flexible = flexible || field == f;
+        HandBackChange(differs, flexible ? WarningSide::Second : WarningSide::First);
+    });
+}
+
+void HelpForm::controlChanged(QWidget* control) {
+    if (control == textBox) {
+        OnFieldChange(*this, textBox);
+    } else if (control == comboBox && axleMode_) {
+        Step([&] { CompleteAxleType(comboBox); });
+        const QString code = AxleCode(comboBox->currentText());
+        if (!code.isEmpty() && textBox->text() != code) textBox->setText(code);
+    }
+}
+
+void HelpForm::controlGotFocus(QWidget* control) {
+    if (control != textBox) return;
+    const auto n = vb::ParseNumber(textBox->text().toStdString());
+    if (!textBox->text().isEmpty() && (!n || *n == 0)) textBox->setText(QString());
+}
+
+void HelpForm::controlLostFocus(QWidget* control) {
+    if (control == textBox) {
+        OnFieldLostFocus(*this, textBox);
+    } else if (control == comboBox && axleMode_) {
+        bool rejected = false;
+        Step([&] { ValidateAxleType(comboBox, rejected); });
+        if (rejected) return;
+        const QString code = AxleCode(comboBox->currentText());
+        const QString value = code.isEmpty() ? QString("0") : code;
+        if (textBox->text() != value) textBox->setText(value);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// HelpGrid
+
+HelpGrid::HelpGrid() : HelpWindowBase("HelpGrid", 6390, 6495) {
+    addHiddenText("Dim1");
+    addHiddenText("Column");
+}
+
+void HelpGrid::formActivate() {
+    CurrentForm = this;
+    const QString fieldName = hidden("FieldName");
+    Step([&] { OpenHelpFieldRows(screenName(), fieldName, callerScreen); });
+    Step([&] {
+        if (!axleMode_) return;
+        const QString value = QString::fromStdString(store::GetProjectValueText(
+            fieldName.toStdString(),
+            common::NullToZero(common::EmptyToNull(hidden("Dim1").toStdString())), cellDim2));
+        if (comboBox->currentText() != value) SetComboText(comboBox, value);
+    });
+    Step([&] { SetUnitsCaption(units); });
+    Step([&] { setFieldChanged(false); });
+    HelpSavedValue1 = Variant(visibleText().toStdString());
+}
+
+void HelpGrid::formUnload(bool& cancel) {
+    (void)cancel;
+    const std::string name = hidden("FieldName").toStdString();
+    const QString formName = hidden("FormName");
+    const Variant row =
+        Variant(static_cast<long>(common::ValNoCommas(hidden("Dim1").toStdString())));
+    // 1. The cell is written only when the box no longer holds what it was filled with.
+    Step([&] {
+        if (name.empty() || textBox->text() == shownText) return;
+        store::SetProjectValue(name, row, cellDim2, Variant(textBox->text().toStdString()));
+    });
+    // 2. The calling grid screens recompute the row and re-read their grid.
+    Step([&] {
+        bool listed = false;
+        for (const char* c : kGridCallers) listed = listed || formName == c;
+        if (!listed) return;
+        Form* caller = WindowRegistry::instance().find(formName);
+        if (!caller) return;
+        RecalcOutputFields(*caller, "", static_cast<int16_t>(row.toDoubleOr(0)));
+        if (Grid* grid = GridOfForm(*caller)) grid->Refresh();
+    });
+    // 3. Change detection as for HelpForm.
+    Step([&] {
+        const bool differs = visibleText().toStdString() !=
+                             (HelpSavedValue1.isText() ? HelpSavedValue1.text()
+                                                       : std::string(HelpSavedValue1.toString()));
+        HandBackChange(differs, WarningSide::Both);
+    });
+    store::ProjectChanged = true;
+    // 5. The calling grid gets back its cell at the served column.
+    const int column = static_cast<int>(common::ValNoCommas(hidden("Column").toStdString()));
+    QPointer<Form> caller = WindowRegistry::instance().find(formName);
+    const long r = static_cast<long>(row.toDoubleOr(0));
+    if (caller && column >= 0) {
+        QTimer::singleShot(0, caller, [caller, column, r] {
+            if (!caller) return;
+            Step([&] {
+                WindowRegistry::instance().activate(caller);
+                if (Grid* grid = GridOfForm(*caller)) {
+                    caller->setFocusTo(grid);
+                    grid->setCurrentCell(r > 0 ? r : 1, column);
+                }
+            });
+        });
+    }
+}
+
+void HelpGrid::controlChanged(QWidget* control) {
+    if (control == textBox) {
+        OnFieldChange(*this, textBox);
+    } else if (control == comboBox && axleMode_) {
+        Step([&] { CompleteAxleType(comboBox); });
+        textBox->setText(comboBox->currentText());
+    }
+}
+
+void HelpGrid::controlGotFocus(QWidget* control) {
+    if (control == textBox) OnFieldGotFocus(*this, textBox);
+}
+
+void HelpGrid::controlLostFocus(QWidget* control) {
+    if (control == comboBox && axleMode_) {
+        bool rejected = false;
+        Step([&] { ValidateAxleType(comboBox, rejected); });
+        if (!rejected) textBox->setText(comboBox->currentText());
+        return;
+    }
+    if (control != textBox || !fieldChanged()) return;
+    setFieldChanged(false);
+    const std::string name = hidden("FieldName").toStdString();
+    const VariableRow var = FindVariable(name);
+    // A refused entry empties the box; the cell keeps its value.
+    auto refuse = [&](const std::string& message, const std::string& title) {
+        Step([&] { sys::MsgBox(message, sys::Buttons::OK, sys::Icon::None, title); });
+        textBox->setText(QString());
+        setFieldChanged(false);
+        shownText = QString();
+        queueFocus(textBox);
+    };
+    const std::string typed = textBox->text().toStdString();
+    if (!typed.empty() && !textColumn && !vb::ParseNumber(typed)) {
+        refuse(kMsgNotNumeric, kTitleNotNumeric);
+        return;
+    }
+    Variant high = vb::Null, low = vb::Null;
+    Step([&] { GetVariableRange(name, high, low); });
+    Step([&] { textBox->setText(QString::fromStdString(FormatText(typed, var.format))); });
+    setFieldChanged(false);
+    if (textColumn) return;
+    double value = 0;
+    Step([&] { value = common::ValNoCommas(textBox->text().toStdString()); });
+    if ((!low.isNull() && value < low.toDoubleOr(0)) ||
+        (!high.isNull() && value > high.toDoubleOr(0))) {
+        const auto bound = [](const Variant& b) {
+            return b.isNull() ? std::string() : vb::CStr(b);
+        };
+        refuse(std::string(kMsgOutOfRange) + bound(low) + " and " + bound(high), "");
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+
+void RegisterHelpWindows() {
+    auto& reg = WindowRegistry::instance();
+    if (!reg.isRegistered("HelpForm")) reg.registerWindow("HelpForm", [] { return new HelpForm; });
+    if (!reg.isRegistered("HelpGrid")) reg.registerWindow("HelpGrid", [] { return new HelpGrid; });
+}
+
+void ShowFieldHelp(Form& frm) {
+    int index = FormFieldIndex(frm);
+    if (index < 0) index = CurrentFieldIndex;
+    QWidget* field = frm.control(index);
+    const std::string name = field ? field->objectName().toStdString() : std::string();
+    const QString qname = QString::fromStdString(name);
+    VariableRow var;
+    Step([&] { var = FindVariable(name); });
+    if (var.found && var.helpText.isNull()) {
+        sys::MsgBox(kMsgNoHelp + Q(var.desc).toStdString() + ".", sys::Buttons::OK, sys::Icon::None,
+                    kTitleHelp);
+        return;
+    }
+    bool created = false;
+    HelpForm* help = OpenHelpWindow<HelpForm>("HelpForm", created);
+    if (!help) return;
+    auto finish = [&] {
+        // A value shown from the store is no change of the user's.
+        help->setFieldChanged(false);
+        if (created) WindowRegistry::instance().show("HelpForm");
+    };
+    help->setHidden("SolveForField", qname);
+    help->setHidden("FieldName", qname);
+    help->setHidden("FormName", frm.windowName());
+    help->setHidden("Dim2", GetFormDim2(frm));
+    help->callerScreen = frm.screenName();
+    help->setAxleMode(qname.startsWith("AT"));
+    if (!var.found) {
+        sys::MsgBox(kMsgVariableNotFound + name);
+        finish();
+        return;
+    }
+    Step([&] { store::SetProjectValue("FieldName", vb::Null, vb::Null, Variant(name)); });
+    Step([&] {
+        store::SetProjectValue("FormName", vb::Null, vb::Null,
+                               Variant(frm.windowName().toStdString()));
+    });
+    help->helpText->setText(Q(var.helpText));
+    help->label->setText(Q(var.desc));
+    help->helpHead->setText(kHelpHeadPrefix + Q(var.helpHead));
+    Step([&] {
+        const Variant dim2 = FormDim2Key(frm);
+        const std::string shown =
+            store::GetProjectValueText(name, dim2.isNull() ? vb::Null : Variant(1), dim2);
+        help->textBox->setText(QString::fromStdString(FormatText(shown, var.format)));
+    });
+    Form::setTag(help->textBox, qname);
+    Form::setTag(help->units, "u" + qname);
+    const QString u = Q(var.units);
+    help->units->setText(IsSpecialUnit(u) ? QString() : u);
+    finish();
+}
+
+void ShowFieldHelpOvAA(Form& caller, Form& helpWindow) {
+    const std::string name = caller.solveForField().toStdString();
+    const QString qname = QString::fromStdString(name);
+    VariableRow var;
+    Step([&] { var = FindVariable(name); });
+    Step([&] { SetTextByName(helpWindow, "SolveForField", qname); });
+    Step([&] { SetTextByName(helpWindow, "FieldName", qname); });
+    Step([&] { SetTagByName(helpWindow, "Units", "u" + qname); });
+    Step([&] { SetTextByName(helpWindow, "FormName", caller.windowName()); });
+    Step([&] { SetTagByName(helpWindow, "TextBox", qname); });
+    if (!var.found) {
+        sys::MsgBox(kMsgVariableNotFound + name);
+        return;
+    }
+    if (!var.helpText.isNull()) {
+        Step([&] { SetTextByName(helpWindow, "HelpText", Q(var.helpText)); });
+        Step([&] { SetTextByName(helpWindow, "Label", Q(var.desc)); });
+        Step([&] { SetTextByName(helpWindow, "HelpHead", kHelpHeadPrefix + Q(var.helpHead)); });
+        Step([&] {
+            SetTextByName(helpWindow, "TextBox",
+                          QString::fromStdString(
+                              vb::Format(Variant(store::GetProjectRValue(name)),
+                                         var.format.isText() ? var.format.text() : std::string())));
+        });
+        Step([&] { SetTextByName(helpWindow, "Units", Q(var.units)); });
+        return;
+    }
+    Step([&] { SetTextByName(helpWindow, "HelpText", kNoHelpInWindow + qname); });
+    Step([&] { helpWindow.show(); });
+}
+
+void ShowGridScreenHelp(Form& frm, int row, int column) {
+    const std::string name = frm.solveForField().toStdString();
+    const QString qname = QString::fromStdString(name);
+    const VariableRow var = FindVariable(name);
+    if (var.found && var.helpText.isNull()) {
+        sys::MsgBox(kMsgNoHelp + Q(var.desc).toStdString() + ".", sys::Buttons::OK, sys::Icon::None,
+                    kTitleHelp);
+        return;
+    }
+    bool created = false;
+    HelpGrid* help = OpenHelpWindow<HelpGrid>("HelpGrid", created);
+    if (!help) return;
+    struct ShowAtEnd {
+        bool created;
+        ~ShowAtEnd() {
+            if (created) WindowRegistry::instance().show("HelpGrid");
+        }
+    } showAtEnd{created};
+    help->setAxleMode(qname.left(8) == "AxleType");
+    // The layer coefficient column explains itself with the chart's help.
+    const VariableRow helpVar = name == "ACsurfLC" ? FindVariable("EXISTMAT_EACSL") : var;
+    store::SetProjectValue("FieldName", vb::Null, vb::Null, Variant(name));
+    store::SetProjectValue("FormName", vb::Null, vb::Null, Variant(frm.windowName().toStdString()));
+    store::SetProjectValue("Dim1", vb::Null, vb::Null, Variant(row));
+    help->setHidden("FieldName", qname);
+    help->setHidden("SolveForField", qname);
+    help->setHidden("FormName", frm.windowName());
+    help->setHidden("Dim1", QString::number(row));
+    help->setHidden("Column", QString::number(column));
+    help->callerScreen = frm.screenName();
+    help->cellDim2 = FormDim2Key(frm);
+    help->textColumn = false;
+    if (Grid* grid = GridOfForm(frm)) {
+        const QVariant exempt = grid->property(kExemptColumnProperty);
+        help->textColumn = exempt.isValid() && exempt.toInt() == column;
+    }
+    if (!var.found) {
+        sys::MsgBox(kMsgVariableNotFound + name);
+        return;
+    }
+    help->helpText->setText(Q(helpVar.helpText));
+    help->label->setText(Q(helpVar.desc));
+    help->helpHead->setText(kHelpHeadPrefix + Q(var.helpHead));
+    Form::setTag(help->textBox, qname);
+    Form::setTag(help->units, "u" + qname);
+    help->units->setText(Q(var.units));
+    QString shown = QString::fromStdString(
+        FormatText(store::GetProjectValueText(name, Variant(row), help->cellDim2), var.format));
+    const auto n = vb::ParseNumber(shown.toStdString());
+    if (shown.isEmpty() || (n && *n == 0)) shown.clear();
+    help->textBox->setText(shown);
+    help->shownText = shown;
+    help->setFieldChanged(false);
+}
+
+void ShowFieldHelpGrid(Form& caller, Form& helpWindow, int row, int column) {
+    const std::string name = caller.solveForField().toStdString();
+    const QString qname = QString::fromStdString(name);
+    VariableRow var;
+    Step([&] { var = FindVariable(name); });
+    Step([&] { SetTextByName(helpWindow, "SolveForField", qname); });
+    Step([&] { SetTextByName(helpWindow, "FormName", caller.windowName()); });
+    Step([&] { SetTextByName(helpWindow, "Dim1", QString::number(row)); });
+    Step([&] { SetTextByName(helpWindow, "Column", QString::number(column)); });
+    if (!var.found) {
+        sys::MsgBox(kMsgVariableNotFound + name);
+        return;
+    }
+    if (!var.helpText.isNull()) {
+        Step([&] { SetTextByName(helpWindow, "HelpText", Q(var.helpText)); });
+        Step([&] { SetTextByName(helpWindow, "Label", Q(var.desc)); });
+        Step([&] { SetTextByName(helpWindow, "HelpHead", kHelpHeadPrefix + Q(var.helpHead)); });
+        Step([&] {
+            SetTextByName(helpWindow, "TextBox",
+                          QString::fromStdString(vb::Format(
+                              Variant(store::GetProjectRValueAt(name, Variant(row), vb::Null)),
+                              var.format.isText() ? var.format.text() : std::string())));
+        });
+        return;
+    }
+    Step([&] { SetTextByName(helpWindow, "HelpText", kNoHelpInWindow + qname); });
+    Step([&] { helpWindow.show(); });
+}
+
+}  // namespace kv::screens

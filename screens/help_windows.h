@@ -1,0 +1,99 @@
+#pragma once
+// The generic help windows: HelpForm explains one single field of a screen and lets the user
+// edit its value; HelpGrid does the same for one grid cell. Both are MDI children created on
+// first use, one instance each, registered under their window names.
+#include <QString>
+
+#include "platform/vb/variant.h"
+#include "screens/form.h"
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace kv::screens {
+
+inline constexpr const char* kMsgNoHelp = "No Help Available for ";
+inline constexpr const char* kMsgVariableNotFound = "Variable not found: ";
+inline constexpr const char* kHelpHeadPrefix = "Help Screen for the ";
+inline constexpr const char* kNoHelpInWindow = "No help available for: ";
+
+// Controls shared by the two windows (reached by name as the calculators' windows are).
+class HelpWindowBase : public Form {
+    Q_OBJECT
+  public:
+    HelpWindowBase(const QString& windowName, int widthTwips, int heightTwips);
+
+    QLabel* helpHead = nullptr;
+    QLabel* helpText = nullptr;
+    QLabel* label = nullptr;
+    QLineEdit* textBox = nullptr;
+    QComboBox* comboBox = nullptr;
+    QLabel* units = nullptr;
+    QPushButton* command1 = nullptr;
+
+    // Axle-type mode: the list is shown in place of the text box.
+    void setAxleMode(bool axle);
+    bool axleMode() const { return axleMode_; }
+    // The text of whichever of TextBox and ComboBox is shown.
+    QString visibleText() const;
+    QString hidden(const char* name) const;
+    void setHidden(const char* name, const QString& text);
+
+    void formLoad() override;
+    void formKeyPress(int& keyAscii) override;
+
+  protected:
+    bool axleMode_ = false;
+    int widthTwips_, heightTwips_;
+};
+
+class HelpForm : public HelpWindowBase {
+    Q_OBJECT
+  public:
+    HelpForm();
+    // The screen name whose Field rows describe the served field (the caller's screen name).
+    QString callerScreen;
+
+    void formActivate() override;
+    void formUnload(bool& cancel) override;
+    void controlChanged(QWidget* control) override;
+    void controlGotFocus(QWidget* control) override;
+    void controlLostFocus(QWidget* control) override;
+};
+
+class HelpGrid : public HelpWindowBase {
+    Q_OBJECT
+  public:
+    HelpGrid();
+    QString callerScreen;
+    // Second index of the served cell (Null for a caller with an empty Dim2).
+    vb::Variant cellDim2;
+    // The served column takes text (the caller grid's exempt column): no numeric check.
+    bool textColumn = false;
+    // The text the box held when it was filled; the cell is written at unload only when the box
+    // differs from it.
+    QString shownText;
+
+    void formActivate() override;
+    void formUnload(bool& cancel) override;
+    void controlChanged(QWidget* control) override;
+    void controlGotFocus(QWidget* control) override;
+    void controlLostFocus(QWidget* control) override;
+};
+
+// Registers HelpForm and HelpGrid with the window registry (done on first use too).
+void RegisterHelpWindows();
+
+// Fills and opens HelpForm for the field that last had the focus on frm.
+void ShowFieldHelp(Form& frm);
+// Fills a dedicated help calculator the caller has just shown for the caller's SolveForField.
+void ShowFieldHelpOvAA(Form& caller, Form& helpWindow);
+// Fills and opens HelpGrid for the cell (row, column) of frm's grid whose variable frm's
+// SolveForField names.
+void ShowGridScreenHelp(Form& frm, int row, int column);
+// Fills a dedicated grid-cell help calculator the caller has just shown.
+void ShowFieldHelpGrid(Form& caller, Form& helpWindow, int row, int column);
+
+}  // namespace kv::screens
