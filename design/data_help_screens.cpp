@@ -1,0 +1,207 @@
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "common/values.h"
+#include "design/calculator_texts.h"
+#include "design/help_calculators.h"
+#include "platform/vb/convert.h"
+#include "screens/engine_state.h"
+#include "screens/field_protocol.h"
+#include "screens/window_registry.h"
+#include "store/globals.h"
+#include "store/project_store.h"
+
+namespace kv::design {
+
+namespace {
+
+template <typename F>
+void Step(F&& step) {
+    try {
+        step();
+    } catch (...) {
+    }
+}
+
+constexpr const char* kFieldRowsOfVariableSql =
+    "SELECT Field.*, Variable.Format, Variable.Dim1, Variable.Dim2 FROM Field INNER JOIN "
+    "Variable ON Field.Name = Variable.Name WHERE Screen = ? Or Variable.Name = ? "
+    "ORDER BY Seq, FieldOrder";
+
+std::string Str(const vb::Variant& v) {
+    return v.isNull() ? std::string() : v.toString();
+}
+
+}  // namespace
+
+DataHelpScreen::DataHelpScreen(bool secondLevel)
+    : ScreenForm(secondLevel ? kSecondLevelWindow : kStructuralNumberWindow),
+      secondLevel_(secondLevel) {
+    setWindowTitle(kHelpCaption);
+    if (secondLevel) {
+        setFormSizeTwips(5205, 5850);
+    } else {
+        setFormSizeTwips(5745, 5685);
+    }
+    auto* label1 = new QLabel(kHelpScreenFor, this);
+    addControl(label1, "Label1");
+    auto* title = new QLabel(secondLevel ? QString() : QStringLiteral("Structural Number"), this);
+    addControl(title, "Title");
+    auto* helpText = new QLabel(this);
+    helpText->setWordWrap(true);
+    helpText->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    addControl(helpText, "HelpText");
+    auto* label = new QLabel(secondLevel ? QString() : QStringLiteral("Structural Number"), this);
+    addControl(label, "Label");
+    textBox_ = new QLineEdit(this);
+    textBox_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    addControl(textBox_, "TextBox");
+    auto* units = new QLabel(secondLevel ? QString() : QStringLiteral("Label2"), this);
+    addControl(units, "Units");
+    auto* ok = new QPushButton("&OK", this);
+    ok->setFocusPolicy(Qt::StrongFocus);
+    ok->setAutoDefault(true);
+    addControl(ok, "Command1");
+    connect(ok, &QPushButton::clicked, this, [this] { Step([&] { screens::UnloadForm(*this); }); });
+    addHiddenText("FieldName");
+    addHiddenText(secondLevel ? "FormName" : "formName");
+
+    auto* head = new QHBoxLayout;
+    head->addWidget(label1);
+    head->addWidget(title, 1);
+    auto* value = new QHBoxLayout;
+    value->addWidget(label, 1);
+    value->addWidget(textBox_);
+    value->addWidget(units);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(head);
+    layout->addWidget(helpText, 1);
+    layout->addLayout(value);
+    layout->addWidget(ok, 0, Qt::AlignRight);
+}
+
+QLabel* DataHelpScreen::label(const QString& name) const {
+    return qobject_cast<QLabel*>(controlByName(name));
+}
+
+void DataHelpScreen::fill(const QString& variable) {
+    const std::string name = variable.toStdString();
+    const char* fieldKey = secondLevel_ ? "FieldName2" : "FieldName";
+    const char* formKey = secondLevel_ ? "FormName2" : "FormName";
+    Step([&] { store::SetProjectValue(fieldKey, vb::Null, vb::Null, vb::Variant(name)); });
+    Step([&] {
+        store::SetProjectValue(formKey, vb::Null, vb::Null,
+                               vb::Variant(windowName().toStdString()));
+    });
+    setSolveForField(variable);
+    if (QLineEdit* f = hiddenText("FieldName")) f->setText(variable);
+    setTag(label("Units"), "u" + variable);
+    auto rs = store::ProgramDatabase->OpenRecordset(
+        "SELECT \"Desc\", HelpText, Units FROM Variable WHERE Name = ?",
+        db::RecordsetType::Snapshot, {vb::Variant(name)});
+    if (rs->Eof()) return;
+    // A missing description or help text shows empty; the value is filled all the same.
+    const QString desc = QString::fromStdString(Str(rs->Field("Desc")));
+    label("HelpText")->setText(QString::fromStdString(Str(rs->Field("HelpText"))));
+    label("Label")->setText(desc);
+    label("Title")->setText(desc);
+    label("Units")->setText(QString::fromStdString(Str(rs->Field("Units"))));
+    setTag(textBox_, variable);
+    textBox_->setText(QString::fromStdString(store::GetProjectValueText(name, vb::Null, vb::Null)));
+}
+
+void InitHelpScreenLabels(DataHelpScreen& form, const QString& variable) {
+    form.fill(variable);
+}
+
+void InitHelpScreenLabels2(const QString& variable) {
+    auto& registry = screens::WindowRegistry::instance();
+    if (auto* open = qobject_cast<DataHelpScreen*>(registry.find(kSecondLevelWindow))) {
+        Step([&] { open->fill(variable); });
+        return;
+    }
+    auto* form = qobject_cast<DataHelpScreen*>(registry.load(kSecondLevelWindow));
+    if (!form) return;
+    Step([&] { form->fill(variable); });
+    registry.show(kSecondLevelWindow);
+}
+
+void DataHelpScreen::formLoad() {
+    if (secondLevel_) {
+        setSizeTwips(5205, 5850);
+        textBox_->clear();
+        // H_K opened it: that is where the focus returns.
+        caller_ = screens::WindowRegistry::instance().find(kKValueWindow);
+        return;
+    }
+    ScreenForm::formLoad();
+    caller_ = PreviousActiveForm();
+    Step([&] { InitHelpScreenLabels(*this, "SN"); });
+    targetTextAtLoad_ =
+        QString::fromStdString(store::GetProjectValueText("SN", vb::Null, vb::Null));
+}
+
+void DataHelpScreen::formActivate() {
+    if (!secondLevel_) {
+        Step([&] { screens::LoadScreenFields(*this); });
+        QLabel* units = label("Units");
+        static const QStringList kBlank = {"No Units", "18 kip ESAL's", "80kN ESAL's",
+                                           "ESN",      "MSN",           ""};
+        if (units) {
+            if (kBlank.contains(units->text())) {
+                units->clear();
+            } else {
+                Step([&] { screens::SetUnitsCaption(units); });
+            }
+        }
+        return;
+    }
+    screens::CurrentForm = this;
+    const QString variable = hiddenText("FieldName")->text();
+    Step([&] {
+        store::FieldRecordset = store::ProgramDatabase->OpenRecordset(
+            kFieldRowsOfVariableSql, db::RecordsetType::Snapshot,
+            {vb::Variant(screenName().toStdString()), vb::Variant(variable.toStdString())});
+    });
+    Step([&] { screens::RefreshScreenFields(*this); });
+    setFieldChanged(false);
+    Step([&] { screens::SetUnitsCaption(label("Units")); });
+}
+
+void DataHelpScreen::controlGotFocus(QWidget* control) {
+    if (control != textBox_) return;
+    // A zero or a text that is no number is cleared for typing; any other value stays.
+    const auto n = vb::ParseNumber(textBox_->text().toStdString());
+    if (!n || *n == 0) textBox_->clear();
+}
+
+void DataHelpScreen::formUnload(bool& cancel) {
+    (void)cancel;
+    const std::string target = hiddenText("FieldName")->text().toStdString();
+    if (secondLevel_) {
+        Step([&] {
+            const double v = common::ValNoCommas(textBox_->text().toStdString());
+            store::SetProjectValue(target, vb::Null, vb::Null, vb::Variant(v));
+        });
+        Step([&] { ReactivateCaller(caller_); });
+        return;
+    }
+    Step([&] {
+        store::SetProjectValue(target, vb::Null, vb::Null,
+                               vb::Variant(textBox_->text().toStdString()));
+    });
+    const std::string now = store::GetProjectValueText(target, vb::Null, vb::Null);
+    const bool differs = now != targetTextAtLoad_.toStdString();
+    Step([&] {
+        ApplyHandBackRule(kStructuralNumberWindow,
+                          caller_ ? caller_->screenName().toStdString() : std::string(), target,
+                          differs);
+    });
+    Step([&] { ReactivateCaller(caller_); });
+}
+
+}  // namespace kv::design

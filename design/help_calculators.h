@@ -1,0 +1,181 @@
+#pragma once
+// The help calculators of the new pavement design: composite k-value (H_K), soil resilient
+// modulus (H_SRM), the data-built help screens (H_SN, H_SRMII), the layer thickness
+// determination (LayDet) and the layer coefficient chart (H_LDLayerCoef). Each is opened by its
+// window name through the window registry, writes its value into the caller's variable when it
+// closes, sets the caller's warning state by its change rule and activates the caller again.
+#include <QPointer>
+#include <QString>
+#include <string>
+
+#include "screens/screen_form.h"
+
+class QChartView;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace kv::screens {
+class Grid;
+}
+
+namespace kv::design {
+
+// Window names.
+inline constexpr const char* kKValueWindow = "H_K";
+inline constexpr const char* kSoilModulusWindow = "H_SRM";
+inline constexpr const char* kStructuralNumberWindow = "H_SN";
+inline constexpr const char* kSecondLevelWindow = "H_SRMII";
+inline constexpr const char* kLayerThicknessWindow = "LayDet";
+inline constexpr const char* kLayerCoefWindow = "H_LDLayerCoef";
+
+// Registers the calculators with the window registry and starts following window activation
+// (a calculator learns its caller from the window active before it). Registering again is
+// harmless.
+void RegisterHelpCalculators();
+
+// The window that was active before the current one (nullptr when none or closed).
+screens::Form* PreviousActiveForm();
+
+// Applies the calculator's change rule for a hand-back (differs: the caller's value changed) to
+// the carried warnings and writes the project value FieldChanged.
+void ApplyHandBackRule(const std::string& calculator, const std::string& caller,
+                       const std::string& target, bool differs);
+// Makes the caller the active window again (nothing when it is closed).
+void ReactivateCaller(screens::Form* caller);
+
+// The composite k-value calculator.
+class KValueHelp : public screens::ScreenForm {
+    Q_OBJECT
+  public:
+    KValueHelp();
+    void formLoad() override;
+    void formActivate() override;
+    void formUnload(bool& cancel) override;
+    void controlChanged(QWidget* control) override;
+    void controlGotFocus(QWidget* control) override;
+    void controlLostFocus(QWidget* control) override;
+
+    // Recomputes K from the five inputs.
+    void calcCompositeK();
+    // Range test and formatting of the result box (bounds and format of the variable K).
+    void initKValueHelp();
+    QLineEdit* box(const QString& name) const;
+
+  protected:
+    void helpClicked() override;
+
+  private:
+    QString inputsSnapshot() const;
+    QString snapshot_;
+    bool snapshotTaken_ = false;
+};
+
+// The soil resilient modulus calculator.
+class SoilModulusHelp : public screens::ScreenForm {
+    Q_OBJECT
+  public:
+    SoilModulusHelp();
+    void formLoad() override;
+    void formActivate() override;
+    void formUnload(bool& cancel) override;
+    void controlLostFocus(QWidget* control) override;
+
+    // Recomputes OCBR, ORVAL and V from CBR and RVAL and stores them; the overflow message
+    // leaves them as they were.
+    void calcMRFromCBRRValue();
+    QLineEdit* box(const QString& name) const;
+    // The screen that handed the calculator its target ("" when unknown).
+    QString caller() const { return callerName_; }
+
+  private:
+    void newHandover();
+    QPointer<screens::Form> caller_;
+    QString callerName_;
+    bool resultReady_ = false;  // a correlation gave an estimate since the hand-over
+};
+
+// H_SN and H_SRMII: one project variable with its description, help text, value and units.
+class DataHelpScreen : public screens::ScreenForm {
+    Q_OBJECT
+  public:
+    // secondLevel: H_SRMII (records FieldName2 / FormName2, no change rule); else H_SN.
+    explicit DataHelpScreen(bool secondLevel);
+    void formLoad() override;
+    void formActivate() override;
+    void formUnload(bool& cancel) override;
+    void controlGotFocus(QWidget* control) override;
+
+    QLineEdit* textBox() const { return textBox_; }
+    QLabel* label(const QString& name) const;
+    // Fills the window for the variable (InitHelpScreenLabels / InitHelpScreenLabels2).
+    void fill(const QString& variable);
+
+  private:
+    bool secondLevel_;
+    QLineEdit* textBox_ = nullptr;
+    QPointer<screens::Form> caller_;
+    QString targetTextAtLoad_;
+};
+
+// Fills H_SN (InitHelpScreenLabels) or H_SRMII (InitHelpScreenLabels2) for a variable. For
+// H_SRMII a closed window is loaded, filled and shown; an open one is refilled where it stands.
+void InitHelpScreenLabels(DataHelpScreen& form, const QString& variable);
+void InitHelpScreenLabels2(const QString& variable);
+
+// The layer thickness determination.
+class LayerThicknessScreen : public screens::ScreenForm {
+    Q_OBJECT
+  public:
+    LayerThicknessScreen();
+    void formLoad() override;
+    void formActivate() override;
+    void formUnload(bool& cancel) override;
+    void controlChanged(QWidget* control) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+    screens::Grid* grid() const { return grid_; }
+    QLineEdit* box(const QString& name) const;
+    // The structure check shown in Res.
+    void checkStructure();
+    QString caller() const { return callerName_; }
+
+  protected:
+    void helpClicked() override;
+
+  private:
+    void presetCoefficient(long row, const QString& material);
+    screens::Grid* grid_ = nullptr;
+    QLineEdit* res_ = nullptr;
+    QPointer<screens::Form> caller_;
+    QString callerName_;
+};
+
+// The layer coefficient chart.
+class LayerCoefChart : public screens::Form {
+    Q_OBJECT
+  public:
+    LayerCoefChart();
+    void formLoad() override;
+    void formActivate() override;
+    void formUnload(bool& cancel) override;
+    void controlChanged(QWidget* control) override;
+    void controlGotFocus(QWidget* control) override;
+    void controlLostFocus(QWidget* control) override;
+    void formKeyPress(int& keyAscii) override;
+
+    QLineEdit* textBox() const { return textBox_; }
+    QChartView* chartView() const { return chart_; }
+    QLabel* label(const QString& name) const;
+
+  private:
+    QLineEdit* textBox_ = nullptr;
+    QChartView* chart_ = nullptr;
+    QString saved_;
+};
+
+// ShowFieldHelpGrid for the chart: the caller's SolveForField, its name, the row and column, the
+// labels from table Variable and the row's value in the variable's format.
+void ShowLayerCoefHelp(screens::Form& caller, LayerCoefChart& help, long row, int column);
+
+}  // namespace kv::design

@@ -1,0 +1,269 @@
+#include <QApplication>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "calc/composite_k.h"
+#include "common/values.h"
+#include "design/calculator_texts.h"
+#include "design/field_help.h"
+#include "design/help_calculators.h"
+#include "platform/sys/dialogs.h"
+#include "platform/vb/convert.h"
+#include "screens/engine_state.h"
+#include "screens/field_protocol.h"
+#include "screens/value_lists.h"
+#include "screens/window_registry.h"
+#include "store/globals.h"
+#include "store/project_store.h"
+
+namespace kv::design {
+
+namespace {
+
+const char* const kInputs[] = {"MRSG", "MRSB", "SBD", "SGD", "LS"};
+
+template <typename F>
+void Step(F&& step) {
+    try {
+        step();
+    } catch (...) {
+    }
+}
+
+QString Normalized(const QString& text) {
+    const auto n = vb::ParseNumber(text.toStdString());
+    return n ? QString::fromStdString(vb::CStr(*n)) : text.trimmed();
+}
+
+std::string VariableFormat(const std::string& name) {
+    if (!store::ProgramDatabase) return {};
+    const vb::Variant f = store::ProgramDatabase->Scalar(
+        "SELECT Format FROM Variable WHERE Name = ?", {vb::Variant(name)});
+    return f.isNull() ? std::string() : f.toString();
+}
+
+}  // namespace
+
+KValueHelp::KValueHelp() : ScreenForm(kKValueWindow) {
+    setWindowTitle(kKCaption);
+    setFormSizeTwips(7700, 6000);
+    addGroup("MRSG", "LS");
+
+    auto* rows = new QGridLayout;
+    const struct {
+        const char* name;
+        const char* caption;
+        const char* note;
+        const char* units;
+    } fields[] = {
+        {"MRSG", kKLabelMRSG, nullptr, "psi"}, {"MRSB", kKLabelMRSB, kKNoteBase, "psi"},
+        {"SBD", kKLabelSBD, nullptr, "in"},    {"SGD", kKLabelSGD, kKNoteDepth, "ft"},
+        {"LS", kKLabelLS, nullptr, nullptr},
+    };
+    rows->addWidget(new QLabel(kKNoteMPa, this), 0, 1, 1, 2);
+    int row = 1;
+    for (const auto& f : fields) {
+        rows->addWidget(new QLabel(f.caption, this), row, 0);
+        auto* edit = addInput(f.name);
+        edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        rows->addWidget(edit, row, 1);
+        if (f.units) rows->addWidget(addUnitLabel(f.name, new QLabel(f.units, this)), row, 2);
+        if (f.note) rows->addWidget(new QLabel(f.note, this), row, 3);
+        ++row;
+    }
+    rows->addWidget(new QLabel(kKLabelK, this), row, 0);
+    auto* k = new QLineEdit(this);
+    k->setReadOnly(true);
+    k->setFocusPolicy(Qt::NoFocus);
+    k->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    QPalette grey = k->palette();
+    grey.setColor(QPalette::Base, QColor(192, 192, 192));
+    k->setPalette(grey);
+    addControl(k, "K", "K");
+    rows->addWidget(k, row, 1);
+    auto* uk = new QLabel("pci", this);
+    addControl(uk, "uHelpK", "uHELPK");
+    rows->addWidget(uk, row, 2);
+
+    auto* msg1 = new QLabel(this);
+    auto* msg2 = new QLabel(this);
+    addControl(msg1, "msg1");
+    addControl(msg2, "msg2");
+    auto* messages = new QHBoxLayout;
+    messages->addWidget(msg1);
+    messages->addWidget(msg2);
+
+    auto* ok = new QPushButton("&OK", this);
+    ok->setFocusPolicy(Qt::StrongFocus);
+    ok->setAutoDefault(true);
+    addControl(ok, "cmdClose");
+    connect(ok, &QPushButton::clicked, this, [this] { Step([&] { screens::UnloadForm(*this); }); });
+    QPushButton* help = addHelpButton();
+    addHiddenText("FieldName");
+    addHiddenText("FormName");
+    QLineEdit* dim2 = addDim2();
+    connect(dim2, &QLineEdit::textChanged, dim2, [dim2](const QString& t) {
+        if (!t.isEmpty()) dim2->clear();
+    });
+
+    auto* heading = new QHBoxLayout;
+    heading->addWidget(new QLabel(kKHeading1, this));
+    heading->addWidget(new QLabel(kKHeading2, this));
+    heading->addStretch(1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(ok);
+    buttons->addWidget(help);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(heading);
+    layout->addLayout(rows);
+    layout->addLayout(messages);
+    layout->addLayout(buttons);
+    layout->addStretch(1);
+}
+
+QLineEdit* KValueHelp::box(const QString& name) const {
+    return qobject_cast<QLineEdit*>(controlByName(name));
+}
+
+void KValueHelp::formLoad() {
+    ScreenForm::formLoad();
+    if (auto* l = qobject_cast<QLabel*>(controlByName("msg1")))
+        l->setText(QString::fromStdString(KMaterialTypes()));
+    if (auto* l = qobject_cast<QLabel*>(controlByName("msg2")))
+        l->setText(QString::fromStdString(KModulusRanges()));
+    screens::FindControlIndex2("MRSG", *this);
+}
+
+void KValueHelp::formActivate() {
+    Step([&] { screens::LoadScreenFields(*this); });
+    Step([&] { calcCompositeK(); });
+    // The inputs as handed over: closing without changing them hands nothing back.
+    if (!snapshotTaken_) {
+        snapshot_ = inputsSnapshot();
+        snapshotTaken_ = true;
+    }
+    const int index = screens::FormHelpFieldIndex(*this);
+    if (index >= 0) {
+        screens::CurrentHelpFieldIndex = static_cast<int16_t>(index);
+        Step([&] { setFocusToIndex(index); });
+    }
+}
+
+void KValueHelp::controlChanged(QWidget* control) {
+    if (!isFieldControl(control) || control->objectName() == "K") return;
+    Step([&] { screens::OnFieldChange(*this, control); });
+    Step([&] { calcCompositeK(); });
+}
+
+void KValueHelp::controlGotFocus(QWidget* control) {
+    if (!isFieldControl(control) || control->objectName() == "K") return;
+    Step([&] { screens::OnFieldGotFocus(*this, control); });
+    Step([&] { screens::FindControlIndex2(control->objectName(), *this); });
+}
+
+void KValueHelp::controlLostFocus(QWidget* control) {
+    if (!isFieldControl(control) || control->objectName() == "K") return;
+    Step([&] { screens::OnFieldLostFocus(*this, control); });
+    Step([&] { calcCompositeK(); });
+}
+
+void KValueHelp::calcCompositeK() {
+    calc::CompositeKInput in;
+    auto text = [this](const char* name) {
+        QLineEdit* e = box(name);
+        return e ? e->text().toStdString() : std::string();
+    };
+    in.mrsg = text("MRSG");
+    in.mrsb = text("MRSB");
+    in.sbd = text("SBD");
+    in.sgd = text("SGD");
+    in.ls = text("LS");
+    in.metric = store::MetricFlag != 0;
+    // No target name: an empty result leaves the caller's value alone.
+    if (QLineEdit* k = box("K")) k->setText(QString::fromStdString(calc::CalcCompositeK(in)));
+}
+
+void KValueHelp::initKValueHelp() {
+    if (!fieldChanged()) return;
+    setFieldChanged(false);
+    QLineEdit* k = box("K");
+    if (!k || k->text().isEmpty()) return;
+    vb::Variant high = vb::Null, low = vb::Null;
+    screens::GetVariableRange("K", high, low);
+    const double v = common::ValNoCommas(k->text().toStdString());
+    if (!low.isNull() && v < low.toDoubleOr(0)) {
+        k->setText(QString::fromStdString(vb::CStr(low)));
+    } else if (!high.isNull() && v > high.toDoubleOr(0)) {
+        k->setText(QString::fromStdString(vb::CStr(high)));
+    } else {
+        k->setText(QString::fromStdString(
+            vb::Format(vb::Variant(k->text().toStdString()), VariableFormat("K"))));
+    }
+}
+
+QString KValueHelp::inputsSnapshot() const {
+    QStringList parts;
+    for (const char* name : kInputs) {
+        QLineEdit* e = box(name);
+        parts << (e ? Normalized(e->text()) : QString());
+    }
+    return parts.join('|');
+}
+
+void KValueHelp::formUnload(bool& cancel) {
+    (void)cancel;
+    QLineEdit* fieldName = hiddenText("FieldName");
+    QLineEdit* formName = hiddenText("FormName");
+    const std::string target = fieldName ? fieldName->text().toStdString() : std::string();
+    const QString caller = formName ? formName->text() : QString();
+    Step([&] {
+        setFieldChanged(true);
+        initKValueHelp();
+    });
+    const QString k = box("K") ? box("K")->text() : QString();
+    bool differs = false;
+    // Only a k computed from changed inputs is handed back, and an empty one never.
+    const bool touched = inputsSnapshot() != snapshot_;
+    if (touched && !k.isEmpty() && !target.empty()) {
+        Step([&] {
+            const std::string before = store::GetProjectValueText(target, vb::Null, vb::Null);
+            store::SetProjectValue(target, vb::Null, vb::Null, vb::Variant(k.toStdString()));
+            differs = store::GetProjectValueText(target, vb::Null, vb::Null) != before;
+        });
+    }
+    Step([&] { ApplyHandBackRule(kKValueWindow, caller.toStdString(), target, differs); });
+    static const QStringList kCallers = {"DeR",   "DeS",  "ExC",  "ExR",
+                                         "OvAAP", "OvBP", "OvUP", "OvWT"};
+    if (!kCallers.contains(caller)) return;
+    Step([&] {
+        screens::Form* screen = screens::WindowRegistry::instance().find(caller);
+        if (!screen) return;
+        ReactivateCaller(screen);
+        const QString field = (caller == "DeR" || caller == "DeS") ? "K" : "EXISTK";
+        screen->setFocusTo(screen->controlByName(field));
+    });
+}
+
+void KValueHelp::helpClicked() {
+    const QString field = solveForField();
+    if (field.isEmpty() || vb::ParseNumber(field.toStdString())) {
+        sys::MsgBox(kMsgSelectField, sys::Buttons::OK, sys::Icon::None, kTitleHelp);
+        return;
+    }
+    if (field == "MRSG") {
+        screens::Form* srm = screens::WindowRegistry::instance().show(kSoilModulusWindow);
+        if (!srm) return;
+        if (QLineEdit* t = srm->hiddenText("FieldName")) t->setText("MRSG");
+        HelpTargetVariable = QStringLiteral("MRSG");
+        QApplication::processEvents();
+    } else if (field == "MRSB" || field == "SBD" || field == "SGD" || field == "LS") {
+        InitHelpScreenLabels2(field);
+    }
+}
+
+}  // namespace kv::design

@@ -1,0 +1,223 @@
+#include <QBarCategoryAxis>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <QValueAxis>
+
+#include "common/values.h"
+#include "design/calculator_texts.h"
+#include "design/help_calculators.h"
+#include "platform/sys/dialogs.h"
+#include "platform/vb/convert.h"
+#include "screens/field_protocol.h"
+#include "screens/grid.h"
+#include "screens/value_lists.h"
+#include "screens/window_registry.h"
+#include "store/globals.h"
+#include "store/project_store.h"
+
+namespace kv::design {
+
+namespace {
+
+template <typename F>
+void Step(F&& step) {
+    try {
+        step();
+    } catch (...) {
+    }
+}
+
+std::string Str(const vb::Variant& v) {
+    return v.isNull() ? std::string() : v.toString();
+}
+
+QChartView* MakeChart(QWidget* parent) {
+    auto* set = new QBarSet(kLayerCoefSeries);
+    QStringList categories;
+    for (const ChartColumn& c : kLayerCoefColumns) {
+        *set << c.value;
+        categories << c.category;
+    }
+    auto* series = new QBarSeries;
+    series->append(set);
+    auto* chart = new QChart;
+    chart->addSeries(series);
+    auto* x = new QBarCategoryAxis;
+    x->append(categories);
+    x->setTitleText(QString::fromUtf8(kLayerCoefAxisTitle));
+    auto* y = new QValueAxis;
+    y->setRange(0, kLayerCoefAxisMax);
+    y->setTickInterval(kLayerCoefAxisStep);
+    y->setTickType(QValueAxis::TicksDynamic);
+    y->setMinorTickCount(0);
+    y->setLabelFormat("%.1f");
+    chart->addAxis(x, Qt::AlignBottom);
+    chart->addAxis(y, Qt::AlignLeft);
+    series->attachAxis(x);
+    series->attachAxis(y);
+    chart->legend()->setVisible(true);
+    auto* view = new QChartView(chart, parent);
+    view->setRenderHint(QPainter::Antialiasing);
+    return view;
+}
+
+}  // namespace
+
+LayerCoefChart::LayerCoefChart() : Form(kLayerCoefWindow) {
+    setWindowTitle(kLayerCoefCaption);
+    chart_ = MakeChart(this);
+    addControl(chart_, "Chart1");
+    auto* head = new QLabel("Help Item", this);
+    addControl(head, "HelpHead");
+    auto* label = new QLabel(this);
+    addControl(label, "Label");
+    auto* helpText = new QLabel(this);
+    helpText->setWordWrap(true);
+    addControl(helpText, "HelpText");
+    textBox_ = new QLineEdit(this);
+    textBox_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    addControl(textBox_, "TextBox");
+    auto* ok = new QPushButton("&OK", this);
+    ok->setFocusPolicy(Qt::StrongFocus);
+    ok->setAutoDefault(true);
+    addControl(ok, "Command1");
+    connect(ok, &QPushButton::clicked, this, [this] { Step([&] { unloadForm(); }); });
+    for (const char* name : {"FormName", "SolveForField", "FieldChanged", "Dim1", "Column"})
+        addHiddenText(name);
+
+    auto* value = new QHBoxLayout;
+    value->addWidget(label, 1);
+    value->addWidget(textBox_);
+    value->addWidget(ok);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(head);
+    layout->addWidget(chart_, 1);
+    layout->addWidget(helpText);
+    layout->addLayout(value);
+}
+
+QLabel* LayerCoefChart::label(const QString& name) const {
+    return qobject_cast<QLabel*>(controlByName(name));
+}
+
+void ShowLayerCoefHelp(screens::Form& caller, LayerCoefChart& help, long row, int column) {
+    const QString name = caller.solveForField();
+    help.setSolveForField(name);
+    help.hiddenText("FormName")->setText(caller.windowName());
+    help.hiddenText("Dim1")->setText(QString::number(row));
+    help.hiddenText("Column")->setText(QString::number(column));
+    auto rs = store::ProgramDatabase->OpenRecordset(
+        "SELECT \"Desc\", HelpText, HelpHead, Format FROM Variable WHERE Name = ?",
+        db::RecordsetType::Snapshot, {vb::Variant(name.toStdString())});
+    if (rs->Eof()) {
+        sys::MsgBox("Variable not found: " + name.toStdString());
+        return;
+    }
+    if (rs->Field("HelpText").isNull()) {
+        help.label("HelpText")->setText("No help available for: " + name);
+        return;
+    }
+    help.label("HelpText")->setText(QString::fromStdString(Str(rs->Field("HelpText"))));
+    help.label("Label")->setText(QString::fromStdString(Str(rs->Field("Desc"))));
+    help.label("HelpHead")
+        ->setText("Help Screen for the " + QString::fromStdString(Str(rs->Field("HelpHead"))));
+    const vb::Variant stored =
+        store::GetProjectRawRValueAt(name.toStdString(), vb::Variant(row), vb::Null);
+    help.textBox()->setText(QString::fromStdString(vb::Format(stored, Str(rs->Field("Format")))));
+    // The hand-over happens after the window became active: the saved text is the one handed.
+    help.formActivate();
+}
+
+void LayerCoefChart::formLoad() {
+    setSizeTwips(6435, 6120);
+}
+
+void LayerCoefChart::formActivate() {
+    setFieldChanged(false);
+    saved_ = textBox_->text();
+}
+
+void LayerCoefChart::controlChanged(QWidget* control) {
+    if (control == textBox_) setFieldChanged(true);
+}
+
+void LayerCoefChart::controlGotFocus(QWidget* control) {
+    if (control != textBox_) return;
+    const auto n = vb::ParseNumber(textBox_->text().toStdString());
+    if (!n || *n == 0) textBox_->clear();
+}
+
+void LayerCoefChart::formKeyPress(int& keyAscii) {
+    screens::EnterKeyToTab(*this, keyAscii);
+}
+
+void LayerCoefChart::controlLostFocus(QWidget* control) {
+    if (control != textBox_) return;
+    const std::string name = solveForField().toStdString();
+    if (!fieldChanged() || textBox_->text().isEmpty()) {
+        Step([&] { store::SetProjectRawValue(name, vb::Null); });
+        return;
+    }
+    setFieldChanged(false);
+    vb::Variant high = vb::Null, low = vb::Null;
+    Step([&] { screens::GetVariableRange(name, high, low); });
+    Step([&] {
+        const vb::Variant format = store::ProgramDatabase->Scalar(
+            "SELECT Format FROM Variable WHERE Name = ?", {vb::Variant(name)});
+        textBox_->setText(QString::fromStdString(
+            vb::Format(vb::Variant(textBox_->text().toStdString()), Str(format))));
+    });
+    double v = 0;
+    Step([&] { v = common::ValNoCommas(textBox_->text().toStdString()); });
+    const double lo = low.isNull() ? 0.0 : low.toDoubleOr(0);
+    if (v < lo || (!high.isNull() && v > high.toDoubleOr(0))) {
+        sys::MsgBox(std::string(screens::kMsgOutOfRange) + vb::CStr(vb::Variant(lo)) + " and " +
+                    (high.isNull() ? std::string() : vb::CStr(high)));
+        textBox_->clear();
+        queueFocus(textBox_);
+    } else if (lo == 0 && !high.isNull() && high.toDoubleOr(0) == 20 && v < 4) {
+        sys::MsgBox(screens::kMsgThicknessNote, sys::Buttons::OK, sys::Icon::None,
+                    screens::kTitleThicknessNote);
+    }
+}
+
+void LayerCoefChart::formUnload(bool& cancel) {
+    (void)cancel;
+    const std::string name = solveForField().toStdString();
+    const QString caller = hiddenText("FormName")->text();
+    const long row = hiddenText("Dim1")->text().toLong();
+    screens::Form* layDet = nullptr;
+    if (!textBox_->text().isEmpty()) {
+        Step([&] {
+            const double v = common::ValNoCommas(textBox_->text().toStdString());
+            store::SetProjectRValueAt(name, vb::Variant(row), vb::Null, v);
+        });
+        if (caller == kLayerThicknessWindow) {
+            layDet = screens::WindowRegistry::instance().find(caller);
+            if (layDet) {
+                Step([&] { screens::RecalcOutputFields(*layDet, "", static_cast<int16_t>(row)); });
+                Step([&] {
+                    auto* grid = qobject_cast<screens::Grid*>(layDet->controlByName("Grid"));
+                    if (!grid) return;
+                    grid->Refresh();
+                    layDet->setFocusTo(grid);
+                    const int tabs = hiddenText("Column")->text().toInt();
+                    for (int i = 0; i < tabs; ++i) layDet->sendTab();
+                });
+            }
+        }
+    }
+    Step([&] {
+        ApplyHandBackRule(kLayerCoefWindow, caller.toStdString(), name, textBox_->text() != saved_);
+    });
+    Step([&] { ReactivateCaller(screens::WindowRegistry::instance().find(caller)); });
+}
+
+}  // namespace kv::design

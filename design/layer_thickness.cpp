@@ -1,0 +1,280 @@
+#include <QApplication>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "calc/dispatch.h"
+#include "calc/layers.h"
+#include "design/calculator_texts.h"
+#include "design/help_calculators.h"
+#include "design/layer_check.h"
+#include "platform/sys/dialogs.h"
+#include "platform/vb/convert.h"
+#include "screens/field_protocol.h"
+#include "screens/grid.h"
+#include "screens/grid_binding.h"
+#include "screens/value_lists.h"
+#include "screens/window_registry.h"
+#include "store/project_store.h"
+
+namespace kv::design {
+
+namespace {
+
+template <typename F>
+void Step(F&& step) {
+    try {
+        step();
+    } catch (...) {
+    }
+}
+
+QLineEdit* GreyBox(QWidget* parent, bool multiLine = false) {
+    auto* e = new QLineEdit(parent);
+    e->setReadOnly(true);
+    e->setFocusPolicy(Qt::NoFocus);
+    e->setAlignment(multiLine ? Qt::AlignCenter : (Qt::AlignRight | Qt::AlignVCenter));
+    QPalette grey = e->palette();
+    grey.setColor(QPalette::Base, QColor(192, 192, 192));
+    e->setPalette(grey);
+    return e;
+}
+
+const QStringList kCaptions = {"Layer Material",          "Layer Coefficient, a",
+                               "Drainage Coefficient, m", "Layer Thickness",
+                               "Layer Struct No, SNi",    "Additional Thickness Needed"};
+const QStringList kColumns = {"LDLayerMat",   "LDLayerCoef",     "LDDrainCoef",
+                              "LDLayerThick", "LDLayerStructNo", "LDAdditThick"};
+
+int16_t Row16(long row) {
+    return static_cast<int16_t>(row);
+}
+
+}  // namespace
+
+LayerThicknessScreen::LayerThicknessScreen() : ScreenForm(kLayerThicknessWindow) {
+    setWindowTitle(kLayDetCaption);
+    setFormSizeTwips(9630, 4665);
+
+    auto* frame = new QGroupBox(this);
+    addControl(frame, "Frame1");
+    grid_ = new screens::Grid(frame);
+    addControl(grid_, "Grid");
+    auto* frameLayout = new QVBoxLayout(frame);
+    frameLayout->addWidget(grid_);
+    auto* thickUnits = new QLabel("inches", this);
+    addControl(thickUnits, "Grid1", "uLDLayerThick");
+    auto* additUnits = new QLabel("inches", this);
+    addControl(additUnits, "uLDAdditThick", "uLDAdditThick");
+
+    auto* sn = addInput("SN", GreyBox(this));
+    auto* ssn = addInput("SSN", GreyBox(this));
+    auto* uSN = addUnitLabel("SN", new QLabel("ESN", this));
+    auto* uSSN = addUnitLabel("SSN", new QLabel("ESN", this));
+    res_ = GreyBox(this, true);
+    addControl(res_, "Res");
+    auto* ok = new QPushButton("&OK", this);
+    ok->setFocusPolicy(Qt::StrongFocus);
+    ok->setAutoDefault(true);
+    addControl(ok, "Command2");
+    connect(ok, &QPushButton::clicked, this, [this] { Step([&] { screens::UnloadForm(*this); }); });
+    QPushButton* help = addHelpButton();
+    QLineEdit* carry = addHiddenText("SNCarry");
+    setTag(carry, "SNCarry");
+    addDim2();
+
+    auto* sums = new QGridLayout;
+    sums->addWidget(new QLabel("SN Required", this), 0, 0);
+    sums->addWidget(sn, 0, 1);
+    sums->addWidget(uSN, 0, 2);
+    auto* sigma = new QLabel(QString::fromUtf8("\u03A3"), this);
+    addControl(sigma, "Label3");
+    auto* snLabel = new QLabel("SN", this);
+    addControl(snLabel, "Label1");
+    auto* sumCaption = new QHBoxLayout;
+    sumCaption->addWidget(sigma);
+    sumCaption->addWidget(snLabel);
+    sumCaption->addStretch(1);
+    sums->addLayout(sumCaption, 1, 0);
+    sums->addWidget(ssn, 1, 1);
+    sums->addWidget(uSSN, 1, 2);
+    auto* units = new QHBoxLayout;
+    units->addWidget(new QLabel("Thickness:", this));
+    units->addWidget(thickUnits);
+    units->addWidget(new QLabel("Additional thickness:", this));
+    units->addWidget(additUnits);
+    units->addStretch(1);
+    auto* bottom = new QHBoxLayout;
+    bottom->addLayout(sums);
+    bottom->addWidget(res_, 1);
+    bottom->addWidget(ok);
+    bottom->addWidget(help);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(frame, 1);
+    layout->addLayout(units);
+    layout->addLayout(bottom);
+
+    screens::GridBindingOptions options;
+    options.exemptColumn = 0;
+    screens::BindGridEvents(*this, *grid_, options);
+    auto write = grid_->onCellWrite;
+    grid_->onCellWrite = [this, write](long row, int column, const vb::Variant& value) {
+        write(row, column, value);
+        if (column == 0) presetCoefficient(row, QString::fromStdString(value.toString()));
+        calc::ClearOtherLayerAdditThick(Row16(row));
+        screens::RefreshScreenFields(*this);
+        checkStructure();
+    };
+    auto before = grid_->onBeforeColumnUpdate;
+    grid_->onBeforeColumnUpdate = [this, before](int column, const vb::Variant& old, QString& text,
+                                                 bool& cancel) {
+        setSolveForField(grid_->dataField(column));
+        before(column, old, text, cancel);
+        if (cancel) queueFocus(grid_);
+    };
+    grid_->onEditStart = [this](int, bool&) {
+        screens::ClearFieldChanged(*this);
+        const vb::Variant row = grid_->bookmark();
+        if (!row.isNull())
+            calc::ClearOtherLayerAdditThick(Row16(static_cast<long>(row.toDoubleOr(0))));
+        screens::RefreshScreenFields(*this);
+        checkStructure();
+    };
+    auto remove = grid_->onRowDelete;
+    grid_->onRowDelete = [this, remove](long row, bool& cancel) {
+        remove(row, cancel);
+        if (cancel) return;
+        calc::CalcVariable("SSN", vb::Variant("SSN"));
+        if (QLineEdit* s = box("SSN"))
+            s->setText(
+                QString::fromStdString(store::GetProjectValueText("SSN", vb::Null, vb::Null)));
+        queueFocus(grid_);
+    };
+    auto enter = grid_->onColumnEnter;
+    grid_->onColumnEnter = [this, enter] {
+        enter();
+        if (grid_->dataField(grid_->col()) == "LDLayerMat") queueFocus(grid_);
+    };
+}
+
+QLineEdit* LayerThicknessScreen::box(const QString& name) const {
+    return qobject_cast<QLineEdit*>(controlByName(name));
+}
+
+void LayerThicknessScreen::formLoad() {
+    ScreenForm::formLoad();
+    grid_->setApproxCount(6);
+    if (QLineEdit* d = hiddenText("Dim2")) d->clear();
+    QVector<screens::GridColumn> columns;
+    for (int i = 0; i < kColumns.size(); ++i) {
+        screens::GridColumn c;
+        c.dataField = kColumns[i];
+        c.caption = kCaptions[i];
+        c.locked = i >= 4;
+        columns.append(c);
+    }
+    grid_->setColumns(columns);
+    Step([&] { screens::FillGridValueListCustom(*this, 0, "LDLayerMat"); });
+    grid_->Refresh();
+}
+
+void LayerThicknessScreen::formActivate() {
+    // A design screen that activates this window hands it the structural number.
+    screens::Form* previous = PreviousActiveForm();
+    if (previous && previous != this &&
+        (previous->screenName() == "DeF" || previous->screenName() == "DeS")) {
+        caller_ = previous;
+        callerName_ = previous->screenName();
+    }
+    Step([&] { screens::LoadScreenFields(*this); });
+    // The hidden box is no field of the protocol: it is loaded here.
+    Step([&] {
+        hiddenText("SNCarry")->setText(
+            QString::fromStdString(store::GetProjectValueText("SNCarry", vb::Null, vb::Null)));
+    });
+    grid_->setColumnWidth(0, twipsToPixels(2800));
+    for (int i = 1; i < kColumns.size(); ++i) grid_->setColumnWidth(i, twipsToPixels(1000));
+    Step([&] { screens::RecalcGridScreenOutputs(*this); });
+    grid_->Refresh();
+    checkStructure();
+    setFocusTo(grid_);
+}
+
+void LayerThicknessScreen::controlChanged(QWidget* control) {
+    const QString name = control ? control->objectName() : QString();
+    if (name == "SN" || name == "SSN") checkStructure();
+}
+
+void LayerThicknessScreen::mousePressEvent(QMouseEvent* event) {
+    setSolveForField(grid_->dataField(grid_->col()));
+    checkStructure();
+    ScreenForm::mousePressEvent(event);
+}
+
+void LayerThicknessScreen::checkStructure() {
+    const StructureCheck c =
+        CheckStructure(box("SN")->text().toStdString(), box("SSN")->text().toStdString());
+    res_->setText(QString::fromStdString(c.text));
+    QPalette p = res_->palette();
+    p.setColor(QPalette::Text, c.ok ? Qt::blue : Qt::red);
+    res_->setPalette(p);
+    res_->repaint();
+}
+
+void LayerThicknessScreen::presetCoefficient(long row, const QString& material) {
+    // A base material from the list brings its coefficient into a row that has none yet.
+    const double a = screens::LayerCoefficientOfMaterial(material.toStdString());
+    if (a <= 0) return;
+    if (!store::GetProjectRawRValueAt("LDLayerCoef", vb::Variant(row), vb::Null).isNull()) return;
+    store::SetProjectRValueAt("LDLayerCoef", vb::Variant(row), vb::Null, a);
+    screens::RecalcOutputFields(*this, "", Row16(row));
+}
+
+void LayerThicknessScreen::helpClicked() {
+    const QString field = solveForField();
+    if (field.isEmpty() || vb::ParseNumber(field.toStdString())) {
+        sys::MsgBox(kMsgSelectField, sys::Buttons::OK, sys::Icon::None, kTitleHelp);
+        return;
+    }
+    const vb::Variant bookmark = grid_->bookmark();
+    const long row = bookmark.isNull() ? 1 : static_cast<long>(bookmark.toDoubleOr(1));
+    const int column = grid_->col() < 0 ? 0 : grid_->col();
+    if (field == "LDLayerCoef") {
+        auto* chart = qobject_cast<LayerCoefChart*>(
+            screens::WindowRegistry::instance().show(kLayerCoefWindow));
+        if (chart) ShowLayerCoefHelp(*this, *chart, row, column);
+        return;
+    }
+    // Any other column: the grid-cell help of the screen engine.
+    (void)row;
+}
+
+void LayerThicknessScreen::formUnload(bool& cancel) {
+    (void)cancel;
+    const QString ssn = box("SSN")->text();
+    if (ssn.isEmpty()) return;
+    const auto answer = sys::MsgBox(kMsgUseStructuralNumber, sys::Buttons::YesNo, sys::Icon::None,
+                                    kTitleStructuralNumber);
+    if (answer == sys::Answer::Yes) {
+        const std::string target = hiddenText("SNCarry")->text().toStdString();
+        bool differs = false;
+        Step([&] {
+            if (target.empty()) return;
+            const std::string before = store::GetProjectValueText(target, vb::Null, vb::Null);
+            store::SetProjectValue(target, vb::Null, vb::Null, vb::Variant(ssn.toStdString()));
+            differs = store::GetProjectValueText(target, vb::Null, vb::Null) != before;
+        });
+        Step([&] {
+            ApplyHandBackRule(kLayerThicknessWindow, callerName_.toStdString(), target, differs);
+        });
+    }
+    Step([&] { ReactivateCaller(caller_); });
+}
+
+}  // namespace kv::design

@@ -1,0 +1,166 @@
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "common/values.h"
+#include "design/calculator_texts.h"
+#include "design/field_help.h"
+#include "design/help_calculators.h"
+#include "design/soil_modulus.h"
+#include "platform/sys/dialogs.h"
+#include "platform/vb/convert.h"
+#include "screens/field_protocol.h"
+#include "store/globals.h"
+#include "store/project_store.h"
+
+namespace kv::design {
+
+namespace {
+
+template <typename F>
+void Step(F&& step) {
+    try {
+        step();
+    } catch (...) {
+    }
+}
+
+// The windows that hand the calculator a target.
+bool IsSoilModulusCaller(const QString& name) {
+    static const QStringList callers = {"DeF", "DeS", "ExF", "OvAFP", "H_K"};
+    return callers.contains(name);
+}
+
+QLineEdit* OutputBox(QWidget* parent) {
+    auto* e = new QLineEdit(parent);
+    e->setReadOnly(true);
+    e->setFocusPolicy(Qt::NoFocus);
+    e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    QPalette grey = e->palette();
+    grey.setColor(QPalette::Base, QColor(192, 192, 192));
+    e->setPalette(grey);
+    return e;
+}
+
+}  // namespace
+
+SoilModulusHelp::SoilModulusHelp() : ScreenForm(kSoilModulusWindow) {
+    setWindowTitle(kSrmCaption);
+    setFormSizeTwips(7755, 6285);
+    addGroup("CBR", "RVAL");
+
+    auto* msg1 = new QLabel(QString::fromStdString(SrmIntroText()), this);
+    msg1->setWordWrap(true);
+    addControl(msg1, "msg1");
+    auto* grid = new QGridLayout;
+    grid->addWidget(new QLabel("CBR Value:", this), 0, 0);
+    auto* cbr = addInput("CBR");
+    grid->addWidget(cbr, 0, 1);
+    grid->addWidget(new QLabel("R-Value:", this), 0, 3);
+    auto* rval = addInput("RVAL");
+    grid->addWidget(rval, 0, 4);
+    grid->addWidget(new QLabel("Resilient Modulus:", this), 1, 0);
+    grid->addWidget(addInput("OCBR", OutputBox(this)), 1, 1);
+    grid->addWidget(addUnitLabel("OCBR", new QLabel("psi", this)), 1, 2);
+    grid->addWidget(new QLabel("Resilient Modulus, psi:", this), 1, 3);
+    grid->addWidget(addInput("ORVAL", OutputBox(this)), 1, 4);
+    grid->addWidget(addUnitLabel("ORVAL", new QLabel("psi", this)), 1, 5);
+    grid->addWidget(new QLabel("Subgrade Resilient Modulus:", this), 2, 0);
+    grid->addWidget(addInput("V", OutputBox(this)), 2, 1);
+    auto* msg2 = new QLabel(QString::fromStdString(SrmNotesText()), this);
+    msg2->setWordWrap(true);
+    addControl(msg2, "msg2");
+    auto* ok = new QPushButton("&OK", this);
+    ok->setFocusPolicy(Qt::StrongFocus);
+    ok->setAutoDefault(true);
+    addControl(ok, "cmdClose");
+    connect(ok, &QPushButton::clicked, this, [this] { Step([&] { screens::UnloadForm(*this); }); });
+    QLineEdit* fieldName = addHiddenText("FieldName");
+    // A caller naming a target starts a new hand-over.
+    connect(fieldName, &QLineEdit::textChanged, this, [this] { resultReady_ = false; });
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(msg1);
+    layout->addLayout(grid);
+    layout->addWidget(msg2);
+    layout->addWidget(ok, 0, Qt::AlignRight);
+    layout->addStretch(1);
+}
+
+QLineEdit* SoilModulusHelp::box(const QString& name) const {
+    return qobject_cast<QLineEdit*>(controlByName(name));
+}
+
+void SoilModulusHelp::formLoad() {
+    ScreenForm::formLoad();
+    newHandover();
+}
+
+void SoilModulusHelp::newHandover() {
+    screens::Form* previous = PreviousActiveForm();
+    if (!previous || previous == this || !IsSoilModulusCaller(previous->screenName())) return;
+    if (previous == caller_) return;
+    caller_ = previous;
+    callerName_ = previous->screenName();
+    resultReady_ = false;
+}
+
+void SoilModulusHelp::formActivate() {
+    Step([&] { newHandover(); });
+    Step([&] { screens::LoadScreenFields(*this); });
+}
+
+void SoilModulusHelp::controlLostFocus(QWidget* control) {
+    if (!isFieldControl(control)) return;
+    const QString name = control->objectName();
+    if (name == "CBR" || name == "RVAL") Step([&] { screens::OnFieldLostFocus(*this, control); });
+    Step([&] { calcMRFromCBRRValue(); });
+}
+
+void SoilModulusHelp::calcMRFromCBRRValue() {
+    double c = 0, r = 0;
+    try {
+        c = common::ValNoCommas(box("CBR")->text().toStdString());
+        r = common::ValNoCommas(box("RVAL")->text().toStdString());
+    } catch (...) {
+        sys::MsgBox(kMsgMathOverflow);
+        return;
+    }
+    const auto m = SoilModulusFromCbrRValue(c, r, store::MetricFlag != 0);
+    if (!m) {
+        sys::MsgBox(kMsgMathOverflow);
+        return;
+    }
+    const SoilModulusTexts t = FormatSoilModulus(*m);
+    const std::pair<const char*, const std::string*> outputs[] = {
+        {"ORVAL", &t.orval}, {"OCBR", &t.ocbr}, {"V", &t.v}};
+    for (const auto& [name, text] : outputs) {
+        box(name)->setText(QString::fromStdString(*text));
+        Step([&] { store::SetProjectValue(name, vb::Null, vb::Null, vb::Variant(*text)); });
+    }
+    resultReady_ = m->estimated;
+}
+
+void SoilModulusHelp::formUnload(bool& cancel) {
+    (void)cancel;
+    const std::string target = HelpTargetVariable.toStdString();
+    bool differs = false;
+    // Only a modulus estimated since the hand-over goes back; an untouched calculator or a
+    // correlation without an estimate leaves the target alone.
+    if (resultReady_ && !target.empty()) {
+        Step([&] {
+            const QString v = box("V")->text();
+            const std::string before = store::GetProjectValueText(target, vb::Null, vb::Null);
+            store::SetProjectValue(target, vb::Null, vb::Null,
+                                   common::EmptyToZero(vb::Variant(v.toStdString())));
+            differs = store::GetProjectValueText(target, vb::Null, vb::Null) != before;
+        });
+    }
+    Step(
+        [&] { ApplyHandBackRule(kSoilModulusWindow, callerName_.toStdString(), target, differs); });
+    Step([&] { ReactivateCaller(caller_); });
+}
+
+}  // namespace kv::design

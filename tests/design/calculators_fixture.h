@@ -1,0 +1,133 @@
+#pragma once
+// The design help calculators in a main window over a new project made from the built template,
+// with stand-in callers named like the design screens and every dialog scripted.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <filesystem>
+#include <memory>
+
+#include "design/field_help.h"
+#include "design/help_calculators.h"
+#include "platform/sys/dialogs.h"
+#include "platform/sys/environment.h"
+#include "screens/engine_state.h"
+#include "screens/screen_form.h"
+#include "screens/window_registry.h"
+#include "store/globals.h"
+#include "store/project_files.h"
+#include "store/project_store.h"
+#include "support/temp_dir.h"
+
+namespace kvtest {
+
+// A caller with the inputs a calculator writes into and the status displays.
+class StandInCaller : public kv::screens::ScreenForm {
+  public:
+    explicit StandInCaller(const QString& name) : ScreenForm(name) {
+        setSolvable(true);
+        for (const char* v : {"K", "RM", "SN", "EXISTK"}) addInput(v);
+        addStatusLabel("SolveFor");
+        if (name == "DeS") addStatusLabel("SolveFor2");
+    }
+    void formActivate() override {
+        ++activations;
+        ScreenForm::formActivate();
+    }
+    QString status(const char* label) const {
+        auto* l = qobject_cast<QLabel*>(controlByName(label));
+        return l ? l->text() : QString();
+    }
+    int activations = 0;
+};
+
+class CalculatorTest : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        namespace fs = std::filesystem;
+        folder_ = new TempDir();
+        fs::copy(builtProgramDir() + "/DataBase", folder_->path() / "DataBase",
+                 fs::copy_options::recursive);
+        fs::copy_file(builtProgramDir() + "/brax.ini", folder_->path() / "brax.ini");
+        kv::sys::SetProgramFolder(folder_->str());
+        kv::store::OpenProgramDatabases(folder_->str());
+        auto& registry = kv::screens::WindowRegistry::instance();
+        for (const char* name : {"DeF", "DeS", "DeR"})
+            registry.registerWindow(name, [name] { return new StandInCaller(name); });
+        kv::design::RegisterHelpCalculators();
+    }
+    static void TearDownTestSuite() {
+        kv::store::CloseProjectDatabase();
+        kv::store::ReleaseWorkFileLock();
+        kv::store::ResetGlobals();
+        delete folder_;
+        folder_ = nullptr;
+    }
+
+    void SetUp() override {
+        ASSERT_TRUE(kv::store::NewProject());
+        kv::store::MetricFlag = 0;
+        kv::screens::ResetEngineState();
+        kv::screens::InstallScreenContext();
+        main_ = std::make_unique<QMainWindow>();
+        main_->resize(1000, 700);
+        area_ = new QMdiArea(main_.get());
+        main_->setCentralWidget(area_);
+        main_->show();
+        QApplication::setActiveWindow(main_.get());
+        kv::screens::WindowRegistry::instance().setMdiArea(area_);
+    }
+
+    void TearDown() override {
+        for (int i = 0; i < 10; ++i) dialogs_.answers.push_back(kv::sys::Answer::No);
+        auto& registry = kv::screens::WindowRegistry::instance();
+        registry.closeAll();
+        QApplication::processEvents();
+        registry.setMdiArea(nullptr);
+        main_.reset();
+        kv::store::MetricFlag = 0;
+    }
+
+    template <typename T = kv::screens::Form>
+    T* open(const char* name) {
+        auto* form = dynamic_cast<T*>(kv::screens::WindowRegistry::instance().show(name));
+        QApplication::processEvents();
+        return form;
+    }
+    static bool close(const char* name) {
+        const bool closed = kv::screens::WindowRegistry::instance().close(name);
+        QApplication::processEvents();
+        return closed;
+    }
+    // Types a value into a box and leaves it, as the field protocol sees it.
+    static void enter(kv::screens::Form* form, QLineEdit* box, const QString& text) {
+        form->controlGotFocus(box);
+        box->setText(text);
+        form->controlLostFocus(box);
+        QApplication::processEvents();
+    }
+    static void setScalar(const char* name, const std::string& value) {
+        kv::store::SetProjectValue(name, kv::vb::Null, kv::vb::Null, kv::vb::Variant(value));
+    }
+    static std::string shown(const std::string& name) {
+        return kv::store::GetProjectValueText(name, kv::vb::Null, kv::vb::Null);
+    }
+    static double fieldChanged() { return kv::store::GetProjectRValue("FieldChanged"); }
+    static kv::screens::Form* active() {
+        return kv::screens::WindowRegistry::instance().activeForm();
+    }
+
+    kv::sys::ScriptedDialogs dialogs_;
+    kv::sys::ScopedDialogs dialogGuard_{&dialogs_};
+    std::unique_ptr<QMainWindow> main_;
+    QMdiArea* area_ = nullptr;
+
+  private:
+    static inline TempDir* folder_ = nullptr;
+};
+
+}  // namespace kvtest

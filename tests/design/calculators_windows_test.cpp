@@ -1,0 +1,394 @@
+// The design help calculators as windows: their arithmetic on screen, what they hand back to
+// their caller and the warning state they leave it in.
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
+#include <QPalette>
+#include <QPushButton>
+
+#include "design/calculator_texts.h"
+#include "design/calculators_fixture.h"
+#include "design/soil_modulus.h"
+#include "screens/grid.h"
+
+namespace {
+
+using namespace kv::design;
+using kv::screens::InputChangedWarning;
+using kv::screens::InputChangedWarning2;
+using kv::vb::Null;
+using kv::vb::Variant;
+using kvtest::CalculatorTest;
+using kvtest::StandInCaller;
+
+QLineEdit* Box(kv::screens::Form* f, const char* name) {
+    return qobject_cast<QLineEdit*>(f->controlByName(name));
+}
+
+// --- soil resilient modulus ------------------------------------------------------------------
+
+TEST_F(CalculatorTest, SoilModulusShowsAndStoresItsCorrelations) {
+    auto* srm = open<SoilModulusHelp>("H_SRM");
+    ASSERT_NE(srm, nullptr);
+    const struct {
+        const char *cbr, *r, *ocbr, *orval, *v;
+    } cases[] = {
+        {"10", "0", "9,388.7", "0.0", "9,388.7"},
+        {"0", "20", "0.0", "4,305.4", "4,305.4"},
+        {"10", "20", "9,388.7", "4,305.4", "4,305.4"},
+        {"5", "50", "5,842.0", "12,065.9", "5,842.0"},
+        {"0.5", "0", "1,208.1", "0.0", "0.0"},
+        {"", "", "0.0", "0.0", "0.0"},
+    };
+    for (const auto& c : cases) {
+        enter(srm, Box(srm, "CBR"), c.cbr);
+        enter(srm, Box(srm, "RVAL"), c.r);
+        EXPECT_EQ(Box(srm, "OCBR")->text(), c.ocbr) << c.cbr << "/" << c.r;
+        EXPECT_EQ(Box(srm, "ORVAL")->text(), c.orval) << c.cbr << "/" << c.r;
+        EXPECT_EQ(Box(srm, "V")->text(), c.v) << c.cbr << "/" << c.r;
+        EXPECT_EQ(shown("V"), c.v) << "stored";
+    }
+    EXPECT_TRUE(dialogs_.calls.empty());
+}
+
+TEST_F(CalculatorTest, SoilModulusInMetricUnits) {
+    kv::store::MetricFlag = -1;
+    auto* srm = open<SoilModulusHelp>("H_SRM");
+    enter(srm, Box(srm, "CBR"), "10");
+    EXPECT_EQ(Box(srm, "OCBR")->text(), "64.7");
+    // the shown text goes to the store, back in psi
+    EXPECT_NEAR(kv::store::GetProjectRValue("OCBR"), 64.7 / 0.00689476, 0.01);
+}
+
+TEST_F(CalculatorTest, SoilModulusOverflowChangesNoOutput) {
+    auto* srm = open<SoilModulusHelp>("H_SRM");
+    enter(srm, Box(srm, "CBR"), "5");
+    enter(srm, Box(srm, "RVAL"), "50");
+    for (const char* r : {"20500", "-"}) {
+        dialogs_.calls.clear();
+        if (std::string(r) == "-") {
+            enter(srm, Box(srm, "RVAL"), "50");
+            enter(srm, Box(srm, "CBR"), "-1");
+        } else {
+            enter(srm, Box(srm, "RVAL"), r);
+        }
+        ASSERT_FALSE(dialogs_.Messages().empty()) << r;
+        EXPECT_EQ(dialogs_.Messages().back(), kMsgMathOverflow);
+        EXPECT_EQ(Box(srm, "OCBR")->text(), "5,842.0");
+        EXPECT_EQ(Box(srm, "ORVAL")->text(), "12,065.9");
+        EXPECT_EQ(shown("V"), "5,842.0");
+    }
+}
+
+// What goes back to the resilient modulus of the calling design screen.
+TEST_F(CalculatorTest, SoilModulusHandsBackOnlyItsOwnEstimate) {
+    const struct {
+        const char* caller;
+        const char* cbr;  // nullptr: closed untouched
+        bool pendingFirst;
+        const char* rm;
+        double fieldChanged;
+        bool first, second;
+    } cases[] = {
+        {"DeF", "10", false, "9,388.7", -1, true, false},
+        {"DeS", "10", false, "9,388.7", -1, false, true},
+        {"DeF", nullptr, false, "5,000.0", 0, false, false},
+        {"DeF", nullptr, true, "5,000.0", -1, true, false},
+        {"DeF", "0.5", false, "5,000.0", 0, false, false},  // no estimate below a CBR of 1
+    };
+    for (const auto& c : cases) {
+        setScalar("RM", "5000");
+        setScalar("V", "7000");
+        auto* caller = open<StandInCaller>(c.caller);
+        InputChangedWarning = c.pendingFirst;
+        InputChangedWarning2 = false;
+        auto* srm = open<SoilModulusHelp>("H_SRM");
+        srm->hiddenText("FieldName")->setText("RM");
+        HelpTargetVariable = "RM";
+        EXPECT_EQ(srm->caller(), c.caller);
+        if (c.cbr) {
+            enter(srm, Box(srm, "CBR"), c.cbr);
+            enter(srm, Box(srm, "RVAL"), "0");
+        }
+        ASSERT_TRUE(close("H_SRM"));
+        const std::string what = std::string(c.caller) + " " + (c.cbr ? c.cbr : "untouched");
+        EXPECT_EQ(shown("RM"), c.rm) << what;
+        EXPECT_EQ(fieldChanged(), c.fieldChanged) << what;
+        EXPECT_EQ(InputChangedWarning, c.first) << what;
+        EXPECT_EQ(InputChangedWarning2, c.second) << what;
+        EXPECT_EQ(active(), caller) << what;
+        if (c.first) {
+            EXPECT_TRUE(caller->status("SolveFor").startsWith("WARNING!")) << what;
+        }
+        ASSERT_TRUE(close(c.caller));
+    }
+}
+
+// --- composite k-value -----------------------------------------------------------------------
+
+TEST_F(CalculatorTest, CompositeKOnEveryChange) {
+    const struct {
+        bool metric;
+        const char *mrsg, *mrsb, *sbd, *sgd, *ls, *k;
+    } cases[] = {
+        {false, "3000", "", "", "", "", "154.6"},   {false, "1940", "", "", "", "1", "38.9"},
+        {false, "1940", "", "", "", "3", "8.7"},    {false, "", "", "", "", "", ""},
+        {true, "30", "300", "6", "2", "1", "62.9"},
+    };
+    for (const auto& c : cases) {
+        kv::store::MetricFlag = c.metric ? -1 : 0;
+        auto* hk = open<KValueHelp>("H_K");
+        const std::pair<const char*, const char*> inputs[] = {
+            {"MRSG", c.mrsg}, {"MRSB", c.mrsb}, {"SBD", c.sbd}, {"SGD", c.sgd}, {"LS", c.ls}};
+        for (const auto& [name, text] : inputs) enter(hk, hk->box(name), text);
+        EXPECT_EQ(hk->box("K")->text(), c.k) << c.mrsg << " ls " << c.ls;
+        EXPECT_TRUE(dialogs_.calls.empty()) << dialogs_.Messages().front();
+        hk->hiddenText("FieldName")->clear();
+        ASSERT_TRUE(close("H_K"));
+    }
+}
+
+TEST_F(CalculatorTest, CompositeKHandBack) {
+    const struct {
+        const char* what;
+        const char* caller;
+        const char* storedMrsg;
+        const char* typedMrsg;  // nullptr: untouched
+        bool pendingFirst;
+        const char* k;
+        double fieldChanged;
+        bool first, second;
+    } cases[] = {
+        {"computed", "DeR", "", "3000", false, "154.6", -1, true, true},
+        {"combined screen: its rigid side", "DeS", "", "3000", false, "154.6", -1, true, false},
+        {"untouched keeps the caller's k", "DeR", "3000", nullptr, false, "200.0", 0, false, false},
+        {"untouched with a pending warning", "DeR", "3000", nullptr, true, "200.0", -1, true, true},
+        {"an empty subgrade modulus clears nothing", "DeR", "3000", "", false, "200.0", 0, false,
+         false},
+        {"above the range of k", "DeR", "", "100000", false, "2,000.0", -1, true, true},
+    };
+    for (const auto& c : cases) {
+        setScalar("K", "200");
+        setScalar("MRSG", c.storedMrsg);
+        auto* caller = open<StandInCaller>(c.caller);
+        InputChangedWarning = c.pendingFirst;
+        InputChangedWarning2 = false;
+        auto* hk = open<KValueHelp>("H_K");
+        hk->hiddenText("FieldName")->setText("K");
+        hk->hiddenText("FormName")->setText(c.caller);
+        if (c.typedMrsg) enter(hk, hk->box("MRSG"), c.typedMrsg);
+        ASSERT_TRUE(close("H_K"));
+        EXPECT_EQ(shown("K"), c.k) << c.what;
+        EXPECT_EQ(fieldChanged(), c.fieldChanged) << c.what;
+        EXPECT_EQ(InputChangedWarning, c.first) << c.what;
+        EXPECT_EQ(InputChangedWarning2, c.second) << c.what;
+        EXPECT_EQ(active(), caller) << c.what;
+        EXPECT_EQ(QApplication::focusWidget(), caller->controlByName("K")) << c.what;
+        ASSERT_TRUE(close(c.caller));
+    }
+}
+
+TEST_F(CalculatorTest, CompositeKRetargetedWritesOnlyTheLastTarget) {
+    // the existing pavement's k belongs to another subsystem's rows
+    kv::store::ProjectDatabase->Execute(
+        "INSERT INTO Project (Name) SELECT 'EXISTK' WHERE NOT EXISTS "
+        "(SELECT 1 FROM Project WHERE Name = 'EXISTK')");
+    setScalar("K", "200");
+    open("DeR");
+    auto* hk = open<KValueHelp>("H_K");
+    hk->hiddenText("FieldName")->setText("K");
+    hk->hiddenText("FormName")->setText("DeR");
+    enter(hk, hk->box("MRSG"), "3000");
+    hk->hiddenText("FieldName")->setText("EXISTK");
+    hk->hiddenText("FormName")->setText("DeS");
+    ASSERT_TRUE(close("H_K"));
+    EXPECT_EQ(shown("K"), "200.0");
+    EXPECT_EQ(kv::store::ProjectDatabase
+                  ->Scalar("SELECT SValue FROM Project WHERE Name = 'EXISTK' AND Dim1 IS NULL")
+                  .toString(),
+              "154.6");
+}
+
+// The second-level help serves the variable asked for last, and hands back a number.
+TEST_F(CalculatorTest, SecondLevelHelpFollowsTheLastVariable) {
+    open("H_K");
+    InitHelpScreenLabels2("SBD");
+    auto* second =
+        qobject_cast<DataHelpScreen*>(kv::screens::WindowRegistry::instance().find("H_SRMII"));
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->label("Title")->text(), "Base Thickness");
+    EXPECT_EQ(second->textBox()->text(), "");
+    setScalar("LS", "1");
+    InitHelpScreenLabels2("LS");
+    EXPECT_EQ(second->label("Title")->text(), "Loss of Support");
+    EXPECT_EQ(second->textBox()->text(), "1");
+    second->controlGotFocus(second->textBox());
+    second->textBox()->setText("2");
+    ASSERT_TRUE(close("H_SRMII"));
+    EXPECT_EQ(kv::store::GetProjectRValue("LS"), 2);
+    EXPECT_EQ(shown("SBD"), "");  // the first variable is left alone
+    EXPECT_EQ(active()->windowName(), "H_K");
+    EXPECT_EQ(qobject_cast<KValueHelp*>(active())->box("LS")->text(), "2");
+}
+
+// --- structural number help ------------------------------------------------------------------
+
+TEST_F(CalculatorTest, StructuralNumberHelp) {
+    const struct {
+        const char* typed;  // nullptr: untouched
+        bool pending;
+        const char* sn;
+        double fieldChanged;
+        bool flags;
+    } cases[] = {
+        {nullptr, false, "4.50", 0, false},
+        {nullptr, true, "4.50", -1, true},
+        {"5", false, "5.00", -1, true},
+    };
+    for (const auto& c : cases) {
+        setScalar("SN", "4.5");
+        auto* def = open<StandInCaller>("DeF");
+        InputChangedWarning = c.pending;
+        InputChangedWarning2 = false;
+        auto* sn = open<DataHelpScreen>("H_SN");
+        EXPECT_EQ(sn->textBox()->text(), "4.50");
+        EXPECT_EQ(sn->label("Title")->text(), "Structural Number");
+        if (c.typed) enter(sn, sn->textBox(), c.typed);
+        ASSERT_TRUE(close("H_SN"));
+        EXPECT_EQ(shown("SN"), c.sn);
+        EXPECT_EQ(fieldChanged(), c.fieldChanged);
+        EXPECT_EQ(InputChangedWarning, c.flags);
+        EXPECT_EQ(InputChangedWarning2, c.flags);
+        EXPECT_EQ(active(), def);
+        ASSERT_TRUE(close("DeF"));
+    }
+}
+
+// --- layer thickness determination -----------------------------------------------------------
+
+TEST_F(CalculatorTest, LayerThicknessStructureAndHandBack) {
+    setScalar("SN", "3.5");
+    auto* def = open<StandInCaller>("DeF");
+    setScalar("SNCarry", "SN");
+    InputChangedWarning = false;
+    auto* lay = open<LayerThicknessScreen>("LayDet");
+    ASSERT_NE(lay, nullptr);
+    EXPECT_EQ(lay->caller(), "DeF");
+    auto* grid = lay->grid();
+    const struct {
+        long row;
+        const char *a, *m, *d;
+    } layers[] = {{1, "0.44", "1", "4"}, {2, "0.14", "1", "6"}};
+    for (const auto& l : layers) {
+        EXPECT_TRUE(grid->editCell(l.row, 1, l.a));
+        EXPECT_TRUE(grid->editCell(l.row, 2, l.m));
+        EXPECT_TRUE(grid->editCell(l.row, 3, l.d));
+    }
+    auto cell = [](const char* name, long row) {
+        return kv::store::GetProjectValueText(name, Variant(row), Null);
+    };
+    EXPECT_EQ(cell("LDLayerStructNo", 1), "1.76");
+    EXPECT_EQ(cell("LDLayerStructNo", 2), "0.84");
+    EXPECT_EQ(lay->box("SSN")->text(), "2.60");
+    EXPECT_EQ(cell("LDAdditThick", 2), "6.43");
+    EXPECT_EQ(cell("LDAdditThick", 1), "");
+    auto* res = lay->box("Res");
+    EXPECT_EQ(res->text(), "Selected Structure is Less Than Required.");
+    EXPECT_EQ(res->palette().color(QPalette::Text), QColor(Qt::red));
+    EXPECT_EQ(grid->cellText(2, 5), "6.43");
+
+    dialogs_.answers.push_back(kv::sys::Answer::Yes);
+    ASSERT_TRUE(close("LayDet"));
+    ASSERT_FALSE(dialogs_.calls.empty());
+    EXPECT_EQ(dialogs_.calls.back().text, kMsgUseStructuralNumber);
+    EXPECT_EQ(dialogs_.calls.back().title, kTitleStructuralNumber);
+    EXPECT_EQ(shown("SN"), "2.60");
+    EXPECT_EQ(fieldChanged(), -1);
+    EXPECT_TRUE(InputChangedWarning);
+    EXPECT_FALSE(InputChangedWarning2);
+    EXPECT_EQ(active(), def);
+    EXPECT_TRUE(def->status("SolveFor").startsWith("WARNING!"));
+}
+
+TEST_F(CalculatorTest, LayerThicknessCheckReadsEqualAsOk) {
+    setScalar("SN", "0.84");
+    setScalar("SNCarry", "SN");
+    auto* lay = open<LayerThicknessScreen>("LayDet");
+    EXPECT_EQ(lay->box("Res")->text(), "Selected Structure is Less Than Required.");
+    lay->grid()->editCell(1, 1, "0.14");
+    lay->grid()->editCell(1, 2, "1");
+    lay->grid()->editCell(1, 3, "6");
+    EXPECT_EQ(lay->box("Res")->text(), "OK");
+    EXPECT_EQ(lay->box("Res")->palette().color(QPalette::Text), QColor(Qt::blue));
+    // No, and the caller's value stays.
+    dialogs_.answers.push_back(kv::sys::Answer::No);
+    ASSERT_TRUE(close("LayDet"));
+    EXPECT_EQ(shown("SN"), "0.84");
+}
+
+TEST_F(CalculatorTest, LayerThicknessWithoutLayersAsksNothing) {
+    setScalar("SNCarry", "SN");
+    open("LayDet");
+    ASSERT_TRUE(close("LayDet"));
+    EXPECT_TRUE(dialogs_.calls.empty());
+}
+
+TEST_F(CalculatorTest, LayerThicknessRefusesWordsOutsideTheMaterialColumn) {
+    setScalar("SNCarry", "SN");
+    auto* lay = open<LayerThicknessScreen>("LayDet");
+    EXPECT_TRUE(lay->grid()->editCell(1, 0, "Graded Stone Base"));
+    EXPECT_FALSE(lay->grid()->editCell(1, 2, "wet"));
+    ASSERT_FALSE(dialogs_.calls.empty());
+    EXPECT_EQ(dialogs_.calls.back().text, "Please enter valid numeric value.");
+    // the material brought its coefficient into the empty row
+    EXPECT_EQ(kv::store::GetProjectValueText("LDLayerCoef", Variant(1), Null), "0.14");
+}
+
+// --- layer coefficient chart -----------------------------------------------------------------
+
+TEST_F(CalculatorTest, LayerCoefficientChartHandsItsValueToTheRow) {
+    setScalar("SNCarry", "SN");
+    auto* lay = open<LayerThicknessScreen>("LayDet");
+    lay->grid()->editCell(2, 2, "1");
+    lay->grid()->editCell(2, 3, "5");
+    lay->grid()->setCurrentCell(2, 1);
+    lay->setSolveForField("LDLayerCoef");
+    InputChangedWarning = false;
+    InputChangedWarning2 = false;
+    qobject_cast<QPushButton*>(lay->controlByName("SSHelp"))->click();
+    QApplication::processEvents();
+    auto* chart = qobject_cast<LayerCoefChart*>(
+        kv::screens::WindowRegistry::instance().find("H_LDLayerCoef"));
+    ASSERT_NE(chart, nullptr);
+    EXPECT_EQ(chart->hiddenText("Dim1")->text(), "2");
+    EXPECT_EQ(chart->hiddenText("FormName")->text(), "LayDet");
+    EXPECT_EQ(chart->label("Label")->text(), "Layer Coefficient, a");
+    chart->controlGotFocus(chart->textBox());
+    chart->textBox()->setText("0.44");
+    chart->controlLostFocus(chart->textBox());
+    ASSERT_TRUE(close("H_LDLayerCoef"));
+    EXPECT_EQ(kv::store::GetProjectValueText("LDLayerCoef", Variant(2), Null), "0.44");
+    EXPECT_EQ(kv::store::GetProjectValueText("LDLayerStructNo", Variant(2), Null), "2.20");
+    EXPECT_EQ(lay->box("SSN")->text(), "2.20");
+    EXPECT_EQ(fieldChanged(), -1);
+    EXPECT_TRUE(InputChangedWarning);
+    EXPECT_EQ(active(), lay);
+}
+
+TEST_F(CalculatorTest, LayerCoefficientChartValues) {
+    auto* chart = open<LayerCoefChart>("H_LDLayerCoef");
+    ASSERT_NE(chart, nullptr);
+    const auto series = chart->chartView()->chart()->series();
+    ASSERT_EQ(series.size(), 1);
+    auto* bars = qobject_cast<QBarSeries*>(series.front());
+    ASSERT_NE(bars, nullptr);
+    ASSERT_EQ(bars->barSets().size(), 1);
+    QBarSet* set = bars->barSets().front();
+    EXPECT_EQ(set->label(), "Fig 2.5 AASHTO Guide");
+    const double values[] = {0, 0.20, 0.30, 0.35, 0.40, 0.45};
+    ASSERT_EQ(set->count(), 6);
+    for (int i = 0; i < 6; ++i) EXPECT_DOUBLE_EQ(set->at(i), values[i]);
+}
+
+}  // namespace
