@@ -1,6 +1,7 @@
 #include "screens/form.h"
 
 #include <QAbstractButton>
+#include <QPushButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QFocusEvent>
@@ -164,7 +165,7 @@ void Form::sendEnter() {
     queue([this] {
         QWidget* f = QApplication::focusWidget();
         if (!f || formOf(f) != this) return;
-        if (auto* button = qobject_cast<QAbstractButton*>(f)) {
+        if (auto* button = qobject_cast<QPushButton*>(f)) {
             if (button->isEnabled()) button->click();
             return;
         }
@@ -295,7 +296,8 @@ bool Form::handleKey(QWidget* target, QKeyEvent* event) {
     const int code = vbKeyCode(event);
     formKeyDown(code, focused);
     if (code != kKeyEnter) return false;
-    if (auto* button = qobject_cast<QAbstractButton*>(target)) {
+    // Enter presses a command button; check boxes and option buttons are not toggled by it.
+    if (auto* button = qobject_cast<QPushButton*>(target)) {
         if (button->isEnabled()) button->click();
         return true;
     }

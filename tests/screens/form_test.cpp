@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMdiArea>
@@ -158,6 +160,19 @@ TEST_F(FormTest, SimulatedEnterPressesFocusedButton) {
     f->sendEnter();
     QApplication::processEvents();
     EXPECT_TRUE(f->log.contains("click"));
+}
+
+TEST_F(FormTest, EnterOnACheckBoxMovesOnWithoutTogglingIt) {
+    RecordingForm* f = open("W1");
+    auto* check = new QCheckBox("Option", f);
+    f->layout()->addWidget(check);
+    check->show();
+    check->installEventFilter(f);
+    check->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(check, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_FALSE(check->isChecked());
+    EXPECT_TRUE(f->log.contains("keydown:13"));
 }
 
 TEST_F(FormTest, UnloadCanRefuseClose) {
