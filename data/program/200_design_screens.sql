@@ -3,8 +3,8 @@
 -- SolveFor names the status display (1 SolveFor, 2 SolveFor2) or is Null where the equation
 -- gives no solution for that variable (the rigid terminal serviceability).
 -- Ranges follow the 1993 AASHTO guide; metric bounds are the English bounds converted and
--- rounded outward to three or four significant digits, so a value accepted in one unit system
--- is accepted in the other.
+-- rounded outward to the precision the variable's format shows, so a value accepted in one unit
+-- system is accepted in the other and a bound reads back as itself.
 
 INSERT INTO Screen (Name, Description) VALUES
     ('DeR', 'Rigid Pavement Design'),
@@ -85,7 +85,7 @@ INSERT INTO Variable (Name, Format, Dim1, Dim2, Units, Low, High, LowMetric, Hig
      || 'The guide recommends 0.30 to 0.40 for rigid pavements: about 0.35 for new '
      || 'construction, 0.39 when the traffic variance is included.',
      'Rigid Overall Standard Deviation'),
-    ('MR', '#,##0.0', NULL, NULL, 'psi', 300, 1200, 2.06, 8.28,
+    ('MR', '#,##0.0', NULL, NULL, 'psi', 300, 1200, 2.0, 8.3,
      'Concrete Modulus of Rupture',
      'Mean 28-day flexural strength S''c of the concrete from third-point loading, typically '
      || '600 to 850 psi (4.1 to 5.9 MPa).',
@@ -102,7 +102,7 @@ INSERT INTO Variable (Name, Format, Dim1, Dim2, Units, Low, High, LowMetric, Hig
      || '3.8 to 4.4 without. Tied concrete shoulder: 2.5 to 3.1 with dowels, 3.6 to 4.2 '
      || 'without. Continuously reinforced: 2.9 to 3.2 (asphalt) or 2.3 to 2.9 (tied concrete).',
      'Load Transfer Coefficient'),
-    ('K', '#,##0.0', NULL, NULL, 'pci', 25, 2000, 6.78, 543,
+    ('K', '#,##0.0', NULL, NULL, 'pci', 25, 2000, 6.7, 543,
      'Modulus of Subgrade Reaction, k',
      'Effective modulus of subgrade reaction k under the slab, allowing for the subbase, '
      || 'seasonal variation, depth to bedrock and loss of support. The help button opens the '
@@ -149,7 +149,7 @@ INSERT INTO Variable (Name, Format, Dim1, Dim2, Units, Low, High, LowMetric, Hig
      || 'The guide recommends 0.40 to 0.50 for flexible pavements: about 0.45 for new '
      || 'construction, 0.49 when the traffic variance is included.',
      'Flexible Overall Standard Deviation'),
-    ('RM', '#,##0.0', NULL, NULL, 'psi', 1000, 100000, 6.89, 690,
+    ('RM', '#,##0.0', NULL, NULL, 'psi', 1000, 100000, 6.8, 690,
      'Soil Resilient Modulus',
      'Effective roadbed soil resilient modulus MR, weighted for the seasons by the relative '
      || 'damage. Estimate for fine-grained soils: MR = 1,500 x CBR psi. The help button opens '
