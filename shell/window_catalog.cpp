@@ -1,5 +1,7 @@
 #include "shell/window_catalog.h"
 
+#include "design/design_screens.h"
+#include "screens/help_windows.h"
 #include "screens/window_registry.h"
 #include "shell/about_box.h"
 #include "shell/help_viewer.h"
@@ -24,6 +26,8 @@ void RegisterShellWindows() {
 void RegisterProgramWindows() {
     RegisterShellWindows();
     RegisterProjectWindow();
+    screens::RegisterHelpWindows();
+    design::RegisterDesignWindows();
 }
 
 }  // namespace kv::shell
