@@ -200,8 +200,11 @@ void MarkOutputFields(Form& form) {
             QString::fromStdString(OutputFieldRecordset->Field("Name").toString())));
         if (!edit || edit->property("kvOutputField").toBool()) continue;
         edit->setProperty("kvOutputField", true);
-        edit->setReadOnly(true);
-        edit->setFocusPolicy(Qt::ClickFocus);
+        // An output that the user may also type over (e.g. a computed rate) stays editable.
+        if (!edit->property("kvTypeableOutput").toBool()) {
+            edit->setReadOnly(true);
+            edit->setFocusPolicy(Qt::ClickFocus);
+        }
         QPalette pal = edit->palette();
         pal.setColor(QPalette::Base, kOutputGrey);
         edit->setPalette(pal);

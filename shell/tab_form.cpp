@@ -304,6 +304,8 @@ QWidget* TabForm::buildCostPage() {
     auto* discountFrame = new QGroupBox("Discount Rate", factors);
     auto* dl = new QFormLayout(discountFrame);
     QLineEdit* discount = addInput("DiscountRate", new QLineEdit(discountFrame));
+    // Computed from the two rates, yet a typed rate is committed like any input.
+    discount->setProperty("kvTypeableOutput", true);
     discount->setStyleSheet("background-color: rgb(192, 192, 192);");
     dl->addRow(new QLabel("Discount Rate", discountFrame), discount);
     form->addRow(discountFrame);

@@ -124,6 +124,19 @@ TEST_F(TabFormWindowTest, CommittingARateRecomputesTheDiscountRate) {
     EXPECT_TRUE(dialogs.calls.empty());
 }
 
+TEST_F(TabFormWindowTest, ATypedDiscountRateStandsUntilARateIsCommitted) {
+    form->selectTab(TabForm::LifeCycleCosting);
+    EXPECT_FALSE(edit("DiscountRate")->isReadOnly());
+    edit("DiscountRate")->setFocus();
+    edit("DiscountRate")->setText("5");
+    edit("AnalysisPeriodA")->setFocus();
+    EXPECT_NEAR(kv::store::GetProjectRValue("DiscountRate"), 5.0, 1e-12);
+    edit("InterestRate")->setFocus();
+    edit("InterestRate")->setText("8");
+    edit("InflationRate")->setFocus();
+    EXPECT_NEAR(kv::store::GetProjectRValue("DiscountRate"), 8.0, 1e-12);
+}
+
 TEST_F(TabFormWindowTest, LaunchButtonsOpenTheFirstChosenOption) {
     struct Case {
         const char* option;
