@@ -562,6 +562,8 @@ void ShowGridScreenHelp(Form& frm, int row, int column) {
     store::SetProjectValue("FieldName", vb::Null, vb::Null, Variant(name));
     store::SetProjectValue("FormName", vb::Null, vb::Null, Variant(frm.windowName().toStdString()));
     store::SetProjectValue("Dim1", vb::Null, vb::Null, Variant(row));
+    // Dim1 has no Variable row to read its number by: keep the number as well as the text.
+    store::SetProjectRValue("Dim1", row);
     help->setHidden("FieldName", qname);
     help->setHidden("SolveForField", qname);
     help->setHidden("FormName", frm.windowName());

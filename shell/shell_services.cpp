@@ -9,6 +9,7 @@
 #include "platform/sys/dialogs.h"
 #include "screens/engine_state.h"
 #include "screens/form.h"
+#include "screens/unit_switch.h"
 #include "screens/window_registry.h"
 #include "shell/main_window.h"
 #include "shell/shell_texts.h"
@@ -90,7 +91,7 @@ void ApplyUnits(const std::string& units) {
     if (gServices.applyUnits) {
         Guard([&] { gServices.applyUnits(units); });
     } else {
-        store::MetricFlag = units == "M" ? -1 : 0;
+        Guard([&] { screens::ApplyUnitsToCurrentForm(units); });
     }
     if (Mdi* mdi = Mdi::instance()) mdi->setUnitsChecks(store::MetricFlag == -1);
 }

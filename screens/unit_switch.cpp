@@ -1,0 +1,91 @@
+#include "screens/unit_switch.h"
+
+#include <QHash>
+
+#include "platform/sys/environment.h"
+#include "screens/engine_state.h"
+#include "screens/field_protocol.h"
+#include "screens/form.h"
+#include "screens/solve_for.h"
+#include "store/globals.h"
+
+namespace kv::screens {
+
+namespace {
+
+QHash<QString, UnitRedisplay>& Redisplays() {
+    static QHash<QString, UnitRedisplay> table;
+    return table;
+}
+
+std::function<void(bool)>& MenuHook() {
+    static std::function<void(bool)> hook;
+    return hook;
+}
+
+template <typename F>
+void Step(F&& f) {
+    try {
+        f();
+    } catch (...) {
+    }
+}
+
+void Redisplay(Form& form) {
+    const QString name = form.windowName();
+    auto it = Redisplays().constFind(name);
+    if (it != Redisplays().constEnd()) {
+        Step([&] { (*it)(form); });
+        return;
+    }
+    if (name == "TrAx") {
+        Step([&] { RecalcOutputFields(form, "RIGE18", 0); });
+        Step([&] { RecalcOutputFields(form, "FLEXE18", 0); });
+        return;
+    }
+    if (name == "TabForm") return;
+    Step([&] { RefreshScreenFields(form); });
+}
+
+}  // namespace
+
+void RegisterUnitRedisplay(const QString& windowName, UnitRedisplay redisplay) {
+    if (redisplay) {
+        Redisplays().insert(windowName, std::move(redisplay));
+    } else {
+        Redisplays().remove(windowName);
+    }
+}
+
+void SetUnitsMenuHook(std::function<void(bool metric)> hook) {
+    MenuHook() = std::move(hook);
+}
+
+void ApplyUnitsToCurrentForm(const std::string& units) {
+    Step([] { sys::busyPointer().SetBusy(true); });
+    const bool metric = units == "M";
+    store::MetricFlag = metric ? -1 : 0;
+    if (MenuHook()) Step([&] { MenuHook()(metric); });
+
+    Form* form = CurrentForm.data();
+    if (form) Redisplay(*form);
+    Step([] { sys::busyPointer().SetBusy(false); });
+    if (!form || !form->controlByName("SolveFor")) return;
+
+    Step([&] { RefreshSolveForField(*form); });
+    // The current field is left and entered once more after the switch: Tab and Shift+Tab are
+    // queued, then the field gets the focus. Its text was just reloaded from the store, which is
+    // no entry of the user's: leaving it must not store the converted display back.
+    Step([&] {
+        int index = FormFieldIndex(*form);
+        if (index < 0) index = CurrentFieldIndex;
+        form->sendTab();
+        form->sendBackTab();
+        form->setFieldChanged(false);
+        form->setFocusToIndex(index);
+        form->setFieldChanged(false);
+    });
+    Step([] { sys::busyPointer().SetBusy(false); });
+}
+
+}  // namespace kv::screens

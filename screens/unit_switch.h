@@ -1,0 +1,27 @@
+#pragma once
+// The unit system switch: sets MetricFlag (its only writer), moves the check mark of the Units
+// menu and redisplays the window in CurrentForm in the new system. Stored values stay in English
+// units.
+#include <QString>
+#include <functional>
+#include <string>
+
+namespace kv::screens {
+
+class Form;
+
+// "M" selects metric units; any other text (in practice "E") English units. Exact comparison.
+void ApplyUnitsToCurrentForm(const std::string& units);
+
+// How a window redisplays itself after a switch, by window name (exact). Windows without an
+// entry reload their fields (RefreshScreenFields); "TabForm" does nothing and "TrAx" recomputes
+// its outputs twice, leaving out "RIGE18" and then "FLEXE18". The cost pages, the cross-section
+// windows and the calculators SNHelp and FjcHelp register their own. An empty function removes
+// the entry.
+using UnitRedisplay = std::function<void(Form&)>;
+void RegisterUnitRedisplay(const QString& windowName, UnitRedisplay redisplay);
+
+// The main window's Units menu: called with true when metric is checked, false for English.
+void SetUnitsMenuHook(std::function<void(bool metric)> hook);
+
+}  // namespace kv::screens

@@ -1,0 +1,203 @@
+// The grid-cell help window: opened for a cell, checked, written back into the cell's row.
+#include <QTest>
+
+#include "engine2_fixture.h"
+
+using kv::screens::HelpGrid;
+using kv::screens::WindowRegistry;
+using kv::vb::Null;
+using kv::vb::Variant;
+using kvtest::FixtureGridScreen;
+
+namespace {
+
+const QStringList kLayerColumns = {"EXISTMAT", "EXISTLT",   "EXISTDC", "ACSURFLC",
+                                   "E2LOAD",   "EXISTEFSN", "AxleType"};
+
+class HelpGridTest : public kvtest::Engine2Test {
+  protected:
+    void SetUp() override {
+        Engine2Test::SetUp();
+        kv::screens::ResetHelpState();
+        auto& reg = WindowRegistry::instance();
+        // "ExF" is one of the callers whose grid the help recalculates; "E2Grid" is not.
+        for (const char* name : {"ExF", "E2Grid"}) {
+            reg.registerWindow(name, [name] {
+                auto* f = new FixtureGridScreen(name, kLayerColumns, 6, 0);
+                f->setScreenName("E2Grid");
+                f->routeHelp = true;
+                return f;
+            });
+        }
+    }
+    FixtureGridScreen* Caller(const char* name = "ExF") {
+        auto* f = static_cast<FixtureGridScreen*>(WindowRegistry::instance().show(name));
+        Pump();
+        return f;
+    }
+    // Help for (row, column) as the help button gives it.
+    HelpGrid* HelpFor(FixtureGridScreen* f, long row, int column) {
+        f->setFocusTo(f->grid);
+        f->grid->setCurrentCell(row, column);
+        Pump();
+        kv::screens::DefaultHelpButton(*f);
+        Pump();
+        return dynamic_cast<HelpGrid*>(WindowRegistry::instance().find("HelpGrid"));
+    }
+    void Type(HelpGrid* h, const char* text) {
+        h->setFocusTo(h->textBox);
+        Pump();
+        h->textBox->setText(text);
+        h->setFocusTo(h->command1);
+        Pump();
+    }
+    void Close(HelpGrid* h) {
+        h->unloadForm();
+        Pump();
+    }
+};
+
+TEST_F(HelpGridTest, RoundTripWritesTheCellRecalculatesTheRowAndReturnsToTheColumn) {
+    Put("EXISTLT", 3, Null, Variant(4.0));
+    Put("EXISTDC", 3, Null, Variant(1.0));
+    Put("ACSURFLC", 3, Null, Variant(0.4));
+    FixtureGridScreen* f = Caller();
+    HelpGrid* h = HelpFor(f, 3, 1);
+    ASSERT_NE(h, nullptr);
+    EXPECT_EQ(h->textBox->text(), "4.0");
+    EXPECT_EQ(h->helpHead->text(), "Help Screen for the Layer Thickness");
+    EXPECT_EQ(h->helpText->text(), "Thickness help");
+    EXPECT_EQ(h->units->text(), "in");
+    EXPECT_EQ(S("FieldName").toString(), "EXISTLT");
+    EXPECT_EQ(S("FormName").toString(), "ExF");
+    EXPECT_EQ(R("Dim1").toDoubleOr(-7), 3);
+    EXPECT_EQ(kv::screens::CurrentForm.data(), h);
+
+    Type(h, "6");
+    EXPECT_EQ(h->textBox->text(), "6.0");
+    Close(h);
+    EXPECT_EQ(R("EXISTLT", 3).toDoubleOr(-7), 6);
+    EXPECT_TRUE(R("EXISTLT").isNull()) << "the scalar row is not the cell";
+    EXPECT_NEAR(R("EXISTEFSN", 3).toDoubleOr(-7), 2.4, 1e-9);
+    EXPECT_EQ(f->grid->cellText(3, 5), "2.40");
+    EXPECT_EQ(kv::store::GetProjectRValue("FieldChanged"), -1);
+    EXPECT_TRUE(kv::store::ProjectChanged);
+    // Back in the caller's grid, at the served row and column.
+    EXPECT_EQ(f->grid->bookmark().toDoubleOr(-7), 3);
+    EXPECT_EQ(f->grid->col(), 1);
+}
+
+TEST_F(HelpGridTest, EntriesAreCheckedAndAnUntouchedCellKeepsItsValue) {
+    struct Case {
+        const char* label;
+        int column;
+        Variant before;
+        const char* typed;  // nullptr: opened and closed
+        const char* message;
+        Variant after;  // Null: the cell is empty
+    };
+    const Case cases[] = {
+        {"opened and closed", 1, Variant(8.33), nullptr, "", Variant(8.33)},
+        {"a stored zero opened and closed", 1, Variant(0.0), nullptr, "", Variant(0.0)},
+        {"emptied by the user", 1, Variant(8.33), "", "", Null},
+        {"not a number", 1, Variant(8.33), "abc", "Please enter valid numeric value.",
+         Variant(8.33)},
+        {"above the range", 1, Variant(8.33), "25",
+         "Warning: Input out of range. Enter value between 0 and 20", Variant(8.33)},
+        {"a bound", 1, Variant(8.33), "20", "", Variant(20.0)},
+        {"digit grouping read whole", 4, Variant(2000.0), "1,500", "", Variant(1500.0)},
+        {"digit grouping above the range", 4, Variant(2000.0), "60,000",
+         "Warning: Input out of range. Enter value between 1000 and 50000", Variant(2000.0)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const std::string name = kLayerColumns[c.column].toStdString();
+        Put(name, 2, Null, c.before);
+        FixtureGridScreen* f = Caller();
+        dialogs().calls.clear();
+        HelpGrid* h = HelpFor(f, 2, c.column);
+        ASSERT_NE(h, nullptr);
+        if (c.typed) Type(h, c.typed);
+        if (*c.message) {
+            ASSERT_EQ(dialogs().calls.size(), 1u);
+            EXPECT_EQ(dialogs().calls[0].text, c.message);
+            EXPECT_EQ(h->textBox->text(), "");
+        } else {
+            EXPECT_TRUE(dialogs().calls.empty());
+        }
+        Close(h);
+        const Variant got = R(name, 2);
+        EXPECT_EQ(got.isNull(), c.after.isNull());
+        if (!c.after.isNull() && !got.isNull()) {
+            EXPECT_EQ(got.toDouble(), c.after.toDouble());
+        }
+        WindowRegistry::instance().closeAll();
+        Pump();
+    }
+}
+
+TEST_F(HelpGridTest, LayerCoefficientExplainsItselfWithTheChartHelp) {
+    FixtureGridScreen* f = Caller();
+    struct Case {
+        const char* field;
+        const char* help;
+        const char* label;
+    };
+    for (const Case& c : {Case{"ACsurfLC", "Chart help", "Coefficient from the chart"},
+                          Case{"ACSURFLC", "Coefficient help", "Layer coefficient"}}) {
+        f->setSolveForField(c.field);
+        kv::screens::ShowGridScreenHelp(*f, 1, 3);
+        Pump();
+        auto* h = dynamic_cast<HelpGrid*>(WindowRegistry::instance().find("HelpGrid"));
+        ASSERT_NE(h, nullptr);
+        EXPECT_EQ(h->helpText->text(), c.help);
+        EXPECT_EQ(h->label->text(), c.label);
+        EXPECT_EQ(h->helpHead->text(), "Help Screen for the Layer Coefficient");
+    }
+}
+
+TEST_F(HelpGridTest, TextColumnsTakeTextAndAxleTypesUseTheList) {
+    Put("AxleType", 2, Null, Null, Variant("Tandem"));
+    FixtureGridScreen* f = Caller();
+    HelpGrid* h = HelpFor(f, 2, 6);
+    ASSERT_NE(h, nullptr);
+    EXPECT_TRUE(h->axleMode());
+    EXPECT_EQ(h->comboBox->currentText(), "Tandem");
+    h->comboBox->setEditText("r");
+    EXPECT_EQ(h->textBox->text(), "Tridem");
+    Close(h);
+    EXPECT_EQ(S("AxleType", 2).toString(), "Tridem");
+
+    // The grid's exempt (material) column passes text through.
+    h = HelpFor(f, 1, 0);
+    ASSERT_NE(h, nullptr);
+    EXPECT_FALSE(h->axleMode());
+    dialogs().calls.clear();
+    Type(h, "Granular Subbase");
+    EXPECT_TRUE(dialogs().calls.empty());
+    Close(h);
+    EXPECT_EQ(S("EXISTMAT", 1).toString(), "Granular Subbase");
+}
+
+TEST_F(HelpGridTest, CellWithoutHelpAndCallerOutsideTheGridCallers) {
+    FixtureGridScreen* f = Caller("E2Grid");
+    f->setSolveForField("EXISTEFSN");
+    dialogs().calls.clear();
+    kv::screens::ShowGridScreenHelp(*f, 1, 5);
+    ASSERT_EQ(dialogs().calls.size(), 1u);
+    EXPECT_EQ(dialogs().calls[0].text, "No Help Available for Layer SN.");
+    EXPECT_EQ(dialogs().calls[0].title, "Help");
+    EXPECT_EQ(WindowRegistry::instance().find("HelpGrid"), nullptr);
+
+    // The value is stored for any caller; only the listed grid screens are recalculated.
+    Put("EXISTDC", 1, Null, Variant(1.0));
+    Put("ACSURFLC", 1, Null, Variant(0.4));
+    HelpGrid* h = HelpFor(f, 1, 1);
+    ASSERT_NE(h, nullptr);
+    Type(h, "5");
+    Close(h);
+    EXPECT_EQ(R("EXISTLT", 1).toDouble(), 5);
+    EXPECT_TRUE(R("EXISTEFSN", 1).isNull());
+}
+
+}  // namespace
