@@ -229,7 +229,7 @@ void FlexibleDesignScreen::helpClicked() {
     if (field == QLatin1String("RM")) {
         if (screens::Form* calc = showWindow(S(kResilientModulusHelpName))) {
             setHiddenTextOf(calc, QStringLiteral("FieldName"), QStringLiteral("RM"));
-            HelpTargetVariable = QStringLiteral("RM");
+            SetHelpTarget(QStringLiteral("RM"));
             letEventsRun();
             return;
         }
@@ -359,7 +359,7 @@ void CombinedDesignScreen::helpClicked() {
     } else if (field == QLatin1String("RM")) {
         if (screens::Form* calc = showWindow(S(kResilientModulusHelpName))) {
             setHiddenTextOf(calc, QStringLiteral("FieldName"), QStringLiteral("RM"));
-            HelpTargetVariable = QStringLiteral("RM");
+            SetHelpTarget(QStringLiteral("RM"));
             letEventsRun();
             return;
         }

@@ -3,14 +3,21 @@
 #include <QMetaObject>
 
 #include "screens/form.h"
+#include "screens/help_state.h"
+#include "screens/help_windows.h"
 #include "screens/window_registry.h"
 
 namespace kv::design {
 
 QString HelpTargetVariable;
 
+void SetHelpTarget(const QString& variable) {
+    HelpTargetVariable = variable;
+    screens::HelpTargetVariable = vb::Variant(variable.toStdString());
+}
+
 void OpenFieldHelp(screens::Form& form) {
-    (void)form;
+    screens::ShowFieldHelp(form);
 }
 
 void UpdateOverlayOptions() {

@@ -9,7 +9,9 @@
 #include "calc/equations.h"
 #include "calc/reliability.h"
 #include "design/design_texts.h"
+#include "design/help_calculators.h"
 #include "design_window_fixture.h"
+#include "screens/help_windows.h"
 #include "screens/solve_for.h"
 
 namespace {
@@ -424,6 +426,11 @@ TEST_F(DesignWindowTest, HelpInAnEmptyElasticModulusStoresTheDefault) {
         dialogs_.calls.clear();
         press(s, "SSHelp");
         EXPECT_EQ(shown("EC"), c.ec_after);
+        // The field help opened for EC shows the value stored.
+        auto* help = dynamic_cast<kv::screens::HelpForm*>(
+            kv::screens::WindowRegistry::instance().find("HelpForm"));
+        ASSERT_NE(help, nullptr);
+        EXPECT_EQ(help->textBox->text().toStdString(), c.ec_after);
         EXPECT_TRUE(dialogs_.calls.empty()) << dialogs_.calls.front().text;
         kv::screens::WindowRegistry::instance().closeAll();
         dialogs_.answers.clear();
@@ -441,6 +448,51 @@ TEST_F(DesignWindowTest, HelpWithoutASelectedFieldAsksForOne) {
         ASSERT_EQ(dialogs_.calls.size(), 1u) << name;
         EXPECT_EQ(dialogs_.calls[0].text, "Please select field first.");
         EXPECT_EQ(dialogs_.calls[0].title, "Help");
+    }
+}
+
+// --- help routing ------------------------------------------------------------------------
+
+struct HelpCase {
+    const char* screen;
+    const char* field;
+    const char* window;  // the window the help button opens
+};
+
+TEST_F(DesignWindowTest, HelpButtonRoutesEachFieldToItsWindow) {
+    kv::screens::RegisterHelpWindows();
+    kv::design::RegisterHelpCalculators();
+    const std::vector<HelpCase> cases = {
+        {"DeR", "DEPTH", "HelpForm"},  {"DeR", "K", "H_K"},    {"DeR", "EC", "HelpForm"},
+        {"DeF", "RM", "H_SRM"},        {"DeF", "SN", "H_SN"},  {"DeF", "FLEXREL", "HelpForm"},
+        {"DeS", "K", "H_K"},           {"DeS", "RM", "H_SRM"}, {"DeS", "SN", "HelpForm"},
+        {"DeS", "FLEXPT", "HelpForm"},
+    };
+    auto& registry = kv::screens::WindowRegistry::instance();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.screen) + "." + c.field);
+        InputScreen* s = open(c.screen);
+        focusField(s, c.field);
+        press(s, "SSHelp");
+        EXPECT_TRUE(dialogs_.calls.empty()) << dialogs_.calls.front().text;
+        kv::screens::Form* opened = registry.find(c.window);
+        ASSERT_NE(opened, nullptr);
+        for (const char* other : {"H_K", "H_SRM", "H_SN", "HelpForm"}) {
+            if (std::string(other) == c.window) continue;
+            EXPECT_EQ(registry.find(other), nullptr) << other;
+        }
+        if (std::string(c.window) == "H_SRM") {
+            EXPECT_EQ(kv::design::HelpTargetVariable, "RM");
+        }
+        if (std::string(c.window) == "H_K") {
+            EXPECT_EQ(storedText("FormName"), c.screen);
+            EXPECT_EQ(storedText("FieldName"), "K");
+        }
+        dialogs_.answers = {kv::sys::Answer::Yes, kv::sys::Answer::Yes, kv::sys::Answer::Yes};
+        registry.closeAll();
+        QApplication::processEvents();
+        dialogs_.calls.clear();
+        dialogs_.answers.clear();
     }
 }
 
