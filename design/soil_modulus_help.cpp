@@ -145,7 +145,10 @@ void SoilModulusHelp::calcMRFromCBRRValue() {
 
 void SoilModulusHelp::formUnload(bool& cancel) {
     (void)cancel;
-    const std::string target = HelpTargetVariable.toStdString();
+    // Every caller names the target both in the hidden FieldName and in HelpTargetVariable.
+    QString name = hiddenText("FieldName")->text();
+    if (name.isEmpty()) name = HelpTargetVariable;
+    const std::string target = name.toStdString();
     bool differs = false;
     // Only a modulus estimated since the hand-over goes back; an untouched calculator or a
     // correlation without an estimate leaves the target alone.
