@@ -124,6 +124,8 @@ TEST_F(DesignWindowTest, RigidDesignSolvesForEachSolvableVariable) {
         EXPECT_EQ(s->inputBox(d.variable)->text().toStdString(), shown(d.variable));
         EXPECT_EQ(s->solveForField(), d.variable);
     }
+    if (const char* dir = std::getenv("KV_SCREENSHOT_DIR"))
+        s->grab().save(QDir(dir).filePath("DeR_solved.png"));
 }
 
 TEST_F(DesignWindowTest, RigidTerminalServiceabilityCannotBeSolvedFor) {
@@ -555,6 +557,42 @@ TEST_F(DesignWindowTest, CrossSectionCarriesTheWarningOfEachSide) {
     EXPECT_FALSE(s->statusShowsWarning("SolveFor"));
 }
 
+// The project window as the rigid screen sees it: a window that refreshes its overlay options.
+class OverlayOptionsWindow : public kv::screens::Form {
+    Q_OBJECT
+  public:
+    OverlayOptionsWindow() : Form("TabForm") {}
+    int refreshed = 0;
+  public slots:
+    void updateOverlayOptions() { ++refreshed; }
+};
+
+TEST_F(DesignWindowTest, RigidScreenRefreshesTheOverlayOptionsBeforeItsCloseQuestion) {
+    auto& registry = kv::screens::WindowRegistry::instance();
+    registry.registerWindow("TabForm", [] { return new OverlayOptionsWindow(); });
+    auto* tab = static_cast<OverlayOptionsWindow*>(registry.show("TabForm"));
+    ASSERT_NE(tab, nullptr);
+    InputScreen* s = open("DeR");
+    type(s, "J", "3.2");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_TRUE(s->statusShowsWarning("SolveFor"));
+    // No keeps the screen open; the options were refreshed all the same.
+    dialogs_.answers = {kv::sys::Answer::No};
+    EXPECT_FALSE(registry.close("DeR"));
+    EXPECT_EQ(tab->refreshed, 1);
+    EXPECT_FALSE(kv::screens::FormBalancedDeR);
+    dialogs_.answers = {kv::sys::Answer::Yes};
+    EXPECT_TRUE(registry.close("DeR"));
+    EXPECT_EQ(tab->refreshed, 2);
+    // The other design screens leave them alone.
+    open("DeS");
+    open("DeF");
+    EXPECT_TRUE(registry.close("DeS"));
+    EXPECT_TRUE(registry.close("DeF"));
+    EXPECT_EQ(tab->refreshed, 2);
+    registry.close("TabForm");
+}
+
 // --- the windows themselves ----------------------------------------------------------------
 
 TEST_F(DesignWindowTest, EveryControlIsVisibleInsideItsWindow) {
@@ -579,3 +617,5 @@ TEST_F(DesignWindowTest, EveryControlIsVisibleInsideItsWindow) {
 }
 
 }  // namespace
+
+#include "design_screens_test.moc"
