@@ -259,7 +259,7 @@ void KValueHelp::helpClicked() {
         screens::Form* srm = screens::WindowRegistry::instance().show(kSoilModulusWindow);
         if (!srm) return;
         if (QLineEdit* t = srm->hiddenText("FieldName")) t->setText("MRSG");
-        HelpTargetVariable = QStringLiteral("MRSG");
+        SetHelpTarget(QStringLiteral("MRSG"));
         QApplication::processEvents();
     } else if (field == "MRSB" || field == "SBD" || field == "SGD" || field == "LS") {
         InitHelpScreenLabels2(field);

@@ -19,6 +19,7 @@
 #include "screens/field_protocol.h"
 #include "screens/grid.h"
 #include "screens/grid_binding.h"
+#include "screens/help_windows.h"
 #include "screens/value_lists.h"
 #include "screens/window_registry.h"
 #include "store/project_store.h"
@@ -252,7 +253,7 @@ void LayerThicknessScreen::helpClicked() {
         return;
     }
     // Any other column: the grid-cell help of the screen engine.
-    (void)row;
+    screens::ShowGridScreenHelp(*this, static_cast<int>(row), column);
 }
 
 void LayerThicknessScreen::formUnload(bool& cancel) {
