@@ -10,6 +10,7 @@
 #include "design/design_rules.h"
 #include "design/design_texts.h"
 #include "design/field_help.h"
+#include "design/help_calculators.h"
 #include "platform/sys/environment.h"
 #include "screens/engine_state.h"
 #include "screens/solve_for.h"
@@ -375,6 +376,8 @@ void RegisterDesignWindows() {
     registry.registerWindow(S(kRigidDesignName), [] { return new RigidDesignScreen(); });
     registry.registerWindow(S(kFlexibleDesignName), [] { return new FlexibleDesignScreen(); });
     registry.registerWindow(S(kCombinedDesignName), [] { return new CombinedDesignScreen(); });
+    // The calculators and the layer screen their buttons open.
+    RegisterHelpCalculators();
 }
 
 }  // namespace kv::design

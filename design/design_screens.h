@@ -47,7 +47,8 @@ class CombinedDesignScreen : public InputScreen {
     void crossSection();
 };
 
-// Registers DeR, DeF and DeS with the window registry (registering again is harmless).
+// Registers DeR, DeF and DeS, and the help calculators and layer screen they open, with the
+// window registry (registering again is harmless).
 void RegisterDesignWindows();
 
 }  // namespace kv::design
