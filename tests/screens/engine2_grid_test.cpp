@@ -4,6 +4,7 @@
 
 #include "engine2_fixture.h"
 #include "platform/vb/convert.h"
+#include "screens/value_lists.h"
 
 using kv::screens::Grid;
 using kv::screens::WindowRegistry;
@@ -334,6 +335,11 @@ TEST_F(GridTest, ValueListsFeedTheDropDownOfAColumn) {
     EXPECT_EQ(f->grid->valueItems(0), (QStringList{"Granular Subbase", "Cement Fly Ash"}));
     f->grid->ClearValueItems(0);
     EXPECT_TRUE(f->grid->valueItems(0).isEmpty());
+    // The engine's list fillers reach the grid's columns.
+    kv::screens::FillGridValueListCustom(*f, 0, "LDLayerMat");
+    EXPECT_EQ(f->grid->valueItems(0), (QStringList{"Cement Fly Ash", "Graded Stone Base",
+                                                   "Crushed Stone Base", "Granular Subbase"}));
+    f->grid->ClearValueItems(0);
     // An editor opened on a listed column is a drop-down with the items.
     f->grid->AppendValueItem(0, "Granular Subbase");
     f->grid->setCurrentCell(1, 0);

@@ -200,4 +200,29 @@ TEST_F(HelpGridTest, CellWithoutHelpAndCallerOutsideTheGridCallers) {
     EXPECT_TRUE(R("EXISTEFSN", 1).isNull());
 }
 
+TEST_F(HelpGridTest, DedicatedCalculatorsAreFilledByControlName) {
+    Put("ACSURFLC", 2, Null, Variant(0.44));
+    FixtureGridScreen* f = Caller();
+    f->setSolveForField("ACSURFLC");
+    // A calculator window with the controls the fillers reach by name.
+    kv::screens::HelpGrid calc;
+    kv::screens::ShowFieldHelpGrid(*f, calc, 2, 3);
+    EXPECT_EQ(calc.hidden("FormName"), "ExF");
+    EXPECT_EQ(calc.hidden("Dim1"), "2");
+    EXPECT_EQ(calc.hidden("Column"), "3");
+    EXPECT_EQ(calc.helpText->text(), "Coefficient help");
+    EXPECT_EQ(calc.helpHead->text(), "Help Screen for the Layer Coefficient");
+    EXPECT_EQ(calc.textBox->text(), "0.44");
+
+    Put("E2DEPTH", Null, Null, Variant(8.25));
+    f->setSolveForField("E2DEPTH");
+    kv::screens::HelpForm calc2;
+    kv::screens::ShowFieldHelpOvAA(*f, calc2);
+    EXPECT_EQ(calc2.hidden("FieldName"), "E2DEPTH");
+    EXPECT_EQ(kv::screens::Form::tagOf(calc2.units), "uE2DEPTH");
+    EXPECT_EQ(kv::screens::Form::tagOf(calc2.textBox), "E2DEPTH");
+    EXPECT_EQ(calc2.units->text(), "in");
+    EXPECT_EQ(calc2.textBox->text(), "8.3");
+}
+
 }  // namespace
