@@ -1,6 +1,7 @@
 #include "shell/window_catalog.h"
 
 #include "design/design_screens.h"
+#include "design/help_calculators.h"
 #include "screens/help_windows.h"
 #include "screens/window_registry.h"
 #include "shell/about_box.h"
@@ -28,6 +29,7 @@ void RegisterProgramWindows() {
     RegisterProjectWindow();
     screens::RegisterHelpWindows();
     design::RegisterDesignWindows();
+    design::RegisterHelpCalculators();
 }
 
 }  // namespace kv::shell
