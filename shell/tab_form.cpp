@@ -14,6 +14,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -676,6 +679,16 @@ void TabForm::reportOptionClicked(const QString& name) {
 
 void TabForm::formLoad() {
     setSizeTwips(9396, 4992);
+    // Wide enough that every tab caption shows at the user's font size.
+    if (QWidget* frame = subWindow()) {
+        const int needed = tabs_->tabBar()->sizeHint().width() + 40;  // frame and margins
+        if (frame->width() < needed) {
+            frame->resize(needed, frame->height());
+            if (auto* area = subWindow()->mdiArea()) {
+                frame->move(std::max(0, (area->viewport()->width() - needed) / 2), frame->y());
+            }
+        }
+    }
     Step([&] { lists_->fillChooser(); });
     Step([&] { version_->setText(QString::fromStdString(VersionLabel(BuildVersion()))); });
 }
