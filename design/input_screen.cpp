@@ -5,7 +5,10 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
+#include <algorithm>
 #include <exception>
 
 #include "design/design_rules.h"
@@ -53,6 +56,19 @@ void InputScreen::formLoad() {
         setMinimumSize(l->totalMinimumSize().expandedTo(twips));
     }
     ScreenForm::formLoad();
+    // The frame must hold the contents: grow it where the twips size is too small for them (a
+    // larger font), centred again.
+    if (QMdiSubWindow* frame = subWindow()) {
+        const QSize need = frame->size().expandedTo(frame->minimumSizeHint());
+        if (need != frame->size()) {
+            frame->resize(need);
+            if (QMdiArea* area = frame->mdiArea()) {
+                const QSize host = area->viewport()->size();
+                frame->move(std::max(0, (host.width() - need.width()) / 2),
+                            std::max(0, (host.height() - need.height()) / 2));
+            }
+        }
+    }
 }
 
 QGroupBox* InputScreen::addInputFrame(const QString& title, QGridLayout*& rows) {

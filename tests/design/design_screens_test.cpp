@@ -600,6 +600,12 @@ TEST_F(DesignWindowTest, EveryControlIsVisibleInsideItsWindow) {
     for (const char* name : {"DeR", "DeF", "DeS"}) {
         InputScreen* s = open(name);
         ASSERT_NE(s, nullptr);
+        // The window's frame shows the whole of its contents.
+        ASSERT_NE(s->subWindow(), nullptr);
+        EXPECT_TRUE(s->subWindow()->rect().contains(
+            QRect(s->mapTo(s->subWindow(), QPoint(0, 0)), s->size())));
+        EXPECT_GE(s->width(), s->minimumWidth());
+        EXPECT_GE(s->height(), s->minimumHeight());
         const QRect inside = s->rect();
         QList<QRect> boxes;
         for (QWidget* c : s->controls()) {
