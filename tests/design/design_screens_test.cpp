@@ -498,6 +498,18 @@ TEST_F(DesignWindowTest, HelpButtonRoutesEachFieldToItsWindow) {
     }
 }
 
+TEST_F(DesignWindowTest, F1StoresTheChangedFieldThenOpensItsHelp) {
+    kv::screens::RegisterHelpWindows();
+    InputScreen* s = open("DeF");
+    type(s, "FLEXREL", "90");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
+    QApplication::processEvents();
+    EXPECT_DOUBLE_EQ(stored("FLEXREL"), 90.0);
+    EXPECT_TRUE(s->statusShowsWarning("SolveFor"));
+    EXPECT_NE(kv::screens::WindowRegistry::instance().find("HelpForm"), nullptr);
+    EXPECT_TRUE(kv::screens::InputChangedWarning);
+}
+
 // --- windows opened by name ----------------------------------------------------------------
 
 class StubWindow : public kv::screens::Form {
