@@ -23,7 +23,7 @@ INSERT INTO Field (Screen, Name, Class, Type, Seq, SolveFor, Equation, FieldOrde
     ('DeR', 'K',      NULL, NULL,  8, 1,    NULL,  8),
     ('DeR', 'C',      NULL, NULL,  9, 1,    NULL,  9),
     ('DeR', 'RIGPO',  NULL, NULL, 10, 1,    NULL, 10),
-    ('DeR', 'RIGPT',  NULL, NULL, 11, NULL, NULL, 11);
+    ('DeR', 'RIGPT',  NULL, NULL, 11, 1,    NULL, 11);
 
 -- Flexible design screen, in screen order.
 INSERT INTO Field (Screen, Name, Class, Type, Seq, SolveFor, Equation, FieldOrder) VALUES
@@ -48,7 +48,7 @@ INSERT INTO Field (Screen, Name, Class, Type, Seq, SolveFor, Equation, FieldOrde
     ('DeS', 'C',        NULL, NULL,  9, 1,    NULL,  8),
     ('DeS', 'K',        NULL, NULL,  8, 1,    NULL,  9),
     ('DeS', 'RIGPO',    NULL, NULL, 10, 1,    NULL, 10),
-    ('DeS', 'RIGPT',    NULL, NULL, 11, NULL, NULL, 11),
+    ('DeS', 'RIGPT',    NULL, NULL, 11, 1,    NULL, 11),
     ('DeS', 'SN',       NULL, NULL, 12, 2,    NULL, 12),
     ('DeS', 'FLEXE18',  NULL, NULL, 13, 2,    NULL, 13),
     ('DeS', 'FLEXREL',  NULL, NULL, 14, 2,    NULL, 14),
@@ -122,8 +122,7 @@ INSERT INTO Variable (Name, Format, Dim1, Dim2, Units, Low, High, LowMetric, Hig
     ('RIGPT', '0.00', NULL, NULL, 'No Units', 0, 5, 0, 5,
      'Rigid Terminal Serviceability, Pt',
      'Lowest serviceability index tolerated before rehabilitation: 2.5 or higher for major '
-     || 'highways, 2.0 for lower traffic roads. It must be below the initial serviceability. '
-     || 'The rigid equation cannot be solved for it.',
+     || 'highways, 2.0 for lower traffic roads. It must be below the initial serviceability.',
      'Rigid Terminal Serviceability'),
     ('SN', '0.00', NULL, NULL, 'ESN', 0, 15, 0, 381,
      'Structural Number',

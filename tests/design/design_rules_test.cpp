@@ -96,7 +96,7 @@ TEST_F(DesignRows, SolverIndexesNameTheirOwnVariables) {
         std::map<int, Expect> expected;
         if (screen != "DeF")
             for (size_t i = 0; i < kRigidSolver.size(); ++i)
-                expected[int(i) + 1] = {kRigidSolver[i], kRigidSolver[i] == "RIGPT" ? 0 : 1};
+                expected[int(i) + 1] = {kRigidSolver[i], 1};
         if (screen != "DeR") {
             const int offset = screen == "DeS" ? 11 : 0;
             const int display = screen == "DeS" ? 2 : 1;

@@ -54,7 +54,7 @@ const std::vector<DesignValue> kRigid = {
     {"DEPTH", 10.0, 0.02},   {"RIGE18", 0.0, 0.0}, {"RIGREL", 95.0, 0.05},
     {"RIGDEV", 0.35, 0.002}, {"MR", 650.0, 1.0},   {"EC", 4000000.0, 20000.0},
     {"J", 3.2, 0.01},        {"K", 150.0, 2.0},    {"C", 1.0, 0.005},
-    {"RIGPO", 4.5, 0.01},    {"RIGPT", 2.5, 0.0},
+    {"RIGPO", 4.5, 0.01},    {"RIGPT", 2.5, 0.01},
 };
 const double kRigidW18 = kv::calc::RoundW18(
     *kv::calc::RigidW18(10, -1.645, 0.35, 650, 4000000, 3.2, 150, 1.0, 4.5, 2.5));
@@ -101,7 +101,6 @@ TEST_F(DesignWindowTest, RigidDesignSolvesForEachSolvableVariable) {
     EXPECT_TRUE(s->statusShowsWarning("SolveFor"));
 
     for (const auto& d : kRigid) {
-        if (std::string(d.variable) == "RIGPT") continue;
         SCOPED_TRACE(d.variable);
         focusField(s, d.variable);
         press(s, "Command1");
@@ -126,16 +125,6 @@ TEST_F(DesignWindowTest, RigidDesignSolvesForEachSolvableVariable) {
     }
     if (const char* dir = std::getenv("KV_SCREENSHOT_DIR"))
         s->grab().save(QDir(dir).filePath("DeR_solved.png"));
-}
-
-TEST_F(DesignWindowTest, RigidTerminalServiceabilityCannotBeSolvedFor) {
-    InputScreen* s = open("DeR");
-    enterAll(s, Entries(kRigid, "RIGE18", kRigidW18));
-    focusField(s, "RIGPT");
-    press(s, "Command1");
-    ASSERT_EQ(dialogs_.Messages().size(), 1u);
-    EXPECT_EQ(dialogs_.Messages()[0], "Cannot solve for: Rigid Terminal Serviceability, Pt");
-    EXPECT_DOUBLE_EQ(stored("RIGPT"), 2.5);
 }
 
 TEST_F(DesignWindowTest, FlexibleDesignSolvesForEachVariable) {
