@@ -9,10 +9,7 @@
 
 namespace kv::design {
 
-QString HelpTargetVariable;
-
 void SetHelpTarget(const QString& variable) {
-    HelpTargetVariable = variable;
     screens::HelpTargetVariable = vb::Variant(variable.toStdString());
 }
 

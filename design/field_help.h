@@ -16,9 +16,8 @@ void OpenFieldHelp(screens::Form& form);
 // pavement values; nothing when the project window is not open or offers no such refresh.
 void UpdateOverlayOptions();
 
-// The project variable into which the soil resilient modulus calculator stores its result, as
-// the design calculators read it. SetHelpTarget also sets the screen engine's copy.
-extern QString HelpTargetVariable;
+// Names the project variable into which a calculator stores its result (the screen engine's
+// HelpTargetVariable).
 void SetHelpTarget(const QString& variable);
 
 }  // namespace kv::design

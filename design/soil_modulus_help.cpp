@@ -9,6 +9,7 @@
 #include "design/field_help.h"
 #include "design/help_calculators.h"
 #include "design/soil_modulus.h"
+#include "screens/help_state.h"
 #include "platform/sys/dialogs.h"
 #include "platform/vb/convert.h"
 #include "screens/field_protocol.h"
@@ -147,7 +148,7 @@ void SoilModulusHelp::formUnload(bool& cancel) {
     (void)cancel;
     // Every caller names the target both in the hidden FieldName and in HelpTargetVariable.
     QString name = hiddenText("FieldName")->text();
-    if (name.isEmpty()) name = HelpTargetVariable;
+    if (name.isEmpty()) name = QString::fromStdString(screens::HelpTargetVariable.toString());
     const std::string target = name.toStdString();
     bool differs = false;
     // Only a modulus estimated since the hand-over goes back; an untouched calculator or a

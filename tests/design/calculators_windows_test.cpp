@@ -7,6 +7,7 @@
 #include <QPalette>
 #include <QPushButton>
 
+#include "screens/help_state.h"
 #include "design/calculator_texts.h"
 #include "design/calculators_fixture.h"
 #include "design/soil_modulus.h"
@@ -105,7 +106,7 @@ TEST_F(CalculatorTest, SoilModulusHandsBackOnlyItsOwnEstimate) {
         InputChangedWarning2 = false;
         auto* srm = open<SoilModulusHelp>("H_SRM");
         srm->hiddenText("FieldName")->setText("RM");
-        HelpTargetVariable = "RM";
+        kv::screens::HelpTargetVariable = kv::vb::Variant("RM");
         EXPECT_EQ(srm->caller(), c.caller);
         if (c.cbr) {
             enter(srm, Box(srm, "CBR"), c.cbr);

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "screens/help_state.h"
 #include "calc/equations.h"
 #include "calc/reliability.h"
 #include "design/design_texts.h"
@@ -473,7 +474,7 @@ TEST_F(DesignWindowTest, HelpButtonRoutesEachFieldToItsWindow) {
             EXPECT_EQ(registry.find(other), nullptr) << other;
         }
         if (std::string(c.window) == "H_SRM") {
-            EXPECT_EQ(kv::design::HelpTargetVariable, "RM");
+            EXPECT_EQ(kv::screens::HelpTargetVariable.toString(), "RM");
         }
         if (std::string(c.window) == "H_K") {
             EXPECT_EQ(storedText("FormName"), c.screen);
@@ -531,7 +532,7 @@ TEST_F(DesignWindowTest, ButtonsOpenTheirWindowsByNameOnceRegistered) {
     press(s, "SSHelp");
     ASSERT_NE(registry.find("H_SRM"), nullptr);
     EXPECT_EQ(registry.find("H_SRM")->hiddenText("FieldName")->text(), "RM");
-    EXPECT_EQ(kv::design::HelpTargetVariable, "RM");
+    EXPECT_EQ(kv::screens::HelpTargetVariable.toString(), "RM");
 
     // k on the rigid screen goes to the k-value calculator, caller named.
     InputScreen* r = open("DeR");
