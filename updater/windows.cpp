@@ -151,6 +151,7 @@ Progress& FelbrookApp::ShowProgress() {
     LoadMainWindow();
     CloseProgress();
     progress_ = new PleaseWaitWindow;
+    progress_->cmdbCancel()->hide();  // never offered: the update cannot be cancelled
     progressSub_ = AddChild(progress_, kPleaseWaitWidth, kPleaseWaitHeight);
     return *progress_;
 }

@@ -132,6 +132,7 @@ TEST_F(StartupTest, WithEverySettingInPlaceTheFileNameWindowOffersTheFile) {
     ASSERT_NE(wait, nullptr);
     EXPECT_EQ(wait->msgText()->text(), "Processing Karvel.");
     EXPECT_EQ(wait->label1()->text(), "Please Wait...");
+    EXPECT_TRUE(wait->cmdbCancel()->isHidden());
     auto* sub = qobject_cast<QMdiSubWindow*>(wait->parentWidget());
     ASSERT_NE(sub, nullptr);
     EXPECT_EQ(sub->size(), QSize(431, 207));
