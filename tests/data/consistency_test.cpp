@@ -2,11 +2,13 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <cctype>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <optional>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -396,6 +398,60 @@ TEST_F(BuiltDatabases, TemplateHoldsTheRowsOfEveryVariable) {
         }
     }
     EXPECT_EQ(join(missing), "") << "template rows missing";
+}
+
+// Variables that the program's code reads or writes by name, found in its source: each call
+// of the store's project-value functions with a literal name.
+std::set<std::string> variablesNamedInCode() {
+    static const std::regex call(R"re(\b(?:Get|Set|Clear)Project[A-Za-z]*\(\s*"([^"]+)")re");
+    std::set<std::string> names;
+    for (const char* folder : {"calc", "store", "screens", "design", "traffic", "evaluation",
+                               "overlay", "lcca", "reports", "crosssection", "shell"}) {
+        const fs::path dir = fs::path(KV_TEST_SOURCE_DIR) / folder;
+        if (!fs::is_directory(dir)) continue;
+        for (const auto& entry : fs::recursive_directory_iterator(dir)) {
+            const std::string ext = entry.path().extension().string();
+            if (!entry.is_regular_file() || (ext != ".cpp" && ext != ".h")) continue;
+            std::ifstream in(entry.path());
+            std::stringstream text;
+            text << in.rdbuf();
+            const std::string source = text.str();
+            for (std::sregex_iterator it(source.begin(), source.end(), call), end; it != end; ++it)
+                names.insert((*it)[1].str());
+        }
+    }
+    return names;
+}
+
+// Variables the calculations already use whose rows come with their own screens' data (traffic,
+// evaluation, overlay and cost). Take a name out once its rows are in place.
+const std::set<std::string> kRowsStillToCome = {
+    // traffic and ESAL
+    "AW", "AxleWeight", "GROWTHRATE", "LIFE", "NA", "NumOfAxles", "PT", "TRAFFICDEPTH",
+    "TRAFFICSN", "TRDIRDIS", "TRFACTYPE", "TrInADT", "TrInADTT", "TrInPerTruck", "TRLANDIS",
+    "TRWAY",
+    // existing pavement evaluation
+    "ACACPCACT", "BOND", "EXISTDEPTH", "NDTEAC", "NDTEFFD", "NDTR", "NDTRMC", "POISSON", "RADIUS",
+    // overlay design
+    "ACSURFLC", "EXISTDC", "EXISTEFSN", "EXISTLT", "SNEFFTOT",
+    // life-cycle cost
+    "InitialQuantity", "InitialUnitCost", "ItemTotal2", "ItemTotal4", "MaintItemCost",
+    "MaintQuantity", "MaintUnitCost", "MaintYear", "RehabItemCost", "RehabQuantity",
+    "RehabUnitCost", "RehabYear"};
+
+// A value stored under a name without template rows is lost without a word.
+TEST_F(BuiltDatabases, EveryVariableTheCodeUsesHasTemplateRows) {
+    const std::set<std::string> named = variablesNamedInCode();
+    ASSERT_TRUE(named.count("SN")) << "the scan found no calls of the store";
+    std::set<std::string> rows;
+    for (const auto& r : tpl.rows("SELECT DISTINCT upper(Name) FROM Project")) rows.insert(*r[0]);
+    std::vector<std::string> missing;
+    for (const std::string& name : named) {
+        std::string upper = name;
+        for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        if (!rows.count(upper) && !kRowsStillToCome.count(name)) missing.push_back(name);
+    }
+    EXPECT_EQ(join(missing), "") << "variables used by the code without template rows";
 }
 
 TEST_F(BuiltDatabases, TemplateKeysAreUniqueAndValuesEmpty) {

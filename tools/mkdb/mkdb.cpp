@@ -34,10 +34,10 @@ bool parseArgs(int argc, char** argv, Options& opt) {
         std::string a = argv[i];
         if (a == "--attach") {
             if (++i >= argc) return false;
-            std::string spec = argv[i];
-            auto eq = spec.find('=');
-            if (eq == std::string::npos || eq == 0 || eq + 1 == spec.size()) return false;
-            opt.attach.emplace_back(spec.substr(0, eq), spec.substr(eq + 1));
+            std::string attachArg = argv[i];
+            auto eq = attachArg.find('=');
+            if (eq == std::string::npos || eq == 0 || eq + 1 == attachArg.size()) return false;
+            opt.attach.emplace_back(attachArg.substr(0, eq), attachArg.substr(eq + 1));
         } else if (opt.output.empty()) {
             opt.output = a;
         } else {
