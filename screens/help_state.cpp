@@ -41,14 +41,13 @@ bool BeginFieldHelp(Form& screen) {
         return false;
     }
     if (screen.controlByName("SolveFor")) {
-        const bool first = ShowsWarning(screen, "SolveFor");
-        const bool second = ShowsWarning(screen, "SolveFor2");
-        if (!first && !second) {
+        // Only the first display is read: a warning of the second one stays with its balanced
+        // flag and is not handed to the help window, whose hand-back would show it on the first.
+        if (ShowsWarning(screen, "SolveFor")) {
+            InputChangedWarning = true;
+        } else {
             InputChangedWarning = false;
             InputChangedWarning2 = false;
-        } else {
-            if (first) InputChangedWarning = true;
-            if (second) InputChangedWarning2 = true;
         }
     }
     return true;

@@ -26,8 +26,8 @@ void ResetHelpState();
 // The common steps of a help button before anything opens:
 // - no field selected (the screen's SolveForField is empty or holds a number): the message
 //   "Please select field first." (title "Help") and false;
-// - on a screen with a status display: InputChangedWarning := whether SolveFor shows the warning
-//   (and InputChangedWarning2 from SolveFor2 where there is one); both cleared when neither does.
+// - on a screen with a status display: when SolveFor shows the warning InputChangedWarning :=
+//   true, otherwise both carried warnings are cleared.
 bool BeginFieldHelp(Form& screen);
 
 // Which carried warnings a help window serves.

@@ -98,13 +98,17 @@ void ScreenForm::formActivate() {
         Step([&] { setFocusToIndex(own); });
     }
     if (solvable_) {
+        // A warning carried back from a help window is an unsolved change like a typed one: the
+        // equation stays unbalanced until it is solved, whatever windows are opened meanwhile.
         if (InputChangedWarning) {
             Step(
                 [&] { ShowSolveForStatus(*this, 1, "", vb::Variant(""), "", "", vb::Variant(1)); });
+            if (bool* flag = FormBalancedFlag(screenName(), 1)) *flag = false;
         }
         if (InputChangedWarning2 && controlByName("SolveFor2")) {
             Step(
                 [&] { ShowSolveForStatus(*this, 1, "", vb::Variant(""), "", "", vb::Variant(2)); });
+            if (bool* flag = FormBalancedFlag(screenName(), 2)) *flag = false;
         }
     }
 }

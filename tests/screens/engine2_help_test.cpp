@@ -167,6 +167,29 @@ TEST_F(HelpTest, CombinedDesignScreenWarnsTheSideOfTheField) {
     }
 }
 
+// A warning on the second display alone is not handed to the help window: an unchanged help
+// reports no change, so the first display of the caller does not turn to the warning.
+TEST_F(HelpTest, SecondDisplayWarningIsNotCarriedIntoTheHelp) {
+    for (const char* field : {"FLEXREL", "RIGREL"}) {
+        SCOPED_TRACE(field);
+        Put(field, Null, Null, Variant(90.0));
+        auto* des = WindowRegistry::instance().show("DeS");
+        Pump();
+        Select(des, field);
+        kv::screens::ShowSolveForStatus(*des, 1, "", Variant(""), "", "", Variant(2));
+        kv::screens::DefaultHelpButton(*des);
+        Pump();
+        ASSERT_NE(Help(), nullptr);
+        EXPECT_FALSE(kv::screens::InputChangedWarning);
+        EXPECT_FALSE(kv::screens::InputChangedWarning2);
+        CloseHelp();
+        EXPECT_EQ(kv::store::GetProjectRValue("FieldChanged"), 0);
+        WindowRegistry::instance().closeAll();
+        Pump();
+        kv::screens::ResetEngineState();
+    }
+}
+
 TEST_F(HelpTest, AxleTypeFieldsUseTheListAndStoreTheCode) {
     Put("AT51", Null, Null, Variant(2.0));
     FixtureSingleScreen* f = Single();

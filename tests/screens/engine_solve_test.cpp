@@ -233,6 +233,32 @@ TEST_F(SolveTest, CarriedWarningIsShownAtActivationAndClearedByLoad) {
     (void)f;
 }
 
+// Mended: a change handed back by a help window waits for its solve like a typed one, even once
+// the carried flags were cleared by another screen's Load.
+TEST_F(SolveTest, CarriedWarningStaysUntilSolved) {
+    StoreRigidInputs();
+    FixtureScreen* f = openDeR();
+    open("TstA");
+    InputChangedWarning = true;
+    kv::store::SetProjectRValue("FieldChanged", -1);
+    open("DeR");
+    ASSERT_EQ(status->text(), kCaptionWarning);
+    EXPECT_FALSE(FormBalancedDeR);
+    // What loading another solvable screen does to the hand-over state.
+    InputChangedWarning = false;
+    kv::store::SetProjectRValue("FieldChanged", 0);
+    open("TstA");
+    open("DeR");
+    EXPECT_EQ(status->text(), kCaptionWarning);
+    f->box("DEPTH")->setFocus(Qt::MouseFocusReason);
+    QApplication::processEvents();
+    SolveForSideClick(*f, FormBalancedDeR);
+    EXPECT_TRUE(FormBalancedDeR);
+    open("TstA");
+    open("DeR");
+    EXPECT_EQ(status->text(), kCaptionWaiting);
+}
+
 // Mended: focus, Solve For and the solved display use the field last used on the same window.
 TEST_F(SolveTest, LastFieldIsKeptPerWindow) {
     StoreRigidInputs();
