@@ -149,6 +149,8 @@ bool Startup::newProject() {
 }
 
 bool Startup::openProject(std::string path) {
+    // Another running program holds the work file: one message (from the store), then the end.
+    if (!store::AcquireWorkFileLock()) return false;
     if (path.empty()) return newProject();
     Skip([&] { common::RemoveQuotes(path); });
     if (!common::FileExists(path)) {

@@ -372,6 +372,28 @@ TEST_F(MenuTest, AboutBoxShowsTitleAndVersionAndClosesOnEscape) {
     EXPECT_EQ(WindowRegistry::instance().find(kv::shell::kAboutName), nullptr);
 }
 
+TEST_F(MenuTest, EnterAndEscapeCloseTheAboutBox) {
+    // OK is both the default and the cancel button, wherever the focus is in the box.
+    const std::vector<std::pair<Qt::Key, const char*>> cases = {
+        {Qt::Key_Escape, "lblTitle"}, {Qt::Key_Return, "cmdOK"}, {Qt::Key_Enter, "cmdOK"},
+        {Qt::Key_Escape, "cmdOK"},    {Qt::Key_Escape, "cmdSysInfo"}};
+    for (const auto& [key, focus] : cases) {
+        SCOPED_TRACE(std::string(focus) + " key " + std::to_string(int(key)));
+        mdi->action("MenuAbout")->trigger();
+        QApplication::processEvents();
+        auto* about = dynamic_cast<kv::shell::AboutBox*>(
+            WindowRegistry::instance().find(kv::shell::kAboutName));
+        ASSERT_NE(about, nullptr);
+        QWidget* target = about->controlByName(focus);
+        ASSERT_NE(target, nullptr);
+        target->setFocus();
+        QTest::keyClick(target, key);
+        QApplication::processEvents();
+        EXPECT_EQ(WindowRegistry::instance().find(kv::shell::kAboutName), nullptr);
+        EXPECT_TRUE(dialogs.calls.empty());
+    }
+}
+
 TEST_F(MenuTest, PleaseWaitIsCentredOnTheMainWindowWithItsText) {
     auto* wait = dynamic_cast<kv::shell::PleaseWait*>(
         WindowRegistry::instance().show(kv::shell::kPleaseWaitName));

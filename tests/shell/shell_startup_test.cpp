@@ -1,7 +1,12 @@
 // Start-up: INI file, databases, component check, the project it opens and the window it
 // reaches.
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <QMdiSubWindow>
 #include <fstream>
+#include <iterator>
 #include <map>
 
 #include "platform/vb/vb_error.h"
@@ -161,6 +166,28 @@ TEST_F(StartupTest, CommandLineFileThatIsNoProjectFallsBackToANewProject) {
     EXPECT_TRUE(kv::store::ProjectIsOpen());
     EXPECT_EQ(kv::store::ProjectFileName, "");
 }
+
+class WorkFileInUseTest : public ShellTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(WorkFileInUseTest, SaysOnceThatTheWorkFileIsInUseAndEnds) {
+    // Another running program holds the work file.
+    const int other =
+        ::open(kv::store::WorkFileLockPath().c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    ASSERT_GE(other, 0);
+    ASSERT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
+    WriteFile(programFile("kvlwork.tmp"), "the other program's project");
+    const std::string commandLine = GetParam() ? makeProject("road.kvl") : std::string();
+    EXPECT_EQ(start(commandLine), nullptr);
+    EXPECT_EQ(dialogs.Messages(), std::vector<std::string>{kv::store::WorkFileInUseMessage()});
+    EXPECT_FALSE(kv::store::ProjectIsOpen());
+    EXPECT_EQ(kv::shell::Mdi::instance(), nullptr);
+    std::ifstream in(programFile("kvlwork.tmp"));
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "the other program's project");
+    ::close(other);
+}
+
+INSTANTIATE_TEST_SUITE_P(WithAndWithoutCommandLine, WorkFileInUseTest,
+                         ::testing::Values(false, true));
 
 class BrokenTemplateTest : public ShellTest, public ::testing::WithParamInterface<bool> {};
 
