@@ -146,6 +146,13 @@ SolveStatus Bisect(const std::function<double(double)>& w, double lo, double hi,
     }
 }
 
+// A standard deviation, strength, load transfer or drainage coefficient that the traffic
+// could only be met with at zero or below is no solution.
+double Positive(double x) {
+    if (!(x > 0.0)) throw SolveStatus::OutsideBounds;
+    return x;
+}
+
 SolveResult Done(SolveStatus status, double value = 0.0, double zr = 0.0) {
     SolveResult r;
     r.status = status;
@@ -230,7 +237,9 @@ SolveResult SolveFlexible(int index, const FlexibleValues& v, sys::Clock& clock,
             case kFlexS0:
                 return Done(
                     SolveStatus::Solved,
-                    Div(L - kFlexC - FlexTSN(sn) - FlexE(sn) * FlexP(po, pt) - FlexTM(mr), zr), zr);
+                    Positive(
+                        Div(L - kFlexC - FlexTSN(sn) - FlexE(sn) * FlexP(po, pt) - FlexTM(mr), zr)),
+                    zr);
             case kFlexMR:
                 return Done(
                     SolveStatus::Solved,
@@ -242,11 +251,15 @@ SolveResult SolveFlexible(int index, const FlexibleValues& v, sys::Clock& clock,
                 double drop =
                     2.7 * Pow10(Div(L - zr * s0 - kFlexC - FlexTSN(sn) - FlexTM(mr), FlexE(sn)));
                 double x = index == kFlexPo ? pt + drop : po - drop;
+                // A terminal serviceability below 0 is no solution.
+                if (index == kFlexPt && x < 0.0) return Done(SolveStatus::OutsideBounds);
                 return Done(SolveStatus::Solved, Checked(x), zr);
             }
         }
     } catch (const MathFailure&) {
         return Done(SolveStatus::MathError);
+    } catch (SolveStatus st) {
+        return Done(st);
     }
     return Done(SolveStatus::NoCase);
 }
@@ -281,6 +294,10 @@ SolveResult SolveRigid(int index, const RigidValues& v, sys::Clock& clock, doubl
             if (!(edge > 0.0)) throw SolveStatus::OutsideBounds;
             return edge;
         };
+        // The slab thickness below which the equation has no value, as for W18.
+        auto slabInRange = [&] {
+            if (D75(d) < RigEdge(ec, k)) throw SolveStatus::OutsideBounds;
+        };
         try {
             switch (index) {
                 case kRigD: {
@@ -300,27 +317,33 @@ SolveResult SolveRigid(int index, const RigidValues& v, sys::Clock& clock, doubl
                                                s0));
                 case kRigS0:
                     return Done(SolveStatus::Solved,
-                                Div(L - RigTD(d) - kRigC - RigG(d) * RigP(po, pt) -
-                                        RigF(pt) * RigQ(d, sc, ec, j, k, cd),
-                                    zr),
+                                Positive(Div(L - RigTD(d) - kRigC - RigG(d) * RigP(po, pt) -
+                                                 RigF(pt) * RigQ(d, sc, ec, j, k, cd),
+                                             zr)),
                                 zr);
                 case kRigSc:
-                    return Done(SolveStatus::Solved,
-                                Div(V(), Div(cd * (D75(d) - 1.132), 215.63 * j * RigB(d, ec, k))),
-                                zr);
+                    slabInRange();
+                    return Done(
+                        SolveStatus::Solved,
+                        Positive(Div(V(), Div(cd * (D75(d) - 1.132), 215.63 * j * RigB(d, ec, k)))),
+                        zr);
                 case kRigEc:
                     return Done(SolveStatus::Solved, Checked(k * Pow(Div(18.42, edgeFor()), 4.0)),
                                 zr);
                 case kRigJ:
+                    slabInRange();
                     return Done(SolveStatus::Solved,
-                                Div(Div(sc * cd * (D75(d) - 1.132), 215.63 * RigB(d, ec, k)), V()),
+                                Positive(Div(
+                                    Div(sc * cd * (D75(d) - 1.132), 215.63 * RigB(d, ec, k)), V())),
                                 zr);
                 case kRigK:
                     return Done(SolveStatus::Solved, Div(ec, Pow(Div(18.42, edgeFor()), 4.0)), zr);
                 case kRigCd:
-                    return Done(SolveStatus::Solved,
-                                Div(V(), Div(sc * (D75(d) - 1.132), 215.63 * j * RigB(d, ec, k))),
-                                zr);
+                    slabInRange();
+                    return Done(
+                        SolveStatus::Solved,
+                        Positive(Div(V(), Div(sc * (D75(d) - 1.132), 215.63 * j * RigB(d, ec, k)))),
+                        zr);
                 case kRigPo:
                     return Done(
                         SolveStatus::Solved,

@@ -330,6 +330,14 @@ TEST(DesignEquation, RefusalsAndMathErrors) {
          kFlexSN,
          {0, 0.001, 95, 0.45, 5000, 4.2, 2.5},
          SolveStatus::OutsideBounds},
+        {"traffic only a negative deviation would carry",
+         kFlexS0,
+         {5, 1e9, 95, 0, 5000, 4.2, 2.5},
+         SolveStatus::OutsideBounds},
+        {"traffic only a negative terminal serviceability would carry",
+         kFlexPt,
+         {5, 1e9, 95, 0.45, 5000, 4.2, 0},
+         SolveStatus::OutsideBounds},
     };
     for (const FlexCase& c : flex) {
         EXPECT_EQ(SolveFlexible(c.index, c.v, clock).status, c.status) << c.what;
@@ -366,6 +374,22 @@ TEST(DesignEquation, RefusalsAndMathErrors) {
          kRigW18,
          {10, 0, 95, 0.35, 650, 4e6, 3.2, 100, 1, 2.0, 2.5},
          SolveStatus::MathError},
+        {"traffic only a negative deviation would carry",
+         kRigS0,
+         {10, 1e12, 95, 0, 650, 4e6, 3.2, 100, 1, 4.5, 2.5},
+         SolveStatus::OutsideBounds},
+        {"slab too thin for the equation, solving Sc",
+         kRigSc,
+         {2, 1000, 95, 0.35, 0, 4e6, 3.2, 500, 1, 4.5, 2.5},
+         SolveStatus::OutsideBounds},
+        {"slab too thin for the equation, solving J",
+         kRigJ,
+         {2, 1000, 95, 0.35, 650, 4e6, 0, 500, 1, 4.5, 2.5},
+         SolveStatus::OutsideBounds},
+        {"slab too thin for the equation, solving Cd",
+         kRigCd,
+         {2, 1000, 95, 0.35, 650, 4e6, 3.2, 500, 0, 4.5, 2.5},
+         SolveStatus::OutsideBounds},
     };
     for (const RigCase& c : rig) {
         EXPECT_EQ(SolveRigid(c.index, c.v, clock).status, c.status) << c.what;
@@ -605,6 +629,14 @@ TEST_F(SolveStore, RefusedSolveKeepsTheUnknown) {
     dialogs_.calls.clear();
     EXPECT_EQ(SolveRig(kRigW18), -1);
     EXPECT_DOUBLE_EQ(Num("RIGE18"), 555);
+    EXPECT_EQ(dialogs_.Messages(), std::vector<std::string>{kMsgOutsideBounds});
+
+    // The same slab when solving for the modulus of rupture: no negative strength is stored.
+    Rig({2, 555, 95, 0.35, 0, 4e6, 3.2, 500, 1, 4.5, 2.5});
+    dialogs_.calls.clear();
+    EXPECT_EQ(SolveRig(kRigSc), -1);
+    EXPECT_FALSE(EquationSolveCompleted);
+    EXPECT_TRUE(Raw("MR").isNull());
     EXPECT_EQ(dialogs_.Messages(), std::vector<std::string>{kMsgOutsideBounds});
 }
 
