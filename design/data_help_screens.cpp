@@ -134,6 +134,7 @@ void DataHelpScreen::formLoad() {
     if (secondLevel_) {
         setSizeTwips(5205, 5850);
         textBox_->clear();
+        FitWindowToContents(*this);
         // H_K opened it: that is where the focus returns.
         caller_ = screens::WindowRegistry::instance().find(kKValueWindow);
         return;
@@ -141,6 +142,7 @@ void DataHelpScreen::formLoad() {
     ScreenForm::formLoad();
     caller_ = PreviousActiveForm();
     Step([&] { InitHelpScreenLabels(*this, "SN"); });
+    FitWindowToContents(*this);
     targetTextAtLoad_ =
         QString::fromStdString(store::GetProjectValueText("SN", vb::Null, vb::Null));
 }

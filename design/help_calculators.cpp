@@ -1,6 +1,10 @@
 #include "design/help_calculators.h"
 
+#include <QLayout>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QObject>
+#include <algorithm>
 
 #include "design/help_handover.h"
 #include "screens/engine_state.h"
@@ -57,6 +61,28 @@ void ReactivateCaller(screens::Form* caller) {
     auto& registry = screens::WindowRegistry::instance();
     if (!registry.openForms().contains(caller)) return;
     registry.activate(caller);
+}
+
+void FitWindowToContents(screens::Form& form) {
+    QLayout* layout = form.layout();
+    if (!layout) return;
+    layout->invalidate();
+    layout->activate();
+    form.setMinimumSize(layout->totalMinimumSize());
+    QMdiSubWindow* frame = form.subWindow();
+    if (!frame) return;
+    if (QLayout* outer = frame->layout()) {
+        outer->invalidate();
+        outer->activate();
+    }
+    const QSize need = frame->size().expandedTo(frame->minimumSizeHint());
+    if (need == frame->size()) return;
+    frame->resize(need);
+    if (QMdiArea* area = frame->mdiArea()) {
+        const QSize host = area->viewport()->size();
+        frame->move(std::max(0, (host.width() - need.width()) / 2),
+                    std::max(0, (host.height() - need.height()) / 2));
+    }
 }
 
 void RegisterHelpCalculators() {

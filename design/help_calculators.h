@@ -43,6 +43,9 @@ void ApplyHandBackRule(const std::string& calculator, const std::string& caller,
                        const std::string& target, bool differs);
 // Makes the caller the active window again (nothing when it is closed).
 void ReactivateCaller(screens::Form* caller);
+// Grows a calculator's window where its twips size is too small for its contents (a larger
+// font), centred again; never shrinks it.
+void FitWindowToContents(screens::Form& form);
 
 // The composite k-value calculator.
 class KValueHelp : public screens::ScreenForm {
@@ -145,6 +148,9 @@ class LayerThicknessScreen : public screens::ScreenForm {
 
   private:
     void presetCoefficient(long row, const QString& material);
+    // Column widths (2800 twips for the material, 1000 for the others, wider where a word of
+    // the caption needs it), wrapped headings and room for all six rows.
+    void layOutColumns();
     screens::Grid* grid_ = nullptr;
     QLineEdit* res_ = nullptr;
     QPointer<screens::Form> caller_;

@@ -63,8 +63,15 @@ QChartView* MakeChart(QWidget* parent) {
     series->attachAxis(x);
     series->attachAxis(y);
     chart->legend()->setVisible(true);
+    chart->setMargins(QMargins(4, 4, 4, 4));
+    // The axis title is shown whole: a plain font, and a view wide enough for it.
+    QFont titleFont = x->titleFont();
+    titleFont.setBold(false);
+    x->setTitleFont(titleFont);
     auto* view = new QChartView(chart, parent);
     view->setRenderHint(QPainter::Antialiasing);
+    view->setMinimumSize(
+        QFontMetrics(titleFont).horizontalAdvance(x->titleText()) + 80, 220);
     return view;
 }
 
@@ -137,6 +144,7 @@ void ShowLayerCoefHelp(screens::Form& caller, LayerCoefChart& help, long row, in
 
 void LayerCoefChart::formLoad() {
     setSizeTwips(6435, 6120);
+    FitWindowToContents(*this);
 }
 
 void LayerCoefChart::formActivate() {

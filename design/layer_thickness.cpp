@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <algorithm>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -67,6 +68,8 @@ LayerThicknessScreen::LayerThicknessScreen() : ScreenForm(kLayerThicknessWindow)
     addControl(frame, "Frame1");
     grid_ = new screens::Grid(frame);
     addControl(grid_, "Grid");
+    grid_->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter |
+                                                   Qt::Alignment(Qt::TextWordWrap));
     auto* frameLayout = new QVBoxLayout(frame);
     frameLayout->addWidget(grid_);
     auto* thickUnits = new QLabel("inches", this);
@@ -79,6 +82,7 @@ LayerThicknessScreen::LayerThicknessScreen() : ScreenForm(kLayerThicknessWindow)
     auto* uSN = addUnitLabel("SN", new QLabel("ESN", this));
     auto* uSSN = addUnitLabel("SSN", new QLabel("ESN", this));
     res_ = GreyBox(this, true);
+    res_->setMinimumWidth(res_->fontMetrics().horizontalAdvance(kStructureShort) + 16);
     addControl(res_, "Res");
     auto* ok = new QPushButton("&OK", this);
     ok->setFocusPolicy(Qt::StrongFocus);
@@ -183,6 +187,28 @@ void LayerThicknessScreen::formLoad() {
     grid_->setColumns(columns);
     Step([&] { screens::FillGridValueListCustom(*this, 0, "LDLayerMat"); });
     grid_->Refresh();
+    layOutColumns();
+    FitWindowToContents(*this);
+}
+
+void LayerThicknessScreen::layOutColumns() {
+    const QFontMetrics fm = grid_->horizontalHeader()->fontMetrics();
+    constexpr int kPadding = 14;
+    int width = grid_->verticalHeader()->sizeHint().width() + 2 * grid_->frameWidth();
+    int headerHeight = fm.height() + kPadding;
+    for (int i = 0; i < kColumns.size(); ++i) {
+        int w = twipsToPixels(i == 0 ? 2800 : 1000);
+        for (const QString& word : kCaptions[i].split(' '))
+            w = std::max(w, fm.horizontalAdvance(word) + kPadding);
+        grid_->setColumnWidth(i, w);
+        width += w;
+        const QRect text = fm.boundingRect(QRect(0, 0, w - kPadding, 1000),
+                                           Qt::AlignCenter | Qt::TextWordWrap, kCaptions[i]);
+        headerHeight = std::max(headerHeight, text.height() + kPadding / 2);
+    }
+    grid_->horizontalHeader()->setMinimumHeight(headerHeight);
+    const int rows = 6 * grid_->verticalHeader()->defaultSectionSize();
+    grid_->setMinimumSize(width, headerHeight + rows + 2 * grid_->frameWidth());
 }
 
 void LayerThicknessScreen::formActivate() {
@@ -199,8 +225,8 @@ void LayerThicknessScreen::formActivate() {
         hiddenText("SNCarry")->setText(
             QString::fromStdString(store::GetProjectValueText("SNCarry", vb::Null, vb::Null)));
     });
-    grid_->setColumnWidth(0, twipsToPixels(2800));
-    for (int i = 1; i < kColumns.size(); ++i) grid_->setColumnWidth(i, twipsToPixels(1000));
+    layOutColumns();
+    FitWindowToContents(*this);
     Step([&] { screens::RecalcGridScreenOutputs(*this); });
     grid_->Refresh();
     checkStructure();

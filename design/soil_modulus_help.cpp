@@ -45,6 +45,11 @@ QLineEdit* OutputBox(QWidget* parent) {
     return e;
 }
 
+// Wide enough for the largest modulus the formats show.
+void SetModulusWidth(QLineEdit* e) {
+    e->setMinimumWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("000,000,000.0")) + 16);
+}
+
 }  // namespace
 
 SoilModulusHelp::SoilModulusHelp() : ScreenForm(kSoilModulusWindow) {
@@ -70,6 +75,7 @@ SoilModulusHelp::SoilModulusHelp() : ScreenForm(kSoilModulusWindow) {
     grid->addWidget(addUnitLabel("ORVAL", new QLabel("psi", this)), 1, 5);
     grid->addWidget(new QLabel("Subgrade Resilient Modulus:", this), 2, 0);
     grid->addWidget(addInput("V", OutputBox(this)), 2, 1);
+    for (const char* name : {"CBR", "RVAL", "OCBR", "ORVAL", "V"}) SetModulusWidth(box(name));
     auto* msg2 = new QLabel(QString::fromStdString(SrmNotesText()), this);
     msg2->setWordWrap(true);
     addControl(msg2, "msg2");
@@ -96,6 +102,7 @@ QLineEdit* SoilModulusHelp::box(const QString& name) const {
 
 void SoilModulusHelp::formLoad() {
     ScreenForm::formLoad();
+    FitWindowToContents(*this);
     newHandover();
 }
 

@@ -289,6 +289,8 @@ ListMaintenancePage::ListMaintenancePage(QWidget* parent, ListModel::DatabaseSou
     grid_->setSelectionBehavior(QAbstractItemView::SelectItems);
     grid_->setSelectionMode(QAbstractItemView::SingleSelection);
     grid_->verticalHeader()->setDefaultSectionSize(grid_->fontMetrics().height() + 6);
+    // The Name column is all but hidden (45 twips): no wider floor than that.
+    grid_->horizontalHeader()->setMinimumSectionSize(0);
 
     add_ = new QPushButton("&Add Item", this);
     add_->setObjectName("cmdbAddMaint");

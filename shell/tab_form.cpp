@@ -382,7 +382,10 @@ QWidget* TabForm::buildReportsPage() {
           {"rbTRopTrTr", "ESAL Determination by Traffic Factors"}}},
         {"rbCost", "Cost", {}},
     };
-    int column = 0;
+    // Two columns, so that every caption shows whole: New Design, Traffic and Cost on the left,
+    // the Overlays boxes on the right.
+    const int cells[][3] = {{0, 0, 1}, {0, 1, 3}, {1, 0, 1}, {2, 0, 1}};  // row, column, rows
+    int groupIndex = 0;
     for (const Group& g : groups) {
         auto* box = new QVBoxLayout;
         QRadioButton* option = addOption(groupOptions, g.option, g.caption, QString(), nullptr);
@@ -400,8 +403,10 @@ QWidget* TabForm::buildReportsPage() {
                     [this, n = QString(name)] { reportOptionClicked(n); });
         }
         box->addStretch(1);
-        layout->addLayout(box, 0, column++);
+        const int* cell = cells[groupIndex++];
+        layout->addLayout(box, cell[0], cell[1], cell[2], 1);
     }
+    layout->setColumnStretch(1, 1);
     // Nothing selected at first.
     groupOptions->setExclusive(false);
     for (QAbstractButton* b : groupOptions->buttons()) b->setChecked(false);
@@ -419,7 +424,7 @@ QWidget* TabForm::buildReportsPage() {
     buttons->addStretch(1);
     buttons->addWidget(reportButton_);
     buttons->addWidget(exportButton_);
-    layout->addLayout(buttons, 1, 0, 1, column);
+    layout->addLayout(buttons, 3, 0, 1, 2);
     return page;
 }
 
@@ -679,13 +684,19 @@ void TabForm::reportOptionClicked(const QString& name) {
 
 void TabForm::formLoad() {
     setSizeTwips(9396, 4992);
-    // Wide enough that every tab caption shows at the user's font size.
-    if (QWidget* frame = subWindow()) {
-        const int needed = tabs_->tabBar()->sizeHint().width() + 40;  // frame and margins
-        if (frame->width() < needed) {
-            frame->resize(needed, frame->height());
-            if (auto* area = subWindow()->mdiArea()) {
-                frame->move(std::max(0, (area->viewport()->width() - needed) / 2), frame->y());
+    // Wide enough that every tab caption shows at the user's font size, and large enough for
+    // the contents of every page.
+    if (QMdiSubWindow* frame = subWindow()) {
+        const QSize needed =
+            frame->size()
+                .expandedTo(QSize(tabs_->tabBar()->sizeHint().width() + 40, 0))  // frame, margins
+                .expandedTo(frame->minimumSizeHint());
+        if (needed != frame->size()) {
+            frame->resize(needed);
+            if (auto* area = frame->mdiArea()) {
+                const QSize host = area->viewport()->size();
+                frame->move(std::max(0, (host.width() - needed.width()) / 2),
+                            std::max(0, (host.height() - needed.height()) / 2));
             }
         }
     }

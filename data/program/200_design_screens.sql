@@ -1,7 +1,7 @@
 -- New pavement design screens: rigid (DeR), flexible (DeF) and both side by side (DeS).
 -- Seq is the position of the variable in the list the screen hands to its equation solver;
--- SolveFor names the status display (1 SolveFor, 2 SolveFor2) or is Null where the equation
--- gives no solution for that variable (the rigid terminal serviceability).
+-- SolveFor names the status display (1 SolveFor, 2 SolveFor2); every design input can be
+-- solved for.
 -- Ranges follow the 1993 AASHTO guide; metric bounds are the English bounds converted and
 -- rounded outward to the precision the variable's format shows, so a value accepted in one unit
 -- system is accepted in the other and a bound reads back as itself.
@@ -152,7 +152,7 @@ INSERT INTO Variable (Name, Format, Dim1, Dim2, Units, Low, High, LowMetric, Hig
      'Soil Resilient Modulus',
      'Effective roadbed soil resilient modulus MR, weighted for the seasons by the relative '
      || 'damage. Estimate for fine-grained soils: MR = 1,500 x CBR psi. The help button opens '
-     || 'the seasonal resilient modulus calculator.',
+     || 'the calculator that estimates it from the CBR value or the R-value.',
      'Soil Resilient Modulus'),
     ('FLEXPO', '0.00', NULL, NULL, 'No Units', 0, 5, 0, 5,
      'Flexible Initial Serviceability, Po',

@@ -1,6 +1,10 @@
 // The design help calculators as windows: their arithmetic on screen, what they hand back to
 // their caller and the warning state they leave it in.
 #include <QBarSeries>
+#include <QDir>
+#include <QMdiSubWindow>
+#include <QHeaderView>
+#include <cstdlib>
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
@@ -414,6 +418,80 @@ TEST_F(CalculatorTest, LayerThicknessHelpRouting) {
     auto& registry = kv::screens::WindowRegistry::instance();
     EXPECT_NE(registry.find("HelpGrid"), nullptr);
     EXPECT_EQ(registry.find("H_LDLayerCoef"), nullptr);
+}
+
+}  // namespace
+
+// --- the windows themselves ----------------------------------------------------------------
+
+namespace {
+
+using kvtest::CalculatorTest;
+
+// Whether the whole of w lies inside the visible part of the form.
+bool ShownWhole(QWidget* w, QWidget* form) {
+    QRect visible(w->mapTo(form, QPoint(0, 0)), w->size());
+    for (QWidget* p = w->parentWidget(); p && p != form; p = p->parentWidget()) {
+        const QRect parentRect(p->mapTo(form, QPoint(0, 0)), p->size());
+        if (!parentRect.contains(visible)) return false;
+    }
+    return form->rect().contains(visible);
+}
+
+TEST_F(CalculatorTest, EveryCalculatorShowsItsControlsWhole) {
+    const char* dir = std::getenv("KV_SCREENSHOT_DIR");
+    setScalar("SNCarry", "SN");
+    for (const char* name : {"H_K", "H_SRM", "H_SN", "LayDet", "H_LDLayerCoef"}) {
+        SCOPED_TRACE(name);
+        kv::screens::Form* f = open(name);
+        ASSERT_NE(f, nullptr);
+        ASSERT_NE(f->subWindow(), nullptr);
+        EXPECT_TRUE(f->subWindow()->rect().contains(
+            QRect(f->mapTo(f->subWindow(), QPoint(0, 0)), f->size())));
+        for (QWidget* c : f->controls()) {
+            if (!c->isVisible()) continue;
+            SCOPED_TRACE(c->objectName().toStdString());
+            EXPECT_TRUE(ShownWhole(c, f));
+        }
+        // Labels are never cut short.
+        for (QLabel* l : f->findChildren<QLabel*>()) {
+            if (!l->isVisible() || l->wordWrap() || l->text().isEmpty()) continue;
+            SCOPED_TRACE(l->text().toStdString());
+            EXPECT_GE(l->width(), l->sizeHint().width());
+        }
+        // Result boxes hold the widest value their formats give.
+        for (QLineEdit* e : f->findChildren<QLineEdit*>()) {
+            if (!e->isVisible() || e->objectName() == "Res") continue;
+            EXPECT_GE(e->width(), e->fontMetrics().horizontalAdvance("99,999.9"));
+        }
+        if (dir) f->grab().save(QDir(dir).filePath(QString(name) + ".png"));
+        close(name);
+    }
+}
+
+TEST_F(CalculatorTest, LayerGridShowsAllSixRowsAndWholeHeadings) {
+    setScalar("SNCarry", "SN");
+    auto* lay = open<kv::design::LayerThicknessScreen>("LayDet");
+    ASSERT_NE(lay, nullptr);
+    kv::screens::Grid* grid = lay->grid();
+    EXPECT_TRUE(ShownWhole(grid, lay));
+    const int bottom = grid->rowViewportPosition(5) + grid->rowHeight(5);
+    EXPECT_LE(bottom, grid->viewport()->height());
+    const QFontMetrics fm = grid->horizontalHeader()->fontMetrics();
+    for (int c = 0; c < 6; ++c) {
+        const QString caption = grid->model()->headerData(c, Qt::Horizontal).toString();
+        SCOPED_TRACE(caption.toStdString());
+        for (const QString& word : caption.split(' '))
+            EXPECT_LE(fm.horizontalAdvance(word), grid->columnWidth(c));
+        const QRect wrapped = fm.boundingRect(QRect(0, 0, grid->columnWidth(c) - 8, 1000),
+                                              Qt::AlignCenter | Qt::TextWordWrap, caption);
+        EXPECT_LE(wrapped.height(), grid->horizontalHeader()->height());
+    }
+    // The check's longer message fits its box.
+    auto* res = qobject_cast<QLineEdit*>(lay->controlByName("Res"));
+    ASSERT_NE(res, nullptr);
+    EXPECT_GE(res->width(),
+              res->fontMetrics().horizontalAdvance("Selected Structure is Less Than Required."));
 }
 
 }  // namespace

@@ -4,6 +4,9 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -235,6 +238,38 @@ TEST_F(TabFormWindowTest, ListsTabResetsTheChooser) {
     form->selectTab(TabForm::Lists);
     EXPECT_TRUE(page->chooser()->currentText().isEmpty());
     EXPECT_EQ(page->model()->rowCount(), 0);
+}
+
+TEST_F(TabFormWindowTest, EveryPageShowsItsCaptionsWholeInsideTheMainWindow) {
+    auto& registry = WindowRegistry::instance();
+    registry.closeAll();
+    QMainWindow main;
+    main.resize(853, 600);
+    auto* area = new QMdiArea(&main);
+    main.setCentralWidget(area);
+    main.show();
+    registry.setMdiArea(area);
+    auto* tab = qobject_cast<TabForm*>(registry.show("TabForm"));
+    ASSERT_NE(tab, nullptr);
+    QApplication::processEvents();
+    for (int page = 0; page < tab->tabs()->count(); ++page) {
+        tab->selectTab(page);
+        QApplication::processEvents();
+        SCOPED_TRACE(tab->tabs()->tabText(page).toStdString());
+        QWidget* shown = tab->tabs()->currentWidget();
+        for (QWidget* w : shown->findChildren<QWidget*>()) {
+            if (!w->isVisible()) continue;
+            auto* label = qobject_cast<QLabel*>(w);
+            auto* button = qobject_cast<QAbstractButton*>(w);
+            if (!(label && !label->wordWrap() && !label->text().isEmpty()) && !button) continue;
+            SCOPED_TRACE(w->objectName().toStdString() +
+                         (label ? label->text() : button->text()).toStdString());
+            EXPECT_GE(w->width(), w->sizeHint().width());
+            EXPECT_TRUE(shown->rect().contains(QRect(w->mapTo(shown, QPoint(0, 0)), w->size())));
+        }
+    }
+    registry.closeAll();
+    registry.setMdiArea(nullptr);
 }
 
 }  // namespace
