@@ -474,7 +474,7 @@ void ListMaintenancePage::deleteItem() {
     const bool hasRow = current != nullptr;
     const int64_t key = hasRow ? current->key : 0;
     const sys::Answer answer =
-        sys::MsgBox(kConfirmDelete, sys::Buttons::YesNo, sys::Icon::Question, kConfirmTitle);
+        sys::MsgBox(kConfirmDelete, sys::Buttons::YesNo, sys::Icon::Question, kConfirmTitle, 1);
     if (answer == sys::Answer::Yes && hasRow && chosenList()) {
         try {
             if (auto db = database()) DeleteListRow(*db, key);
@@ -487,7 +487,7 @@ void ListMaintenancePage::deleteItem() {
 void ListMaintenancePage::restoreDefaults() {
     sys::BusyScope busy;
     const sys::Answer answer =
-        sys::MsgBox(kConfirmRestore, sys::Buttons::YesNo, sys::Icon::Question, kConfirmTitle);
+        sys::MsgBox(kConfirmRestore, sys::Buttons::YesNo, sys::Icon::Question, kConfirmTitle, 1);
     if (answer == sys::Answer::Yes) {
         if (const std::optional<std::string> list = chosenList()) {
             try {

@@ -27,8 +27,9 @@ Answer FirstButton(Buttons buttons) {
 // nothing recorded (so a long run does not grow a call log).
 class DefaultDialogs : public Dialogs {
   public:
-    Answer MsgBox(const std::string&, Buttons buttons, Icon, const std::string&) override {
-        return FirstButton(buttons);
+    Answer MsgBox(const std::string&, Buttons buttons, Icon, const std::string&,
+                  int defaultButton) override {
+        return ButtonAt(buttons, defaultButton);
     }
     std::optional<std::string> InputBox(const std::string&, const std::string&,
                                         const std::string&) override {
@@ -60,15 +61,35 @@ Dialogs* SetDialogs(Dialogs* d) {
     return installed.exchange(d);
 }
 
-Answer MsgBox(const std::string& text, Buttons buttons, Icon icon, const std::string& title) {
-    return dialogs().MsgBox(text, buttons, icon, title);
+Answer MsgBox(const std::string& text, Buttons buttons, Icon icon, const std::string& title,
+              int defaultButton) {
+    return dialogs().MsgBox(text, buttons, icon, title, defaultButton);
+}
+
+Answer ButtonAt(Buttons buttons, int position) {
+    static const std::vector<Answer> ok{Answer::OK}, okCancel{Answer::OK, Answer::Cancel},
+        abortRetryIgnore{Answer::Abort, Answer::Retry, Answer::Ignore},
+        yesNoCancel{Answer::Yes, Answer::No, Answer::Cancel}, yesNo{Answer::Yes, Answer::No},
+        retryCancel{Answer::Retry, Answer::Cancel};
+    const std::vector<Answer>* list = &ok;
+    switch (buttons) {
+        case Buttons::OK: list = &ok; break;
+        case Buttons::OKCancel: list = &okCancel; break;
+        case Buttons::AbortRetryIgnore: list = &abortRetryIgnore; break;
+        case Buttons::YesNoCancel: list = &yesNoCancel; break;
+        case Buttons::YesNo: list = &yesNo; break;
+        case Buttons::RetryCancel: list = &retryCancel; break;
+    }
+    if (position < 0) position = 0;
+    if (position >= static_cast<int>(list->size())) position = static_cast<int>(list->size()) - 1;
+    return (*list)[static_cast<size_t>(position)];
 }
 
 Answer ScriptedDialogs::MsgBox(const std::string& text, Buttons buttons, Icon icon,
-                               const std::string& title) {
-    Call call{Call::Kind::MsgBox, text, ShownTitle(title), buttons, icon, {}};
+                               const std::string& title, int defaultButton) {
+    Call call{Call::Kind::MsgBox, text, ShownTitle(title), buttons, icon, {}, defaultButton};
     calls.push_back(std::move(call));
-    if (answers.empty()) return FirstButton(buttons);
+    if (answers.empty()) return ButtonAt(buttons, defaultButton);
     Answer a = answers.front();
     answers.pop_front();
     return a;

@@ -27,8 +27,10 @@ class Dialogs {
 public:
     virtual ~Dialogs() = default;
     // title empty = the program's title.
+    // defaultButton: 0-based position of the button that Enter presses.
     virtual Answer MsgBox(const std::string& text, Buttons buttons = Buttons::OK,
-                          Icon icon = Icon::None, const std::string& title = "") = 0;
+                          Icon icon = Icon::None, const std::string& title = "",
+                          int defaultButton = 0) = 0;
     // nullopt when cancelled.
     virtual std::optional<std::string> InputBox(const std::string& prompt,
                                                 const std::string& title,
@@ -46,10 +48,13 @@ Dialogs* SetDialogs(Dialogs* d);
 
 // Shorthand for dialogs().MsgBox(...).
 Answer MsgBox(const std::string& text, Buttons buttons = Buttons::OK, Icon icon = Icon::None,
-              const std::string& title = "");
+              const std::string& title = "", int defaultButton = 0);
 
-// Records every call and answers from a script; an unscripted box gets its first button
-// (OK / Abort / Yes / Retry), an unscripted input or file dialog is cancelled.
+// The answer of the button at a 0-based position of a box (the last one when out of range).
+Answer ButtonAt(Buttons buttons, int position);
+
+// Records every call and answers from a script; an unscripted box gets its default button
+// (the first unless the box names another), an unscripted input or file dialog is cancelled.
 class ScriptedDialogs : public Dialogs {
 public:
     struct Call {
@@ -59,14 +64,15 @@ public:
         Buttons buttons = Buttons::OK;
         Icon icon = Icon::None;
         FileDialogRequest file;
+        int defaultButton = 0;
     };
 
     std::vector<Call> calls;
     std::deque<Answer> answers;                      // for message boxes
     std::deque<std::optional<std::string>> inputs;   // for input boxes and file dialogs
 
-    Answer MsgBox(const std::string& text, Buttons buttons, Icon icon,
-                  const std::string& title) override;
+    Answer MsgBox(const std::string& text, Buttons buttons, Icon icon, const std::string& title,
+                  int defaultButton) override;
     std::optional<std::string> InputBox(const std::string& prompt, const std::string& title,
                                         const std::string& defaultText) override;
     std::optional<std::string> OpenFile(const FileDialogRequest& request) override;

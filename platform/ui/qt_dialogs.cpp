@@ -1,5 +1,7 @@
 #include "platform/ui/qt_dialogs.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -162,13 +164,14 @@ QStringList NameFilters(const std::string& filter) {
 }
 
 Answer QtDialogs::MsgBox(const std::string& text, Buttons buttons, Icon icon,
-                         const std::string& title) {
+                         const std::string& title, int defaultButton) {
     QMessageBox box(MessageIcon(icon), Title(title), MessageText(text), QMessageBox::NoButton,
                     DialogParent());
     box.setTextFormat(Qt::PlainText);
     const auto standard = MessageButtons(buttons);
     for (auto b : standard) box.addButton(b);
-    box.setDefaultButton(standard.front());
+    const int last = static_cast<int>(standard.size()) - 1;
+    box.setDefaultButton(standard[static_cast<size_t>(std::clamp(defaultButton, 0, last))]);
     if (auto escape = EscapeButton(buttons); escape != QMessageBox::NoButton)
         box.setEscapeButton(escape);
     box.exec();

@@ -13,7 +13,7 @@ namespace kv::ui {
 class QtDialogs : public kv::sys::Dialogs {
   public:
     kv::sys::Answer MsgBox(const std::string& text, kv::sys::Buttons buttons, kv::sys::Icon icon,
-                           const std::string& title) override;
+                           const std::string& title, int defaultButton) override;
     std::optional<std::string> InputBox(const std::string& prompt, const std::string& title,
                                         const std::string& defaultText) override;
     std::optional<std::string> OpenFile(const kv::sys::FileDialogRequest& request) override;

@@ -23,6 +23,16 @@ TEST(ScriptedDialogsTest, UnscriptedBoxGetsItsFirstButton) {
     for (const auto& c : cases) EXPECT_EQ(MsgBox("q", c.buttons), c.expected);
 }
 
+TEST(ScriptedDialogsTest, UnscriptedBoxGetsTheButtonItNamesAsDefault) {
+    ScriptedDialogs scripted;
+    ScopedDialogs guard(&scripted);
+    EXPECT_EQ(MsgBox("q", Buttons::YesNo, Icon::Question, "t", 1), Answer::No);
+    EXPECT_EQ(MsgBox("q", Buttons::YesNoCancel, Icon::None, "t", 2), Answer::Cancel);
+    EXPECT_EQ(MsgBox("q", Buttons::YesNo, Icon::None, "t", 5), Answer::No);  // past the end
+    ASSERT_EQ(scripted.calls.size(), 3u);
+    EXPECT_EQ(scripted.calls[0].defaultButton, 1);
+}
+
 TEST(ScriptedDialogsTest, RecordsShownTitleAndAnswersInOrder) {
     ScriptedDialogs scripted;
     scripted.answers = {Answer::No, Answer::Cancel};

@@ -246,6 +246,7 @@ TEST_F(ListsTest, DeleteItemRemovesExactlyTheSelectedRow) {
     EXPECT_EQ(dialogs_.calls[0].title, "Confirmation");
     EXPECT_EQ(dialogs_.calls[0].buttons, kv::sys::Buttons::YesNo);
     EXPECT_EQ(dialogs_.calls[0].icon, kv::sys::Icon::Question);
+    EXPECT_EQ(dialogs_.calls[0].defaultButton, 1);  // No is the default
 
     SelectRow(1);
     dialogs_.answers.push_back(Answer::Yes);
