@@ -9,6 +9,7 @@
 #include "design/calculator_texts.h"
 #include "design/help_calculators.h"
 #include "platform/vb/convert.h"
+#include "platform/vb/skip_failure.h"
 #include "screens/engine_state.h"
 #include "screens/field_protocol.h"
 #include "screens/window_registry.h"
@@ -18,14 +19,6 @@
 namespace kv::design {
 
 namespace {
-
-template <typename F>
-void Step(F&& step) {
-    try {
-        step();
-    } catch (...) {
-    }
-}
 
 constexpr const char* kFieldRowsOfVariableSql =
     "SELECT Field.*, Variable.Format, Variable.Dim1, Variable.Dim2 FROM Field INNER JOIN "
@@ -66,7 +59,8 @@ DataHelpScreen::DataHelpScreen(bool secondLevel)
     ok->setFocusPolicy(Qt::StrongFocus);
     ok->setAutoDefault(true);
     addControl(ok, "Command1");
-    connect(ok, &QPushButton::clicked, this, [this] { Step([&] { screens::UnloadForm(*this); }); });
+    connect(ok, &QPushButton::clicked, this,
+            [this] { vb::SkipFailure([&] { screens::UnloadForm(*this); }); });
     addHiddenText("FieldName");
     addHiddenText(secondLevel ? "FormName" : "formName");
 
@@ -92,8 +86,9 @@ void DataHelpScreen::fill(const QString& variable) {
     const std::string name = variable.toStdString();
     const char* fieldKey = secondLevel_ ? "FieldName2" : "FieldName";
     const char* formKey = secondLevel_ ? "FormName2" : "FormName";
-    Step([&] { store::SetProjectValue(fieldKey, vb::Null, vb::Null, vb::Variant(name)); });
-    Step([&] {
+    vb::SkipFailure(
+        [&] { store::SetProjectValue(fieldKey, vb::Null, vb::Null, vb::Variant(name)); });
+    vb::SkipFailure([&] {
         store::SetProjectValue(formKey, vb::Null, vb::Null,
                                vb::Variant(windowName().toStdString()));
     });
@@ -121,12 +116,12 @@ void InitHelpScreenLabels(DataHelpScreen& form, const QString& variable) {
 void InitHelpScreenLabels2(const QString& variable) {
     auto& registry = screens::WindowRegistry::instance();
     if (auto* open = qobject_cast<DataHelpScreen*>(registry.find(kSecondLevelWindow))) {
-        Step([&] { open->fill(variable); });
+        vb::SkipFailure([&] { open->fill(variable); });
         return;
     }
     auto* form = qobject_cast<DataHelpScreen*>(registry.load(kSecondLevelWindow));
     if (!form) return;
-    Step([&] { form->fill(variable); });
+    vb::SkipFailure([&] { form->fill(variable); });
     registry.show(kSecondLevelWindow);
 }
 
@@ -141,7 +136,7 @@ void DataHelpScreen::formLoad() {
     }
     ScreenForm::formLoad();
     caller_ = PreviousActiveForm();
-    Step([&] { InitHelpScreenLabels(*this, "SN"); });
+    vb::SkipFailure([&] { InitHelpScreenLabels(*this, "SN"); });
     FitWindowToContents(*this);
     targetTextAtLoad_ =
         QString::fromStdString(store::GetProjectValueText("SN", vb::Null, vb::Null));
@@ -149,7 +144,7 @@ void DataHelpScreen::formLoad() {
 
 void DataHelpScreen::formActivate() {
     if (!secondLevel_) {
-        Step([&] { screens::LoadScreenFields(*this); });
+        vb::SkipFailure([&] { screens::LoadScreenFields(*this); });
         QLabel* units = label("Units");
         static const QStringList kBlank = {"No Units", "18 kip ESAL's", "80kN ESAL's",
                                            "ESN",      "MSN",           ""};
@@ -157,21 +152,21 @@ void DataHelpScreen::formActivate() {
             if (kBlank.contains(units->text())) {
                 units->clear();
             } else {
-                Step([&] { screens::SetUnitsCaption(units); });
+                vb::SkipFailure([&] { screens::SetUnitsCaption(units); });
             }
         }
         return;
     }
     screens::CurrentForm = this;
     const QString variable = hiddenText("FieldName")->text();
-    Step([&] {
+    vb::SkipFailure([&] {
         store::FieldRecordset = store::ProgramDatabase->OpenRecordset(
             kFieldRowsOfVariableSql, db::RecordsetType::Snapshot,
             {vb::Variant(screenName().toStdString()), vb::Variant(variable.toStdString())});
     });
-    Step([&] { screens::RefreshScreenFields(*this); });
+    vb::SkipFailure([&] { screens::RefreshScreenFields(*this); });
     setFieldChanged(false);
-    Step([&] { screens::SetUnitsCaption(label("Units")); });
+    vb::SkipFailure([&] { screens::SetUnitsCaption(label("Units")); });
 }
 
 void DataHelpScreen::controlGotFocus(QWidget* control) {
@@ -185,25 +180,25 @@ void DataHelpScreen::formUnload(bool& cancel) {
     (void)cancel;
     const std::string target = hiddenText("FieldName")->text().toStdString();
     if (secondLevel_) {
-        Step([&] {
+        vb::SkipFailure([&] {
             const double v = common::ValNoCommas(textBox_->text().toStdString());
             store::SetProjectValue(target, vb::Null, vb::Null, vb::Variant(v));
         });
-        Step([&] { ReactivateCaller(caller_); });
+        vb::SkipFailure([&] { ReactivateCaller(caller_); });
         return;
     }
-    Step([&] {
+    vb::SkipFailure([&] {
         store::SetProjectValue(target, vb::Null, vb::Null,
                                vb::Variant(textBox_->text().toStdString()));
     });
     const std::string now = store::GetProjectValueText(target, vb::Null, vb::Null);
     const bool differs = now != targetTextAtLoad_.toStdString();
-    Step([&] {
+    vb::SkipFailure([&] {
         ApplyHandBackRule(kStructuralNumberWindow,
                           caller_ ? caller_->screenName().toStdString() : std::string(), target,
                           differs);
     });
-    Step([&] { ReactivateCaller(caller_); });
+    vb::SkipFailure([&] { ReactivateCaller(caller_); });
 }
 
 }  // namespace kv::design

@@ -13,6 +13,7 @@
 #include "design/help_calculators.h"
 #include "platform/sys/dialogs.h"
 #include "platform/vb/convert.h"
+#include "platform/vb/skip_failure.h"
 #include "screens/engine_state.h"
 #include "screens/field_protocol.h"
 #include "screens/value_lists.h"
@@ -25,14 +26,6 @@ namespace kv::design {
 namespace {
 
 const char* const kInputs[] = {"MRSG", "MRSB", "SBD", "SGD", "LS"};
-
-template <typename F>
-void Step(F&& step) {
-    try {
-        step();
-    } catch (...) {
-    }
-}
 
 QString Normalized(const QString& text) {
     const auto n = vb::ParseNumber(text.toStdString());
@@ -101,7 +94,8 @@ KValueHelp::KValueHelp() : ScreenForm(kKValueWindow) {
     ok->setFocusPolicy(Qt::StrongFocus);
     ok->setAutoDefault(true);
     addControl(ok, "cmdClose");
-    connect(ok, &QPushButton::clicked, this, [this] { Step([&] { screens::UnloadForm(*this); }); });
+    connect(ok, &QPushButton::clicked, this,
+            [this] { vb::SkipFailure([&] { screens::UnloadForm(*this); }); });
     QPushButton* help = addHelpButton();
     addHiddenText("FieldName");
     addHiddenText("FormName");
@@ -141,8 +135,8 @@ void KValueHelp::formLoad() {
 }
 
 void KValueHelp::formActivate() {
-    Step([&] { screens::LoadScreenFields(*this); });
-    Step([&] { calcCompositeK(); });
+    vb::SkipFailure([&] { screens::LoadScreenFields(*this); });
+    vb::SkipFailure([&] { calcCompositeK(); });
     // The inputs as handed over: closing without changing them hands nothing back.
     if (!snapshotTaken_) {
         snapshot_ = inputsSnapshot();
@@ -151,26 +145,26 @@ void KValueHelp::formActivate() {
     const int index = screens::FormHelpFieldIndex(*this);
     if (index >= 0) {
         screens::CurrentHelpFieldIndex = static_cast<int16_t>(index);
-        Step([&] { setFocusToIndex(index); });
+        vb::SkipFailure([&] { setFocusToIndex(index); });
     }
 }
 
 void KValueHelp::controlChanged(QWidget* control) {
     if (!isFieldControl(control) || control->objectName() == "K") return;
-    Step([&] { screens::OnFieldChange(*this, control); });
-    Step([&] { calcCompositeK(); });
+    vb::SkipFailure([&] { screens::OnFieldChange(*this, control); });
+    vb::SkipFailure([&] { calcCompositeK(); });
 }
 
 void KValueHelp::controlGotFocus(QWidget* control) {
     if (!isFieldControl(control) || control->objectName() == "K") return;
-    Step([&] { screens::OnFieldGotFocus(*this, control); });
-    Step([&] { screens::FindControlIndex2(control->objectName(), *this); });
+    vb::SkipFailure([&] { screens::OnFieldGotFocus(*this, control); });
+    vb::SkipFailure([&] { screens::FindControlIndex2(control->objectName(), *this); });
 }
 
 void KValueHelp::controlLostFocus(QWidget* control) {
     if (!isFieldControl(control) || control->objectName() == "K") return;
-    Step([&] { screens::OnFieldLostFocus(*this, control); });
-    Step([&] { calcCompositeK(); });
+    vb::SkipFailure([&] { screens::OnFieldLostFocus(*this, control); });
+    vb::SkipFailure([&] { calcCompositeK(); });
 }
 
 void KValueHelp::calcCompositeK() {
@@ -222,7 +216,7 @@ void KValueHelp::formUnload(bool& cancel) {
     QLineEdit* formName = hiddenText("FormName");
     const std::string target = fieldName ? fieldName->text().toStdString() : std::string();
     const QString caller = formName ? formName->text() : QString();
-    Step([&] {
+    vb::SkipFailure([&] {
         setFieldChanged(true);
         initKValueHelp();
     });
@@ -231,17 +225,18 @@ void KValueHelp::formUnload(bool& cancel) {
     // Only a k computed from changed inputs is handed back, and an empty one never.
     const bool touched = inputsSnapshot() != snapshot_;
     if (touched && !k.isEmpty() && !target.empty()) {
-        Step([&] {
+        vb::SkipFailure([&] {
             const std::string before = store::GetProjectValueText(target, vb::Null, vb::Null);
             store::SetProjectValue(target, vb::Null, vb::Null, vb::Variant(k.toStdString()));
             differs = store::GetProjectValueText(target, vb::Null, vb::Null) != before;
         });
     }
-    Step([&] { ApplyHandBackRule(kKValueWindow, caller.toStdString(), target, differs); });
+    vb::SkipFailure(
+        [&] { ApplyHandBackRule(kKValueWindow, caller.toStdString(), target, differs); });
     static const QStringList kCallers = {"DeR",   "DeS",  "ExC",  "ExR",
                                          "OvAAP", "OvBP", "OvUP", "OvWT"};
     if (!kCallers.contains(caller)) return;
-    Step([&] {
+    vb::SkipFailure([&] {
         screens::Form* screen = screens::WindowRegistry::instance().find(caller);
         if (!screen) return;
         ReactivateCaller(screen);

@@ -15,6 +15,7 @@
 #include "design/help_calculators.h"
 #include "platform/sys/dialogs.h"
 #include "platform/vb/convert.h"
+#include "platform/vb/skip_failure.h"
 #include "screens/field_protocol.h"
 #include "screens/grid.h"
 #include "screens/value_lists.h"
@@ -25,14 +26,6 @@
 namespace kv::design {
 
 namespace {
-
-template <typename F>
-void Step(F&& step) {
-    try {
-        step();
-    } catch (...) {
-    }
-}
 
 std::string Str(const vb::Variant& v) {
     return v.isNull() ? std::string() : v.toString();
@@ -95,7 +88,7 @@ LayerCoefChart::LayerCoefChart() : Form(kLayerCoefWindow) {
     ok->setFocusPolicy(Qt::StrongFocus);
     ok->setAutoDefault(true);
     addControl(ok, "Command1");
-    connect(ok, &QPushButton::clicked, this, [this] { Step([&] { unloadForm(); }); });
+    connect(ok, &QPushButton::clicked, this, [this] { vb::SkipFailure([&] { unloadForm(); }); });
     for (const char* name : {"FormName", "SolveForField", "FieldChanged", "Dim1", "Column"})
         addHiddenText(name);
 
@@ -170,20 +163,20 @@ void LayerCoefChart::controlLostFocus(QWidget* control) {
     if (control != textBox_) return;
     const std::string name = solveForField().toStdString();
     if (!fieldChanged() || textBox_->text().isEmpty()) {
-        Step([&] { store::SetProjectRawValue(name, vb::Null); });
+        vb::SkipFailure([&] { store::SetProjectRawValue(name, vb::Null); });
         return;
     }
     setFieldChanged(false);
     vb::Variant high = vb::Null, low = vb::Null;
-    Step([&] { screens::GetVariableRange(name, high, low); });
-    Step([&] {
+    vb::SkipFailure([&] { screens::GetVariableRange(name, high, low); });
+    vb::SkipFailure([&] {
         const vb::Variant format = store::ProgramDatabase->Scalar(
             "SELECT Format FROM Variable WHERE Name = ?", {vb::Variant(name)});
         textBox_->setText(QString::fromStdString(
             vb::Format(vb::Variant(textBox_->text().toStdString()), Str(format))));
     });
     double v = 0;
-    Step([&] { v = common::ValNoCommas(textBox_->text().toStdString()); });
+    vb::SkipFailure([&] { v = common::ValNoCommas(textBox_->text().toStdString()); });
     const double lo = low.isNull() ? 0.0 : low.toDoubleOr(0);
     if (v < lo || (!high.isNull() && v > high.toDoubleOr(0))) {
         sys::MsgBox(std::string(screens::kMsgOutOfRange) + vb::CStr(vb::Variant(lo)) + " and " +
@@ -203,15 +196,16 @@ void LayerCoefChart::formUnload(bool& cancel) {
     const long row = hiddenText("Dim1")->text().toLong();
     screens::Form* layDet = nullptr;
     if (!textBox_->text().isEmpty()) {
-        Step([&] {
+        vb::SkipFailure([&] {
             const double v = common::ValNoCommas(textBox_->text().toStdString());
             store::SetProjectRValueAt(name, vb::Variant(row), vb::Null, v);
         });
         if (caller == kLayerThicknessWindow) {
             layDet = screens::WindowRegistry::instance().find(caller);
             if (layDet) {
-                Step([&] { screens::RecalcOutputFields(*layDet, "", static_cast<int16_t>(row)); });
-                Step([&] {
+                vb::SkipFailure(
+                    [&] { screens::RecalcOutputFields(*layDet, "", static_cast<int16_t>(row)); });
+                vb::SkipFailure([&] {
                     auto* grid = qobject_cast<screens::Grid*>(layDet->controlByName("Grid"));
                     if (!grid) return;
                     grid->Refresh();
@@ -222,10 +216,10 @@ void LayerCoefChart::formUnload(bool& cancel) {
             }
         }
     }
-    Step([&] {
+    vb::SkipFailure([&] {
         ApplyHandBackRule(kLayerCoefWindow, caller.toStdString(), name, textBox_->text() != saved_);
     });
-    Step([&] { ReactivateCaller(screens::WindowRegistry::instance().find(caller)); });
+    vb::SkipFailure([&] { ReactivateCaller(screens::WindowRegistry::instance().find(caller)); });
 }
 
 }  // namespace kv::design

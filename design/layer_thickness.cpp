@@ -17,6 +17,7 @@
 #include "design/layer_check.h"
 #include "platform/sys/dialogs.h"
 #include "platform/vb/convert.h"
+#include "platform/vb/skip_failure.h"
 #include "screens/field_protocol.h"
 #include "screens/grid.h"
 #include "screens/grid_binding.h"
@@ -28,14 +29,6 @@
 namespace kv::design {
 
 namespace {
-
-template <typename F>
-void Step(F&& step) {
-    try {
-        step();
-    } catch (...) {
-    }
-}
 
 QLineEdit* GreyBox(QWidget* parent, bool multiLine = false) {
     auto* e = new QLineEdit(parent);
@@ -88,7 +81,8 @@ LayerThicknessScreen::LayerThicknessScreen() : ScreenForm(kLayerThicknessWindow)
     ok->setFocusPolicy(Qt::StrongFocus);
     ok->setAutoDefault(true);
     addControl(ok, "Command2");
-    connect(ok, &QPushButton::clicked, this, [this] { Step([&] { screens::UnloadForm(*this); }); });
+    connect(ok, &QPushButton::clicked, this,
+            [this] { vb::SkipFailure([&] { screens::UnloadForm(*this); }); });
     QPushButton* help = addHelpButton();
     QLineEdit* carry = addHiddenText("SNCarry");
     setTag(carry, "SNCarry");
@@ -185,7 +179,7 @@ void LayerThicknessScreen::formLoad() {
         columns.append(c);
     }
     grid_->setColumns(columns);
-    Step([&] { screens::FillGridValueListCustom(*this, 0, "LDLayerMat"); });
+    vb::SkipFailure([&] { screens::FillGridValueListCustom(*this, 0, "LDLayerMat"); });
     grid_->Refresh();
     layOutColumns();
     FitWindowToContents(*this);
@@ -219,15 +213,15 @@ void LayerThicknessScreen::formActivate() {
         caller_ = previous;
         callerName_ = previous->screenName();
     }
-    Step([&] { screens::LoadScreenFields(*this); });
+    vb::SkipFailure([&] { screens::LoadScreenFields(*this); });
     // The hidden box is no field of the protocol: it is loaded here.
-    Step([&] {
+    vb::SkipFailure([&] {
         hiddenText("SNCarry")->setText(
             QString::fromStdString(store::GetProjectValueText("SNCarry", vb::Null, vb::Null)));
     });
     layOutColumns();
     FitWindowToContents(*this);
-    Step([&] { screens::RecalcGridScreenOutputs(*this); });
+    vb::SkipFailure([&] { screens::RecalcGridScreenOutputs(*this); });
     grid_->Refresh();
     checkStructure();
     setFocusTo(grid_);
@@ -291,17 +285,17 @@ void LayerThicknessScreen::formUnload(bool& cancel) {
     if (answer == sys::Answer::Yes) {
         const std::string target = hiddenText("SNCarry")->text().toStdString();
         bool differs = false;
-        Step([&] {
+        vb::SkipFailure([&] {
             if (target.empty()) return;
             const std::string before = store::GetProjectValueText(target, vb::Null, vb::Null);
             store::SetProjectValue(target, vb::Null, vb::Null, vb::Variant(ssn.toStdString()));
             differs = store::GetProjectValueText(target, vb::Null, vb::Null) != before;
         });
-        Step([&] {
+        vb::SkipFailure([&] {
             ApplyHandBackRule(kLayerThicknessWindow, callerName_.toStdString(), target, differs);
         });
     }
-    Step([&] { ReactivateCaller(caller_); });
+    vb::SkipFailure([&] { ReactivateCaller(caller_); });
 }
 
 }  // namespace kv::design

@@ -9,6 +9,7 @@
 #include "design/field_help.h"
 #include "design/help_calculators.h"
 #include "design/soil_modulus.h"
+#include "platform/vb/skip_failure.h"
 #include "screens/help_state.h"
 #include "platform/sys/dialogs.h"
 #include "platform/vb/convert.h"
@@ -19,14 +20,6 @@
 namespace kv::design {
 
 namespace {
-
-template <typename F>
-void Step(F&& step) {
-    try {
-        step();
-    } catch (...) {
-    }
-}
 
 // The windows that hand the calculator a target.
 bool IsSoilModulusCaller(const QString& name) {
@@ -83,7 +76,8 @@ SoilModulusHelp::SoilModulusHelp() : ScreenForm(kSoilModulusWindow) {
     ok->setFocusPolicy(Qt::StrongFocus);
     ok->setAutoDefault(true);
     addControl(ok, "cmdClose");
-    connect(ok, &QPushButton::clicked, this, [this] { Step([&] { screens::UnloadForm(*this); }); });
+    connect(ok, &QPushButton::clicked, this,
+            [this] { vb::SkipFailure([&] { screens::UnloadForm(*this); }); });
     QLineEdit* fieldName = addHiddenText("FieldName");
     // A caller naming a target starts a new hand-over.
     connect(fieldName, &QLineEdit::textChanged, this, [this] { resultReady_ = false; });
@@ -116,15 +110,16 @@ void SoilModulusHelp::newHandover() {
 }
 
 void SoilModulusHelp::formActivate() {
-    Step([&] { newHandover(); });
-    Step([&] { screens::LoadScreenFields(*this); });
+    vb::SkipFailure([&] { newHandover(); });
+    vb::SkipFailure([&] { screens::LoadScreenFields(*this); });
 }
 
 void SoilModulusHelp::controlLostFocus(QWidget* control) {
     if (!isFieldControl(control)) return;
     const QString name = control->objectName();
-    if (name == "CBR" || name == "RVAL") Step([&] { screens::OnFieldLostFocus(*this, control); });
-    Step([&] { calcMRFromCBRRValue(); });
+    if (name == "CBR" || name == "RVAL")
+        vb::SkipFailure([&] { screens::OnFieldLostFocus(*this, control); });
+    vb::SkipFailure([&] { calcMRFromCBRRValue(); });
 }
 
 void SoilModulusHelp::calcMRFromCBRRValue() {
@@ -146,7 +141,8 @@ void SoilModulusHelp::calcMRFromCBRRValue() {
         {"ORVAL", &t.orval}, {"OCBR", &t.ocbr}, {"V", &t.v}};
     for (const auto& [name, text] : outputs) {
         box(name)->setText(QString::fromStdString(*text));
-        Step([&] { store::SetProjectValue(name, vb::Null, vb::Null, vb::Variant(*text)); });
+        vb::SkipFailure(
+            [&] { store::SetProjectValue(name, vb::Null, vb::Null, vb::Variant(*text)); });
     }
     resultReady_ = m->estimated;
 }
@@ -161,7 +157,7 @@ void SoilModulusHelp::formUnload(bool& cancel) {
     // Only a modulus estimated since the hand-over goes back; an untouched calculator or a
     // correlation without an estimate leaves the target alone.
     if (resultReady_ && !target.empty()) {
-        Step([&] {
+        vb::SkipFailure([&] {
             const QString v = box("V")->text();
             const std::string before = store::GetProjectValueText(target, vb::Null, vb::Null);
             store::SetProjectValue(target, vb::Null, vb::Null,
@@ -169,9 +165,9 @@ void SoilModulusHelp::formUnload(bool& cancel) {
             differs = store::GetProjectValueText(target, vb::Null, vb::Null) != before;
         });
     }
-    Step(
+    vb::SkipFailure(
         [&] { ApplyHandBackRule(kSoilModulusWindow, callerName_.toStdString(), target, differs); });
-    Step([&] { ReactivateCaller(caller_); });
+    vb::SkipFailure([&] { ReactivateCaller(caller_); });
 }
 
 }  // namespace kv::design

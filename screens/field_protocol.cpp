@@ -13,6 +13,7 @@
 #include "platform/db/database.h"
 #include "platform/sys/dialogs.h"
 #include "platform/vb/convert.h"
+#include "platform/vb/skip_failure.h"
 #include "screens/engine_state.h"
 #include "screens/form.h"
 #include "screens/screen_grid.h"
@@ -38,15 +39,6 @@ constexpr const char* kRecalcRowsSql =
     "SELECT * FROM Field WHERE Screen = ? AND Type = 'O' ORDER BY FieldOrder";
 
 const QColor kOutputGrey(192, 192, 192);
-
-// Runs one statement of a procedure that skips failing statements.
-template <typename F>
-void Step(F&& step) {
-    try {
-        step();
-    } catch (const std::exception&) {
-    }
-}
 
 bool IsTextBox(const QWidget* control) {
     auto* edit = qobject_cast<const QLineEdit*>(control);
@@ -219,7 +211,7 @@ void LoadScreenFields(Form& form) {
         store::ProgramDatabase->OpenRecordset(kFieldRowsSql, db::RecordsetType::Snapshot, {screen});
     OutputFieldRecordset = store::ProgramDatabase->OpenRecordset(
         kOutputRowsSql, db::RecordsetType::Snapshot, {screen});
-    Step([&] { MarkOutputFields(form); });
+    vb::SkipStdFailure([&] { MarkOutputFields(form); });
     RefreshScreenFields(form);
     if (store::GetProjectRValue("FieldChanged") == -1) {
         ShowSolveForStatus(form, 1, "", Variant(""), "", "", Variant(1));
@@ -235,7 +227,7 @@ void RefreshScreenFields(Form& form) {
         QWidget* control = form.control(i);
         if (!control) continue;
         const QString tag = Form::tagOf(control);
-        Step([&] {
+        vb::SkipStdFailure([&] {
             if (IsTextBox(control)) {
                 if (tag.isEmpty()) return;
                 if (dim2.isEmpty()) {
@@ -265,7 +257,7 @@ void RefreshScreenFields(Form& form) {
             }
         });
     }
-    if (hasSolveFor) Step([&] { RefreshSolveForField(form); });
+    if (hasSolveFor) vb::SkipStdFailure([&] { RefreshSolveForField(form); });
 }
 
 void RecalcOutputFields(Form& form, const std::string& skipName, int16_t row) {
@@ -320,13 +312,13 @@ void RecalcOutputFields(Form& form, const std::string& skipName, int16_t row) {
 }
 
 void OnFieldChange(Form& form, QWidget* control) {
-    Step([&] { form.setFieldChanged(true); });
-    Step([&] { form.setSolveForField(Form::tagOf(control)); });
+    vb::SkipStdFailure([&] { form.setFieldChanged(true); });
+    vb::SkipStdFailure([&] { form.setSolveForField(Form::tagOf(control)); });
 }
 
 void OnFieldGotFocus(Form& form, QWidget* control) {
-    Step([&] { form.setFieldChanged(false); });
-    Step([&] { form.setSolveForField(Form::tagOf(control)); });
+    vb::SkipStdFailure([&] { form.setFieldChanged(false); });
+    vb::SkipStdFailure([&] { form.setSolveForField(Form::tagOf(control)); });
 }
 
 void OnFieldLostFocus(Form& form, QWidget* control) {
@@ -338,27 +330,27 @@ void OnFieldLostFocus(Form& form, QWidget* control) {
     // 1. Numeric check (also for an unchanged text).
     if (!text.isEmpty() && !isCombo && !IsFreeText(tag) &&
         !vb::ParseNumber(text.toStdString()).has_value()) {
-        Step([&] {
+        vb::SkipStdFailure([&] {
             sys::MsgBox(kMsgNotNumeric, sys::Buttons::OK, sys::Icon::None, kTitleNotNumeric);
         });
-        Step([&] { SetControlText(control, QString()); });
-        Step([&] {
+        vb::SkipStdFailure([&] { SetControlText(control, QString()); });
+        vb::SkipStdFailure([&] {
             if (PositionField(control)) ClearStoredEntry(form, FieldRowName());
         });
-        Step([&] { form.setFieldChanged(false); });
-        Step([&] { GiveFocusBack(form, control); });
+        vb::SkipStdFailure([&] { form.setFieldChanged(false); });
+        vb::SkipStdFailure([&] { GiveFocusBack(form, control); });
         return;
     }
     // 2. Nothing typed: only the solve field is updated.
     if (form.fieldChanged()) {
         // 3.
-        Step([&] { form.setFieldChanged(false); });
+        vb::SkipStdFailure([&] { form.setFieldChanged(false); });
         store::ProjectChanged = true;
         // 4.
         bool hasRow = false;
         Variant solveFor = vb::Null;
         std::string name;
-        Step([&] {
+        vb::SkipStdFailure([&] {
             hasRow = PositionField(control);
             if (hasRow) {
                 solveFor = store::FieldRecordset->Field("SolveFor");
@@ -370,33 +362,33 @@ void OnFieldLostFocus(Form& form, QWidget* control) {
             Variant high = vb::Null, low = vb::Null;
             std::optional<double> value;
             if (!text.isEmpty()) {
-                Step([&] { GetVariableRange(name, high, low); });
-                Step([&] { value = common::ValNoCommas(text.toStdString()); });
+                vb::SkipStdFailure([&] { GetVariableRange(name, high, low); });
+                vb::SkipStdFailure([&] { value = common::ValNoCommas(text.toStdString()); });
                 const bool below = value && !low.isNull() && *value < low.toDoubleOr(0);
                 const bool above = value && !high.isNull() && *value > high.toDoubleOr(0);
                 if (below || above) {
-                    Step([&] {
+                    vb::SkipStdFailure([&] {
                         sys::MsgBox(kMsgOutOfRange + BoundText(low) + " and " + BoundText(high));
                     });
-                    Step([&] { SetControlText(control, QString()); });
-                    Step([&] { form.setFieldChanged(false); });
-                    Step([&] { GiveFocusBack(form, control); });
+                    vb::SkipStdFailure([&] { SetControlText(control, QString()); });
+                    vb::SkipStdFailure([&] { form.setFieldChanged(false); });
+                    vb::SkipStdFailure([&] { GiveFocusBack(form, control); });
                     return;
                 }
             } else {
-                Step([&] { ClearStoredEntry(form, name); });
+                vb::SkipStdFailure([&] { ClearStoredEntry(form, name); });
             }
             // 6. Thickness note.
             if (value && !low.isNull() && !high.isNull() && low.toDoubleOr(-1) == 0 &&
                 high.toDoubleOr(-1) == 20 && *value < 4 && control->objectName() != "ACACPCACT" &&
                 control->objectName() != "EXISTDEPTH") {
-                Step([&] {
+                vb::SkipStdFailure([&] {
                     sys::MsgBox(kMsgThicknessNote, sys::Buttons::OK, sys::Icon::None,
                                 kTitleThicknessNote);
                 });
             }
             // 7. Store.
-            Step([&] {
+            vb::SkipStdFailure([&] {
                 const Variant dim2 = FormDim2Key(form);
                 if (dim2.isNull()) {
                     StoreFieldValueByTag(control);
@@ -405,23 +397,24 @@ void OnFieldLostFocus(Form& form, QWidget* control) {
                 }
             });
             // 8. Recalculation and warning state.
-            Step([&] { RecalcOutputFields(form, tag, 0); });
+            vb::SkipStdFailure([&] { RecalcOutputFields(form, tag, 0); });
             const double label = solveFor.toDoubleOr(0);
             if (label >= 1) {
                 const int which = label == 2 ? 2 : 1;
-                Step([&] { ShowSolveForStatus(form, 1, "", Variant(""), "", "", Variant(which)); });
+                vb::SkipStdFailure(
+                    [&] { ShowSolveForStatus(form, 1, "", Variant(""), "", "", Variant(which)); });
                 // The change waits for a solve whatever windows are switched meanwhile.
                 if (bool* flag = FormBalancedFlag(form.screenName(), which)) *flag = false;
             }
         }
     }
     // 9.
-    Step([&] { form.setSolveForField(QString::fromStdString(tag)); });
+    vb::SkipStdFailure([&] { form.setSolveForField(QString::fromStdString(tag)); });
 }
 
 void SetUnitsCaption(QLabel* label) {
     if (!label) return;
-    Step([&] {
+    vb::SkipStdFailure([&] {
         const QString tag = Form::tagOf(label);
         label->setText(QString::fromStdString(GetVariableUnits(tag.mid(1).toStdString())));
     });

@@ -12,6 +12,7 @@
 #include "platform/db/database.h"
 #include "platform/sys/dialogs.h"
 #include "platform/vb/convert.h"
+#include "platform/vb/skip_failure.h"
 #include "screens/engine_state.h"
 #include "screens/field_protocol.h"
 #include "screens/grid.h"
@@ -73,14 +74,6 @@ QString Q(const Variant& v) {
 std::string FormatText(const std::string& text, const Variant& format) {
     const std::string pattern = format.isText() ? format.text() : std::string();
     return vb::Format(Variant(text), pattern);
-}
-
-template <typename F>
-void Step(F&& f) {
-    try {
-        f();
-    } catch (...) {
-    }
 }
 
 void SetTextByName(Form& form, const char* name, const QString& text) {
@@ -219,8 +212,8 @@ void HelpWindowBase::setHidden(const char* name, const QString& text) {
 }
 
 void HelpWindowBase::formLoad() {
-    Step([&] { setSizeTwips(widthTwips_, heightTwips_); });
-    Step([&] { FillAxleTypeCombo(comboBox); });
+    vb::SkipFailure([&] { setSizeTwips(widthTwips_, heightTwips_); });
+    vb::SkipFailure([&] { FillAxleTypeCombo(comboBox); });
 }
 
 void HelpWindowBase::formKeyPress(int& keyAscii) {
@@ -238,16 +231,16 @@ HelpForm::HelpForm() : HelpWindowBase("HelpForm", 6075, 6165) {
 void HelpForm::formActivate() {
     CurrentForm = this;
     const QString fieldName = hidden("FieldName");
-    Step([&] { OpenHelpFieldRows(screenName(), fieldName, callerScreen); });
-    Step([&] {
+    vb::SkipFailure([&] { OpenHelpFieldRows(screenName(), fieldName, callerScreen); });
+    vb::SkipFailure([&] {
         const QString code = QString::fromStdString(
             store::GetProjectValueText(fieldName.toStdString(), vb::Null, vb::Null));
         const QString axle = AxleName(code);
         if (comboBox->currentText() != axle) SetComboText(comboBox, axle);
     });
-    Step([&] { RefreshScreenFields(*this); });
-    Step([&] { setFieldChanged(false); });
-    Step([&] {
+    vb::SkipFailure([&] { RefreshScreenFields(*this); });
+    vb::SkipFailure([&] { setFieldChanged(false); });
+    vb::SkipFailure([&] {
         const QString text = textBox->text();
         const auto n = vb::ParseNumber(text.toStdString());
         if (fieldName == "EC" && n && *n == 0) {
@@ -270,7 +263,7 @@ void HelpForm::formUnload(bool& cancel) {
     const QString text = textBox->text();
     // The value goes back into the row the window was opened for, and only when it differs from
     // what the store shows there: an unchanged value is never stored again in its rounded form.
-    Step([&] {
+    vb::SkipFailure([&] {
         if (text.isEmpty() || name.empty()) return;
         const Variant dim2 = FormDim2Key(*this);
         const Variant dim1 = dim2.isNull() ? vb::Null : Variant(1);
@@ -278,7 +271,7 @@ void HelpForm::formUnload(bool& cancel) {
         if (text.toStdString() == shown) return;
         store::SetProjectValue(name, dim1, dim2, Variant(common::ValNoCommas(text.toStdString())));
     });
-    Step([&] {
+    vb::SkipFailure([&] {
         const bool differs = visibleText().toStdString() !=
                              (HelpSavedValue1.isText() ? HelpSavedValue1.text()
                                                        : std::string(HelpSavedValue1.toString()));
@@ -297,7 +290,7 @@ void HelpForm::controlChanged(QWidget* control) {
     if (control == textBox) {
         OnFieldChange(*this, textBox);
     } else if (control == comboBox && axleMode_) {
-        Step([&] { CompleteAxleType(comboBox); });
+        vb::SkipFailure([&] { CompleteAxleType(comboBox); });
         const QString code = AxleCode(comboBox->currentText());
         if (!code.isEmpty() && textBox->text() != code) textBox->setText(code);
     }
@@ -314,7 +307,7 @@ void HelpForm::controlLostFocus(QWidget* control) {
         OnFieldLostFocus(*this, textBox);
     } else if (control == comboBox && axleMode_) {
         bool rejected = false;
-        Step([&] { ValidateAxleType(comboBox, rejected); });
+        vb::SkipFailure([&] { ValidateAxleType(comboBox, rejected); });
         if (rejected) return;
         const QString code = AxleCode(comboBox->currentText());
         const QString value = code.isEmpty() ? QString("0") : code;
@@ -333,16 +326,16 @@ HelpGrid::HelpGrid() : HelpWindowBase("HelpGrid", 6390, 6495) {
 void HelpGrid::formActivate() {
     CurrentForm = this;
     const QString fieldName = hidden("FieldName");
-    Step([&] { OpenHelpFieldRows(screenName(), fieldName, callerScreen); });
-    Step([&] {
+    vb::SkipFailure([&] { OpenHelpFieldRows(screenName(), fieldName, callerScreen); });
+    vb::SkipFailure([&] {
         if (!axleMode_) return;
         const QString value = QString::fromStdString(store::GetProjectValueText(
             fieldName.toStdString(),
             common::NullToZero(common::EmptyToNull(hidden("Dim1").toStdString())), cellDim2));
         if (comboBox->currentText() != value) SetComboText(comboBox, value);
     });
-    Step([&] { SetUnitsCaption(units); });
-    Step([&] { setFieldChanged(false); });
+    vb::SkipFailure([&] { SetUnitsCaption(units); });
+    vb::SkipFailure([&] { setFieldChanged(false); });
     HelpSavedValue1 = Variant(visibleText().toStdString());
 }
 
@@ -353,12 +346,12 @@ void HelpGrid::formUnload(bool& cancel) {
     const Variant row =
         Variant(static_cast<long>(common::ValNoCommas(hidden("Dim1").toStdString())));
     // 1. The cell is written only when the box no longer holds what it was filled with.
-    Step([&] {
+    vb::SkipFailure([&] {
         if (name.empty() || textBox->text() == shownText) return;
         store::SetProjectValue(name, row, cellDim2, Variant(textBox->text().toStdString()));
     });
     // 2. The calling grid screens recompute the row and re-read their grid.
-    Step([&] {
+    vb::SkipFailure([&] {
         bool listed = false;
         for (const char* c : kGridCallers) listed = listed || formName == c;
         if (!listed) return;
@@ -368,7 +361,7 @@ void HelpGrid::formUnload(bool& cancel) {
         if (Grid* grid = GridOfForm(*caller)) grid->Refresh();
     });
     // 3. Change detection as for HelpForm.
-    Step([&] {
+    vb::SkipFailure([&] {
         const bool differs = visibleText().toStdString() !=
                              (HelpSavedValue1.isText() ? HelpSavedValue1.text()
                                                        : std::string(HelpSavedValue1.toString()));
@@ -382,7 +375,7 @@ void HelpGrid::formUnload(bool& cancel) {
     if (caller && column >= 0) {
         QTimer::singleShot(0, caller, [caller, column, r] {
             if (!caller) return;
-            Step([&] {
+            vb::SkipFailure([&] {
                 WindowRegistry::instance().activate(caller);
                 if (Grid* grid = GridOfForm(*caller)) {
                     caller->setFocusTo(grid);
@@ -397,7 +390,7 @@ void HelpGrid::controlChanged(QWidget* control) {
     if (control == textBox) {
         OnFieldChange(*this, textBox);
     } else if (control == comboBox && axleMode_) {
-        Step([&] { CompleteAxleType(comboBox); });
+        vb::SkipFailure([&] { CompleteAxleType(comboBox); });
         textBox->setText(comboBox->currentText());
     }
 }
@@ -409,7 +402,7 @@ void HelpGrid::controlGotFocus(QWidget* control) {
 void HelpGrid::controlLostFocus(QWidget* control) {
     if (control == comboBox && axleMode_) {
         bool rejected = false;
-        Step([&] { ValidateAxleType(comboBox, rejected); });
+        vb::SkipFailure([&] { ValidateAxleType(comboBox, rejected); });
         if (!rejected) textBox->setText(comboBox->currentText());
         return;
     }
@@ -419,7 +412,7 @@ void HelpGrid::controlLostFocus(QWidget* control) {
     const VariableRow var = FindVariable(name);
     // A refused entry empties the box; the cell keeps its value.
     auto refuse = [&](const std::string& message, const std::string& title) {
-        Step([&] { sys::MsgBox(message, sys::Buttons::OK, sys::Icon::None, title); });
+        vb::SkipFailure([&] { sys::MsgBox(message, sys::Buttons::OK, sys::Icon::None, title); });
         textBox->setText(QString());
         setFieldChanged(false);
         shownText = QString();
@@ -431,12 +424,13 @@ void HelpGrid::controlLostFocus(QWidget* control) {
         return;
     }
     Variant high = vb::Null, low = vb::Null;
-    Step([&] { GetVariableRange(name, high, low); });
-    Step([&] { textBox->setText(QString::fromStdString(FormatText(typed, var.format))); });
+    vb::SkipFailure([&] { GetVariableRange(name, high, low); });
+    vb::SkipFailure(
+        [&] { textBox->setText(QString::fromStdString(FormatText(typed, var.format))); });
     setFieldChanged(false);
     if (textColumn) return;
     double value = 0;
-    Step([&] { value = common::ValNoCommas(textBox->text().toStdString()); });
+    vb::SkipFailure([&] { value = common::ValNoCommas(textBox->text().toStdString()); });
     if ((!low.isNull() && value < low.toDoubleOr(0)) ||
         (!high.isNull() && value > high.toDoubleOr(0))) {
         const auto bound = [](const Variant& b) {
@@ -461,7 +455,7 @@ void ShowFieldHelp(Form& frm) {
     const std::string name = field ? field->objectName().toStdString() : std::string();
     const QString qname = QString::fromStdString(name);
     VariableRow var;
-    Step([&] { var = FindVariable(name); });
+    vb::SkipFailure([&] { var = FindVariable(name); });
     if (var.found && var.helpText.isNull()) {
         sys::MsgBox(kMsgNoHelp + Q(var.desc).toStdString() + ".", sys::Buttons::OK, sys::Icon::None,
                     kTitleHelp);
@@ -486,15 +480,16 @@ void ShowFieldHelp(Form& frm) {
         finish();
         return;
     }
-    Step([&] { store::SetProjectValue("FieldName", vb::Null, vb::Null, Variant(name)); });
-    Step([&] {
+    vb::SkipFailure(
+        [&] { store::SetProjectValue("FieldName", vb::Null, vb::Null, Variant(name)); });
+    vb::SkipFailure([&] {
         store::SetProjectValue("FormName", vb::Null, vb::Null,
                                Variant(frm.windowName().toStdString()));
     });
     help->helpText->setText(Q(var.helpText));
     help->label->setText(Q(var.desc));
     help->helpHead->setText(kHelpHeadPrefix + Q(var.helpHead));
-    Step([&] {
+    vb::SkipFailure([&] {
         const Variant dim2 = FormDim2Key(frm);
         const std::string shown =
             store::GetProjectValueText(name, dim2.isNull() ? vb::Null : Variant(1), dim2);
@@ -511,31 +506,32 @@ void ShowFieldHelpOvAA(Form& caller, Form& helpWindow) {
     const std::string name = caller.solveForField().toStdString();
     const QString qname = QString::fromStdString(name);
     VariableRow var;
-    Step([&] { var = FindVariable(name); });
-    Step([&] { SetTextByName(helpWindow, "SolveForField", qname); });
-    Step([&] { SetTextByName(helpWindow, "FieldName", qname); });
-    Step([&] { SetTagByName(helpWindow, "Units", "u" + qname); });
-    Step([&] { SetTextByName(helpWindow, "FormName", caller.windowName()); });
-    Step([&] { SetTagByName(helpWindow, "TextBox", qname); });
+    vb::SkipFailure([&] { var = FindVariable(name); });
+    vb::SkipFailure([&] { SetTextByName(helpWindow, "SolveForField", qname); });
+    vb::SkipFailure([&] { SetTextByName(helpWindow, "FieldName", qname); });
+    vb::SkipFailure([&] { SetTagByName(helpWindow, "Units", "u" + qname); });
+    vb::SkipFailure([&] { SetTextByName(helpWindow, "FormName", caller.windowName()); });
+    vb::SkipFailure([&] { SetTagByName(helpWindow, "TextBox", qname); });
     if (!var.found) {
         sys::MsgBox(kMsgVariableNotFound + name);
         return;
     }
     if (!var.helpText.isNull()) {
-        Step([&] { SetTextByName(helpWindow, "HelpText", Q(var.helpText)); });
-        Step([&] { SetTextByName(helpWindow, "Label", Q(var.desc)); });
-        Step([&] { SetTextByName(helpWindow, "HelpHead", kHelpHeadPrefix + Q(var.helpHead)); });
-        Step([&] {
+        vb::SkipFailure([&] { SetTextByName(helpWindow, "HelpText", Q(var.helpText)); });
+        vb::SkipFailure([&] { SetTextByName(helpWindow, "Label", Q(var.desc)); });
+        vb::SkipFailure(
+            [&] { SetTextByName(helpWindow, "HelpHead", kHelpHeadPrefix + Q(var.helpHead)); });
+        vb::SkipFailure([&] {
             SetTextByName(helpWindow, "TextBox",
                           QString::fromStdString(
                               vb::Format(Variant(store::GetProjectRValue(name)),
                                          var.format.isText() ? var.format.text() : std::string())));
         });
-        Step([&] { SetTextByName(helpWindow, "Units", Q(var.units)); });
+        vb::SkipFailure([&] { SetTextByName(helpWindow, "Units", Q(var.units)); });
         return;
     }
-    Step([&] { SetTextByName(helpWindow, "HelpText", kNoHelpInWindow + qname); });
-    Step([&] { helpWindow.show(); });
+    vb::SkipFailure([&] { SetTextByName(helpWindow, "HelpText", kNoHelpInWindow + qname); });
+    vb::SkipFailure([&] { helpWindow.show(); });
 }
 
 void ShowGridScreenHelp(Form& frm, int row, int column) {
@@ -599,20 +595,21 @@ void ShowFieldHelpGrid(Form& caller, Form& helpWindow, int row, int column) {
     const std::string name = caller.solveForField().toStdString();
     const QString qname = QString::fromStdString(name);
     VariableRow var;
-    Step([&] { var = FindVariable(name); });
-    Step([&] { SetTextByName(helpWindow, "SolveForField", qname); });
-    Step([&] { SetTextByName(helpWindow, "FormName", caller.windowName()); });
-    Step([&] { SetTextByName(helpWindow, "Dim1", QString::number(row)); });
-    Step([&] { SetTextByName(helpWindow, "Column", QString::number(column)); });
+    vb::SkipFailure([&] { var = FindVariable(name); });
+    vb::SkipFailure([&] { SetTextByName(helpWindow, "SolveForField", qname); });
+    vb::SkipFailure([&] { SetTextByName(helpWindow, "FormName", caller.windowName()); });
+    vb::SkipFailure([&] { SetTextByName(helpWindow, "Dim1", QString::number(row)); });
+    vb::SkipFailure([&] { SetTextByName(helpWindow, "Column", QString::number(column)); });
     if (!var.found) {
         sys::MsgBox(kMsgVariableNotFound + name);
         return;
     }
     if (!var.helpText.isNull()) {
-        Step([&] { SetTextByName(helpWindow, "HelpText", Q(var.helpText)); });
-        Step([&] { SetTextByName(helpWindow, "Label", Q(var.desc)); });
-        Step([&] { SetTextByName(helpWindow, "HelpHead", kHelpHeadPrefix + Q(var.helpHead)); });
-        Step([&] {
+        vb::SkipFailure([&] { SetTextByName(helpWindow, "HelpText", Q(var.helpText)); });
+        vb::SkipFailure([&] { SetTextByName(helpWindow, "Label", Q(var.desc)); });
+        vb::SkipFailure(
+            [&] { SetTextByName(helpWindow, "HelpHead", kHelpHeadPrefix + Q(var.helpHead)); });
+        vb::SkipFailure([&] {
             SetTextByName(helpWindow, "TextBox",
                           QString::fromStdString(vb::Format(
                               Variant(store::GetProjectRValueAt(name, Variant(row), vb::Null)),
@@ -620,8 +617,8 @@ void ShowFieldHelpGrid(Form& caller, Form& helpWindow, int row, int column) {
         });
         return;
     }
-    Step([&] { SetTextByName(helpWindow, "HelpText", kNoHelpInWindow + qname); });
-    Step([&] { helpWindow.show(); });
+    vb::SkipFailure([&] { SetTextByName(helpWindow, "HelpText", kNoHelpInWindow + qname); });
+    vb::SkipFailure([&] { helpWindow.show(); });
 }
 
 }  // namespace kv::screens

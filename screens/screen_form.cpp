@@ -6,23 +6,12 @@
 #include <QPushButton>
 #include <exception>
 
+#include "platform/vb/skip_failure.h"
 #include "screens/engine_state.h"
 #include "screens/field_protocol.h"
 #include "screens/solve_for.h"
 
 namespace kv::screens {
-
-namespace {
-
-template <typename F>
-void Step(F&& step) {
-    try {
-        step();
-    } catch (const std::exception&) {
-    }
-}
-
-}  // namespace
 
 ScreenForm::ScreenForm(const QString& windowName, QWidget* parent) : Form(windowName, parent) {
     addHiddenText("FieldChanged");
@@ -80,7 +69,7 @@ bool ScreenForm::isFieldControl(const QWidget* control) {
 
 void ScreenForm::formLoad() {
     if (widthTwips_ > 0 && heightTwips_ > 0) setSizeTwips(widthTwips_, heightTwips_);
-    Step([&] { InitScreenForm(*this); });
+    vb::SkipStdFailure([&] { InitScreenForm(*this); });
     if (!firstField_.isEmpty()) FindControlIndex(firstField_, *this);
     if (solvable_) {
         InputChangedWarning = false;
@@ -89,24 +78,24 @@ void ScreenForm::formLoad() {
 }
 
 void ScreenForm::formActivate() {
-    Step([&] { LoadScreenFields(*this); });
+    vb::SkipStdFailure([&] { LoadScreenFields(*this); });
     // The focus goes back to the field last used on this window, never to a position recorded
     // on another one.
     const int own = FormFieldIndex(*this);
     if (own >= 0) {
         CurrentFieldIndex = static_cast<int16_t>(own);
-        Step([&] { setFocusToIndex(own); });
+        vb::SkipStdFailure([&] { setFocusToIndex(own); });
     }
     if (solvable_) {
         // A warning carried back from a help window is an unsolved change like a typed one: the
         // equation stays unbalanced until it is solved, whatever windows are opened meanwhile.
         if (InputChangedWarning) {
-            Step(
+            vb::SkipStdFailure(
                 [&] { ShowSolveForStatus(*this, 1, "", vb::Variant(""), "", "", vb::Variant(1)); });
             if (bool* flag = FormBalancedFlag(screenName(), 1)) *flag = false;
         }
         if (InputChangedWarning2 && controlByName("SolveFor2")) {
-            Step(
+            vb::SkipStdFailure(
                 [&] { ShowSolveForStatus(*this, 1, "", vb::Variant(""), "", "", vb::Variant(2)); });
             if (bool* flag = FormBalancedFlag(screenName(), 2)) *flag = false;
         }
@@ -140,7 +129,7 @@ void ScreenForm::controlLostFocus(QWidget* control) {
 }
 
 void ScreenForm::formKeyDown(int keyCode, QWidget* focused) {
-    Step([&] { HandleHelpKey(keyCode, *this); });
+    vb::SkipStdFailure([&] { HandleHelpKey(keyCode, *this); });
     if (keyCode != kKeyEnter || !focused) return;
     for (const Group& g : groups_) {
         if (focused->objectName() != g.last) continue;

@@ -9,6 +9,7 @@
 #include "platform/sys/dialogs.h"
 #include "platform/sys/environment.h"
 #include "platform/vb/convert.h"
+#include "platform/vb/skip_failure.h"
 #include "screens/engine_state.h"
 #include "screens/field_protocol.h"
 #include "screens/form.h"
@@ -21,14 +22,6 @@ namespace kv::screens {
 namespace {
 
 using vb::Variant;
-
-template <typename F>
-void Step(F&& step) {
-    try {
-        step();
-    } catch (const std::exception&) {
-    }
-}
 
 std::string TextOrEmpty(const Variant& v) {
     return v.isNull() || v.isEmpty() ? std::string() : v.toString();
@@ -61,20 +54,20 @@ FieldInfo InfoOfField(Form& form) {
     QWidget* control = form.control(FormFieldIndex(form));
     if (!control) return info;
     info.name = control->objectName().toStdString();
-    Step([&] {
+    vb::SkipStdFailure([&] {
         if (store::FieldRecordset && store::FieldRecordset->FindFirst("Name", Variant(info.name))) {
             info.name = store::FieldRecordset->Field("Name").toString();
             info.solveFor = store::FieldRecordset->Field("SolveFor");
             info.seq = store::FieldRecordset->Field("Seq");
         }
     });
-    Step([&] {
+    vb::SkipStdFailure([&] {
         store::VariableTable->Seek("=", {Variant(info.name)});
         if (store::VariableTable->NoMatch()) return;
         info.description = TextOrEmpty(store::VariableTable->Field("Desc"));
         info.format = TextOrEmpty(store::VariableTable->Field("Format"));
     });
-    Step([&] { info.units = GetVariableUnits(info.name); });
+    vb::SkipStdFailure([&] { info.units = GetVariableUnits(info.name); });
     return info;
 }
 
@@ -85,10 +78,10 @@ QLabel* StatusLabel(Form& form, const Variant& label) {
 
 struct BusyGuard {
     BusyGuard() {
-        Step([] { sys::busyPointer().SetBusy(true); });
+        vb::SkipStdFailure([] { sys::busyPointer().SetBusy(true); });
     }
     ~BusyGuard() {
-        Step([] { sys::busyPointer().SetBusy(false); });
+        vb::SkipStdFailure([] { sys::busyPointer().SetBusy(false); });
     }
 };
 
@@ -175,7 +168,7 @@ void ShowSolveForStatus(Form& form, int state, const std::string& description, c
 void ShowFormSolveStatus(Form& form) {
     for (int label : {1, 2}) {
         if (const bool* flag = FormBalancedFlag(form.screenName(), label)) {
-            Step([&] {
+            vb::SkipStdFailure([&] {
                 ShowSolveForStatus(form, *flag ? 0 : 1, "", Variant(""), "", "", Variant(label));
             });
         }
@@ -186,15 +179,15 @@ void SolveForSideClick(Form& form, bool& balanced) {
     BusyGuard busy;
     const FieldInfo info = InfoOfField(form);
     if (info.solveFor.isNull()) {
-        Step([&] { sys::MsgBox(kMsgCannotSolve + info.description); });
-        Step([&] { form.setFieldChanged(false); });
+        vb::SkipStdFailure([&] { sys::MsgBox(kMsgCannotSolve + info.description); });
+        vb::SkipStdFailure([&] { form.setFieldChanged(false); });
         return;
     }
     int16_t result = -1;
-    Step([&] { result = SolveForScreen(form.screenName(), vb::CInt(info.seq)); });
-    Step([&] { RefreshScreenFields(form); });
+    vb::SkipStdFailure([&] { result = SolveForScreen(form.screenName(), vb::CInt(info.seq)); });
+    vb::SkipStdFailure([&] { RefreshScreenFields(form); });
     Variant value = Variant("");
-    Step([&] {
+    vb::SkipStdFailure([&] {
         Variant high = vb::Null, low = vb::Null;
         GetVariableRange(info.name, high, low);
         const auto number =
@@ -218,11 +211,11 @@ void SolveForSideClick(Form& form, bool& balanced) {
         }
     });
     if (result == 0) {
-        Step([&] {
+        vb::SkipStdFailure([&] {
             ShowSolveForStatus(form, 2, info.description, value, info.format, info.units,
                                info.solveFor);
         });
-        Step([&] { RecalcOutputFields(form, "", 0); });
+        vb::SkipStdFailure([&] { RecalcOutputFields(form, "", 0); });
         balanced = true;
     }
 }
@@ -243,14 +236,14 @@ void RefreshSolveForField(Form& form) {
     const FieldInfo info = InfoOfField(form);
     if (info.solveFor.isNull()) return;
     Variant value = Variant("");
-    Step([&] {
+    vb::SkipStdFailure([&] {
         if (auto n = DisplayedNumber(store::GetProjectValueText(info.name, vb::Null, vb::Null))) {
             value = Variant(*n);
         }
     });
     auto* first = qobject_cast<QLabel*>(form.controlByName("SolveFor"));
     if (!calc::EquationSolveCompleted || !first || first->text() == kCaptionWaiting) return;
-    Step([&] {
+    vb::SkipStdFailure([&] {
         ShowSolveForStatus(form, 2, info.description, value, info.format, info.units,
                            info.solveFor);
     });

@@ -3,6 +3,7 @@
 #include <QHash>
 
 #include "platform/sys/environment.h"
+#include "platform/vb/skip_failure.h"
 #include "screens/engine_state.h"
 #include "screens/field_protocol.h"
 #include "screens/form.h"
@@ -23,28 +24,20 @@ std::function<void(bool)>& MenuHook() {
     return hook;
 }
 
-template <typename F>
-void Step(F&& f) {
-    try {
-        f();
-    } catch (...) {
-    }
-}
-
 void Redisplay(Form& form) {
     const QString name = form.windowName();
     auto it = Redisplays().constFind(name);
     if (it != Redisplays().constEnd()) {
-        Step([&] { (*it)(form); });
+        vb::SkipFailure([&] { (*it)(form); });
         return;
     }
     if (name == "TrAx") {
-        Step([&] { RecalcOutputFields(form, "RIGE18", 0); });
-        Step([&] { RecalcOutputFields(form, "FLEXE18", 0); });
+        vb::SkipFailure([&] { RecalcOutputFields(form, "RIGE18", 0); });
+        vb::SkipFailure([&] { RecalcOutputFields(form, "FLEXE18", 0); });
         return;
     }
     if (name == "TabForm") return;
-    Step([&] { RefreshScreenFields(form); });
+    vb::SkipFailure([&] { RefreshScreenFields(form); });
 }
 
 }  // namespace
@@ -62,21 +55,21 @@ void SetUnitsMenuHook(std::function<void(bool metric)> hook) {
 }
 
 void ApplyUnitsToCurrentForm(const std::string& units) {
-    Step([] { sys::busyPointer().SetBusy(true); });
+    vb::SkipFailure([] { sys::busyPointer().SetBusy(true); });
     const bool metric = units == "M";
     store::MetricFlag = metric ? -1 : 0;
-    if (MenuHook()) Step([&] { MenuHook()(metric); });
+    if (MenuHook()) vb::SkipFailure([&] { MenuHook()(metric); });
 
     Form* form = CurrentForm.data();
     if (form) Redisplay(*form);
-    Step([] { sys::busyPointer().SetBusy(false); });
+    vb::SkipFailure([] { sys::busyPointer().SetBusy(false); });
     if (!form || !form->controlByName("SolveFor")) return;
 
-    Step([&] { RefreshSolveForField(*form); });
+    vb::SkipFailure([&] { RefreshSolveForField(*form); });
     // The current field is left and entered once more after the switch: Tab and Shift+Tab are
     // queued, then the field gets the focus. Its text was just reloaded from the store, which is
     // no entry of the user's: leaving it must not store the converted display back.
-    Step([&] {
+    vb::SkipFailure([&] {
         int index = FormFieldIndex(*form);
         if (index < 0) index = CurrentFieldIndex;
         form->sendTab();
@@ -85,7 +78,7 @@ void ApplyUnitsToCurrentForm(const std::string& units) {
         form->setFocusToIndex(index);
         form->setFieldChanged(false);
     });
-    Step([] { sys::busyPointer().SetBusy(false); });
+    vb::SkipFailure([] { sys::busyPointer().SetBusy(false); });
 }
 
 }  // namespace kv::screens

@@ -11,6 +11,7 @@
 
 #include "common/files.h"
 #include "platform/sys/environment.h"
+#include "platform/vb/skip_failure.h"
 #include "screens/form.h"
 #include "screens/window_registry.h"
 #include "shell/help_viewer.h"
@@ -25,15 +26,6 @@ namespace kv::shell {
 namespace {
 
 Mdi* gInstance = nullptr;
-
-template <typename F>
-void Step(F&& f) {
-    try {
-        f();
-    } catch (const std::exception&) {
-    } catch (...) {
-    }
-}
 
 // What the project files need of the windows.
 class MdiProjectUi : public store::ProjectUi {
@@ -62,7 +54,7 @@ bool IsTabForm(const QMdiSubWindow* sw) {
 bool CloseChild(QMdiSubWindow* sw) {
     if (auto* form = qobject_cast<screens::Form*>(sw->widget())) {
         bool closed = false;
-        Step([&] { closed = form->unloadForm(); });
+        vb::SkipFailure([&] { closed = form->unloadForm(); });
         return closed;
     }
     return sw->close();
@@ -104,11 +96,11 @@ bool CloseAllChildForms() { return CloseChildren(false); }
 void QuerySaveChanges(bool& cancel) {
     if (!store::ProjectChanged) return;
     bool goOn = false;
-    Step([&] { goOn = store::QuerySaveChanges(true); });
+    vb::SkipFailure([&] { goOn = store::QuerySaveChanges(true); });
     if (goOn) return;
     cancel = true;
-    Step([] { ShowTabForm(); });
-    Step([] { SelectProductTab(); });
+    vb::SkipFailure([] { ShowTabForm(); });
+    vb::SkipFailure([] { SelectProductTab(); });
 }
 
 // ------------------------------------------------------------------ the window
@@ -235,49 +227,49 @@ void Mdi::fillWindowMenu() {
 void Mdi::newProject() {
     // A child window that refuses to close keeps the open project.
     bool closed = false;
-    Step([&] { closed = CloseChildForms(); });
+    vb::SkipFailure([&] { closed = CloseChildForms(); });
     if (!closed) return;
-    Step([] {
+    vb::SkipFailure([] {
         if (screens::Form* tab = ShowTabForm()) SetCurrentForm(tab);
     });
-    Step([] { store::NewProjectCommand(); });
-    Step([] { SelectProductTab(); });
+    vb::SkipFailure([] { store::NewProjectCommand(); });
+    vb::SkipFailure([] { SelectProductTab(); });
 }
 
 void Mdi::openProject() {
-    Step([] { ShowTabForm(); });
+    vb::SkipFailure([] { ShowTabForm(); });
     bool closed = false;
-    Step([&] { closed = CloseChildForms(); });
+    vb::SkipFailure([&] { closed = CloseChildForms(); });
     if (!closed) return;
-    Step([] { store::OpenProjectDialog(); });
-    Step([] { SelectProductTab(); });
+    vb::SkipFailure([] { store::OpenProjectDialog(); });
+    vb::SkipFailure([] { SelectProductTab(); });
 }
 
 void Mdi::print() {
-    Step([] { PrintCurrent(); });
+    vb::SkipFailure([] { PrintCurrent(); });
 }
 
 void Mdi::save(bool saveAs) {
     QPointer<screens::Form> form;
     QPointer<QWidget> control;
-    Step([&] {
+    vb::SkipFailure([&] {
         form = CurrentForm();
         if (form) control = form->control(CurrentFieldIndex());
     });
     // Only an entry the user typed is committed: a value the screen merely shows is never
     // stored again (it would come back rounded to its display format).
     if (form && control && UserEdited(control)) {
-        Step([&] { CommitField(form, control); });
+        vb::SkipFailure([&] { CommitField(form, control); });
         if (auto* edit = qobject_cast<QLineEdit*>(control.data())) edit->setModified(false);
     }
-    Step([&] {
+    vb::SkipFailure([&] {
         if (saveAs) {
             store::SaveProjectAsDialog();
         } else {
             store::SaveProjectCommand();
         }
     });
-    Step([&] {
+    vb::SkipFailure([&] {
         if (form && control) form->setFocusTo(control);
     });
 }
@@ -286,30 +278,30 @@ void Mdi::saveProject() { save(false); }
 void Mdi::saveProjectAs() { save(true); }
 
 void Mdi::openRecentFile(int k) {
-    Step([] {
+    vb::SkipFailure([] {
         if (screens::Form* tab = screens::WindowRegistry::instance().find(kTabFormName)) {
             SetCurrentForm(tab);
         }
     });
     std::string name;
-    Step([&] {
+    vb::SkipFailure([&] {
         const auto files = store::RecentFiles();
         if (k >= 0 && static_cast<size_t>(k) < files.size()) name = files[static_cast<size_t>(k)];
     });
     if (!name.empty() && common::FileExists(name)) {
         bool closed = false;
-        Step([&] { closed = CloseChildForms(); });
+        vb::SkipFailure([&] { closed = CloseChildForms(); });
         if (!closed) return;
     }
-    Step([&] { store::OpenRecentFile(k); });
-    Step([] { SelectProductTab(); });
+    vb::SkipFailure([&] { store::OpenRecentFile(k); });
+    vb::SkipFailure([] { SelectProductTab(); });
 }
 
 void Mdi::exitProgram() { close(); }
 
 void Mdi::unitsEnglish() {
     if (store::MetricFlag != 0) {
-        Step([] { ApplyUnits("E"); });
+        vb::SkipFailure([] { ApplyUnits("E"); });
     } else {
         setUnitsChecks(false);
     }
@@ -317,19 +309,19 @@ void Mdi::unitsEnglish() {
 
 void Mdi::unitsMetric() {
     if (store::MetricFlag == 0) {
-        Step([] { ApplyUnits("M"); });
+        vb::SkipFailure([] { ApplyUnits("M"); });
     } else {
         setUnitsChecks(true);
     }
 }
 
 void Mdi::about() {
-    Step([] { screens::WindowRegistry::instance().show(kAboutName); });
+    vb::SkipFailure([] { screens::WindowRegistry::instance().show(kAboutName); });
 }
 
 void Mdi::helpTopics() {
     // A missing help file or a failing viewer is not reported.
-    Step([] {
+    vb::SkipFailure([] {
         const std::string path =
             sys::JoinPath(sys::JoinPath(sys::ProgramFolder(), "Help"), "Karvel.html");
         if (!common::FileExists(path)) return;
@@ -341,7 +333,7 @@ void Mdi::helpTopics() {
 
 void Mdi::abandon() {
     abandoning_ = true;
-    Step([] { CloseAllChildForms(); });
+    vb::SkipFailure([] { CloseAllChildForms(); });
     close();
 }
 
@@ -354,7 +346,7 @@ void Mdi::closeEvent(QCloseEvent* event) {
     }
     // Every child first, each through its own close handling (any may refuse).
     bool closed = false;
-    Step([&] { closed = CloseAllChildForms(); });
+    vb::SkipFailure([&] { closed = CloseAllChildForms(); });
     if (!closed) {
         event->ignore();
         return;
@@ -365,8 +357,8 @@ void Mdi::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
-    Step([] { store::CloseProjectDatabase(); });
-    Step([] { store::ReleaseWorkFileLock(); });
+    vb::SkipFailure([] { store::CloseProjectDatabase(); });
+    vb::SkipFailure([] { store::ReleaseWorkFileLock(); });
     event->accept();
     emit shutdownComplete();
 }

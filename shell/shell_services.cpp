@@ -7,6 +7,7 @@
 #include <exception>
 
 #include "platform/sys/dialogs.h"
+#include "platform/vb/skip_failure.h"
 #include "screens/engine_state.h"
 #include "screens/form.h"
 #include "screens/unit_switch.h"
@@ -20,15 +21,6 @@ namespace kv::shell {
 namespace {
 
 ScreenServices gServices;
-
-template <typename F>
-void Guard(F&& f) {
-    try {
-        f();
-    } catch (const std::exception&) {
-    } catch (...) {
-    }
-}
 
 }  // namespace
 
@@ -89,9 +81,9 @@ void BalanceAll() {
 
 void ApplyUnits(const std::string& units) {
     if (gServices.applyUnits) {
-        Guard([&] { gServices.applyUnits(units); });
+        vb::SkipFailure([&] { gServices.applyUnits(units); });
     } else {
-        Guard([&] { screens::ApplyUnitsToCurrentForm(units); });
+        vb::SkipFailure([&] { screens::ApplyUnitsToCurrentForm(units); });
     }
     if (Mdi* mdi = Mdi::instance()) mdi->setUnitsChecks(store::MetricFlag == -1);
 }

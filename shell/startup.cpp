@@ -13,6 +13,7 @@
 #include "platform/sys/dialogs.h"
 #include "platform/sys/environment.h"
 #include "platform/vb/convert.h"
+#include "platform/vb/skip_failure.h"
 #include "platform/vb/vb_error.h"
 #include "screens/engine_state.h"
 #include "screens/form.h"
@@ -31,15 +32,6 @@ namespace {
 void Message(const std::string& text, sys::Icon icon, const std::string& title) {
     try {
         sys::MsgBox(text, sys::Buttons::OK, icon, title);
-    } catch (...) {
-    }
-}
-
-template <typename F>
-void Skip(F&& f) {
-    try {
-        f();
-    } catch (const std::exception&) {
     } catch (...) {
     }
 }
@@ -104,19 +96,19 @@ Outcome Startup::guarded(const std::function<void()>& step) {
 
 void Startup::cleanUp() {
     if (check_) {
-        Skip([&] { check_->hide(); });
+        vb::SkipFailure([&] { check_->hide(); });
         check_.reset();
     }
-    Skip([] { sys::busyPointer().SetBusy(false); });
+    vb::SkipFailure([] { sys::busyPointer().SetBusy(false); });
 }
 
 Mdi* Startup::end() {
     cleanUp();
     if (mdi_) {
-        Skip([&] { mdi_->abandon(); });
+        vb::SkipFailure([&] { mdi_->abandon(); });
         mdi_.reset();
     }
-    Skip([] { store::CloseProjectDatabase(); });
+    vb::SkipFailure([] { store::CloseProjectDatabase(); });
     return nullptr;
 }
 
@@ -125,11 +117,11 @@ void Startup::repaintCheck() {
 }
 
 bool Startup::newProject() {
-    Skip([] { CloseChildForms(); });
+    vb::SkipFailure([] { CloseChildForms(); });
     screens::Form* tab = nullptr;
-    Skip([&] { tab = ShowTabForm(); });
-    Skip([&] { repaintCheck(); });
-    Skip([&] {
+    vb::SkipFailure([&] { tab = ShowTabForm(); });
+    vb::SkipFailure([&] { repaintCheck(); });
+    vb::SkipFailure([&] {
         if (tab) SetCurrentForm(tab);
     });
     // The program cannot work without a project: a template that is missing or cannot be
@@ -152,22 +144,22 @@ bool Startup::openProject(std::string path) {
     // Another running program holds the work file: one message (from the store), then the end.
     if (!store::AcquireWorkFileLock()) return false;
     if (path.empty()) return newProject();
-    Skip([&] { common::RemoveQuotes(path); });
+    vb::SkipFailure([&] { common::RemoveQuotes(path); });
     if (!common::FileExists(path)) {
         Message(path + text::kFileDoesNotExist, sys::Icon::None, text::kOpeningFileTitle);
         return newProject();
     }
-    Skip([] { ShowTabForm(); });
-    Skip([] {
+    vb::SkipFailure([] { ShowTabForm(); });
+    vb::SkipFailure([] {
         if (screens::Form* tab = screens::WindowRegistry::instance().find(kTabFormName)) {
             SetCurrentForm(tab);
         }
     });
-    Skip([&] { repaintCheck(); });
+    vb::SkipFailure([&] { repaintCheck(); });
     bool opened = false;
-    Skip([&] { opened = store::OpenProject(path); });
+    vb::SkipFailure([&] { opened = store::OpenProject(path); });
     if (opened) {
-        Skip([&] { store::AddRecentFile(path); });
+        vb::SkipFailure([&] { store::AddRecentFile(path); });
         return true;
     }
     // The file is no project (the store has said so): go on with a new one.
@@ -178,7 +170,7 @@ Mdi* Startup::run(const std::string& commandLine) {
     store::ReportsUnavailable = false;
     reportsMessageShown_ = false;
     const std::string path = vb::Trim(commandLine);
-    Skip([] { sys::busyPointer().SetBusy(true); });
+    vb::SkipFailure([] { sys::busyPointer().SetBusy(true); });
     registered_ = false;
     if (guarded([] { common::SetIniFileName(text::kIniFile); }) == Outcome::End) return end();
     if (!common::FileExists(common::IniFileName)) {
@@ -299,10 +291,10 @@ Mdi* Startup::run(const std::string& commandLine) {
 
     // From here on a failing step is skipped, except that the program never runs without a
     // project.
-    Skip([&] { repaintCheck(); });
+    vb::SkipFailure([&] { repaintCheck(); });
     if (!openProject(path)) return end();
-    Skip([] { SelectProductTab(); });
-    Skip([] { BalanceAll(); });
+    vb::SkipFailure([] { SelectProductTab(); });
+    vb::SkipFailure([] { BalanceAll(); });
     cleanUp();
     return mdi_.release();
 }
@@ -314,7 +306,7 @@ Mdi* Main(const std::string& commandLine, ComponentProvider& components) {
         Startup startup(components);
         return startup.run(commandLine);
     } catch (...) {
-        Skip([] { sys::busyPointer().SetBusy(false); });
+        vb::SkipFailure([] { sys::busyPointer().SetBusy(false); });
         return nullptr;
     }
 }

@@ -26,6 +26,7 @@
 
 #include "calc/cost_model.h"
 #include "platform/sys/dialogs.h"
+#include "platform/vb/skip_failure.h"
 #include "platform/vb/variant.h"
 #include "screens/engine_state.h"
 #include "screens/field_protocol.h"
@@ -41,15 +42,6 @@ namespace {
 
 std::function<void()> gReportCommand;
 std::function<void()> gExportCommand;
-
-template <typename F>
-void Step(F&& step) {
-    try {
-        step();
-    } catch (const std::exception&) {
-    } catch (...) {
-    }
-}
 
 const char* const kProjectIdFields[] = {"Agency",   "Company",  "Contractor", "JobNumber",
                                         "Location", "Engineer", "State"};
@@ -123,7 +115,7 @@ TabForm::TabForm() : ScreenForm(QString::fromLatin1(kTabFormName)) {
     tabs_->setCurrentIndex(ProjectId);
     tabs_->blockSignals(blocked);
     connect(tabs_, &QTabWidget::currentChanged, this,
-            [this](int index) { Step([&] { UpdateTabFormPage(index); }); });
+            [this](int index) { vb::SkipFailure([&] { UpdateTabFormPage(index); }); });
     refreshAvailability();
 }
 
@@ -415,10 +407,10 @@ QWidget* TabForm::buildReportsPage() {
     reportButton_ = addButton("Command10", "&Report");
     exportButton_ = addButton("cmdbExport", "&Export");
     connect(reportButton_, &QPushButton::clicked, this, [] {
-        if (gReportCommand) Step([] { gReportCommand(); });
+        if (gReportCommand) vb::SkipFailure([] { gReportCommand(); });
     });
     connect(exportButton_, &QPushButton::clicked, this, [] {
-        if (gExportCommand) Step([] { gExportCommand(); });
+        if (gExportCommand) vb::SkipFailure([] { gExportCommand(); });
     });
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
@@ -516,64 +508,64 @@ void TabForm::selectTab(int index) {
 }
 
 void TabForm::UpdateTabFormPage(int index) {
-    Step([&] { refreshAvailability(); });
+    vb::SkipFailure([&] { refreshAvailability(); });
     switch (index) {
         case ProjectId:
             setScreenName("InfForm");
-            Step([&] { screens::LoadScreenFields(*this); });
-            Step([] { QApplication::processEvents(); });
-            Step([&] { setFocusTo(controlByName("Agency")); });
+            vb::SkipFailure([&] { screens::LoadScreenFields(*this); });
+            vb::SkipFailure([] { QApplication::processEvents(); });
+            vb::SkipFailure([&] { setFocusTo(controlByName("Agency")); });
             break;
         case Traffic: {
-            Step([&] { setFocusTo(controlByName("PavementTrafficFactors")); });
+            vb::SkipFailure([&] { setFocusTo(controlByName("PavementTrafficFactors")); });
             bool found = false;
-            Step([&] { found = GridScreenHasValues("TrAx"); });
+            vb::SkipFailure([&] { found = GridScreenHasValues("TrAx"); });
             if (found) button("AxleData")->setEnabled(true);
             found = false;
-            Step([&] { found = VehicleScreenHasValues("TrVe"); });
+            vb::SkipFailure([&] { found = VehicleScreenHasValues("TrVe"); });
             if (found) button("VehicleType")->setEnabled(true);
             found = false;
-            Step([&] { found = ScreenHasValues("TrTr"); });
+            vb::SkipFailure([&] { found = ScreenHasValues("TrTr"); });
             if (found) button("TrafficFactor")->setEnabled(true);
             break;
         }
         case Design:
-            Step([&] { setFocusTo(controlByName("oDeR")); });
+            vb::SkipFailure([&] { setFocusTo(controlByName("oDeR")); });
             break;
         case Overlays:
             for (size_t i = 0; i < kOverlayScreens.size(); ++i) {
                 bool found = false;
-                Step([&] { found = ScreenHasValues(kOverlayScreens[i]); });
+                vb::SkipFailure([&] { found = ScreenHasValues(kOverlayScreens[i]); });
                 if (!found) setChecked(button(kOverlayOptions[i]), false);
             }
-            Step([&] { setFocusTo(controlByName("oExR")); });
+            vb::SkipFailure([&] { setFocusTo(controlByName("oExR")); });
             UpdateOverlayOptions();
             break;
         case LifeCycleCosting: {
             setScreenName("EcFa");
-            Step([&] { screens::LoadScreenFields(*this); });
+            vb::SkipFailure([&] { screens::LoadScreenFields(*this); });
             bool found = false;
             for (const char* page : {"LcA1", "LcA1_2", "LcA1_4"}) {
                 found = false;
-                Step([&] { found = CostPageHasValues(page, 1); });
+                vb::SkipFailure([&] { found = CostPageHasValues(page, 1); });
                 if (found) button("oLcA1")->setEnabled(true);
             }
             for (const char* page : {"LcA2", "LcA2_2", "LcA2_4"}) {
                 found = false;
-                Step([&] { found = CostPageHasValues(page, 2); });
+                vb::SkipFailure([&] { found = CostPageHasValues(page, 2); });
                 if (found) button("oLcA2")->setEnabled(true);
             }
-            Step([] { QApplication::processEvents(); });
-            Step([&] { setFocusTo(controlByName("InterestRate")); });
+            vb::SkipFailure([] { QApplication::processEvents(); });
+            vb::SkipFailure([&] { setFocusTo(controlByName("InterestRate")); });
             if (found) button("oLcS")->setEnabled(true);  // the last test: page LcA2_4
-            Step([&] { screens::FindControlIndex("InterestRate", *this); });
+            vb::SkipFailure([&] { screens::FindControlIndex("InterestRate", *this); });
             break;
         }
         case Reports:
-            Step([&] { setFocusTo(controlByName("rbND")); });
+            vb::SkipFailure([&] { setFocusTo(controlByName("rbND")); });
             break;
         case Lists:
-            Step([&] { lists_->resetPage(); });
+            vb::SkipFailure([&] { lists_->resetPage(); });
             break;
         default:
             break;
@@ -582,7 +574,7 @@ void TabForm::UpdateTabFormPage(int index) {
 
 void TabForm::UpdateOverlayOptions() {
     ExistingPavementTexts texts;
-    Step([&] { texts = ReadExistingPavementTexts(); });
+    vb::SkipFailure([&] { texts = ReadExistingPavementTexts(); });
     const std::array<bool, 7> enabled = OverlayOptionRule(texts);
     for (size_t i = 0; i < kOverlayOptions.size(); ++i) {
         if (QAbstractButton* b = button(kOverlayOptions[i])) b->setEnabled(enabled[i]);
@@ -595,7 +587,7 @@ void TabForm::launch(QPushButton* launchButton) {
     for (const Launcher& l : launchers_) {
         if (l.button != launchButton || !l.option->isChecked()) continue;
         // Showing a window activates it and gives it the focus.
-        Step([&] { screens::WindowRegistry::instance().show(l.screen); });
+        vb::SkipFailure([&] { screens::WindowRegistry::instance().show(l.screen); });
         return;
     }
 }
@@ -615,18 +607,18 @@ void TabForm::launchCosts() {
     for (const char* name : {"oLcA1", "oLcA2"}) {
         if (!button(name)->isChecked()) continue;
         screens::Form* page = nullptr;
-        Step([&] { page = registry.show("LcA1"); });
+        vb::SkipFailure([&] { page = registry.show("LcA1"); });
         if (!page) return;
         // The page learns its alternative after it is shown.
         const QString dim2 = QString(name) == "oLcA1" ? "1" : "2";
-        Step([&] {
+        vb::SkipFailure([&] {
             QLineEdit* box = page->hiddenText("Dim2");
             if (!box) box = qobject_cast<QLineEdit*>(page->controlByName("Dim2"));
             if (box) box->setText(dim2);
         });
         return;
     }
-    if (button("oLcS")->isChecked()) Step([&] { registry.show("LcS"); });
+    if (button("oLcS")->isChecked()) vb::SkipFailure([&] { registry.show("LcS"); });
 }
 
 void TabForm::showGraph() {
@@ -640,11 +632,11 @@ void TabForm::showGraph() {
     }
     auto& registry = screens::WindowRegistry::instance();
     if (!chosen->item) {
-        Step([&] { registry.show("Histogr"); });
+        vb::SkipFailure([&] { registry.show("Histogr"); });
         return;
     }
     screens::Form* chart = nullptr;
-    Step([&] { chart = registry.show("CostChart"); });
+    vb::SkipFailure([&] { chart = registry.show("CostChart"); });
     double a = 0, b = 0;
     try {
         calc::GetLCCGraphValues(chosen->item, a, b);
@@ -653,11 +645,11 @@ void TabForm::showGraph() {
         b = 0;
     }
     if (!chart) return;
-    Step([&] { SetText(chart->controlByName("CostA"), DefaultNumberText(a)); });
-    Step([&] { SetText(chart->controlByName("CostB"), DefaultNumberText(b)); });
-    Step([&] { SetText(chart->controlByName("Title"), chosen->title); });
+    vb::SkipFailure([&] { SetText(chart->controlByName("CostA"), DefaultNumberText(a)); });
+    vb::SkipFailure([&] { SetText(chart->controlByName("CostB"), DefaultNumberText(b)); });
+    vb::SkipFailure([&] { SetText(chart->controlByName("Title"), chosen->title); });
     // The chart draws what it was given.
-    Step([&] { chart->formActivate(); });
+    vb::SkipFailure([&] { chart->formActivate(); });
 }
 
 // --- report options ---
@@ -670,14 +662,14 @@ void TabForm::reportOptionClicked(const QString& name) {
     }
     const ReportSelection after = ApplyReportClick(s, name.toStdString());
     for (size_t i = 0; i < kReportBoxes.size(); ++i) {
-        Step([&] { reportBoxes_[i]->setChecked(after.ticked[i]); });
+        vb::SkipFailure([&] { reportBoxes_[i]->setChecked(after.ticked[i]); });
     }
     if (after.group >= 0) {
         reportGroups_[after.group]->setChecked(true);
     } else {
         for (QRadioButton* r : reportGroups_) setChecked(r, false);
     }
-    if (name == "rbCost") Step([&] { setFocusTo(reportGroups_[3]); });
+    if (name == "rbCost") vb::SkipFailure([&] { setFocusTo(reportGroups_[3]); });
 }
 
 // --- window events ---
@@ -700,18 +692,19 @@ void TabForm::formLoad() {
             }
         }
     }
-    Step([&] { lists_->fillChooser(); });
-    Step([&] { version_->setText(QString::fromStdString(VersionLabel(BuildVersion()))); });
+    vb::SkipFailure([&] { lists_->fillChooser(); });
+    vb::SkipFailure(
+        [&] { version_->setText(QString::fromStdString(VersionLabel(BuildVersion()))); });
 }
 
 void TabForm::formActivate() {
-    Step([&] { screens::LoadScreenFields(*this); });
-    Step([&] { lists_->activatePage(); });
-    Step([&] { refreshAvailability(); });
+    vb::SkipFailure([&] { screens::LoadScreenFields(*this); });
+    vb::SkipFailure([&] { lists_->activatePage(); });
+    vb::SkipFailure([&] { refreshAvailability(); });
     const int own = screens::FormFieldIndex(*this);
     if (own >= 0) {
         screens::CurrentFieldIndex = static_cast<int16_t>(own);
-        Step([&] { setFocusToIndex(own); });
+        vb::SkipFailure([&] { setFocusToIndex(own); });
     }
 }
 
@@ -729,30 +722,31 @@ void TabForm::applyCostPeriods() {
 void TabForm::controlChanged(QWidget* control) {
     if (!control || !isFieldName(control->objectName())) return;
     const QString name = control->objectName();
-    if (name == "AnalysisPeriodA" || name == "AnalysisPeriodB") Step([&] { applyCostPeriods(); });
-    Step([&] { screens::OnFieldChange(*this, control); });
+    if (name == "AnalysisPeriodA" || name == "AnalysisPeriodB")
+        vb::SkipFailure([&] { applyCostPeriods(); });
+    vb::SkipFailure([&] { screens::OnFieldChange(*this, control); });
 }
 
 void TabForm::controlGotFocus(QWidget* control) {
     if (!control || !isFieldName(control->objectName())) return;
     if (isProjectIdField(control->objectName())) {
         // These fields do not record themselves as the current field.
-        Step([&] { screens::OnFieldGotFocus(*this, control); });
+        vb::SkipFailure([&] { screens::OnFieldGotFocus(*this, control); });
         return;
     }
-    Step([&] { ScreenForm::controlGotFocus(control); });
+    vb::SkipFailure([&] { ScreenForm::controlGotFocus(control); });
 }
 
 void TabForm::controlLostFocus(QWidget* control) {
     if (!control || !isFieldName(control->objectName())) return;
-    Step([&] { screens::OnFieldLostFocus(*this, control); });
+    vb::SkipFailure([&] { screens::OnFieldLostFocus(*this, control); });
 }
 
 void TabForm::formKeyDown(int keyCode, QWidget* focused) {
     ScreenForm::formKeyDown(keyCode, focused);
     if (keyCode != screens::kKeyEnter || !focused) return;
     if (QPushButton* launchButton = enterButtons_.value(focused->objectName())) {
-        Step([&] { screens::HandleEnterKey(keyCode, launchButton); });
+        vb::SkipFailure([&] { screens::HandleEnterKey(keyCode, launchButton); });
     }
 }
 
@@ -773,7 +767,7 @@ bool TabForm::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TabForm::helpClicked() {
-    Step([&] { screens::ShowFieldHelp(*this); });
+    vb::SkipFailure([&] { screens::ShowFieldHelp(*this); });
 }
 
 void RegisterProjectWindow() {

@@ -17,6 +17,7 @@
 #include "platform/sys/dialogs.h"
 #include "platform/sys/environment.h"
 #include "platform/vb/convert.h"
+#include "platform/vb/skip_failure.h"
 #include "store/globals.h"
 #include "store/project_store.h"
 #include "store/safe_copy.h"
@@ -36,16 +37,8 @@ namespace {
 ProjectUi gDefaultUi;
 ProjectUi* gUi = nullptr;
 
-template <typename F>
-void Step(F&& step) {
-    try {
-        step();
-    } catch (const std::exception&) {
-    }
-}
-
 void ShowMessage(const std::string& text) {
-    Step([&] { sys::MsgBox(text, sys::Buttons::OK, sys::Icon::None, ""); });
+    vb::SkipStdFailure([&] { sys::MsgBox(text, sys::Buttons::OK, sys::Icon::None, ""); });
 }
 
 std::string Description(const std::exception& e) {
@@ -113,7 +106,7 @@ bool AcquireWorkFileLock() {
     if (fd < 0) return true;
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         ::close(fd);
-        Step([] {
+        vb::SkipStdFailure([] {
             sys::MsgBox(WorkFileInUseMessage(), sys::Buttons::OK, sys::Icon::Exclamation, "");
         });
         return false;
@@ -149,27 +142,27 @@ void OpenWorkFile() {
     ProjectLookup = std::move(lookup);
     ProjectChanged = false;
     const bool metric = GetProjectRValue("MetricMode") == -1;
-    Step([&] { projectUi().ApplyUnits(metric); });
+    vb::SkipStdFailure([&] { projectUi().ApplyUnits(metric); });
 }
 
 void CloseProjectDatabase() {
     if (ProjectRecordset) {
-        Step([] { ProjectRecordset->Close(); });
-        Step([] {
+        vb::SkipStdFailure([] { ProjectRecordset->Close(); });
+        vb::SkipStdFailure([] {
             if (ProjectLookup) ProjectLookup->Close();
         });
     }
     ProjectRecordset.reset();
     ProjectLookup.reset();
-    Step([] {
+    vb::SkipStdFailure([] {
         if (ProjectDatabase) ProjectDatabase->Close();
     });
     ProjectDatabase.reset();
-    Step([] { projectUi().ProcessEvents(); });
+    vb::SkipStdFailure([] { projectUi().ProcessEvents(); });
 }
 
 void CloseChildForms() {
-    Step([] { projectUi().CloseChildForms(); });
+    vb::SkipStdFailure([] { projectUi().CloseChildForms(); });
 }
 
 namespace {
@@ -177,7 +170,7 @@ namespace {
 // Reopens the work file after a failed save or open, with the changed flag it had.
 void ReopenWorkFile(bool wasOpen, bool changed) {
     if (!wasOpen) return;
-    Step([] { OpenWorkFile(); });
+    vb::SkipStdFailure([] { OpenWorkFile(); });
     if (ProjectIsOpen()) ProjectChanged = changed;
 }
 
@@ -208,11 +201,11 @@ ProjectCheck CheckProjectFile(const std::string& path) {
             });
         }
     } catch (const vb::VbError& e) {
-        Step([&] { database->Close(); });
+        vb::SkipStdFailure([&] { database->Close(); });
         if (e.number() == vb::err::NotADatabase) return ProjectCheck::NotProject;
         throw;
     }
-    Step([&] { database->Close(); });
+    vb::SkipStdFailure([&] { database->Close(); });
     return ok ? ProjectCheck::Project : ProjectCheck::NotProject;
 }
 
@@ -255,23 +248,23 @@ bool OpenProject(const std::string& path) {
         ShowMessage("Error loading from " + path + ": " + Description(e));
         // The work file was replaced by what cannot be opened: start a new project instead.
         CloseProjectDatabase();
-        Step([] { NewProject(); });
+        vb::SkipStdFailure([] { NewProject(); });
         ProjectFileName.clear();
         return false;
     }
     ProjectFileName = path;
-    Step([&] { projectUi().SetMainCaption("KVL - " + path); });
+    vb::SkipStdFailure([&] { projectUi().SetMainCaption("KVL - " + path); });
     return true;
 }
 
 void OpenProjectDialog() {
     CloseChildForms();
-    Step([] {
+    vb::SkipStdFailure([] {
         std::error_code ec;
         fs::create_directories(ProjectsFolder(), ec);
     });
     std::optional<std::string> chosen;
-    Step([&] {
+    vb::SkipStdFailure([&] {
         sys::FileDialogRequest request;
         request.filter = kOpenFilter;
         request.initialDir = ProjectsFolder();
@@ -290,7 +283,7 @@ bool SaveProjectAsDialog() {
     std::error_code ec;
     fs::create_directories(ProjectsFolder(), ec);
     std::optional<std::string> chosen;
-    Step([&] {
+    vb::SkipStdFailure([&] {
         sys::FileDialogRequest request;
         request.filter = kSaveFilter;
         request.initialDir = ProjectsFolder();
@@ -321,7 +314,7 @@ bool SaveProject(const std::string& pathIn) {
         return false;
     }
     ProjectFileName = path;
-    Step([&] { projectUi().SetMainCaption("KVL - " + path); });
+    vb::SkipStdFailure([&] { projectUi().SetMainCaption("KVL - " + path); });
     return true;
 }
 
@@ -340,7 +333,7 @@ bool CloseProject(std::string& path) {
             return false;
         }
     }
-    Step([] {
+    vb::SkipStdFailure([] {
         std::error_code ec;
         fs::remove(WorkFilePath(), ec);
     });
@@ -352,7 +345,7 @@ bool CloseProject(std::string& path) {
 bool QuerySaveChanges(bool abortWhenNotSaved) {
     if (!ProjectChanged) return true;
     sys::Answer answer = sys::Answer::Cancel;
-    Step([&] {
+    vb::SkipStdFailure([&] {
         answer = sys::MsgBox(UnsavedChangesMessage(), sys::Buttons::YesNoCancel,
                              sys::Icon::Exclamation, "");
     });
@@ -489,7 +482,7 @@ void SortByDateDescending(std::vector<RecentRow>& rows) {
 void AddRecentFile(const std::string& path) {
     if (!ProgramDatabase || path.empty()) return;
     sys::BusyScope busy;
-    Step([&] {
+    vb::SkipStdFailure([&] {
         std::vector<RecentRow> rows = ReadRecentRows();
         // A stamp later than every recorded one, so the newest file always sorts first.
         Millis now = LocalNow();
@@ -529,10 +522,10 @@ void RenumberRecentFiles() {
     if (!ProgramDatabase) return;
     sys::BusyScope busy;
     std::vector<RecentRow> rows;
-    Step([&] { rows = ReadRecentRows(); });
+    vb::SkipStdFailure([&] { rows = ReadRecentRows(); });
     SortByDateDescending(rows);
     for (size_t i = 0; i < rows.size(); ++i) {
-        Step([&] {
+        vb::SkipStdFailure([&] {
             UpdateRecentRow("UPDATE RecentFiles SET SortOrder = ? WHERE rowid = ?",
                             {Variant(static_cast<long long>(i)),
                              Variant(static_cast<long long>(rows[i].rowid))});
@@ -543,7 +536,7 @@ void RenumberRecentFiles() {
 std::vector<std::string> RecentFiles() {
     std::vector<std::string> files(4);
     if (!ProgramDatabase) return files;
-    Step([&] {
+    vb::SkipStdFailure([&] {
         for (const RecentRow& row : ReadRecentRows()) {
             if (row.sortOrder < 0 || row.sortOrder >= 4) continue;
             files[static_cast<size_t>(row.sortOrder)] =
@@ -556,13 +549,13 @@ std::vector<std::string> RecentFiles() {
 void RefreshRecentFilesMenu() {
     sys::BusyScope busy;
     const std::vector<std::string> files = RecentFiles();
-    Step([&] { projectUi().RefreshRecentFilesMenu(files); });
+    vb::SkipStdFailure([&] { projectUi().RefreshRecentFilesMenu(files); });
 }
 
 void OpenRecentFile(int k) {
     if (!ProgramDatabase) return;
     std::string name;
-    Step([&] {
+    vb::SkipStdFailure([&] {
         for (const RecentRow& row : ReadRecentRows()) {
             if (row.sortOrder == k && row.fileName.isText()) name = row.fileName.text();
         }
@@ -572,10 +565,10 @@ void OpenRecentFile(int k) {
         if (OpenProject(name)) AddRecentFile(name);
         return;
     }
-    Step([] {
+    vb::SkipStdFailure([] {
         sys::MsgBox(kRecentMissingText, sys::Buttons::OK, sys::Icon::None, kRecentMissingTitle);
     });
-    Step([&] {
+    vb::SkipStdFailure([&] {
         for (const RecentRow& row : ReadRecentRows()) {
             if (row.sortOrder != k) continue;
             UpdateRecentRow(

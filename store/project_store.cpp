@@ -6,20 +6,12 @@
 #include <unordered_map>
 
 #include "platform/vb/convert.h"
+#include "platform/vb/skip_failure.h"
 #include "store/globals.h"
 
 namespace kv::store {
 
 namespace {
-
-// Runs one step; a step that fails leaves its target as it was and the caller goes on.
-template <typename F>
-void Step(F&& step) {
-    try {
-        step();
-    } catch (const std::exception&) {
-    }
-}
 
 // Row keys: an Empty index is treated as Null.
 Variant Key(const Variant& v) {
@@ -140,7 +132,7 @@ std::optional<VariableRow> FindVariable(const std::string& name) {
 
 // Writes both columns of a row; a failed write leaves the row as it was.
 void WriteRow(const ProjectRow& row, const Variant& rvalue, const Variant& svalue) {
-    Step([&] { Run(*ProjectDatabase, kWriteRow, {rvalue, svalue, row.rowid}); });
+    vb::SkipStdFailure([&] { Run(*ProjectDatabase, kWriteRow, {rvalue, svalue, row.rowid}); });
 }
 
 // An entry that empties the value: Null, Empty or the empty text (a number never is).
@@ -182,16 +174,16 @@ std::string ValueText(const std::string& name, const Variant& dim1, const Varian
     if (unitRow) {
         Variant unit = vb::Null;
         if (auto unitValue = FindProject(unitRow, dim1, dim2)) unit = unitValue->svalue;
-        Step([&] { factor = GetConversionFactor(unit); });
+        vb::SkipStdFailure([&] { factor = GetConversionFactor(unit); });
         row = FindProject(name, dim1, dim2);
         if (!row) return "";
     } else if (variable) {
-        Step([&] { factor = GetConversionFactor(variable->units); });
+        vb::SkipStdFailure([&] { factor = GetConversionFactor(variable->units); });
     }
     // Without a Variable row the pattern cannot be read and the value is not shown.
     if (!variable) return "";
     std::string result;
-    Step([&] {
+    vb::SkipStdFailure([&] {
         const Variant& pattern = variable->format;
         const std::string fmt = pattern.isNull() || pattern.isEmpty() ? "" : pattern.toString();
         if (row->rvalue.isNull() || row->rvalue.isEmpty()) {
@@ -251,7 +243,7 @@ void SetProjectValue(const std::string& name, const Variant& dim1, const Variant
     if (!row) return;
     double factor = 0.0;
     if (auto variable = FindVariable(name)) {
-        Step([&] { factor = GetConversionFactor(variable->units); });
+        vb::SkipStdFailure([&] { factor = GetConversionFactor(variable->units); });
     }
     Variant rvalue = vb::Null;
     Variant svalue = vb::Null;
@@ -307,7 +299,7 @@ void WriteRValue(const std::string& name, const Variant& dim1, const Variant& di
                  const Variant& value) {
     const std::optional<ProjectRow> row = FindProject(name, dim1, dim2);
     if (!row) return;
-    Step([&] { Run(*ProjectDatabase, kWriteRValue, {value, row->rowid}); });
+    vb::SkipStdFailure([&] { Run(*ProjectDatabase, kWriteRValue, {value, row->rowid}); });
 }
 
 }  // namespace
