@@ -22,7 +22,9 @@ const char* const kTagProperty = "tag";
 
 bool isHiddenState(const QWidget* w) { return w->property("kvHiddenState").toBool(); }
 
-int vbKeyCode(const QKeyEvent* e) {
+}  // namespace
+
+int keyCodeOf(const QKeyEvent* e) {
     switch (e->key()) {
         case Qt::Key_Return:
         case Qt::Key_Enter:
@@ -42,8 +44,6 @@ int vbKeyCode(const QKeyEvent* e) {
     if (e->key() >= Qt::Key_0 && e->key() <= Qt::Key_9) return '0' + (e->key() - Qt::Key_0);
     return e->key() & 0xffff;
 }
-
-}  // namespace
 
 Form* formOf(const QWidget* widget) {
     for (const QWidget* w = widget; w; w = w->parentWidget()) {
@@ -293,7 +293,7 @@ void Form::keyPressEvent(QKeyEvent* event) {
 bool Form::handleKey(QWidget* target, QKeyEvent* event) {
     QWidget* focused = QApplication::focusWidget();
     if (!isOwnWidget(focused)) focused = target;
-    const int code = vbKeyCode(event);
+    const int code = keyCodeOf(event);
     formKeyDown(code, focused);
     if (code != kKeyEnter) return false;
     // Enter presses a command button; check boxes and option buttons are not toggled by it.

@@ -9,6 +9,7 @@
 #include <functional>
 
 class QAbstractButton;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QMdiSubWindow;
@@ -19,6 +20,10 @@ namespace kv::screens {
 inline constexpr int kKeyEnter = 13;
 inline constexpr int kKeyF1 = 112;
 inline constexpr int kKeyF4 = 115;
+
+// The key code a key press gives the screens' handlers (Enter 13, Tab 9, Esc 27, Del 46,
+// F1.. 112.., letters and digits as their upper-case character).
+int keyCodeOf(const QKeyEvent* e);
 
 class Form : public QWidget {
     Q_OBJECT

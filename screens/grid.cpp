@@ -15,27 +15,6 @@ namespace kv::screens {
 
 namespace {
 
-int keyCodeOf(const QKeyEvent* e) {
-    switch (e->key()) {
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            return 13;
-        case Qt::Key_Tab:
-        case Qt::Key_Backtab:
-            return 9;
-        case Qt::Key_Escape:
-            return 27;
-        case Qt::Key_Delete:
-            return 46;
-        default:
-            break;
-    }
-    if (e->key() >= Qt::Key_F1 && e->key() <= Qt::Key_F24) return 112 + (e->key() - Qt::Key_F1);
-    if (e->key() >= Qt::Key_A && e->key() <= Qt::Key_Z) return 'A' + (e->key() - Qt::Key_A);
-    if (e->key() >= Qt::Key_0 && e->key() <= Qt::Key_9) return '0' + (e->key() - Qt::Key_0);
-    return e->key() & 0xffff;
-}
-
 int shiftOf(const QKeyEvent* e) {
     int s = 0;
     if (e->modifiers() & Qt::ShiftModifier) s |= 1;
