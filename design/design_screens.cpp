@@ -42,6 +42,17 @@ void ChainTabOrder(const QList<QWidget*>& order) {
     for (int i = 1; i < order.size(); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
 }
 
+// A screen with one side: the inputs above, the status display and the buttons below.
+void LayOutOneSide(QWidget* screen, QGroupBox* inputs, QGroupBox* status, QGridLayout* buttons) {
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(status, 1);
+    bottom->addLayout(buttons);
+    auto* layout = new QVBoxLayout(screen);
+    layout->addWidget(inputs);
+    layout->addLayout(bottom);
+    layout->addStretch(1);
+}
+
 // The EC default: with the cursor in an empty EC, 6750 x MR is stored first (in the unit
 // system shown). A modulus of rupture without a number stores nothing.
 void StoreElasticModulusDefault(InputScreen& screen, const QString& field) {
@@ -97,13 +108,7 @@ RigidDesignScreen::RigidDesignScreen() : InputScreen(S(kRigidDesignName), S(kRig
     buttons->addWidget(cross, 0, 1);
     buttons->addWidget(ok, 1, 0);
     buttons->addWidget(help, 1, 1);
-    auto* bottom = new QHBoxLayout;
-    bottom->addWidget(status, 1);
-    bottom->addLayout(buttons);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(inputs);
-    layout->addLayout(bottom);
-    layout->addStretch(1);
+    LayOutOneSide(this, inputs, status, buttons);
 }
 
 void RigidDesignScreen::solveFor() {
@@ -122,12 +127,7 @@ void RigidDesignScreen::crossSection() {
 
 void RigidDesignScreen::helpClicked() {
     if (!requireSelectedField()) return;
-    if (statusShowsWarning(QStringLiteral("SolveFor"))) {
-        screens::InputChangedWarning = true;
-    } else {
-        screens::InputChangedWarning = false;
-        screens::InputChangedWarning2 = false;
-    }
+    carrySolveForWarning();
     const QString field = solveForField();
     if (field == QLatin1String("K")) {
         if (screens::Form* calc = showWindow(S(kKValueHelpName))) {
@@ -177,10 +177,8 @@ FlexibleDesignScreen::FlexibleDesignScreen()
         boxes << addInputRow(rows, S(f.variable), S(f.caption), f.units);
 
     QGroupBox* status = addStatusFrame(QStringLiteral("SolveFor"));
-    auto* layer = addButton(QStringLiteral("Command4"), S(kLayerDetermButton), [this] {
-        storeScalar(QStringLiteral("SNCarry"), QStringLiteral("SN"));
-        showWindow(S(kLayerDeterminationName));
-    });
+    auto* layer = addButton(QStringLiteral("Command4"), S(kLayerDetermButton),
+                            [this] { showLayerDetermination(); });
     auto* solve = addButton(QStringLiteral("Command1"), S(kSolveForButton), [this] { solveFor(); });
     auto* cross =
         addButton(QStringLiteral("Command2"), S(kCrossSectionButton), [this] { crossSection(); });
@@ -196,13 +194,7 @@ FlexibleDesignScreen::FlexibleDesignScreen()
     buttons->addWidget(layer, 1, 0);
     buttons->addWidget(ok, 1, 1);
     buttons->addWidget(help, 2, 1);
-    auto* bottom = new QHBoxLayout;
-    bottom->addWidget(status, 1);
-    bottom->addLayout(buttons);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(inputs);
-    layout->addLayout(bottom);
-    layout->addStretch(1);
+    LayOutOneSide(this, inputs, status, buttons);
 }
 
 void FlexibleDesignScreen::solveFor() {
@@ -220,20 +212,10 @@ void FlexibleDesignScreen::crossSection() {
 
 void FlexibleDesignScreen::helpClicked() {
     if (!requireSelectedField()) return;
-    if (statusShowsWarning(QStringLiteral("SolveFor"))) {
-        screens::InputChangedWarning = true;
-    } else {
-        screens::InputChangedWarning = false;
-        screens::InputChangedWarning2 = false;
-    }
+    carrySolveForWarning();
     const QString field = solveForField();
     if (field == QLatin1String("RM")) {
-        if (screens::Form* calc = showWindow(S(kResilientModulusHelpName))) {
-            setHiddenTextOf(calc, QStringLiteral("FieldName"), QStringLiteral("RM"));
-            SetHelpTarget(QStringLiteral("RM"));
-            letEventsRun();
-            return;
-        }
+        if (openResilientModulusHelp()) return;
     } else if (field == QLatin1String("SN")) {
         if (showWindow(S(kStructuralNumberHelpName))) return;
     }
@@ -293,10 +275,8 @@ CombinedDesignScreen::CombinedDesignScreen()
         addButton(QStringLiteral("Command4"), S(kSolveForButton), [this] { solveFlexible(); });
     auto* cross = addButton(QStringLiteral("Command2"), S(kCombinedCrossSectionButton),
                             [this] { crossSection(); });
-    auto* layer = addButton(QStringLiteral("Command5"), S(kCombinedLayerDetermButton), [this] {
-        storeScalar(QStringLiteral("SNCarry"), QStringLiteral("SN"));
-        showWindow(S(kLayerDeterminationName));
-    });
+    auto* layer = addButton(QStringLiteral("Command5"), S(kCombinedLayerDetermButton),
+                            [this] { showLayerDetermination(); });
     auto* ok = addButton(QStringLiteral("cmdClose"), S(kOkButton), [this] { unloadForm(); });
     auto* help = addDesignHelpButton();
     order << solveRigidButton << solveFlexButton << cross << layer << ok << help;
@@ -358,12 +338,7 @@ void CombinedDesignScreen::helpClicked() {
             return;
         }
     } else if (field == QLatin1String("RM")) {
-        if (screens::Form* calc = showWindow(S(kResilientModulusHelpName))) {
-            setHiddenTextOf(calc, QStringLiteral("FieldName"), QStringLiteral("RM"));
-            SetHelpTarget(QStringLiteral("RM"));
-            letEventsRun();
-            return;
-        }
+        if (openResilientModulusHelp()) return;
     }
     StoreElasticModulusDefault(*this, field);
     openFieldHelp();

@@ -16,6 +16,7 @@
 #include "design/field_help.h"
 #include "platform/sys/dialogs.h"
 #include "platform/vb/convert.h"
+#include "screens/engine_state.h"
 #include "screens/window_registry.h"
 #include "store/project_store.h"
 
@@ -181,6 +182,29 @@ void InputScreen::letEventsRun() {
 void InputScreen::storeScalar(const QString& name, const QString& value) {
     store::SetProjectValue(name.toStdString(), vb::Null, vb::Null,
                            vb::Variant(value.toStdString()));
+}
+
+void InputScreen::carrySolveForWarning() {
+    if (statusShowsWarning(QStringLiteral("SolveFor"))) {
+        screens::InputChangedWarning = true;
+    } else {
+        screens::InputChangedWarning = false;
+        screens::InputChangedWarning2 = false;
+    }
+}
+
+bool InputScreen::openResilientModulusHelp() {
+    screens::Form* calc = showWindow(QString::fromUtf8(kResilientModulusHelpName));
+    if (!calc) return false;
+    setHiddenTextOf(calc, QStringLiteral("FieldName"), QStringLiteral("RM"));
+    SetHelpTarget(QStringLiteral("RM"));
+    letEventsRun();
+    return true;
+}
+
+void InputScreen::showLayerDetermination() {
+    storeScalar(QStringLiteral("SNCarry"), QStringLiteral("SN"));
+    showWindow(QString::fromUtf8(kLayerDeterminationName));
 }
 
 }  // namespace kv::design

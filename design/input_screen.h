@@ -74,6 +74,14 @@ class InputScreen : public screens::ScreenForm {
     // Stores a scalar project value as entered in the unit system shown.
     static void storeScalar(const QString& name, const QString& value);
 
+    // The help button's warning step on a screen with one status display: the help window
+    // carries a warning shown in SolveFor; without one, both warnings are cleared.
+    void carrySolveForWarning();
+    // Opens the resilient modulus calculator for RM; false when it is not there.
+    bool openResilientModulusHelp();
+    // The layer determination window, carrying SN.
+    void showLayerDetermination();
+
   private:
     int widthTwips_ = 0;
     int heightTwips_ = 0;
