@@ -1,9 +1,11 @@
 #include "design/help_calculators.h"
 
 #include <QLayout>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QObject>
+#include <QPalette>
 #include <algorithm>
 
 #include "design/help_handover.h"
@@ -61,6 +63,17 @@ void ReactivateCaller(screens::Form* caller) {
     auto& registry = screens::WindowRegistry::instance();
     if (!registry.openForms().contains(caller)) return;
     registry.activate(caller);
+}
+
+QLineEdit* GreyOutputBox(QWidget* parent, Qt::Alignment alignment) {
+    auto* e = new QLineEdit(parent);
+    e->setReadOnly(true);
+    e->setFocusPolicy(Qt::NoFocus);
+    e->setAlignment(alignment);
+    QPalette grey = e->palette();
+    grey.setColor(QPalette::Base, QColor(192, 192, 192));
+    e->setPalette(grey);
+    return e;
 }
 
 void FitWindowToContents(screens::Form& form) {

@@ -46,6 +46,9 @@ void ReactivateCaller(screens::Form* caller);
 // Grows a calculator's window where its twips size is too small for its contents (a larger
 // font), centred again; never shrinks it.
 void FitWindowToContents(screens::Form& form);
+// A read-only grey box that shows a result; it takes no focus.
+QLineEdit* GreyOutputBox(QWidget* parent,
+                         Qt::Alignment alignment = Qt::AlignRight | Qt::AlignVCenter);
 
 // The composite k-value calculator.
 class KValueHelp : public screens::ScreenForm {

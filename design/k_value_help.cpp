@@ -69,13 +69,7 @@ KValueHelp::KValueHelp() : ScreenForm(kKValueWindow) {
         ++row;
     }
     rows->addWidget(new QLabel(kKLabelK, this), row, 0);
-    auto* k = new QLineEdit(this);
-    k->setReadOnly(true);
-    k->setFocusPolicy(Qt::NoFocus);
-    k->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    QPalette grey = k->palette();
-    grey.setColor(QPalette::Base, QColor(192, 192, 192));
-    k->setPalette(grey);
+    auto* k = GreyOutputBox(this);
     addControl(k, "K", "K");
     rows->addWidget(k, row, 1);
     auto* uk = new QLabel("pci", this);

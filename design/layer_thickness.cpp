@@ -30,17 +30,6 @@ namespace kv::design {
 
 namespace {
 
-QLineEdit* GreyBox(QWidget* parent, bool multiLine = false) {
-    auto* e = new QLineEdit(parent);
-    e->setReadOnly(true);
-    e->setFocusPolicy(Qt::NoFocus);
-    e->setAlignment(multiLine ? Qt::AlignCenter : (Qt::AlignRight | Qt::AlignVCenter));
-    QPalette grey = e->palette();
-    grey.setColor(QPalette::Base, QColor(192, 192, 192));
-    e->setPalette(grey);
-    return e;
-}
-
 const QStringList kCaptions = {"Layer Material",          "Layer Coefficient, a",
                                "Drainage Coefficient, m", "Layer Thickness",
                                "Layer Struct No, SNi",    "Additional Thickness Needed"};
@@ -70,11 +59,11 @@ LayerThicknessScreen::LayerThicknessScreen() : ScreenForm(kLayerThicknessWindow)
     auto* additUnits = new QLabel("inches", this);
     addControl(additUnits, "uLDAdditThick", "uLDAdditThick");
 
-    auto* sn = addInput("SN", GreyBox(this));
-    auto* ssn = addInput("SSN", GreyBox(this));
+    auto* sn = addInput("SN", GreyOutputBox(this));
+    auto* ssn = addInput("SSN", GreyOutputBox(this));
     auto* uSN = addUnitLabel("SN", new QLabel("ESN", this));
     auto* uSSN = addUnitLabel("SSN", new QLabel("ESN", this));
-    res_ = GreyBox(this, true);
+    res_ = GreyOutputBox(this, Qt::AlignCenter);
     res_->setMinimumWidth(res_->fontMetrics().horizontalAdvance(kStructureShort) + 16);
     addControl(res_, "Res");
     auto* ok = new QPushButton("&OK", this);

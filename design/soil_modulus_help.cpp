@@ -27,17 +27,6 @@ bool IsSoilModulusCaller(const QString& name) {
     return callers.contains(name);
 }
 
-QLineEdit* OutputBox(QWidget* parent) {
-    auto* e = new QLineEdit(parent);
-    e->setReadOnly(true);
-    e->setFocusPolicy(Qt::NoFocus);
-    e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    QPalette grey = e->palette();
-    grey.setColor(QPalette::Base, QColor(192, 192, 192));
-    e->setPalette(grey);
-    return e;
-}
-
 // Wide enough for the largest modulus the formats show.
 void SetModulusWidth(QLineEdit* e) {
     e->setMinimumWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("000,000,000.0")) + 16);
@@ -61,13 +50,13 @@ SoilModulusHelp::SoilModulusHelp() : ScreenForm(kSoilModulusWindow) {
     auto* rval = addInput("RVAL");
     grid->addWidget(rval, 0, 4);
     grid->addWidget(new QLabel("Resilient Modulus:", this), 1, 0);
-    grid->addWidget(addInput("OCBR", OutputBox(this)), 1, 1);
+    grid->addWidget(addInput("OCBR", GreyOutputBox(this)), 1, 1);
     grid->addWidget(addUnitLabel("OCBR", new QLabel("psi", this)), 1, 2);
     grid->addWidget(new QLabel("Resilient Modulus, psi:", this), 1, 3);
-    grid->addWidget(addInput("ORVAL", OutputBox(this)), 1, 4);
+    grid->addWidget(addInput("ORVAL", GreyOutputBox(this)), 1, 4);
     grid->addWidget(addUnitLabel("ORVAL", new QLabel("psi", this)), 1, 5);
     grid->addWidget(new QLabel("Subgrade Resilient Modulus:", this), 2, 0);
-    grid->addWidget(addInput("V", OutputBox(this)), 2, 1);
+    grid->addWidget(addInput("V", GreyOutputBox(this)), 2, 1);
     for (const char* name : {"CBR", "RVAL", "OCBR", "ORVAL", "V"}) SetModulusWidth(box(name));
     auto* msg2 = new QLabel(QString::fromStdString(SrmNotesText()), this);
     msg2->setWordWrap(true);
