@@ -267,6 +267,20 @@ struct Recordset::Impl {
         }
     }
 
+    // MoveFirst (first) or MoveLast.
+    void MoveToEdge(bool first) {
+        C();
+        mode = Mode::None;
+        if (IsTable()) {
+            TableEdge(first);
+            if (eof) throw NoCurrent();
+            return;
+        }
+        if (rows.empty()) throw NoCurrent();
+        pos = first ? 0 : static_cast<int64_t>(rows.size()) - 1;
+        deleted = false;
+    }
+
     std::vector<Variant> CurrentKey() const {
         std::vector<Variant> keys;
         for (int k : keyColumns) keys.push_back(cur.values[k]);
@@ -486,33 +500,9 @@ bool Recordset::Bof() const {
 
 bool Recordset::NoMatch() const { return impl_->noMatch; }
 
-void Recordset::MoveFirst() {
-    Impl& r = *impl_;
-    r.C();
-    r.mode = Impl::Mode::None;
-    if (r.IsTable()) {
-        r.TableEdge(true);
-        if (r.eof) throw NoCurrent();
-        return;
-    }
-    if (r.rows.empty()) throw NoCurrent();
-    r.pos = 0;
-    r.deleted = false;
-}
+void Recordset::MoveFirst() { impl_->MoveToEdge(true); }
 
-void Recordset::MoveLast() {
-    Impl& r = *impl_;
-    r.C();
-    r.mode = Impl::Mode::None;
-    if (r.IsTable()) {
-        r.TableEdge(false);
-        if (r.eof) throw NoCurrent();
-        return;
-    }
-    if (r.rows.empty()) throw NoCurrent();
-    r.pos = static_cast<int64_t>(r.rows.size()) - 1;
-    r.deleted = false;
-}
+void Recordset::MoveLast() { impl_->MoveToEdge(false); }
 
 void Recordset::MoveNext() {
     Impl& r = *impl_;
