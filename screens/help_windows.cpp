@@ -95,6 +95,20 @@ void SetTagByName(Form& form, const char* name, const QString& tag) {
     Form::setTag(w, tag);
 }
 
+// HelpText, Label and HelpHead of a help window from the variable's row, each step on its own.
+void SetHelpTexts(Form& helpWindow, const VariableRow& var) {
+    vb::SkipFailure([&] { SetTextByName(helpWindow, "HelpText", Q(var.helpText)); });
+    vb::SkipFailure([&] { SetTextByName(helpWindow, "Label", Q(var.desc)); });
+    vb::SkipFailure(
+        [&] { SetTextByName(helpWindow, "HelpHead", kHelpHeadPrefix + Q(var.helpHead)); });
+}
+
+// A variable without help text: the window says so and is shown.
+void ShowWithoutHelpText(Form& helpWindow, const QString& variable) {
+    vb::SkipFailure([&] { SetTextByName(helpWindow, "HelpText", kNoHelpInWindow + variable); });
+    vb::SkipFailure([&] { helpWindow.show(); });
+}
+
 bool IsSpecialUnit(const QString& u) {
     return u.isEmpty() || u == "No Units" || u == "18 kip ESAL's" || u == "80kN ESAL's" ||
            u == "ESN" || u == "MSN";
@@ -517,10 +531,7 @@ void ShowFieldHelpOvAA(Form& caller, Form& helpWindow) {
         return;
     }
     if (!var.helpText.isNull()) {
-        vb::SkipFailure([&] { SetTextByName(helpWindow, "HelpText", Q(var.helpText)); });
-        vb::SkipFailure([&] { SetTextByName(helpWindow, "Label", Q(var.desc)); });
-        vb::SkipFailure(
-            [&] { SetTextByName(helpWindow, "HelpHead", kHelpHeadPrefix + Q(var.helpHead)); });
+        SetHelpTexts(helpWindow, var);
         vb::SkipFailure([&] {
             SetTextByName(helpWindow, "TextBox",
                           QString::fromStdString(
@@ -530,8 +541,7 @@ void ShowFieldHelpOvAA(Form& caller, Form& helpWindow) {
         vb::SkipFailure([&] { SetTextByName(helpWindow, "Units", Q(var.units)); });
         return;
     }
-    vb::SkipFailure([&] { SetTextByName(helpWindow, "HelpText", kNoHelpInWindow + qname); });
-    vb::SkipFailure([&] { helpWindow.show(); });
+    ShowWithoutHelpText(helpWindow, qname);
 }
 
 void ShowGridScreenHelp(Form& frm, int row, int column) {
@@ -605,10 +615,7 @@ void ShowFieldHelpGrid(Form& caller, Form& helpWindow, int row, int column) {
         return;
     }
     if (!var.helpText.isNull()) {
-        vb::SkipFailure([&] { SetTextByName(helpWindow, "HelpText", Q(var.helpText)); });
-        vb::SkipFailure([&] { SetTextByName(helpWindow, "Label", Q(var.desc)); });
-        vb::SkipFailure(
-            [&] { SetTextByName(helpWindow, "HelpHead", kHelpHeadPrefix + Q(var.helpHead)); });
+        SetHelpTexts(helpWindow, var);
         vb::SkipFailure([&] {
             SetTextByName(helpWindow, "TextBox",
                           QString::fromStdString(vb::Format(
@@ -617,8 +624,7 @@ void ShowFieldHelpGrid(Form& caller, Form& helpWindow, int row, int column) {
         });
         return;
     }
-    vb::SkipFailure([&] { SetTextByName(helpWindow, "HelpText", kNoHelpInWindow + qname); });
-    vb::SkipFailure([&] { helpWindow.show(); });
+    ShowWithoutHelpText(helpWindow, qname);
 }
 
 }  // namespace kv::screens
