@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "db_fixture.h"
+#include "support/error_number.h"
 
 using kv::db::Database;
 using kv::db::FieldDef;
@@ -18,15 +19,7 @@ using kv::vb::VbError;
 
 namespace {
 
-template <typename F>
-int ErrorNumber(F&& f) {
-    try {
-        f();
-    } catch (const VbError& e) {
-        return e.number();
-    }
-    return 0;
-}
+using kvtest::ErrorNumber;
 
 Database::Options Opts(bool exclusive, bool readOnly = false, bool scratch = false) {
     Database::Options o;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "db_fixture.h"
+#include "support/error_number.h"
 
 using kv::db::Database;
 using kv::db::Recordset;
@@ -11,15 +12,7 @@ using kv::vb::VbError;
 
 namespace {
 
-template <typename F>
-int ErrorNumber(F&& f) {
-    try {
-        f();
-    } catch (const VbError& e) {
-        return e.number();
-    }
-    return 0;
-}
+using kvtest::ErrorNumber;
 
 class RecordsetTest : public ::testing::Test {
 protected:

@@ -2,6 +2,7 @@
 
 #include "db_fixture.h"
 #include "platform/db/sql_dialect.h"
+#include "support/error_number.h"
 
 using kv::db::Database;
 using kv::db::RecordsetType;
@@ -12,15 +13,7 @@ using kv::vb::VbError;
 
 namespace {
 
-template <typename F>
-int ErrorNumber(F&& f) {
-    try {
-        f();
-    } catch (const VbError& e) {
-        return e.number();
-    }
-    return 0;
-}
+using kvtest::ErrorNumber;
 
 TEST(JetDialect, Translation) {
     struct Case {

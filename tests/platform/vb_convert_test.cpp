@@ -8,20 +8,13 @@
 #include "platform/vb/convert.h"
 #include "platform/vb/variant.h"
 #include "platform/vb/vb_error.h"
+#include "support/error_number.h"
 
 using namespace kv::vb;
 
 namespace {
 
-template <typename F>
-int errorNumberOf(F&& f) {
-    try {
-        f();
-    } catch (const VbError& e) {
-        return e.number();
-    }
-    return 0;
-}
+using kvtest::ErrorNumber;
 
 struct FormatCase {
     double value;
@@ -144,7 +137,7 @@ TEST(VbCStr, DefaultNumberText) {
     EXPECT_EQ(CStr(Variant(-12)), "-12");
     EXPECT_EQ(CStr(Variant("text")), "text");
     EXPECT_EQ(CStr(Variant()), "");
-    EXPECT_EQ(errorNumberOf([] { CStr(Variant::null()); }), err::InvalidUseOfNull);
+    EXPECT_EQ(ErrorNumber([] { CStr(Variant::null()); }), err::InvalidUseOfNull);
 }
 
 TEST(VbParseNumber, ReadsLikeCDbl) {
@@ -212,10 +205,10 @@ TEST(VbCDbl, Errors) {
     EXPECT_EQ(CDbl(Variant()), 0.0);
     EXPECT_EQ(CDbl(Variant(true)), -1.0);
     EXPECT_EQ(CDbl(Variant("1,000")), 1000.0);
-    EXPECT_EQ(errorNumberOf([] { CDbl(Variant::null()); }), err::InvalidUseOfNull);
-    EXPECT_EQ(errorNumberOf([] { CDbl(Variant("abc")); }), err::TypeMismatch);
-    EXPECT_EQ(errorNumberOf([] { CDbl(Variant("")); }), err::TypeMismatch);
-    EXPECT_EQ(errorNumberOf([] { CDbl(Variant("1e400")); }), err::Overflow);
+    EXPECT_EQ(ErrorNumber([] { CDbl(Variant::null()); }), err::InvalidUseOfNull);
+    EXPECT_EQ(ErrorNumber([] { CDbl(Variant("abc")); }), err::TypeMismatch);
+    EXPECT_EQ(ErrorNumber([] { CDbl(Variant("")); }), err::TypeMismatch);
+    EXPECT_EQ(ErrorNumber([] { CDbl(Variant("1e400")); }), err::Overflow);
 }
 
 TEST(VbVal, NumericPrefixRule) {
@@ -233,7 +226,7 @@ TEST(VbVal, NumericPrefixRule) {
         {"&H", 0},      {"&Q5", 0},
     };
     for (const auto& c : cases) EXPECT_DOUBLE_EQ(Val(c.text), c.expected) << '"' << c.text << '"';
-    EXPECT_EQ(errorNumberOf([] { Val("1e400"); }), err::Overflow);
+    EXPECT_EQ(ErrorNumber([] { Val("1e400"); }), err::Overflow);
 }
 
 TEST(VbCInt, BankersRoundingAndRange) {
@@ -274,7 +267,7 @@ TEST(VbCInt, BankersRoundingAndRange) {
         {Variant::null(), err::InvalidUseOfNull},
     };
     for (const auto& f : failures)
-        EXPECT_EQ(errorNumberOf([&] { CInt(f.value); }), f.error) << CStr(Format(f.value, ""));
+        EXPECT_EQ(ErrorNumber([&] { CInt(f.value); }), f.error) << CStr(Format(f.value, ""));
 }
 
 TEST(VbCLng, RoundingAndRange) {
@@ -282,9 +275,9 @@ TEST(VbCLng, RoundingAndRange) {
     EXPECT_EQ(CLng(-2147483648.5), -2147483647 - 1);
     EXPECT_EQ(CLng(100000.5), 100000);
     EXPECT_EQ(CLng(100001.5), 100002);
-    EXPECT_EQ(errorNumberOf([] { CLng(2147483647.5); }), err::Overflow);
-    EXPECT_EQ(errorNumberOf([] { CLng(2.5e9); }), err::Overflow);
-    EXPECT_EQ(errorNumberOf([] { CLng(Variant(5000000000LL)); }), err::Overflow);
+    EXPECT_EQ(ErrorNumber([] { CLng(2147483647.5); }), err::Overflow);
+    EXPECT_EQ(ErrorNumber([] { CLng(2.5e9); }), err::Overflow);
+    EXPECT_EQ(ErrorNumber([] { CLng(Variant(5000000000LL)); }), err::Overflow);
 }
 
 TEST(VbRoundHalfAway, Cases) {
@@ -374,9 +367,9 @@ TEST(VbVariant, Conversions) {
     EXPECT_EQ(Variant().toString(), "");
     EXPECT_EQ(Variant("1,000").toDouble(), 1000.0);
     EXPECT_EQ(Variant(2.5).toString(), "2.5");
-    EXPECT_EQ(errorNumberOf([] { Variant::null().toDouble(); }), err::InvalidUseOfNull);
-    EXPECT_EQ(errorNumberOf([] { Variant::null().toString(); }), err::InvalidUseOfNull);
-    EXPECT_EQ(errorNumberOf([] { Variant("x").toDouble(); }), err::TypeMismatch);
+    EXPECT_EQ(ErrorNumber([] { Variant::null().toDouble(); }), err::InvalidUseOfNull);
+    EXPECT_EQ(ErrorNumber([] { Variant::null().toString(); }), err::InvalidUseOfNull);
+    EXPECT_EQ(ErrorNumber([] { Variant("x").toDouble(); }), err::TypeMismatch);
 
     EXPECT_EQ(Variant::null().toDoubleOr(-9), -9);
     EXPECT_EQ(Variant().toDoubleOr(-9), -9);
