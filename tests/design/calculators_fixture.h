@@ -21,7 +21,7 @@
 #include "store/globals.h"
 #include "store/project_files.h"
 #include "store/project_store.h"
-#include "support/temp_dir.h"
+#include "support/program_folder.h"
 
 namespace kvtest {
 
@@ -48,22 +48,13 @@ class StandInCaller : public kv::screens::ScreenForm {
 class CalculatorTest : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
-        namespace fs = std::filesystem;
-        folder_ = new TempDir();
-        fs::copy(builtProgramDir() + "/DataBase", folder_->path() / "DataBase",
-                 fs::copy_options::recursive);
-        fs::copy_file(builtProgramDir() + "/brax.ini", folder_->path() / "brax.ini");
-        kv::sys::SetProgramFolder(folder_->str());
-        kv::store::OpenProgramDatabases(folder_->str());
+        folder_ = new ProgramFolderCopy();
         auto& registry = kv::screens::WindowRegistry::instance();
         for (const char* name : {"DeF", "DeS", "DeR"})
             registry.registerWindow(name, [name] { return new StandInCaller(name); });
         kv::design::RegisterHelpCalculators();
     }
     static void TearDownTestSuite() {
-        kv::store::CloseProjectDatabase();
-        kv::store::ReleaseWorkFileLock();
-        kv::store::ResetGlobals();
         delete folder_;
         folder_ = nullptr;
     }
@@ -127,7 +118,7 @@ class CalculatorTest : public ::testing::Test {
     QMdiArea* area_ = nullptr;
 
   private:
-    static inline TempDir* folder_ = nullptr;
+    static inline ProgramFolderCopy* folder_ = nullptr;
 };
 
 }  // namespace kvtest

@@ -23,7 +23,7 @@
 #include "store/globals.h"
 #include "store/project_files.h"
 #include "store/project_store.h"
-#include "support/temp_dir.h"
+#include "support/program_folder.h"
 
 // Readable failure messages for Qt texts.
 inline void PrintTo(const QString& s, std::ostream* os) {
@@ -34,19 +34,8 @@ namespace kvtest {
 
 class DesignWindowTest : public ::testing::Test {
   protected:
-    static void SetUpTestSuite() {
-        namespace fs = std::filesystem;
-        folder_ = new TempDir();
-        fs::copy(builtProgramDir() + "/DataBase", folder_->path() / "DataBase",
-                 fs::copy_options::recursive);
-        fs::copy_file(builtProgramDir() + "/brax.ini", folder_->path() / "brax.ini");
-        kv::sys::SetProgramFolder(folder_->str());
-        kv::store::OpenProgramDatabases(folder_->str());
-    }
+    static void SetUpTestSuite() { folder_ = new ProgramFolderCopy(); }
     static void TearDownTestSuite() {
-        kv::store::CloseProjectDatabase();
-        kv::store::ReleaseWorkFileLock();
-        kv::store::ResetGlobals();
         delete folder_;
         folder_ = nullptr;
     }
@@ -140,7 +129,7 @@ class DesignWindowTest : public ::testing::Test {
     QMdiArea* area_ = nullptr;
 
   private:
-    static inline TempDir* folder_ = nullptr;
+    static inline ProgramFolderCopy* folder_ = nullptr;
 };
 
 }  // namespace kvtest
