@@ -9,27 +9,16 @@
 #include "platform/db/database.h"
 #include "store/globals.h"
 #include "store/project_store.h"
-#include "support/temp_dir.h"
+#include "support/template_work_file.h"
 
 namespace kvtest {
-
-// The work file is a scratch copy, opened as the program opens it.
-inline kv::db::Database::Options Scratch() {
-    kv::db::Database::Options options;
-    options.scratch = true;
-    return options;
-}
 
 class WorkDbTest : public ::testing::Test {
   protected:
     using Variant = kv::vb::Variant;
 
     void SetUp() override {
-        const std::string work = dir_.file("kvlwork.tmp");
-        std::filesystem::copy_file(builtProgramDir() + "/DataBase/kvlwork.tpl", work);
-        kv::store::ProjectDatabase = kv::db::Database::Open(work, Scratch());
-        kv::store::ProjectLookup = kv::store::ProjectDatabase->OpenTable("Project");
-        kv::store::ProjectLookup->SetIndex("Lookup");
+        ASSERT_NO_FATAL_FAILURE(OpenTemplateWorkFile(dir_, Scratch()));
         kv::store::MetricFlag = 0;
     }
     void TearDown() override { kv::store::ResetGlobals(); }

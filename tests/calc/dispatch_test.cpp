@@ -14,7 +14,7 @@
 #include "platform/vb/vb_error.h"
 #include "store/globals.h"
 #include "store/project_store.h"
-#include "support/temp_dir.h"
+#include "support/template_work_file.h"
 
 namespace kv::calc {
 namespace {
@@ -79,11 +79,7 @@ class ScopedScreen {
 class DispatchStore : public ::testing::Test {
   protected:
     void SetUp() override {
-        const std::string work = dir_.file("kvlwork.tmp");
-        std::filesystem::copy_file(kvtest::builtProgramDir() + "/DataBase/kvlwork.tpl", work);
-        store::ProjectDatabase = db::Database::Open(work);
-        store::ProjectLookup = store::ProjectDatabase->OpenTable("Project");
-        store::ProjectLookup->SetIndex("Lookup");
+        ASSERT_NO_FATAL_FAILURE(kvtest::OpenTemplateWorkFile(dir_, {}));
         store::MetricFlag = 0;
         InitCalcConstants();
     }

@@ -15,7 +15,7 @@
 #include "platform/sys/environment.h"
 #include "store/globals.h"
 #include "store/project_store.h"
-#include "support/temp_dir.h"
+#include "support/template_work_file.h"
 
 namespace kv::calc {
 namespace {
@@ -459,11 +459,7 @@ const char* const kRigNames[] = {"DEPTH", "RIGE18", "RIGREL", "RIGDEV", "MR",   
 class SolveStore : public ::testing::Test {
   protected:
     void SetUp() override {
-        const std::string work = dir_.file("kvlwork.tmp");
-        std::filesystem::copy_file(kvtest::builtProgramDir() + "/DataBase/kvlwork.tpl", work);
-        store::ProjectDatabase = db::Database::Open(work);
-        store::ProjectLookup = store::ProjectDatabase->OpenTable("Project");
-        store::ProjectLookup->SetIndex("Lookup");
+        ASSERT_NO_FATAL_FAILURE(kvtest::OpenTemplateWorkFile(dir_, {}));
         store::MetricFlag = 0;
         InitCalcConstants();
         for (const char* n : kFlexNames) Row(n);

@@ -15,7 +15,7 @@
 #include "platform/vb/vb_error.h"
 #include "store/globals.h"
 #include "store/project_store.h"
-#include "support/temp_dir.h"
+#include "support/template_work_file.h"
 
 namespace {
 
@@ -119,16 +119,8 @@ TEST(OverlayEquations, AResultThatIsNoFiniteNumberIsAnError) {
 class OverlayStore : public ::testing::Test {
   protected:
     void SetUp() override {
-        const std::string tpl = kvtest::builtProgramDir() + "/DataBase/kvlwork.tpl";
-        ASSERT_TRUE(std::filesystem::exists(tpl)) << tpl;
-        const std::string work = dir_.file("kvlwork.tmp");
-        std::filesystem::copy_file(tpl, work);
-        kv::db::Database::Options options;
-        options.scratch = true;  // a work copy, as the program opens it
-        kv::store::ProjectDatabase = kv::db::Database::Open(work, options);
+        ASSERT_NO_FATAL_FAILURE(kvtest::OpenTemplateWorkFile(dir_, kvtest::Scratch()));
         kv::store::ProjectRecordset = kv::store::ProjectDatabase->OpenTable("Project");
-        kv::store::ProjectLookup = kv::store::ProjectDatabase->OpenTable("Project");
-        kv::store::ProjectLookup->SetIndex("Lookup");
     }
     void TearDown() override { kv::store::ResetGlobals(); }
 
