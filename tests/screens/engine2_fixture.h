@@ -39,6 +39,10 @@ namespace kvtest {
 
 using kv::vb::Variant;
 
+// The columns of the fixture's layer grid.
+inline const QStringList kLayerColumns = {"EXISTMAT", "EXISTLT",   "EXISTDC", "ACSURFLC",
+                                          "E2LOAD",   "EXISTEFSN", "AxleType"};
+
 // A grid screen of the fixture: hidden Dim2, a grid bound with the default events.
 class FixtureGridScreen : public kv::screens::ScreenForm {
   public:

@@ -11,11 +11,9 @@ using kv::screens::WindowRegistry;
 using kv::vb::Null;
 using kv::vb::Variant;
 using kvtest::FixtureGridScreen;
+using kvtest::kLayerColumns;
 
 namespace {
-
-const QStringList kLayerColumns = {"EXISTMAT", "EXISTLT",   "EXISTDC", "ACSURFLC",
-                                   "E2LOAD",   "EXISTEFSN", "AxleType"};
 
 class GridTest : public kvtest::Engine2Test {
   protected:

@@ -8,11 +8,9 @@ using kv::screens::WindowRegistry;
 using kv::vb::Null;
 using kv::vb::Variant;
 using kvtest::FixtureGridScreen;
+using kvtest::kLayerColumns;
 
 namespace {
-
-const QStringList kLayerColumns = {"EXISTMAT", "EXISTLT",   "EXISTDC", "ACSURFLC",
-                                   "E2LOAD",   "EXISTEFSN", "AxleType"};
 
 class HelpGridTest : public kvtest::Engine2Test {
   protected:
