@@ -8,6 +8,7 @@
 #include "calc/lcc.h"
 #include "calc/overlay.h"
 #include "platform/vb/convert.h"
+#include "platform/vb/skip_failure.h"
 #include "platform/vb/vb_error.h"
 
 namespace kv::calc {
@@ -186,11 +187,8 @@ void CalcRowVariable(const std::string& name, const Variant& row, const Variant&
                      const std::string& key) {
     for (const RowEntry& e : RowTable()) {
         if (key == e.key) {
-            try {
-                e.run(name, row, second);
-            } catch (...) {
-                // A row that cannot be computed is left as the routine left it.
-            }
+            // A row that cannot be computed is left as the routine left it.
+            vb::SkipFailure([&] { e.run(name, row, second); });
             return;
         }
     }

@@ -52,12 +52,8 @@ QPushButton* ScreenForm::addHelpButton(QPushButton* button) {
     button->setFocusPolicy(Qt::StrongFocus);
     button->setAutoDefault(true);
     addControl(button, "SSHelp");
-    connect(button, &QPushButton::clicked, this, [this] {
-        try {
-            helpClicked();
-        } catch (...) {
-        }
-    });
+    connect(button, &QPushButton::clicked, this,
+            [this] { vb::SkipFailure([this] { helpClicked(); }); });
     return button;
 }
 
