@@ -211,7 +211,7 @@ void LoadScreenFields(Form& form) {
         store::ProgramDatabase->OpenRecordset(kFieldRowsSql, db::RecordsetType::Snapshot, {screen});
     OutputFieldRecordset = store::ProgramDatabase->OpenRecordset(
         kOutputRowsSql, db::RecordsetType::Snapshot, {screen});
-    vb::SkipStdFailure([&] { MarkOutputFields(form); });
+    vb::SkipFailure([&] { MarkOutputFields(form); });
     RefreshScreenFields(form);
     if (store::GetProjectRValue("FieldChanged") == -1) {
         ShowSolveForStatus(form, 1, "", Variant(""), "", "", Variant(1));
@@ -227,7 +227,7 @@ void RefreshScreenFields(Form& form) {
         QWidget* control = form.control(i);
         if (!control) continue;
         const QString tag = Form::tagOf(control);
-        vb::SkipStdFailure([&] {
+        vb::SkipFailure([&] {
             if (IsTextBox(control)) {
                 if (tag.isEmpty()) return;
                 if (dim2.isEmpty()) {
@@ -257,7 +257,7 @@ void RefreshScreenFields(Form& form) {
             }
         });
     }
-    if (hasSolveFor) vb::SkipStdFailure([&] { RefreshSolveForField(form); });
+    if (hasSolveFor) vb::SkipFailure([&] { RefreshSolveForField(form); });
 }
 
 void RecalcOutputFields(Form& form, const std::string& skipName, int16_t row) {
@@ -312,13 +312,13 @@ void RecalcOutputFields(Form& form, const std::string& skipName, int16_t row) {
 }
 
 void OnFieldChange(Form& form, QWidget* control) {
-    vb::SkipStdFailure([&] { form.setFieldChanged(true); });
-    vb::SkipStdFailure([&] { form.setSolveForField(Form::tagOf(control)); });
+    vb::SkipFailure([&] { form.setFieldChanged(true); });
+    vb::SkipFailure([&] { form.setSolveForField(Form::tagOf(control)); });
 }
 
 void OnFieldGotFocus(Form& form, QWidget* control) {
-    vb::SkipStdFailure([&] { form.setFieldChanged(false); });
-    vb::SkipStdFailure([&] { form.setSolveForField(Form::tagOf(control)); });
+    vb::SkipFailure([&] { form.setFieldChanged(false); });
+    vb::SkipFailure([&] { form.setSolveForField(Form::tagOf(control)); });
 }
 
 void OnFieldLostFocus(Form& form, QWidget* control) {
@@ -330,27 +330,27 @@ void OnFieldLostFocus(Form& form, QWidget* control) {
     // 1. Numeric check (also for an unchanged text).
     if (!text.isEmpty() && !isCombo && !IsFreeText(tag) &&
         !vb::ParseNumber(text.toStdString()).has_value()) {
-        vb::SkipStdFailure([&] {
+        vb::SkipFailure([&] {
             sys::MsgBox(kMsgNotNumeric, sys::Buttons::OK, sys::Icon::None, kTitleNotNumeric);
         });
-        vb::SkipStdFailure([&] { SetControlText(control, QString()); });
-        vb::SkipStdFailure([&] {
+        vb::SkipFailure([&] { SetControlText(control, QString()); });
+        vb::SkipFailure([&] {
             if (PositionField(control)) ClearStoredEntry(form, FieldRowName());
         });
-        vb::SkipStdFailure([&] { form.setFieldChanged(false); });
-        vb::SkipStdFailure([&] { GiveFocusBack(form, control); });
+        vb::SkipFailure([&] { form.setFieldChanged(false); });
+        vb::SkipFailure([&] { GiveFocusBack(form, control); });
         return;
     }
     // 2. Nothing typed: only the solve field is updated.
     if (form.fieldChanged()) {
         // 3.
-        vb::SkipStdFailure([&] { form.setFieldChanged(false); });
+        vb::SkipFailure([&] { form.setFieldChanged(false); });
         store::ProjectChanged = true;
         // 4.
         bool hasRow = false;
         Variant solveFor = vb::Null;
         std::string name;
-        vb::SkipStdFailure([&] {
+        vb::SkipFailure([&] {
             hasRow = PositionField(control);
             if (hasRow) {
                 solveFor = store::FieldRecordset->Field("SolveFor");
@@ -362,33 +362,33 @@ void OnFieldLostFocus(Form& form, QWidget* control) {
             Variant high = vb::Null, low = vb::Null;
             std::optional<double> value;
             if (!text.isEmpty()) {
-                vb::SkipStdFailure([&] { GetVariableRange(name, high, low); });
-                vb::SkipStdFailure([&] { value = common::ValNoCommas(text.toStdString()); });
+                vb::SkipFailure([&] { GetVariableRange(name, high, low); });
+                vb::SkipFailure([&] { value = common::ValNoCommas(text.toStdString()); });
                 const bool below = value && !low.isNull() && *value < low.toDoubleOr(0);
                 const bool above = value && !high.isNull() && *value > high.toDoubleOr(0);
                 if (below || above) {
-                    vb::SkipStdFailure([&] {
+                    vb::SkipFailure([&] {
                         sys::MsgBox(kMsgOutOfRange + BoundText(low) + " and " + BoundText(high));
                     });
-                    vb::SkipStdFailure([&] { SetControlText(control, QString()); });
-                    vb::SkipStdFailure([&] { form.setFieldChanged(false); });
-                    vb::SkipStdFailure([&] { GiveFocusBack(form, control); });
+                    vb::SkipFailure([&] { SetControlText(control, QString()); });
+                    vb::SkipFailure([&] { form.setFieldChanged(false); });
+                    vb::SkipFailure([&] { GiveFocusBack(form, control); });
                     return;
                 }
             } else {
-                vb::SkipStdFailure([&] { ClearStoredEntry(form, name); });
+                vb::SkipFailure([&] { ClearStoredEntry(form, name); });
             }
             // 6. Thickness note.
             if (value && !low.isNull() && !high.isNull() && low.toDoubleOr(-1) == 0 &&
                 high.toDoubleOr(-1) == 20 && *value < 4 && control->objectName() != "ACACPCACT" &&
                 control->objectName() != "EXISTDEPTH") {
-                vb::SkipStdFailure([&] {
+                vb::SkipFailure([&] {
                     sys::MsgBox(kMsgThicknessNote, sys::Buttons::OK, sys::Icon::None,
                                 kTitleThicknessNote);
                 });
             }
             // 7. Store.
-            vb::SkipStdFailure([&] {
+            vb::SkipFailure([&] {
                 const Variant dim2 = FormDim2Key(form);
                 if (dim2.isNull()) {
                     StoreFieldValueByTag(control);
@@ -397,11 +397,11 @@ void OnFieldLostFocus(Form& form, QWidget* control) {
                 }
             });
             // 8. Recalculation and warning state.
-            vb::SkipStdFailure([&] { RecalcOutputFields(form, tag, 0); });
+            vb::SkipFailure([&] { RecalcOutputFields(form, tag, 0); });
             const double label = solveFor.toDoubleOr(0);
             if (label >= 1) {
                 const int which = label == 2 ? 2 : 1;
-                vb::SkipStdFailure(
+                vb::SkipFailure(
                     [&] { ShowSolveForStatus(form, 1, "", Variant(""), "", "", Variant(which)); });
                 // The change waits for a solve whatever windows are switched meanwhile.
                 if (bool* flag = FormBalancedFlag(form.screenName(), which)) *flag = false;
@@ -409,12 +409,12 @@ void OnFieldLostFocus(Form& form, QWidget* control) {
         }
     }
     // 9.
-    vb::SkipStdFailure([&] { form.setSolveForField(QString::fromStdString(tag)); });
+    vb::SkipFailure([&] { form.setSolveForField(QString::fromStdString(tag)); });
 }
 
 void SetUnitsCaption(QLabel* label) {
     if (!label) return;
-    vb::SkipStdFailure([&] {
+    vb::SkipFailure([&] {
         const QString tag = Form::tagOf(label);
         label->setText(QString::fromStdString(GetVariableUnits(tag.mid(1).toStdString())));
     });

@@ -65,7 +65,7 @@ bool ScreenForm::isFieldControl(const QWidget* control) {
 
 void ScreenForm::formLoad() {
     if (widthTwips_ > 0 && heightTwips_ > 0) setSizeTwips(widthTwips_, heightTwips_);
-    vb::SkipStdFailure([&] { InitScreenForm(*this); });
+    vb::SkipFailure([&] { InitScreenForm(*this); });
     if (!firstField_.isEmpty()) FindControlIndex(firstField_, *this);
     if (solvable_) {
         InputChangedWarning = false;
@@ -74,24 +74,24 @@ void ScreenForm::formLoad() {
 }
 
 void ScreenForm::formActivate() {
-    vb::SkipStdFailure([&] { LoadScreenFields(*this); });
+    vb::SkipFailure([&] { LoadScreenFields(*this); });
     // The focus goes back to the field last used on this window, never to a position recorded
     // on another one.
     const int own = FormFieldIndex(*this);
     if (own >= 0) {
         CurrentFieldIndex = static_cast<int16_t>(own);
-        vb::SkipStdFailure([&] { setFocusToIndex(own); });
+        vb::SkipFailure([&] { setFocusToIndex(own); });
     }
     if (solvable_) {
         // A warning carried back from a help window is an unsolved change like a typed one: the
         // equation stays unbalanced until it is solved, whatever windows are opened meanwhile.
         if (InputChangedWarning) {
-            vb::SkipStdFailure(
+            vb::SkipFailure(
                 [&] { ShowSolveForStatus(*this, 1, "", vb::Variant(""), "", "", vb::Variant(1)); });
             if (bool* flag = FormBalancedFlag(screenName(), 1)) *flag = false;
         }
         if (InputChangedWarning2 && controlByName("SolveFor2")) {
-            vb::SkipStdFailure(
+            vb::SkipFailure(
                 [&] { ShowSolveForStatus(*this, 1, "", vb::Variant(""), "", "", vb::Variant(2)); });
             if (bool* flag = FormBalancedFlag(screenName(), 2)) *flag = false;
         }
@@ -125,7 +125,7 @@ void ScreenForm::controlLostFocus(QWidget* control) {
 }
 
 void ScreenForm::formKeyDown(int keyCode, QWidget* focused) {
-    vb::SkipStdFailure([&] { HandleHelpKey(keyCode, *this); });
+    vb::SkipFailure([&] { HandleHelpKey(keyCode, *this); });
     if (keyCode != kKeyEnter || !focused) return;
     for (const Group& g : groups_) {
         if (focused->objectName() != g.last) continue;

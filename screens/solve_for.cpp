@@ -54,20 +54,20 @@ FieldInfo InfoOfField(Form& form) {
     QWidget* control = form.control(FormFieldIndex(form));
     if (!control) return info;
     info.name = control->objectName().toStdString();
-    vb::SkipStdFailure([&] {
+    vb::SkipFailure([&] {
         if (store::FieldRecordset && store::FieldRecordset->FindFirst("Name", Variant(info.name))) {
             info.name = store::FieldRecordset->Field("Name").toString();
             info.solveFor = store::FieldRecordset->Field("SolveFor");
             info.seq = store::FieldRecordset->Field("Seq");
         }
     });
-    vb::SkipStdFailure([&] {
+    vb::SkipFailure([&] {
         store::VariableTable->Seek("=", {Variant(info.name)});
         if (store::VariableTable->NoMatch()) return;
         info.description = TextOrEmpty(store::VariableTable->Field("Desc"));
         info.format = TextOrEmpty(store::VariableTable->Field("Format"));
     });
-    vb::SkipStdFailure([&] { info.units = GetVariableUnits(info.name); });
+    vb::SkipFailure([&] { info.units = GetVariableUnits(info.name); });
     return info;
 }
 
@@ -78,10 +78,10 @@ QLabel* StatusLabel(Form& form, const Variant& label) {
 
 struct BusyGuard {
     BusyGuard() {
-        vb::SkipStdFailure([] { sys::busyPointer().SetBusy(true); });
+        vb::SkipFailure([] { sys::busyPointer().SetBusy(true); });
     }
     ~BusyGuard() {
-        vb::SkipStdFailure([] { sys::busyPointer().SetBusy(false); });
+        vb::SkipFailure([] { sys::busyPointer().SetBusy(false); });
     }
 };
 
@@ -168,7 +168,7 @@ void ShowSolveForStatus(Form& form, int state, const std::string& description, c
 void ShowFormSolveStatus(Form& form) {
     for (int label : {1, 2}) {
         if (const bool* flag = FormBalancedFlag(form.screenName(), label)) {
-            vb::SkipStdFailure([&] {
+            vb::SkipFailure([&] {
                 ShowSolveForStatus(form, *flag ? 0 : 1, "", Variant(""), "", "", Variant(label));
             });
         }
@@ -179,15 +179,15 @@ void SolveForSideClick(Form& form, bool& balanced) {
     BusyGuard busy;
     const FieldInfo info = InfoOfField(form);
     if (info.solveFor.isNull()) {
-        vb::SkipStdFailure([&] { sys::MsgBox(kMsgCannotSolve + info.description); });
-        vb::SkipStdFailure([&] { form.setFieldChanged(false); });
+        vb::SkipFailure([&] { sys::MsgBox(kMsgCannotSolve + info.description); });
+        vb::SkipFailure([&] { form.setFieldChanged(false); });
         return;
     }
     int16_t result = -1;
-    vb::SkipStdFailure([&] { result = SolveForScreen(form.screenName(), vb::CInt(info.seq)); });
-    vb::SkipStdFailure([&] { RefreshScreenFields(form); });
+    vb::SkipFailure([&] { result = SolveForScreen(form.screenName(), vb::CInt(info.seq)); });
+    vb::SkipFailure([&] { RefreshScreenFields(form); });
     Variant value = Variant("");
-    vb::SkipStdFailure([&] {
+    vb::SkipFailure([&] {
         Variant high = vb::Null, low = vb::Null;
         GetVariableRange(info.name, high, low);
         const auto number =
@@ -211,11 +211,11 @@ void SolveForSideClick(Form& form, bool& balanced) {
         }
     });
     if (result == 0) {
-        vb::SkipStdFailure([&] {
+        vb::SkipFailure([&] {
             ShowSolveForStatus(form, 2, info.description, value, info.format, info.units,
                                info.solveFor);
         });
-        vb::SkipStdFailure([&] { RecalcOutputFields(form, "", 0); });
+        vb::SkipFailure([&] { RecalcOutputFields(form, "", 0); });
         balanced = true;
     }
 }
@@ -236,14 +236,14 @@ void RefreshSolveForField(Form& form) {
     const FieldInfo info = InfoOfField(form);
     if (info.solveFor.isNull()) return;
     Variant value = Variant("");
-    vb::SkipStdFailure([&] {
+    vb::SkipFailure([&] {
         if (auto n = DisplayedNumber(store::GetProjectValueText(info.name, vb::Null, vb::Null))) {
             value = Variant(*n);
         }
     });
     auto* first = qobject_cast<QLabel*>(form.controlByName("SolveFor"));
     if (!calc::EquationSolveCompleted || !first || first->text() == kCaptionWaiting) return;
-    vb::SkipStdFailure([&] {
+    vb::SkipFailure([&] {
         ShowSolveForStatus(form, 2, info.description, value, info.format, info.units,
                            info.solveFor);
     });

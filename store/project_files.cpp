@@ -38,7 +38,7 @@ ProjectUi gDefaultUi;
 ProjectUi* gUi = nullptr;
 
 void ShowMessage(const std::string& text) {
-    vb::SkipStdFailure([&] { sys::MsgBox(text, sys::Buttons::OK, sys::Icon::None, ""); });
+    vb::SkipFailure([&] { sys::MsgBox(text, sys::Buttons::OK, sys::Icon::None, ""); });
 }
 
 std::string Description(const std::exception& e) {
@@ -106,7 +106,7 @@ bool AcquireWorkFileLock() {
     if (fd < 0) return true;
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         ::close(fd);
-        vb::SkipStdFailure([] {
+        vb::SkipFailure([] {
             sys::MsgBox(WorkFileInUseMessage(), sys::Buttons::OK, sys::Icon::Exclamation, "");
         });
         return false;
@@ -142,27 +142,27 @@ void OpenWorkFile() {
     ProjectLookup = std::move(lookup);
     ProjectChanged = false;
     const bool metric = GetProjectRValue("MetricMode") == -1;
-    vb::SkipStdFailure([&] { projectUi().ApplyUnits(metric); });
+    vb::SkipFailure([&] { projectUi().ApplyUnits(metric); });
 }
 
 void CloseProjectDatabase() {
     if (ProjectRecordset) {
-        vb::SkipStdFailure([] { ProjectRecordset->Close(); });
-        vb::SkipStdFailure([] {
+        vb::SkipFailure([] { ProjectRecordset->Close(); });
+        vb::SkipFailure([] {
             if (ProjectLookup) ProjectLookup->Close();
         });
     }
     ProjectRecordset.reset();
     ProjectLookup.reset();
-    vb::SkipStdFailure([] {
+    vb::SkipFailure([] {
         if (ProjectDatabase) ProjectDatabase->Close();
     });
     ProjectDatabase.reset();
-    vb::SkipStdFailure([] { projectUi().ProcessEvents(); });
+    vb::SkipFailure([] { projectUi().ProcessEvents(); });
 }
 
 void CloseChildForms() {
-    vb::SkipStdFailure([] { projectUi().CloseChildForms(); });
+    vb::SkipFailure([] { projectUi().CloseChildForms(); });
 }
 
 namespace {
@@ -170,7 +170,7 @@ namespace {
 // Reopens the work file after a failed save or open, with the changed flag it had.
 void ReopenWorkFile(bool wasOpen, bool changed) {
     if (!wasOpen) return;
-    vb::SkipStdFailure([] { OpenWorkFile(); });
+    vb::SkipFailure([] { OpenWorkFile(); });
     if (ProjectIsOpen()) ProjectChanged = changed;
 }
 
@@ -201,11 +201,11 @@ ProjectCheck CheckProjectFile(const std::string& path) {
             });
         }
     } catch (const vb::VbError& e) {
-        vb::SkipStdFailure([&] { database->Close(); });
+        vb::SkipFailure([&] { database->Close(); });
         if (e.number() == vb::err::NotADatabase) return ProjectCheck::NotProject;
         throw;
     }
-    vb::SkipStdFailure([&] { database->Close(); });
+    vb::SkipFailure([&] { database->Close(); });
     return ok ? ProjectCheck::Project : ProjectCheck::NotProject;
 }
 
@@ -248,23 +248,23 @@ bool OpenProject(const std::string& path) {
         ShowMessage("Error loading from " + path + ": " + Description(e));
         // The work file was replaced by what cannot be opened: start a new project instead.
         CloseProjectDatabase();
-        vb::SkipStdFailure([] { NewProject(); });
+        vb::SkipFailure([] { NewProject(); });
         ProjectFileName.clear();
         return false;
     }
     ProjectFileName = path;
-    vb::SkipStdFailure([&] { projectUi().SetMainCaption("KVL - " + path); });
+    vb::SkipFailure([&] { projectUi().SetMainCaption("KVL - " + path); });
     return true;
 }
 
 void OpenProjectDialog() {
     CloseChildForms();
-    vb::SkipStdFailure([] {
+    vb::SkipFailure([] {
         std::error_code ec;
         fs::create_directories(ProjectsFolder(), ec);
     });
     std::optional<std::string> chosen;
-    vb::SkipStdFailure([&] {
+    vb::SkipFailure([&] {
         sys::FileDialogRequest request;
         request.filter = kOpenFilter;
         request.initialDir = ProjectsFolder();
@@ -283,7 +283,7 @@ bool SaveProjectAsDialog() {
     std::error_code ec;
     fs::create_directories(ProjectsFolder(), ec);
     std::optional<std::string> chosen;
-    vb::SkipStdFailure([&] {
+    vb::SkipFailure([&] {
         sys::FileDialogRequest request;
         request.filter = kSaveFilter;
         request.initialDir = ProjectsFolder();
@@ -314,7 +314,7 @@ bool SaveProject(const std::string& pathIn) {
         return false;
     }
     ProjectFileName = path;
-    vb::SkipStdFailure([&] { projectUi().SetMainCaption("KVL - " + path); });
+    vb::SkipFailure([&] { projectUi().SetMainCaption("KVL - " + path); });
     return true;
 }
 
@@ -333,7 +333,7 @@ bool CloseProject(std::string& path) {
             return false;
         }
     }
-    vb::SkipStdFailure([] {
+    vb::SkipFailure([] {
         std::error_code ec;
         fs::remove(WorkFilePath(), ec);
     });
@@ -345,7 +345,7 @@ bool CloseProject(std::string& path) {
 bool QuerySaveChanges(bool abortWhenNotSaved) {
     if (!ProjectChanged) return true;
     sys::Answer answer = sys::Answer::Cancel;
-    vb::SkipStdFailure([&] {
+    vb::SkipFailure([&] {
         answer = sys::MsgBox(UnsavedChangesMessage(), sys::Buttons::YesNoCancel,
                              sys::Icon::Exclamation, "");
     });
@@ -482,7 +482,7 @@ void SortByDateDescending(std::vector<RecentRow>& rows) {
 void AddRecentFile(const std::string& path) {
     if (!ProgramDatabase || path.empty()) return;
     sys::BusyScope busy;
-    vb::SkipStdFailure([&] {
+    vb::SkipFailure([&] {
         std::vector<RecentRow> rows = ReadRecentRows();
         // A stamp later than every recorded one, so the newest file always sorts first.
         Millis now = LocalNow();
@@ -522,10 +522,10 @@ void RenumberRecentFiles() {
     if (!ProgramDatabase) return;
     sys::BusyScope busy;
     std::vector<RecentRow> rows;
-    vb::SkipStdFailure([&] { rows = ReadRecentRows(); });
+    vb::SkipFailure([&] { rows = ReadRecentRows(); });
     SortByDateDescending(rows);
     for (size_t i = 0; i < rows.size(); ++i) {
-        vb::SkipStdFailure([&] {
+        vb::SkipFailure([&] {
             UpdateRecentRow("UPDATE RecentFiles SET SortOrder = ? WHERE rowid = ?",
                             {Variant(static_cast<long long>(i)),
                              Variant(static_cast<long long>(rows[i].rowid))});
@@ -536,7 +536,7 @@ void RenumberRecentFiles() {
 std::vector<std::string> RecentFiles() {
     std::vector<std::string> files(4);
     if (!ProgramDatabase) return files;
-    vb::SkipStdFailure([&] {
+    vb::SkipFailure([&] {
         for (const RecentRow& row : ReadRecentRows()) {
             if (row.sortOrder < 0 || row.sortOrder >= 4) continue;
             files[static_cast<size_t>(row.sortOrder)] =
@@ -549,13 +549,13 @@ std::vector<std::string> RecentFiles() {
 void RefreshRecentFilesMenu() {
     sys::BusyScope busy;
     const std::vector<std::string> files = RecentFiles();
-    vb::SkipStdFailure([&] { projectUi().RefreshRecentFilesMenu(files); });
+    vb::SkipFailure([&] { projectUi().RefreshRecentFilesMenu(files); });
 }
 
 void OpenRecentFile(int k) {
     if (!ProgramDatabase) return;
     std::string name;
-    vb::SkipStdFailure([&] {
+    vb::SkipFailure([&] {
         for (const RecentRow& row : ReadRecentRows()) {
             if (row.sortOrder == k && row.fileName.isText()) name = row.fileName.text();
         }
@@ -565,10 +565,10 @@ void OpenRecentFile(int k) {
         if (OpenProject(name)) AddRecentFile(name);
         return;
     }
-    vb::SkipStdFailure([] {
+    vb::SkipFailure([] {
         sys::MsgBox(kRecentMissingText, sys::Buttons::OK, sys::Icon::None, kRecentMissingTitle);
     });
-    vb::SkipStdFailure([&] {
+    vb::SkipFailure([&] {
         for (const RecentRow& row : ReadRecentRows()) {
             if (row.sortOrder != k) continue;
             UpdateRecentRow(

@@ -132,7 +132,7 @@ std::optional<VariableRow> FindVariable(const std::string& name) {
 
 // Writes both columns of a row; a failed write leaves the row as it was.
 void WriteRow(const ProjectRow& row, const Variant& rvalue, const Variant& svalue) {
-    vb::SkipStdFailure([&] { Run(*ProjectDatabase, kWriteRow, {rvalue, svalue, row.rowid}); });
+    vb::SkipFailure([&] { Run(*ProjectDatabase, kWriteRow, {rvalue, svalue, row.rowid}); });
 }
 
 // An entry that empties the value: Null, Empty or the empty text (a number never is).
@@ -174,16 +174,16 @@ std::string ValueText(const std::string& name, const Variant& dim1, const Varian
     if (unitRow) {
         Variant unit = vb::Null;
         if (auto unitValue = FindProject(unitRow, dim1, dim2)) unit = unitValue->svalue;
-        vb::SkipStdFailure([&] { factor = GetConversionFactor(unit); });
+        vb::SkipFailure([&] { factor = GetConversionFactor(unit); });
         row = FindProject(name, dim1, dim2);
         if (!row) return "";
     } else if (variable) {
-        vb::SkipStdFailure([&] { factor = GetConversionFactor(variable->units); });
+        vb::SkipFailure([&] { factor = GetConversionFactor(variable->units); });
     }
     // Without a Variable row the pattern cannot be read and the value is not shown.
     if (!variable) return "";
     std::string result;
-    vb::SkipStdFailure([&] {
+    vb::SkipFailure([&] {
         const Variant& pattern = variable->format;
         const std::string fmt = pattern.isNull() || pattern.isEmpty() ? "" : pattern.toString();
         if (row->rvalue.isNull() || row->rvalue.isEmpty()) {
@@ -243,7 +243,7 @@ void SetProjectValue(const std::string& name, const Variant& dim1, const Variant
     if (!row) return;
     double factor = 0.0;
     if (auto variable = FindVariable(name)) {
-        vb::SkipStdFailure([&] { factor = GetConversionFactor(variable->units); });
+        vb::SkipFailure([&] { factor = GetConversionFactor(variable->units); });
     }
     Variant rvalue = vb::Null;
     Variant svalue = vb::Null;
@@ -299,7 +299,7 @@ void WriteRValue(const std::string& name, const Variant& dim1, const Variant& di
                  const Variant& value) {
     const std::optional<ProjectRow> row = FindProject(name, dim1, dim2);
     if (!row) return;
-    vb::SkipStdFailure([&] { Run(*ProjectDatabase, kWriteRValue, {value, row->rowid}); });
+    vb::SkipFailure([&] { Run(*ProjectDatabase, kWriteRValue, {value, row->rowid}); });
 }
 
 }  // namespace
