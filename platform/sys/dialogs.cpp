@@ -6,24 +6,7 @@ namespace kv::sys {
 
 namespace {
 
-// The first button of each box, as an unanswered box gives it.
-Answer FirstButton(Buttons buttons) {
-    switch (buttons) {
-        case Buttons::OK:
-        case Buttons::OKCancel:
-            return Answer::OK;
-        case Buttons::AbortRetryIgnore:
-            return Answer::Abort;
-        case Buttons::YesNoCancel:
-        case Buttons::YesNo:
-            return Answer::Yes;
-        case Buttons::RetryCancel:
-            return Answer::Retry;
-    }
-    return Answer::OK;
-}
-
-// Without an installed implementation: first button, every input and file dialog cancelled,
+// Without an installed implementation: the default button, every input and file dialog cancelled,
 // nothing recorded (so a long run does not grow a call log).
 class DefaultDialogs : public Dialogs {
   public:
