@@ -6,6 +6,7 @@
 #include <string>
 
 #include "calc/deflection.h"
+#include "calc/dispatch.h"
 #include "calc/esal.h"
 #include "platform/db/database.h"
 #include "platform/sys/environment.h"
@@ -90,12 +91,14 @@ void BM_AxleTableEsal(benchmark::State& state) {
         work.Row("FE18", row);
     }
     for (auto _ : state) {
-        for (int16_t row = 1; row <= 50; ++row) {
-            kv::calc::CalcRowRigidESAL("RE18", row);
-            kv::calc::CalcRowFlexESAL("FE18", row);
+        // As the axle-data screen recalculates: each row's two output columns, then the totals,
+        // through the calculation keys.
+        for (int row = 1; row <= 50; ++row) {
+            kv::calc::CalcRowVariable("RE18", row, Null, "TrRE18");
+            kv::calc::CalcRowVariable("FE18", row, Null, "TrFE18");
         }
-        kv::calc::CalcTotalRigidESAL("RIGE18");
-        kv::calc::CalcTotalFlexESAL("FLEXE18");
+        kv::calc::CalcVariable("RIGE18", "TrRE18T");
+        kv::calc::CalcVariable("FLEXE18", "TrFE18T");
     }
     benchmark::DoNotOptimize(kv::store::GetProjectRValue("FLEXE18"));
 }

@@ -7,9 +7,11 @@
 #include "calc/layers.h"
 #include "calc/lcc.h"
 #include "calc/overlay.h"
+#include "platform/db/database.h"
 #include "platform/vb/convert.h"
 #include "platform/vb/skip_failure.h"
 #include "platform/vb/vb_error.h"
+#include "store/globals.h"
 
 namespace kv::calc {
 
@@ -177,6 +179,7 @@ void CalcVariable(const std::string& name, const Variant& key) {
     if (!key.isText()) return;  // Null, or nothing that can equal a key
     for (const ScalarEntry& e : ScalarTable()) {
         if (key.text() == e.key) {
+            db::TransactionScope unit(store::ProjectDatabase.get());
             e.run(name);
             return;
         }
@@ -188,6 +191,7 @@ void CalcRowVariable(const std::string& name, const Variant& row, const Variant&
     for (const RowEntry& e : RowTable()) {
         if (key == e.key) {
             // A row that cannot be computed is left as the routine left it.
+            db::TransactionScope unit(store::ProjectDatabase.get());
             vb::SkipFailure([&] { e.run(name, row, second); });
             return;
         }

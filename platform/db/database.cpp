@@ -690,6 +690,25 @@ Statement& Database::Prepared(const std::string& sql) {
     return ref;
 }
 
+TransactionScope::TransactionScope(Database* database) noexcept {
+    if (!database || !database->IsOpen()) return;
+    try {
+        database->BeginTrans();
+        database_ = database;
+    } catch (...) {
+        database_ = nullptr;
+    }
+}
+
+TransactionScope::~TransactionScope() {
+    if (!database_) return;
+    try {
+        if (database_->IsOpen()) database_->CommitTrans();
+    } catch (...) {
+        // A commit that fails leaves the statements as the database keeps them.
+    }
+}
+
 // Transactions ----------------------------------------------------------------------------------
 
 void Database::BeginTrans() {

@@ -178,6 +178,21 @@ private:
     mutable std::vector<signed char> booleanColumns_;
 };
 
+// Groups the statements run during a scope into one transaction (a nested scope becomes a
+// savepoint) and commits them when the scope ends, however it ends: a routine that reads many
+// values and writes a few runs as one unit instead of one transaction per statement. Without a
+// database it does nothing.
+class TransactionScope {
+public:
+    explicit TransactionScope(Database* database) noexcept;
+    ~TransactionScope();
+    TransactionScope(const TransactionScope&) = delete;
+    TransactionScope& operator=(const TransactionScope&) = delete;
+
+private:
+    Database* database_ = nullptr;
+};
+
 class Recordset {
 public:
     ~Recordset();

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "db_fixture.h"
 #include "platform/db/sql_dialect.h"
 #include "support/error_number.h"
@@ -163,6 +165,28 @@ TEST_F(SqlTest, NestedTransactionsCommitOnlyAtTheOutside) {
     EXPECT_EQ(db->Scalar("SELECT Count(*) FROM Project").integer(), 7);
     EXPECT_EQ(ErrorNumber([&] { db->CommitTrans(); }), 3034);
     EXPECT_EQ(ErrorNumber([&] { db->Rollback(); }), 3034);
+}
+
+TEST_F(SqlTest, TransactionScopeCommitsHoweverItEnds) {
+    {
+        kv::db::TransactionScope outer(db.get());
+        db->Execute("DELETE FROM Project WHERE Name = 'SN'");
+        {
+            kv::db::TransactionScope inner(db.get());
+            db->Execute("DELETE FROM Project WHERE Name = 'Agency'");
+        }
+        try {
+            kv::db::TransactionScope failing(db.get());
+            db->Execute("UPDATE Project SET RValue = 1 WHERE Name = 'BACKL'");
+            throw std::runtime_error("routine failed");
+        } catch (const std::runtime_error&) {
+        }
+    }
+    // Every write stays, as it would without the scopes, and no transaction is left open.
+    EXPECT_EQ(db->Scalar("SELECT Count(*) FROM Project WHERE Name IN ('SN', 'Agency')").integer(), 0);
+    EXPECT_EQ(db->Scalar("SELECT Count(*) FROM Project WHERE Name = 'BACKL' AND RValue = 1").integer(), 2);
+    EXPECT_EQ(ErrorNumber([&] { db->CommitTrans(); }), 3034);
+    kv::db::TransactionScope none(nullptr);  // no database: nothing happens
 }
 
 TEST_F(SqlTest, JoinedQueryIsReadableButNotWritable) {
