@@ -21,7 +21,7 @@
 #include "store/globals.h"
 #include "store/project_files.h"
 #include "store/project_store.h"
-#include "support/program_folder.h"
+#include "project_windows_fixture.h"
 
 namespace kvtest {
 
@@ -45,42 +45,17 @@ class StandInCaller : public kv::screens::ScreenForm {
     int activations = 0;
 };
 
-class CalculatorTest : public ::testing::Test {
+class CalculatorTest : public ProjectWindowsTest {
   protected:
+    // Closing a calculator may ask whether to hand its value back: No.
+    CalculatorTest() : ProjectWindowsTest(kv::sys::Answer::No) {}
+
     static void SetUpTestSuite() {
-        folder_ = new ProgramFolderCopy();
+        ProjectWindowsTest::SetUpTestSuite();
         auto& registry = kv::screens::WindowRegistry::instance();
         for (const char* name : {"DeF", "DeS", "DeR"})
             registry.registerWindow(name, [name] { return new StandInCaller(name); });
         kv::design::RegisterHelpCalculators();
-    }
-    static void TearDownTestSuite() {
-        delete folder_;
-        folder_ = nullptr;
-    }
-
-    void SetUp() override {
-        ASSERT_TRUE(kv::store::NewProject());
-        kv::store::MetricFlag = 0;
-        kv::screens::ResetEngineState();
-        kv::screens::InstallScreenContext();
-        main_ = std::make_unique<QMainWindow>();
-        main_->resize(1000, 700);
-        area_ = new QMdiArea(main_.get());
-        main_->setCentralWidget(area_);
-        main_->show();
-        QApplication::setActiveWindow(main_.get());
-        kv::screens::WindowRegistry::instance().setMdiArea(area_);
-    }
-
-    void TearDown() override {
-        for (int i = 0; i < 10; ++i) dialogs_.answers.push_back(kv::sys::Answer::No);
-        auto& registry = kv::screens::WindowRegistry::instance();
-        registry.closeAll();
-        QApplication::processEvents();
-        registry.setMdiArea(nullptr);
-        main_.reset();
-        kv::store::MetricFlag = 0;
     }
 
     template <typename T = kv::screens::Form>
@@ -111,14 +86,6 @@ class CalculatorTest : public ::testing::Test {
     static kv::screens::Form* active() {
         return kv::screens::WindowRegistry::instance().activeForm();
     }
-
-    kv::sys::ScriptedDialogs dialogs_;
-    kv::sys::ScopedDialogs dialogGuard_{&dialogs_};
-    std::unique_ptr<QMainWindow> main_;
-    QMdiArea* area_ = nullptr;
-
-  private:
-    static inline ProgramFolderCopy* folder_ = nullptr;
 };
 
 }  // namespace kvtest

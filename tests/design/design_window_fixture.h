@@ -23,7 +23,7 @@
 #include "store/globals.h"
 #include "store/project_files.h"
 #include "store/project_store.h"
-#include "support/program_folder.h"
+#include "project_windows_fixture.h"
 
 // Readable failure messages for Qt texts.
 inline void PrintTo(const QString& s, std::ostream* os) {
@@ -32,40 +32,14 @@ inline void PrintTo(const QString& s, std::ostream* os) {
 
 namespace kvtest {
 
-class DesignWindowTest : public ::testing::Test {
+class DesignWindowTest : public ProjectWindowsTest {
   protected:
-    static void SetUpTestSuite() { folder_ = new ProgramFolderCopy(); }
-    static void TearDownTestSuite() {
-        delete folder_;
-        folder_ = nullptr;
-    }
+    // Close every window without questions standing in the way.
+    DesignWindowTest() : ProjectWindowsTest(kv::sys::Answer::Yes) {}
 
     void SetUp() override {
-        ASSERT_TRUE(kv::store::NewProject());
-        kv::store::MetricFlag = 0;
-        kv::store::ProjectChanged = false;
-        kv::screens::ResetEngineState();
-        kv::screens::InstallScreenContext();
-        main_ = std::make_unique<QMainWindow>();
-        main_->resize(1000, 700);
-        area_ = new QMdiArea(main_.get());
-        main_->setCentralWidget(area_);
-        main_->show();
-        QApplication::setActiveWindow(main_.get());
-        auto& registry = kv::screens::WindowRegistry::instance();
-        registry.setMdiArea(area_);
+        ProjectWindowsTest::SetUp();
         kv::design::RegisterDesignWindows();
-    }
-
-    void TearDown() override {
-        // Close every window without questions standing in the way.
-        for (int i = 0; i < 10; ++i) dialogs_.answers.push_back(kv::sys::Answer::Yes);
-        auto& registry = kv::screens::WindowRegistry::instance();
-        registry.closeAll();
-        QApplication::processEvents();
-        registry.setMdiArea(nullptr);
-        main_.reset();
-        kv::store::MetricFlag = 0;
     }
 
     kv::design::InputScreen* open(const char* name) {
@@ -122,14 +96,6 @@ class DesignWindowTest : public ::testing::Test {
             {kv::vb::Variant(name)});
         return v.isNull() || v.isEmpty() ? std::string() : v.toString();
     }
-
-    kv::sys::ScriptedDialogs dialogs_;
-    kv::sys::ScopedDialogs dialogGuard_{&dialogs_};
-    std::unique_ptr<QMainWindow> main_;
-    QMdiArea* area_ = nullptr;
-
-  private:
-    static inline ProgramFolderCopy* folder_ = nullptr;
 };
 
 }  // namespace kvtest
