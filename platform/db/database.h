@@ -253,6 +253,7 @@ public:
 
 private:
     friend class Database;
+    bool FindFrom(int64_t start, const std::string& column, const Variant& value);
     Recordset();
     struct Impl;
     std::unique_ptr<Impl> impl_;

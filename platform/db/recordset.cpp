@@ -631,30 +631,12 @@ void Recordset::Seek(const std::string& comparison, const std::vector<Variant>& 
     }
 }
 
-bool Recordset::FindFirst(const std::string& column, const Variant& value) {
+// Moves to the first row from start on whose column equals value; without one, stays put.
+bool Recordset::FindFrom(int64_t start, const std::string& column, const Variant& value) {
     Impl& r = *impl_;
     r.C();
     if (r.IsTable()) throw NotSupported();
     const int c = r.RequireColumn(column);
-    for (size_t i = 0; i < r.rows.size(); ++i) {
-        if (Matches(r.rows[i].values[c], value)) {
-            r.mode = Impl::Mode::None;
-            r.pos = static_cast<int64_t>(i);
-            r.deleted = false;
-            r.noMatch = false;
-            return true;
-        }
-    }
-    r.noMatch = true;
-    return false;
-}
-
-bool Recordset::FindNext(const std::string& column, const Variant& value) {
-    Impl& r = *impl_;
-    r.C();
-    if (r.IsTable()) throw NotSupported();
-    const int c = r.RequireColumn(column);
-    int64_t start = r.deleted ? r.pos : r.pos + 1;
     if (start < 0) start = 0;
     for (size_t i = static_cast<size_t>(start); i < r.rows.size(); ++i) {
         if (Matches(r.rows[i].values[c], value)) {
@@ -667,6 +649,14 @@ bool Recordset::FindNext(const std::string& column, const Variant& value) {
     }
     r.noMatch = true;
     return false;
+}
+
+bool Recordset::FindFirst(const std::string& column, const Variant& value) {
+    return FindFrom(0, column, value);
+}
+
+bool Recordset::FindNext(const std::string& column, const Variant& value) {
+    return FindFrom(impl_->deleted ? impl_->pos : impl_->pos + 1, column, value);
 }
 
 int Recordset::FieldCount() const { return static_cast<int>(impl_->cols.size()); }
