@@ -425,19 +425,28 @@ std::set<std::string> variablesNamedInCode() {
 
 // Variables the calculations already use whose rows come with their own screens' data (traffic,
 // evaluation, overlay and cost). Take a name out once its rows are in place.
-const std::set<std::string> kRowsStillToCome = {
-    // traffic and ESAL
+const std::set<std::string> kTrafficRowsToCome = {
     "AW", "AxleWeight", "GROWTHRATE", "LIFE", "NA", "NumOfAxles", "PT", "TRAFFICDEPTH",
     "TRAFFICSN", "TRDIRDIS", "TRFACTYPE", "TrInADT", "TrInADTT", "TrInPerTruck", "TRLANDIS",
-    "TRWAY",
-    // existing pavement evaluation
-    "ACACPCACT", "BOND", "EXISTDEPTH", "NDTEAC", "NDTEFFD", "NDTR", "NDTRMC", "POISSON", "RADIUS",
-    // overlay design
-    "ACSURFLC", "EXISTDC", "EXISTEFSN", "EXISTLT", "SNEFFTOT",
-    // life-cycle cost
+    "TRWAY"};
+
+const std::set<std::string> kEvaluationRowsToCome = {
+    "ACACPCACT", "BOND", "EXISTDEPTH", "NDTEAC", "NDTEFFD", "NDTR", "NDTRMC", "POISSON", "RADIUS"};
+
+const std::set<std::string> kOverlayRowsToCome = {
+    "ACSURFLC", "EXISTDC", "EXISTEFSN", "EXISTLT", "SNEFFTOT"};
+
+const std::set<std::string> kCostRowsToCome = {
     "InitialQuantity", "InitialUnitCost", "ItemTotal2", "ItemTotal4", "MaintItemCost",
     "MaintQuantity", "MaintUnitCost", "MaintYear", "RehabItemCost", "RehabQuantity",
     "RehabUnitCost", "RehabYear"};
+
+bool RowsStillToCome(const std::string& name) {
+    for (const auto* list :
+         {&kTrafficRowsToCome, &kEvaluationRowsToCome, &kOverlayRowsToCome, &kCostRowsToCome})
+        if (list->count(name)) return true;
+    return false;
+}
 
 // A value stored under a name without template rows is lost without a word.
 TEST_F(BuiltDatabases, EveryVariableTheCodeUsesHasTemplateRows) {
@@ -449,7 +458,7 @@ TEST_F(BuiltDatabases, EveryVariableTheCodeUsesHasTemplateRows) {
     for (const std::string& name : named) {
         std::string upper = name;
         for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-        if (!rows.count(upper) && !kRowsStillToCome.count(name)) missing.push_back(name);
+        if (!rows.count(upper) && !RowsStillToCome(name)) missing.push_back(name);
     }
     EXPECT_EQ(join(missing), "") << "variables used by the code without template rows";
 }

@@ -1,0 +1,7 @@
+#include "crosssection/crosssection_windows.h"
+
+namespace kv::crosssection {
+
+void RegisterCrossSectionWindows() {}
+
+}  // namespace kv::crosssection

@@ -1,0 +1,7 @@
+#include "evaluation/evaluation_windows.h"
+
+namespace kv::evaluation {
+
+void RegisterEvaluationWindows() {}
+
+}  // namespace kv::evaluation

@@ -1,0 +1,7 @@
+#include "traffic/traffic_windows.h"
+
+namespace kv::traffic {
+
+void RegisterTrafficWindows() {}
+
+}  // namespace kv::traffic
