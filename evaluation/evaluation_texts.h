@@ -1,0 +1,16 @@
+#pragma once
+// Captions and messages of the existing pavement evaluation windows.
+
+namespace kv::evaluation {
+
+// Joint and crack adjustment factor calculator.
+inline constexpr const char* kFjcCaption = "Joint and Crack Adj. Factor";
+inline constexpr const char* kFjcJointsCaption = "Number of unrepaired deteriorated joints";
+inline constexpr const char* kFjcCracksCaption = "Number of unrepaired deteriorated cracks";
+inline constexpr const char* kFjcPunchoutsCaption = "Number of unrepaired punchouts";
+inline constexpr const char* kFjcExpansionCaption =
+    "Number of expansion joints, exceptionaly wide joints (>1 inch), or AC full-depth patches";
+inline constexpr const char* kFjcTotalCaption = "Total";
+inline constexpr const char* kFjcFactorCaption = "Joints and Cracks Adjustment Factor, Fjc";
+
+}  // namespace kv::evaluation

@@ -1,0 +1,86 @@
+#include "evaluation/evaluation_widgets.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPalette>
+#include <QPushButton>
+#include <algorithm>
+
+#include "platform/vb/skip_failure.h"
+#include "screens/screen_form.h"
+
+namespace kv::evaluation {
+
+void MakeGreyOutput(QLineEdit* box) {
+    box->setReadOnly(true);
+    box->setFocusPolicy(Qt::NoFocus);
+    box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    QPalette grey = box->palette();
+    grey.setColor(QPalette::Base, QColor(192, 192, 192));
+    box->setPalette(grey);
+}
+
+QLineEdit* GreyOutputBox(QWidget* parent) {
+    auto* box = new QLineEdit(parent);
+    MakeGreyOutput(box);
+    return box;
+}
+
+QPushButton* AddCloseButton(screens::Form& form, const QString& name) {
+    auto* ok = new QPushButton(QStringLiteral("&OK"), &form);
+    ok->setFocusPolicy(Qt::StrongFocus);
+    ok->setAutoDefault(true);
+    form.addControl(ok, name);
+    QObject::connect(ok, &QPushButton::clicked, &form,
+                     [&form] { vb::SkipFailure([&] { form.unloadForm(); }); });
+    return ok;
+}
+
+QLineEdit* AddFieldRow(screens::ScreenForm& form, QGridLayout* rows, const QString& variable,
+                       const QString& caption, const char* unitsCaption, bool output) {
+    const int row = rows->rowCount();
+    auto* label = new QLabel(caption, &form);
+    label->setWordWrap(true);
+    auto* box = output ? GreyOutputBox(&form) : new QLineEdit(&form);
+    box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    box->setMinimumWidth(box->fontMetrics().horizontalAdvance(QStringLiteral("0,000,000.00")) + 12);
+    label->setBuddy(box);
+    label->setObjectName("lbl" + variable);
+    rows->addWidget(label, row, 0);
+    rows->addWidget(box, row, 1);
+    form.addInput(variable, box);
+    if (unitsCaption) {
+        QLabel* units = form.addUnitLabel(variable, new QLabel(QString::fromUtf8(unitsCaption), &form));
+        units->setMinimumWidth(units->fontMetrics().horizontalAdvance(QStringLiteral("per mile")) + 4);
+        rows->addWidget(units, row, 2);
+    }
+    return box;
+}
+
+void FitFrameToContents(screens::Form& form) {
+    QLayout* layout = form.layout();
+    if (!layout) return;
+    layout->invalidate();
+    layout->activate();
+    form.setMinimumSize(layout->totalMinimumSize());
+    QMdiSubWindow* frame = form.subWindow();
+    if (!frame) return;
+    if (QLayout* outer = frame->layout()) {
+        outer->invalidate();
+        outer->activate();
+    }
+    const QSize need = frame->size().expandedTo(frame->minimumSizeHint());
+    if (need == frame->size()) return;
+    frame->resize(need);
+    if (QMdiArea* area = frame->mdiArea()) {
+        const QSize host = area->viewport()->size();
+        frame->move(std::max(0, (host.width() - need.width()) / 2),
+                    std::max(0, (host.height() - need.height()) / 2));
+    }
+}
+
+}  // namespace kv::evaluation

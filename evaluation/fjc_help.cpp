@@ -1,0 +1,168 @@
+#include "evaluation/fjc_help.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <array>
+#include <optional>
+
+#include "calc/distress.h"
+#include "common/values.h"
+#include "evaluation/evaluation_texts.h"
+#include "evaluation/evaluation_widgets.h"
+#include "platform/vb/convert.h"
+#include "platform/vb/skip_failure.h"
+#include "screens/field_protocol.h"
+#include "screens/help_state.h"
+#include "store/globals.h"
+#include "store/project_store.h"
+
+namespace kv::evaluation {
+
+namespace {
+
+constexpr const char* kUnbondedFactorField = "UBOLFJCU";
+constexpr std::array<const char*, 4> kCounts = {"APDETJTS", "APDETCRKS", "APDETPNCH", "APDETEXP"};
+
+// A stored count as the store shows it: empty is 0, a text that is no number has no value.
+std::optional<double> StoredCount(const char* name) {
+    return screens::DisplayedNumber(store::GetProjectValueText(name, vb::Null, vb::Null));
+}
+
+void SetBoxText(screens::Form& screen, const char* name, const std::string& text) {
+    if (auto* box = qobject_cast<QLineEdit*>(screen.controlByName(name)))
+        box->setText(QString::fromStdString(text));
+}
+
+}  // namespace
+
+void CalcFjcFromDistress(screens::Form& screen) {
+    QLineEdit* fieldName = screen.hiddenText("FieldName");
+    const bool unbonded = fieldName && fieldName->text() == kUnbondedFactorField;
+    const auto joints = StoredCount("APDETJTS");
+    const auto cracks = StoredCount("APDETCRKS");
+    const auto punchouts = StoredCount("APDETPNCH");
+    const auto expansion = StoredCount("APDETEXP");
+    std::string totalText;
+    std::string factorText;
+    if (joints && cracks && punchouts && expansion) {
+        const double total = calc::DistressTotal(
+            {.joints = *joints, .cracks = *cracks, .punchouts = *punchouts, .expansion = *expansion},
+            unbonded);
+        if (total != 0)
+            totalText = store::MetricFlag != 0 ? vb::CStr(total) : vb::Format(total, "#,##0");
+        if (const auto factor = calc::JointCrackFactor(total, unbonded); factor && *factor != 0)
+            factorText = vb::Format(*factor, "##0.00");
+    }
+    SetBoxText(screen, "APDETTOT", totalText);
+    SetBoxText(screen, "APBOLFJC", factorText);
+    store::SetProjectValue("APDETTOT", vb::Null, vb::Null, vb::Variant(totalText));
+}
+
+FjcHelp::FjcHelp() : ScreenForm(kFjcHelpWindow) {
+    setWindowTitle(kFjcCaption);
+    setFormSizeTwips(7920, 6195);
+    addGroup("APDETJTS", "APDETEXP");
+
+    auto* title = new QLabel(kFjcCaption, this);
+    QFont bold = title->font();
+    bold.setBold(true);
+    bold.setPointSizeF(bold.pointSizeF() * 1.2);
+    title->setFont(bold);
+    title->setAlignment(Qt::AlignCenter);
+    addControl(title, "lblTitle");
+    auto* msg1 = new QLabel(this);
+    msg1->setWordWrap(true);
+    msg1->setMinimumHeight(msg1->fontMetrics().lineSpacing() * 3);
+    addControl(msg1, "msg1");
+
+    auto* rows = new QGridLayout;
+    rows->setColumnStretch(0, 1);
+    AddFieldRow(*this, rows, "APDETJTS", kFjcJointsCaption, "per mile");
+    AddFieldRow(*this, rows, "APDETCRKS", kFjcCracksCaption, "per mile");
+    AddFieldRow(*this, rows, "APDETPNCH", kFjcPunchoutsCaption, "per mile");
+    AddFieldRow(*this, rows, "APDETEXP", kFjcExpansionCaption, "per mile");
+    AddFieldRow(*this, rows, "APDETTOT", kFjcTotalCaption, "per mile", true);
+    AddFieldRow(*this, rows, "APBOLFJC", kFjcFactorCaption, nullptr, true);
+
+    auto* ok = AddCloseButton(*this, "CmdClose");
+    QLineEdit* fieldName = addHiddenText("FieldName");
+    addHiddenText("FormName");
+    connect(fieldName, &QLineEdit::textChanged, this, [this] { followField(); });
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(title);
+    layout->addWidget(msg1);
+    layout->addLayout(rows);
+    layout->addStretch(1);
+    layout->addWidget(ok, 0, Qt::AlignRight);
+    setTabOrder(box("APDETJTS"), box("APDETCRKS"));
+    setTabOrder(box("APDETCRKS"), box("APDETPNCH"));
+    setTabOrder(box("APDETPNCH"), box("APDETEXP"));
+    setTabOrder(box("APDETEXP"), ok);
+}
+
+QLineEdit* FjcHelp::box(const QString& name) const {
+    return qobject_cast<QLineEdit*>(controlByName(name));
+}
+
+void FjcHelp::followField() {
+    const bool unbonded = hiddenText("FieldName")->text() == kUnbondedFactorField;
+    for (const char* name : {"lblAPDETPNCH", "APDETPNCH", "uAPDETPNCH"}) {
+        if (QWidget* w = name[0] == 'l' ? findChild<QWidget*>(name) : controlByName(name))
+            w->setVisible(!unbonded);
+    }
+    vb::SkipFailure([&] { CalcFjcFromDistress(*this); });
+    savedFactor_ = box("APBOLFJC")->text();
+}
+
+void FjcHelp::formLoad() {
+    ScreenForm::formLoad();
+    vb::SkipFailure([&] { CalcFjcFromDistress(*this); });
+    FitFrameToContents(*this);
+}
+
+void FjcHelp::formActivate() {
+    ScreenForm::formActivate();
+    vb::SkipFailure([&] { CalcFjcFromDistress(*this); });
+    savedFactor_ = box("APBOLFJC")->text();
+}
+
+void FjcHelp::controlLostFocus(QWidget* control) {
+    ScreenForm::controlLostFocus(control);
+    for (const char* name : kCounts) {
+        if (control == controlByName(name)) {
+            vb::SkipFailure([&] { CalcFjcFromDistress(*this); });
+            return;
+        }
+    }
+}
+
+void FjcHelp::formUnload(bool& cancel) {
+    (void)cancel;
+    for (const char* name : kCounts) {
+        const QString text = box(name)->text();
+        if (text.isEmpty()) continue;
+        vb::SkipFailure(
+            [&] { store::SetProjectRValue(name, common::ValNoCommas(text.toStdString())); });
+    }
+    const QString factor = box("APBOLFJC")->text();
+    const std::string target = hiddenText("FieldName")->text().toStdString();
+    // Only a factor that changed while the window was open reaches the caller.
+    bool written = false;
+    if (factor != savedFactor_ && !factor.isEmpty()) {
+        const double value = common::ValNoCommas(factor.toStdString());
+        vb::SkipFailure([&] { store::SetProjectRValue("APBOLFJC", value); });
+        if (!target.empty()) {
+            vb::SkipFailure([&] {
+                store::SetProjectRValue(target, value);
+                written = true;
+            });
+        }
+    }
+    vb::SkipFailure([&] { screens::HandBackChange(written, screens::WarningSide::Both); });
+}
+
+}  // namespace kv::evaluation

@@ -1,0 +1,57 @@
+#pragma once
+// FjcHelp, the joint and crack adjustment factor calculator, and the routine that shows its
+// total and factor.
+//
+// The caller's side (an overlay screen whose factor field is current), through the window
+// registry by window name "FjcHelp":
+//   1. show the window: WindowRegistry::instance().show("FjcHelp");
+//   2. set the text of its label "msg1" to the explanation of the factor;
+//   3. set its hidden text box "FormName" to the caller's screen name and its hidden text box
+//      "FieldName" to the factor field ("ACACPCFJC", "ACPCFJC", "BOLFJC" or "UBOLFJCU"); the
+//      window computes again as soon as FieldName changes;
+//   4. store the field's name as the project value FieldName and record the caller's warning
+//      state in screens::InputChangedWarning (as for every help calculator).
+// For "UBOLFJCU" the punchouts do not count and the window hides their row (label
+// "lblAPDETPNCH", box "APDETPNCH", units "uAPDETPNCH") by itself.
+//
+// At its close, only when the factor shown differs from the one shown when the window was last
+// activated or handed a field: the counts and the factor are stored (APBOLFJC and the caller's
+// field, as the number shown, rounded to two decimals), the project value FieldChanged becomes
+// -1 and both carried warnings are set. A close without a change writes no factor and leaves a
+// pending warning of the caller as it is. The caller shows the stored factor at its next
+// activation; the calculator does not reload it.
+//
+// An overlay screen that uses the counts empties them when it closes: calc::ClearDistressValues.
+#include <QString>
+
+#include "screens/screen_form.h"
+
+class QLabel;
+class QLineEdit;
+
+namespace kv::evaluation {
+
+inline constexpr const char* kFjcHelpWindow = "FjcHelp";
+
+// Shows on the window the total (APDETTOT) and the factor (APBOLFJC) of the stored counts for the
+// field named by its hidden FieldName, and stores the total. A count that is no number, or a
+// negative total, shows no factor; an empty count is 0. Reads the stored counts, not the boxes.
+void CalcFjcFromDistress(screens::Form& screen);
+
+class FjcHelp : public screens::ScreenForm {
+    Q_OBJECT
+  public:
+    FjcHelp();
+    void formLoad() override;
+    void formActivate() override;
+    void formUnload(bool& cancel) override;
+    void controlLostFocus(QWidget* control) override;
+
+    QLineEdit* box(const QString& name) const;
+
+  private:
+    void followField();
+    QString savedFactor_;
+};
+
+}  // namespace kv::evaluation

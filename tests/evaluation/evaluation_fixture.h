@@ -1,0 +1,132 @@
+#pragma once
+// The evaluation windows in a main window over a new project made from the built template, with
+// stand-in overlay screens as callers of the calculators and every dialog scripted. Gestures act
+// as a user does: click into a box, type, leave it with Tab.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <string>
+#include <vector>
+
+#include "design/design_screens.h"
+#include "evaluation/evaluation_windows.h"
+#include "design/project_windows_fixture.h"
+#include "screens/engine_state.h"
+#include "screens/screen_form.h"
+#include "screens/window_registry.h"
+#include "store/globals.h"
+#include "store/project_store.h"
+
+inline void PrintTo(const QString& s, std::ostream* os) {
+    *os << '"' << s.toStdString() << '"';
+}
+
+namespace kvtest {
+
+// An overlay screen as the calculators see it: the result fields they write into and the status
+// display whose warning state they carry.
+class StandInOverlay : public kv::screens::ScreenForm {
+  public:
+    explicit StandInOverlay(const QString& name) : ScreenForm(name) {
+        for (const char* v : {"ACACPCFJC", "ACPCFJC", "BOLFJC", "UBOLFJCU", "NDTEFFSN", "CONDEFFSN",
+                              "ACACOLLC", "EXISTK"})
+            addInput(v);
+        addStatusLabel("SolveFor");
+    }
+    // The stand-in has no rows of its own in the program database.
+    void formLoad() override {}
+};
+
+class EvaluationTest : public ProjectWindowsTest {
+  protected:
+    EvaluationTest() : ProjectWindowsTest(kv::sys::Answer::Yes) {}
+
+    static void SetUpTestSuite() {
+        ProjectWindowsTest::SetUpTestSuite();
+        auto& registry = kv::screens::WindowRegistry::instance();
+        for (const char* name : {"OvAA", "OvAAP", "OvAP", "OvBP", "OvUP"})
+            registry.registerWindow(name, [name] { return new StandInOverlay(name); });
+    }
+
+    void SetUp() override {
+        ProjectWindowsTest::SetUp();
+        kv::design::RegisterDesignWindows();
+        kv::evaluation::RegisterEvaluationWindows();
+        // The overlay screens' result fields come with their own data; until then the project
+        // gets their rows here.
+        for (const char* name : {"ACACPCFJC", "ACPCFJC", "BOLFJC", "UBOLFJCU", "NDTEFFSN",
+                                 "CONDEFFSN", "ACACOLLC"}) {
+            const auto n = kv::store::ProjectDatabase->Scalar(
+                "SELECT count(*) FROM Project WHERE Name = ? AND Dim1 IS NULL AND Dim2 IS NULL",
+                {kv::vb::Variant(name)});
+            if (n.toDoubleOr(0) == 0)
+                kv::store::ProjectDatabase->Execute("INSERT INTO Project (Name) VALUES (?)",
+                                                    {kv::vb::Variant(name)});
+        }
+    }
+
+    template <typename T = kv::screens::Form>
+    T* open(const char* name) {
+        auto* form = dynamic_cast<T*>(kv::screens::WindowRegistry::instance().show(name));
+        QApplication::processEvents();
+        return form;
+    }
+    static bool close(const char* name) {
+        const bool closed = kv::screens::WindowRegistry::instance().close(name);
+        QApplication::processEvents();
+        return closed;
+    }
+    static QLineEdit* box(kv::screens::Form* f, const char* name) {
+        return qobject_cast<QLineEdit*>(f->controlByName(name));
+    }
+    static QString text(kv::screens::Form* f, const char* name) {
+        QWidget* w = f->controlByName(name);
+        if (auto* e = qobject_cast<QLineEdit*>(w)) return e->text();
+        if (auto* l = qobject_cast<QLabel*>(w)) return l->text();
+        return QString("<no control %1>").arg(name);
+    }
+    // Clicks into the box (as a mouse click would).
+    static void focusBox(kv::screens::Form* f, const char* name) {
+        QLineEdit* b = box(f, name);
+        ASSERT_NE(b, nullptr) << name;
+        kv::screens::WindowRegistry::instance().activate(f);
+        QApplication::processEvents();
+        b->setFocus(Qt::MouseFocusReason);
+        QApplication::processEvents();
+        ASSERT_EQ(QApplication::focusWidget(), b) << name;
+    }
+    // Clicks into the box, replaces its text by typing and leaves it with Tab.
+    static void type(kv::screens::Form* f, const char* name, const QString& value) {
+        focusBox(f, name);
+        QLineEdit* b = box(f, name);
+        b->selectAll();
+        QTest::keyClick(b, Qt::Key_Delete);
+        if (!value.isEmpty()) QTest::keyClicks(b, value);
+        QTest::keyClick(b, Qt::Key_Tab);
+        QApplication::processEvents();
+    }
+    static void press(kv::screens::Form* f, const char* button) {
+        auto* b = qobject_cast<QPushButton*>(f->controlByName(button));
+        ASSERT_NE(b, nullptr) << button;
+        QTest::mouseClick(b, Qt::LeftButton);
+        QApplication::processEvents();
+    }
+    static void setScalar(const char* name, const std::string& value) {
+        kv::store::SetProjectValue(name, kv::vb::Null, kv::vb::Null, kv::vb::Variant(value));
+    }
+    static std::string shown(const std::string& name) {
+        return kv::store::GetProjectValueText(name, kv::vb::Null, kv::vb::Null);
+    }
+    static kv::vb::Variant storedNumber(const std::string& name) {
+        return kv::store::ProjectDatabase->Scalar(
+            "SELECT RValue FROM Project WHERE Name = ? AND Dim1 IS NULL AND Dim2 IS NULL",
+            {kv::vb::Variant(name)});
+    }
+    static double fieldChanged() { return kv::store::GetProjectRValue("FieldChanged"); }
+};
+
+}  // namespace kvtest
