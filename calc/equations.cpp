@@ -1,7 +1,9 @@
 #include "calc/equations.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <exception>
 #include <functional>
 
@@ -144,6 +146,40 @@ SolveStatus Bisect(const std::function<double(double)>& w, double lo, double hi,
         }
         if (clock.Seconds() - start > limit) return SolveStatus::NotSolved;
     }
+}
+
+// The thickness of least W18 in [lo, hi], by golden-section search on log W18. Between the
+// equation's validity bound and the usual starting bound W18 first falls (the slab term nears
+// its bound) and then rises; a point where the equation has no value counts as infinitely
+// high.
+double LeastW18Thickness(const std::function<double(double)>& logW, double lo, double hi) {
+    auto at = [&](double x) {
+        try {
+            return logW(x);
+        } catch (const MathFailure&) {
+            return HUGE_VAL;
+        }
+    };
+    const double ratio = (std::sqrt(5.0) - 1.0) / 2.0;
+    double a = lo, b = hi;
+    double c = b - ratio * (b - a), d = a + ratio * (b - a);
+    double fc = at(c), fd = at(d);
+    for (int i = 0; i < 100 && b - a > 1e-9 * b; ++i) {
+        if (fc <= fd) {
+            b = d;
+            d = c;
+            fd = fc;
+            c = b - ratio * (b - a);
+            fc = at(c);
+        } else {
+            a = c;
+            c = d;
+            fc = fd;
+            d = a + ratio * (b - a);
+            fd = at(d);
+        }
+    }
+    return (a + b) / 2.0;
 }
 
 // A standard deviation, strength, load transfer or drainage coefficient that the traffic
@@ -309,6 +345,19 @@ SolveResult SolveRigid(int index, const RigidValues& v, sys::Clock& clock, doubl
                     double x = 0.0;
                     SolveStatus st = Bisect(rounded, lo, 20.0, w18, Below::Refuse, Above::GrowHigh,
                                             clock, limit, x);
+                    if (st == SolveStatus::OutsideBounds) {
+                        // The starting bound can lie above the root: look between the
+                        // equation's validity bound and it, on the branch where W18 rises.
+                        const double floor = Pow(std::max(1.132, RigEdge(ec, k)), 4.0 / 3.0);
+                        if (floor < lo) {
+                            auto logW = [&](double y) {
+                                return RigLogW18(y, zr, s0, sc, ec, j, k, cd, po, pt);
+                            };
+                            const double least = LeastW18Thickness(logW, floor, lo);
+                            st = Bisect(rounded, least, lo, w18, Below::Refuse, Above::Refuse,
+                                        clock, limit, x);
+                        }
+                    }
                     return Done(st, x, zr);
                 }
                 case kRigR:
@@ -407,6 +456,23 @@ bool Report(SolveStatus status) {
     return false;
 }
 
+// "The thickness needed, 20.8 in, is outside 4 to 20 in; 20.0 in was stored." in the unit
+// system in force.
+std::string ThicknessLimitMessage(double needed, double lo, double hi, double stored) {
+    const double factor = store::GetConversionFactor(vb::Variant("in"));
+    const bool metric = factor != 1.0;
+    const char* unit = metric ? "mm" : "in";
+    const char* number = metric ? "%.0f" : "%.1f";
+    auto show = [&](double inches, const char* pattern) {
+        char text[64];
+        std::snprintf(text, sizeof text, pattern, inches * factor);
+        return std::string(text);
+    };
+    return "The thickness needed, " + show(needed, number) + " " + unit + ", is outside " +
+           show(lo, "%.0f") + " to " + show(hi, "%.0f") + " " + unit + "; " +
+           show(stored, number) + " " + unit + " was stored.";
+}
+
 template <std::size_t N>
 int16_t RunSolve(int16_t index, const std::array<std::string, N>& names,
                  SolveResult (*solve)(int, const std::array<double, N>&, sys::Clock&, double),
@@ -425,6 +491,12 @@ int16_t RunSolve(int16_t index, const std::array<std::string, N>& names,
             double value = res.value;
             if (hi > lo) value = ClampValue(value, lo, hi);
             store::SetProjectRValue(names[static_cast<std::size_t>(index) - 1], value);
+            // Raising a value to its minimum is conservative; lowering it to its maximum
+            // leaves the traffic uncarried, so the equation stays unbalanced.
+            if (value < res.value) {
+                sys::MsgBox(ThicknessLimitMessage(res.value, lo, hi, value), sys::Buttons::OK);
+                return kSolveLimited;
+            }
         }
     } catch (const std::exception&) {
         res.status = SolveStatus::MathError;

@@ -81,9 +81,14 @@ extern bool EquationSolveCompleted;
 double CurrentSolveZR();
 void SetCurrentSolveZR(double zr);
 
+// Returned by the store solves when the solved value lay above its limit: the limit is stored,
+// the message says so, and the equation is not balanced (EquationSolveCompleted stays false).
+inline constexpr int16_t kSolveLimited = 1;
+
 // Solve for the variable at index; the names in solver-index order. Reads the others from the
 // store, stores the result under the unknown's name. 0 when solved, -1 otherwise (with the
-// reason's message shown and nothing stored).
+// reason's message shown and nothing stored). A solved slab thickness is kept to 4..20 in: one
+// raised to 4 in counts as solved, one lowered to 20 in gives kSolveLimited.
 int16_t SolveFlexibleEquation(int16_t index, const std::string& sn, const std::string& w18,
                               const std::string& r, const std::string& s0, const std::string& mr,
                               const std::string& po, const std::string& pt);

@@ -14,7 +14,7 @@ struct Point {
     double zr;
 };
 
-constexpr std::array<Point, 17> kTable = {{
+constexpr std::array<Point, 18> kTable = {{
     {50, 0},
     {60, -0.253},
     {70, -0.524},
@@ -31,6 +31,7 @@ constexpr std::array<Point, 17> kTable = {{
     {97, -1.881},
     {98, -2.054},
     {99, -2.327},
+    {99.9, -3.090},
     {99.99, -3.75},
 }};
 
@@ -39,7 +40,7 @@ constexpr std::array<Point, 17> kTable = {{
 std::optional<double> ReliabilityZR(double r) {
     if (!std::isfinite(r) || r >= 100.0) return std::nullopt;
     // Segment i runs from point i to i+1; the first upper bound above r chooses it; the last
-    // segment (99..99.99) serves everything below 100.
+    // segment (99.9..99.99) serves everything below 100.
     std::size_t seg = kTable.size() - 2;
     for (std::size_t i = 1; i + 1 < kTable.size(); ++i) {
         if (r < kTable[i].r) {

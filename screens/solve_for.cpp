@@ -217,6 +217,12 @@ void SolveForSideClick(Form& form, bool& balanced) {
         });
         vb::SkipFailure([&] { RecalcOutputFields(form, "", 0); });
         balanced = true;
+    } else if (result == calc::kSolveLimited) {
+        // A limited value was stored: the screen shows it and waits for another solve.
+        vb::SkipFailure([&] { RecalcOutputFields(form, "", 0); });
+        vb::SkipFailure(
+            [&] { ShowSolveForStatus(form, 1, "", Variant(""), "", "", info.solveFor); });
+        balanced = false;
     }
 }
 

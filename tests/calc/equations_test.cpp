@@ -47,16 +47,18 @@ TEST(Reliability, ZRFromReliability) {
         double r, zr;
     };
     const Case cases[] = {
-        {95, -1.645},   {77.5, -0.7575}, {99.5, -2.327 + 0.5 * (-3.75 + 2.327) / 0.99},
+        {95, -1.645},   {77.5, -0.7575}, {99.5, -2.327 + 0.5 * (-3.090 + 2.327) / 0.9},
         {40, 0.253},    {50, 0.0},       {60, -0.253},
         {90.5, -1.311}, {99.99, -3.75},  {99, -2.327},
+        {99.9, -3.090}, {99.95, -3.090 + 0.05 * (-3.75 + 3.090) / 0.09},
     };
     for (const Case& c : cases) {
         auto zr = ReliabilityZR(c.r);
         ASSERT_TRUE(zr.has_value()) << c.r;
         EXPECT_NEAR(*zr, c.zr, 1e-9) << c.r;
     }
-    EXPECT_NEAR(*ReliabilityZR(99.5), -3.04569, 1e-5);
+    // The guide's 99.9 % row: 99.5 % lies between 99 and 99.9, not 99 and 99.99.
+    EXPECT_NEAR(*ReliabilityZR(99.5), -2.75089, 1e-5);
 }
 
 TEST(Reliability, ZRFromReliabilityRefusesOutsideTable) {
@@ -76,7 +78,9 @@ TEST(Reliability, ReliabilityFromZR) {
         {-0.75, ZRRefusal::None, 77.2754},
         {0.0, ZRRefusal::None, 50.0},
         {-1.645, ZRRefusal::None, 95.0},
-        {-3.7, ZRRefusal::None, 99.0 + 0.99 * (-3.7 + 2.327) / (-3.75 + 2.327)},
+        {-3.7, ZRRefusal::None, 99.9 + 0.09 * (-3.7 + 3.090) / (-3.75 + 3.090)},
+        {-3.090, ZRRefusal::None, 99.9},
+        {-2.7, ZRRefusal::None, 99.0 + 0.9 * (-2.7 + 2.327) / (-3.090 + 2.327)},
         {0.1, ZRRefusal::OutsideBounds, 0},
         {-3.75, ZRRefusal::MathOverflow, 0},
         {-5.0, ZRRefusal::MathOverflow, 0},
@@ -96,7 +100,7 @@ TEST(Reliability, ReliabilityFromZR) {
 
 TEST(Reliability, BothDirectionsAgreeOnTablePoints) {
     for (double r : {50.0, 60.0, 70.0, 75.0, 80.0, 85.0, 90.0, 91.0, 92.0, 93.0, 94.0, 95.0, 96.0,
-                     97.0, 98.0, 99.0}) {
+                     97.0, 98.0, 99.0, 99.9}) {
         auto back = ReliabilityForZR(ZR(r));
         ASSERT_TRUE(back.r.has_value()) << r;
         EXPECT_NEAR(*back.r, r, 1e-9);
@@ -243,6 +247,26 @@ TEST(DesignEquation, RigidSolveForEachVariableMeetsTarget) {
             }
         }
     }
+}
+
+TEST(DesignEquation, SolversReadTheGuides999Row) {
+    // W18 computed with the guide's ZR of 99.9 % solves back to 99.9 % on both equations, and
+    // solving W18 at 99.9 % uses that ZR.
+    SteppingClock clock;
+    const double flexW18 = *FlexibleW18(6, -3.090, 0.45, 5000, 4.2, 2.5);
+    SolveResult flex = SolveFlexible(kFlexR, {6, flexW18, 0, 0.45, 5000, 4.2, 2.5}, clock);
+    ASSERT_EQ(flex.status, SolveStatus::Solved);
+    EXPECT_NEAR(flex.value, 99.9, 0.001);
+    SolveResult w = SolveFlexible(kFlexW18, {6, 0, 99.9, 0.45, 5000, 4.2, 2.5}, clock);
+    ASSERT_EQ(w.status, SolveStatus::Solved);
+    EXPECT_DOUBLE_EQ(w.zr, -3.090);
+    EXPECT_DOUBLE_EQ(w.value, flexW18);
+
+    const double rigW18 = *RigidW18(11, -3.090, 0.35, 650, 4e6, 3.2, 100, 1, 4.5, 2.5);
+    SolveResult rig =
+        SolveRigid(kRigR, {11, rigW18, 0, 0.35, 650, 4e6, 3.2, 100, 1, 4.5, 2.5}, clock);
+    ASSERT_EQ(rig.status, SolveStatus::Solved);
+    EXPECT_NEAR(rig.value, 99.9, 0.001);
 }
 
 TEST(DesignEquation, WorkedFlexibleSolveBothWays) {
@@ -433,6 +457,25 @@ TEST(Bisection, TimeLimitEndsTheSearchUnsolved) {
     ASSERT_EQ(res.status, SolveStatus::Solved);
     v[0] = res.value;
     EXPECT_LT(std::fabs(FlexW18At(v) - 1e22), 1e22 / 1000.0);
+}
+
+TEST(Bisection, ThicknessBelowTheStartingBoundIsFound) {
+    // With a stiff foundation the starting bound 48.65 k^0.415 / Ec^0.341 (4.79 in here) lies
+    // above the thickness the traffic needs. W18 first falls from the equation's validity
+    // bound to about 4.55 in and then rises: the root is the one on the rising side.
+    SteppingClock clock;
+    RigidValues v{0, 1410000, 95, 0.35, 700, 5e6, 3.2, 1200, 1, 4.5, 2.5};
+    SolveResult res = SolveRigid(kRigD, v, clock);
+    ASSERT_EQ(res.status, SolveStatus::Solved);
+    EXPECT_NEAR(res.value, 4.71, 0.02);
+    v[0] = res.value;
+    EXPECT_LT(std::fabs(RigW18At(v) - 1410000), 1410.0);
+    v[0] = res.value + 0.02;
+    EXPECT_GT(RigW18At(v), 1410000);
+
+    // Below the least W18 on that stretch there is still no thickness.
+    v = {0, 1300000, 95, 0.35, 700, 5e6, 3.2, 1200, 1, 4.5, 2.5};
+    EXPECT_EQ(SolveRigid(kRigD, v, clock).status, SolveStatus::OutsideBounds);
 }
 
 TEST(Bisection, ConvergesAtBothEndsOfTheThicknessRange) {
@@ -648,18 +691,47 @@ TEST_F(SolveStore, TimeLimitIsNotReportedAsSolved) {
 }
 
 TEST_F(SolveStore, SolvedThicknessIsLimitedTo4Through20) {
+    // Raised to the 4 in minimum: conservative and silent. Lowered to the 20 in maximum: the
+    // traffic is not carried, so the solve says so and the equation stays unbalanced.
     struct Case {
         double d, stored;
+        int16_t result;
+        const char* message;  // nullptr: none
     };
-    for (const Case& c : {Case{22.3, 20}, Case{3.2, 4}, Case{11, 11}}) {
+    const Case cases[] = {
+        {22.3, 20, kSolveLimited,
+         "The thickness needed, 22.3 in, is outside 4 to 20 in; 20.0 in was stored."},
+        {3.2, 4, 0, nullptr},
+        {11, 11, 0, nullptr},
+    };
+    for (const Case& c : cases) {
         RigidValues v{c.d, 0, 95, 0.35, 650, 5e6, 3.2, 100, 1, 4.5, 2.5};
         v[1] = RigW18At(v);
         v[0] = 0;
         Rig(v);
-        EXPECT_EQ(SolveRig(kRigD), 0) << c.d;
-        EXPECT_TRUE(EquationSolveCompleted);
+        dialogs_.calls.clear();
+        EXPECT_EQ(SolveRig(kRigD), c.result) << c.d;
+        EXPECT_EQ(EquationSolveCompleted, c.result == 0) << c.d;
         EXPECT_NEAR(Num("DEPTH"), c.stored, c.stored == 11 ? 0.05 : 1e-12) << c.d;
+        const std::vector<std::string> expected =
+            c.message ? std::vector<std::string>{c.message} : std::vector<std::string>{};
+        EXPECT_EQ(dialogs_.Messages(), expected) << c.d;
     }
+}
+
+TEST_F(SolveStore, ThicknessLimitMessageInMetric) {
+    RigidValues v{22.3, 0, 95, 0.35, 650, 5e6, 3.2, 100, 1, 4.5, 2.5};
+    v[1] = RigW18At(v);
+    v[0] = 0;
+    Rig(v);
+    store::OpenProgramDatabases(kvtest::builtProgramDir());
+    store::MetricFlag = -1;
+    EXPECT_EQ(SolveRig(kRigD), kSolveLimited);
+    store::MetricFlag = 0;
+    EXPECT_DOUBLE_EQ(Num("DEPTH"), 20);
+    EXPECT_EQ(dialogs_.Messages(),
+              std::vector<std::string>{
+                  "The thickness needed, 566 mm, is outside 102 to 508 mm; 508 mm was stored."});
 }
 
 TEST_F(SolveStore, IndexWithoutCaseStoresNothingAndCompletes) {

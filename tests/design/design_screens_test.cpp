@@ -128,6 +128,23 @@ TEST_F(DesignWindowTest, RigidDesignSolvesForEachSolvableVariable) {
         s->grab().save(QDir(dir).filePath("DeR_solved.png"));
 }
 
+TEST_F(DesignWindowTest, ThicknessBeyond20InchesIsStoredAsTheLimitButNotSolved) {
+    InputScreen* s = open("DeR");
+    ASSERT_NE(s, nullptr);
+    const double w18 = kv::calc::RoundW18(
+        *kv::calc::RigidW18(20.8, -1.645, 0.35, 650, 4000000, 3.2, 150, 1.0, 4.5, 2.5));
+    enterAll(s, Entries(kRigid, "RIGE18", w18));
+    focusField(s, "DEPTH");
+    press(s, "Command1");
+    ASSERT_EQ(dialogs_.Messages(),
+              std::vector<std::string>{
+                  "The thickness needed, 20.8 in, is outside 4 to 20 in; 20.0 in was stored."});
+    EXPECT_DOUBLE_EQ(stored("DEPTH"), 20.0);
+    EXPECT_EQ(s->inputBox("DEPTH")->text(), "20.00");
+    EXPECT_TRUE(s->statusShowsWarning("SolveFor"));
+    EXPECT_FALSE(kv::screens::FormBalancedDeR);
+}
+
 TEST_F(DesignWindowTest, FlexibleDesignSolvesForEachVariable) {
     InputScreen* s = open("DeF");
     ASSERT_NE(s, nullptr);
