@@ -436,10 +436,7 @@ const std::set<std::string> kEvaluationRowsToCome = {
 const std::set<std::string> kOverlayRowsToCome = {
     "ACSURFLC", "EXISTDC", "EXISTEFSN", "EXISTLT", "SNEFFTOT"};
 
-const std::set<std::string> kCostRowsToCome = {
-    "InitialQuantity", "InitialUnitCost", "ItemTotal2", "ItemTotal4", "MaintItemCost",
-    "MaintQuantity", "MaintUnitCost", "MaintYear", "RehabItemCost", "RehabQuantity",
-    "RehabUnitCost", "RehabYear"};
+const std::set<std::string> kCostRowsToCome = {};
 
 bool RowsStillToCome(const std::string& name) {
     for (const auto* list :

@@ -1,0 +1,28 @@
+-- Items of the life-cycle cost wizard: the pavement items of the layer grid (also the initial
+-- cost items) and the maintenance and rehabilitation works.
+INSERT INTO ValueDefault (Name, Sort, "Value", UnitSystem, ShowValue, ShowUnits, Description) VALUES
+    ('LayerType',  1, 'Asphalt Concrete Surface',  NULL, NULL, NULL, 'Pavement Items'),
+    ('LayerType',  2, 'Asphalt Concrete Binder',   NULL, NULL, NULL, 'Pavement Items'),
+    ('LayerType',  3, 'Asphalt Treated Base',      NULL, NULL, NULL, 'Pavement Items'),
+    ('LayerType',  4, 'Portland Cement Concrete',  NULL, NULL, NULL, 'Pavement Items'),
+    ('LayerType',  5, 'Cement Treated Base',       NULL, NULL, NULL, 'Pavement Items'),
+    ('LayerType',  6, 'Crushed Stone Base',        NULL, NULL, NULL, 'Pavement Items'),
+    ('LayerType',  7, 'Granular Subbase',          NULL, NULL, NULL, 'Pavement Items'),
+    ('LayerType',  8, 'Lime Stabilized Subgrade',  NULL, NULL, NULL, 'Pavement Items'),
+    ('LayerType',  9, 'Shoulder',                  NULL, NULL, NULL, 'Pavement Items'),
+    ('LayerType', 10, 'Prime Coat',                NULL, NULL, NULL, 'Pavement Items'),
+    ('LayerType', 11, 'Tack Coat',                 NULL, NULL, NULL, 'Pavement Items'),
+    ('LayerType', 12, 'Joint Sealing',             NULL, NULL, NULL, 'Pavement Items'),
+    ('LayerType', 13, 'Edge Drains',               NULL, NULL, NULL, 'Pavement Items'),
+    ('LayerType', 14, 'Traffic Control',           NULL, NULL, NULL, 'Pavement Items'),
+    ('RehabItem',  1, 'Annual Maintenance',        NULL, NULL, NULL, 'Rehabilitation Items'),
+    ('RehabItem',  2, 'Crack Sealing',             NULL, NULL, NULL, 'Rehabilitation Items'),
+    ('RehabItem',  3, 'Joint Resealing',           NULL, NULL, NULL, 'Rehabilitation Items'),
+    ('RehabItem',  4, 'Patching',                  NULL, NULL, NULL, 'Rehabilitation Items'),
+    ('RehabItem',  5, 'Surface Treatment',         NULL, NULL, NULL, 'Rehabilitation Items'),
+    ('RehabItem',  6, 'Milling',                   NULL, NULL, NULL, 'Rehabilitation Items'),
+    ('RehabItem',  7, 'AC Overlay',                NULL, NULL, NULL, 'Rehabilitation Items'),
+    ('RehabItem',  8, 'Slab Replacement',          NULL, NULL, NULL, 'Rehabilitation Items'),
+    ('RehabItem',  9, 'Diamond Grinding',          NULL, NULL, NULL, 'Rehabilitation Items'),
+    ('RehabItem', 10, 'Undersealing',              NULL, NULL, NULL, 'Rehabilitation Items'),
+    ('RehabItem', 11, 'Traffic Control',           NULL, NULL, NULL, 'Rehabilitation Items');

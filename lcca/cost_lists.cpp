@@ -1,0 +1,225 @@
+#include "lcca/cost_lists.h"
+
+#include <cmath>
+
+#include "calc/lcc.h"
+#include "lcca/item_quantities.h"
+#include "platform/vb/convert.h"
+#include "platform/vb/skip_failure.h"
+#include "platform/vb/vb_error.h"
+#include "screens/field_protocol.h"
+#include "screens/form.h"
+#include "screens/grid_binding.h"
+#include "screens/window_registry.h"
+#include "store/globals.h"
+#include "store/project_store.h"
+
+namespace kv::lcca {
+
+namespace {
+
+using vb::Variant;
+
+struct StoredRow {
+    Variant r, s;
+};
+
+db::Database& WorkDb() {
+    if (!store::ProjectDatabase) throw vb::VbError(91, "No project is open");
+    return *store::ProjectDatabase;
+}
+
+std::optional<StoredRow> ReadRow(const char* name, int row, int alternative) {
+    auto rs = WorkDb().OpenRecordset(
+        "SELECT RValue, SValue FROM Project WHERE Name = ? AND Dim1 = ? AND Dim2 = ?",
+        db::RecordsetType::Snapshot, {Variant(name), Variant(row), Variant(alternative)});
+    if (rs->Eof()) return std::nullopt;
+    return StoredRow{rs->Field("RValue"), rs->Field("SValue")};
+}
+
+void WriteRow(const char* name, int row, int alternative, const Variant& r, const Variant& s) {
+    WorkDb().Execute(
+        "UPDATE Project SET RValue = ?, SValue = ? WHERE Name = ? AND Dim1 = ? AND Dim2 = ?",
+        {r, s, Variant(name), Variant(row), Variant(alternative)});
+}
+
+std::string TextOf(const Variant& v) {
+    if (v.isNull() || v.isEmpty()) return {};
+    return v.isText() ? v.text() : vb::CStr(v);
+}
+
+struct UnitPair {
+    std::string english, metric;
+    double factor = 1;
+};
+
+// The Convert pair whose column (English or Metric) holds the name.
+std::optional<UnitPair> FindPair(const std::string& column, const std::string& name) {
+    if (name.empty() || !store::ProgramDatabase) return std::nullopt;
+    auto rs = store::ProgramDatabase->OpenRecordset(
+        "SELECT English, Metric, Factor FROM Convert WHERE " + column + " = ?",
+        db::RecordsetType::Snapshot, {Variant(name)});
+    if (rs->Eof()) return std::nullopt;
+    UnitPair p{rs->Field("English").toString(), rs->Field("Metric").toString(),
+               rs->Field("Factor").toDoubleOr(1)};
+    if (!std::isfinite(p.factor) || p.factor <= 0) return std::nullopt;
+    return p;
+}
+
+int AlternativeOf(const screens::Form& form) {
+    return screens::GetFormDim2(form).trimmed() == "1" ? 1 : 2;
+}
+
+void LoadCostGrid(const CostListNames& list, screens::Form& form, int16_t row,
+                  const std::string& quantityName, const std::string& unitName,
+                  const Variant& value) {
+    vb::SkipFailure([] { CalcItemQuantity(ItemQuantities, ItemUnits); });
+    const std::string text = TextOf(value);
+    std::optional<int> item;
+    vb::SkipFailure([&] { item = DefaultQuantityItem(list.quantityList, text); });
+    const Variant d = screens::FormDim2Key(form);
+    if (item) {
+        const int a = static_cast<int>(d.toDoubleOr(-1));
+        const int k = *item;
+        if (a < 1 || a > 2 || k < 1 || k > kItemCount) return;
+        const std::string unit = ItemUnits[a][k];
+        vb::SkipFailure([&] { screens::WriteGridCell(form, row, unitName, unit); });
+        // The quantity is in the unit just written: its factor gives the English figure.
+        double f = 1;
+        vb::SkipFailure([&] { f = QuantityFactorOfUnit(Variant(unit)); });
+        vb::SkipFailure([&] {
+            screens::WriteGridCellConverted(form, row, quantityName,
+                                            vb::CStr(ItemQuantities[a][k]), f);
+        });
+        return;
+    }
+    double f = 1;
+    vb::SkipFailure([&] {
+        const std::string unit = store::GetProjectValueText(list.unit, Variant(row), d);
+        f = QuantityFactorOfUnit(Variant(unit));
+    });
+    vb::SkipFailure([&] { screens::WriteGridCellConverted(form, row, quantityName, text, f); });
+}
+
+}  // namespace
+
+std::optional<int> DefaultQuantityItem(const std::string& listName, const std::string& text) {
+    if (text.empty() || !store::ProgramDatabase) return std::nullopt;
+    auto rs = store::ProgramDatabase->OpenRecordset(
+        "SELECT [Value], Sort FROM [Value] WHERE Name = ? AND UnitSystem = ? ORDER BY Sort",
+        db::RecordsetType::Snapshot,
+        {Variant(listName), Variant(std::string(store::MetricFlag != 0 ? "M" : "E"))});
+    for (; !rs->Eof(); rs->MoveNext()) {
+        if (vb::EqualsNoCase(TextOf(rs->Field("Value")), text))
+            return static_cast<int>(rs->Field("Sort").toDoubleOr(0));
+    }
+    return std::nullopt;
+}
+
+double QuantityFactorOfUnit(const Variant& unitName) {
+    if (store::MetricFlag == 0) return 1;
+    const auto pair = FindPair("Metric", TextOf(unitName));
+    return pair ? pair->factor : 1;
+}
+
+void LoadInitialCostGrid(screens::Form& form, int16_t row, const std::string& quantityName,
+                         const std::string& unitName, const Variant& value) {
+    LoadCostGrid(kInitialList, form, row, quantityName, unitName, value);
+}
+
+void LoadRehabCostGrid(screens::Form& form, int16_t row, const std::string& quantityName,
+                       const std::string& unitName, const Variant& value) {
+    LoadCostGrid(kRehabList, form, row, quantityName, unitName, value);
+}
+
+void RecalcCostRow(const CostListNames& list, int row, int alternative) {
+    const auto r = static_cast<int16_t>(row);
+    const auto d = static_cast<int16_t>(alternative);
+    if (list.rehabilitation) {
+        vb::SkipFailure([&] { calc::CalcRehabItemCost("RehabItemCost", r, d); });
+        vb::SkipFailure([&] { calc::CalcPWCostR("PWCostR", r, d); });
+    } else {
+        vb::SkipFailure([&] { calc::CalcInitialItemCost("InitialItemCost", r, d); });
+    }
+}
+
+void RecalcCostTotals(const CostListNames& list, int alternative) {
+    const Variant first(1), d(alternative);
+    if (list.rehabilitation) {
+        vb::SkipFailure([&] { calc::CalcItemTotal4("ItemTotal4", first, d); });
+        vb::SkipFailure([&] { calc::CalcPrWorthTotal4("PrWorthTotal4", first, d); });
+    } else {
+        vb::SkipFailure([&] { calc::CalcItemTotal2("ItemTotal2", first, d); });
+    }
+}
+
+void ConvertCostList(const CostListNames& list, int alternative) {
+    if (!store::ProjectDatabase) return;
+    const bool metric = store::MetricFlag != 0;
+    db::TransactionScope unit(store::ProjectDatabase.get());
+    bool anyQuantity = false;
+    for (int i = 1; i <= kCostRows; ++i) {
+        vb::SkipFailure([&] {
+            const std::optional<StoredRow> quantity = ReadRow(list.quantity, i, alternative);
+            if (!quantity) return;
+            const std::optional<StoredRow> unitRow = ReadRow(list.unit, i, alternative);
+            const std::string unitName = unitRow ? TextOf(unitRow->s) : std::string();
+            // The pair that renames the unit into the system in force; none when the name
+            // already belongs to it or has no pair.
+            const std::optional<UnitPair> pair = FindPair(metric ? "English" : "Metric", unitName);
+            if (pair && unitRow) {
+                WriteRow(list.unit, i, alternative, unitRow->r,
+                         Variant(metric ? pair->metric : pair->english));
+            }
+            Variant r = quantity->r, s = quantity->s;
+            const std::string english = TextOf(s);
+            if (english.empty()) {
+                r = vb::Null;
+                s = vb::Null;
+            } else if (const auto n = vb::ParseNumber(english)) {
+                if (!metric) {
+                    r = Variant(*n);
+                } else if (pair && pair->factor != 1) {
+                    r = Variant(*n * pair->factor);
+                }
+            }
+            WriteRow(list.quantity, i, alternative, r, s);
+            // The unit cost follows its unit, so the item cost stays what it was.
+            if (pair && pair->factor != 1) {
+                const std::optional<StoredRow> cost = ReadRow(list.unitCost, i, alternative);
+                if (cost && !cost->r.isNull()) {
+                    const double c = cost->r.toDoubleOr(0);
+                    const double converted = metric ? c / pair->factor : c * pair->factor;
+                    WriteRow(list.unitCost, i, alternative, Variant(converted),
+                             Variant(vb::CStr(converted)));
+                }
+            }
+            if (!r.isNull() && !s.isNull()) {
+                anyQuantity = true;
+                RecalcCostRow(list, i, alternative);
+            }
+        });
+    }
+    if (list.rehabilitation || anyQuantity) RecalcCostTotals(list, alternative);
+}
+
+namespace {
+
+void ConvertPage(const char* pageName, const CostListNames& list) {
+    screens::Form* page = screens::WindowRegistry::instance().find(pageName);
+    if (!page) return;
+    ConvertCostList(list, AlternativeOf(*page));
+    vb::SkipFailure([&] { screens::RefreshScreenFields(*page); });
+}
+
+}  // namespace
+
+void ConvertInitialQuantities() {
+    ConvertPage("LcA1_2", kInitialList);
+}
+
+void ConvertRehabQuantities() {
+    ConvertPage("LcA1_4", kRehabList);
+}
+
+}  // namespace kv::lcca

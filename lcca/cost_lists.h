@@ -1,0 +1,66 @@
+#pragma once
+// The two cost lists of a pavement alternative (initial costs; maintenance and rehabilitation)
+// by their project variables, and what both cost pages share: the default-quantity loaders of
+// the Quantity column and the conversion of a list into the unit system in force.
+//
+// A list row's quantity keeps RValue in the unit system in force (the unit named by the row's
+// unit value) and SValue in English units; its unit cost is per that unit, so that quantity x
+// unit cost, the item cost, does not depend on the unit system.
+#include <optional>
+#include <string>
+
+#include "platform/vb/variant.h"
+
+namespace kv::screens {
+class Form;
+}
+
+namespace kv::lcca {
+
+inline constexpr int kCostRows = 35;
+
+struct CostListNames {
+    const char* quantity;
+    const char* unit;
+    const char* unitCost;
+    const char* quantityList;  // value list of the Quantity column
+    bool rehabilitation;       // item cost and present worth per row, two totals
+};
+inline constexpr CostListNames kInitialList = {"InitialQuantity", "InitialUnit", "InitialUnitCost",
+                                               "InitialQuantity", false};
+inline constexpr CostListNames kRehabList = {"RehabQuantity", "RehabUnit", "RehabUnitCost",
+                                             "RehabQuantity", true};
+
+// Item number (Sort) of the default quantity that the text names in the list of the unit system
+// in force; nullopt when it names none. The text is compared as data, case ignored: it is never
+// a pattern.
+std::optional<int> DefaultQuantityItem(const std::string& listName, const std::string& text);
+
+// The factor that turns a quantity in the named unit into the stored English quantity
+// (English = quantity / factor): in metric units the Factor of the pair whose metric name it
+// is, else 1.
+double QuantityFactorOfUnit(const vb::Variant& unitName);
+
+// A Quantity cell written on a cost page (form's Dim2 = the alternative): a name of the value
+// list brings that default quantity and its unit; anything else is stored as the row's quantity
+// in the row's unit. Failures are skipped.
+void LoadInitialCostGrid(screens::Form& form, int16_t row, const std::string& quantityName,
+                         const std::string& unitName, const vb::Variant& value);
+void LoadRehabCostGrid(screens::Form& form, int16_t row, const std::string& quantityName,
+                       const std::string& unitName, const vb::Variant& value);
+
+// Brings rows 1..35 of one alternative's list into the unit system in force (unit names,
+// quantities and unit costs together) and recomputes the item costs (and present worths) of the
+// rows with a quantity and the list's totals. A second call in the same system changes nothing
+// but the recomputation. Failures of a row are skipped.
+void ConvertCostList(const CostListNames& list, int alternative);
+
+// The page conversions: the alternative of page LcA1_2 / LcA1_4, then the page is refreshed.
+void ConvertInitialQuantities();
+void ConvertRehabQuantities();
+
+// Recomputes one row's item cost (and present worth) and the list's totals.
+void RecalcCostRow(const CostListNames& list, int row, int alternative);
+void RecalcCostTotals(const CostListNames& list, int alternative);
+
+}  // namespace kv::lcca
