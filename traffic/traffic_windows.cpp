@@ -1,7 +1,18 @@
 #include "traffic/traffic_windows.h"
 
+#include "screens/window_registry.h"
+#include "traffic/pavement_inputs.h"
+#include "traffic/traffic_helps.h"
+#include "traffic/traffic_texts.h"
+
 namespace kv::traffic {
 
-void RegisterTrafficWindows() {}
+void RegisterTrafficWindows() {
+    auto& registry = screens::WindowRegistry::instance();
+    registry.registerWindow(kPavementInputsName, [] { return new PavementInputsScreen(); });
+    registry.registerWindow(kLaneDistributionHelpName, [] {
+        return new TrafficHelpWindow(TrafficHelpWindow::Kind::LaneDistribution);
+    });
+}
 
 }  // namespace kv::traffic

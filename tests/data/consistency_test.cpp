@@ -425,10 +425,7 @@ std::set<std::string> variablesNamedInCode() {
 
 // Variables the calculations already use whose rows come with their own screens' data (traffic,
 // evaluation, overlay and cost). Take a name out once its rows are in place.
-const std::set<std::string> kTrafficRowsToCome = {
-    "AW", "AxleWeight", "GROWTHRATE", "LIFE", "NA", "NumOfAxles", "PT", "TRAFFICDEPTH",
-    "TRAFFICSN", "TRDIRDIS", "TRFACTYPE", "TrInADT", "TrInADTT", "TrInPerTruck", "TRLANDIS",
-    "TRWAY"};
+const std::set<std::string> kTrafficRowsToCome = {"AW", "NA"};
 
 const std::set<std::string> kEvaluationRowsToCome = {
     "ACACPCACT", "BOND", "EXISTDEPTH", "NDTEAC", "NDTEFFD", "NDTR", "NDTRMC", "POISSON", "RADIUS"};

@@ -1,0 +1,248 @@
+// The pavement and traffic inputs (TrFa) and the lane and direction distribution help (H_TrDLD),
+// driven offscreen as a user would.
+#include <QComboBox>
+#include <QLabel>
+#include <QRadioButton>
+
+#include "shell/tab_form.h"
+#include "traffic_fixture.h"
+
+namespace {
+
+using kvtest::TrafficWindowTest;
+using kv::sys::Answer;
+
+class PavementInputsTest : public TrafficWindowTest {
+  protected:
+    static QRadioButton* opt(kv::screens::Form* f, const char* name) {
+        return control<QRadioButton>(f, name);
+    }
+    static QComboBox* period(kv::screens::Form* f) { return control<QComboBox>(f, "TrPer"); }
+};
+
+TEST_F(PavementInputsTest, NewProjectOpensForTheDesignLaneCountedPerDay) {
+    auto* f = open("TrFa");
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->windowTitle(), "Pavement & Traffic Inputs");
+    EXPECT_TRUE(opt(f, "Option1")->isChecked());
+    for (const char* name : {"TRONEWAY", "TRTWOWAY", "TRLANDIS", "TRDIRDIS"})
+        EXPECT_FALSE(f->controlByName(name)->isEnabled()) << name;
+    EXPECT_EQ(period(f)->currentText(), "Day");
+    EXPECT_EQ(stored("TrPer"), 1);
+    EXPECT_EQ(focusName(), "TRAFFICDEPTH");
+    EXPECT_FALSE(kv::store::ProjectChanged) << "opening the screen changes nothing to save";
+}
+
+TEST_F(PavementInputsTest, StoredTotalTrafficRestoresTheDistributionGroup) {
+    struct Case {
+        const char* way;
+        bool twoWay;
+        const char* wayAfter;
+    };
+    const Case cases[] = {{"", false, "1"}, {"1", false, "1"}, {"2", true, "2"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("TRWAY=") + c.way);
+        set("TRFACTYPE", "2");
+        set("TRWAY", c.way);
+        auto* f = open("TrFa");
+        EXPECT_TRUE(opt(f, "Option2")->isChecked());
+        EXPECT_EQ(opt(f, "TRTWOWAY")->isChecked(), c.twoWay);
+        EXPECT_EQ(opt(f, "TRONEWAY")->isChecked(), !c.twoWay);
+        EXPECT_TRUE(box(f, "TRLANDIS")->isEnabled());
+        EXPECT_EQ(box(f, "TRDIRDIS")->isEnabled(), c.twoWay);
+        EXPECT_EQ(shown("TRWAY"), c.wayAfter);
+        close(f);
+    }
+}
+
+TEST_F(PavementInputsTest, OptionClicksStoreTheTrafficTypeAndMarkTheProjectChanged) {
+    auto* f = open("TrFa");
+    kv::store::ProjectChanged = false;
+    click(f, "Option2");
+    EXPECT_EQ(shown("TRFACTYPE"), "2");
+    EXPECT_TRUE(kv::store::ProjectChanged);
+    EXPECT_TRUE(box(f, "TRLANDIS")->isEnabled());
+    EXPECT_FALSE(box(f, "TRDIRDIS")->isEnabled()) << "one-way until 2-way is chosen";
+    click(f, "TRTWOWAY");
+    EXPECT_EQ(shown("TRWAY"), "2");
+    EXPECT_TRUE(box(f, "TRDIRDIS")->isEnabled());
+    click(f, "TRONEWAY");
+    EXPECT_EQ(shown("TRWAY"), "1");
+    EXPECT_FALSE(box(f, "TRDIRDIS")->isEnabled());
+    kv::store::ProjectChanged = false;
+    click(f, "Option1");
+    EXPECT_EQ(shown("TRFACTYPE"), "1");
+    EXPECT_TRUE(kv::store::ProjectChanged);
+    EXPECT_FALSE(box(f, "TRLANDIS")->isEnabled());
+}
+
+// A period typed as a letter is stored as its code when the box is left, so the ESAL screens
+// count per month and not per day.
+TEST_F(PavementInputsTest, TypedPeriodStoresItsCode) {
+    struct Case {
+        const char* typed;
+        const char* shownAfter;
+        double code;
+        bool changed;
+    };
+    const Case cases[] = {
+        {"m", "Month", 2, true}, {"Y", "Year", 3, true}, {"y", "Year", 3, false}, {"d", "Day", 1, true}};
+    auto* f = open("TrFa");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        kv::store::ProjectChanged = false;
+        type(f, "TrPer", c.typed);
+        EXPECT_EQ(period(f)->currentText(), c.shownAfter);
+        key(Qt::Key_Tab);
+        EXPECT_EQ(stored("TrPer"), c.code);
+        EXPECT_EQ(kv::store::ProjectChanged, c.changed) << "only a new period marks the project";
+        EXPECT_TRUE(dialogs_.calls.empty());
+    }
+    kv::store::SetProjectRValue("TrPer", 2);
+    close(f);
+    f = open("TrFa");
+    EXPECT_EQ(period(f)->currentText(), "Month");
+}
+
+TEST_F(PavementInputsTest, TypedTextThatIsNoPeriodGivesWayToTheStoredPeriod) {
+    kv::store::SetProjectRValue("TrPer", 2);
+    auto* f = open("TrFa");
+    type(f, "TrPer", "x");
+    EXPECT_EQ(period(f)->currentText(), "x");
+    key(Qt::Key_Tab);
+    EXPECT_EQ(stored("TrPer"), 2);
+    EXPECT_EQ(period(f)->currentText(), "Month");
+    EXPECT_TRUE(dialogs_.calls.empty());
+}
+
+TEST_F(PavementInputsTest, ChoosingFromTheListStoresTheCode) {
+    auto* f = open("TrFa");
+    QComboBox* p = period(f);
+    p->setCurrentIndex(p->findText("Year"));
+    emit p->activated(p->currentIndex());
+    QApplication::processEvents();
+    EXPECT_EQ(stored("TrPer"), 3);
+    EXPECT_TRUE(kv::store::ProjectChanged);
+}
+
+TEST_F(PavementInputsTest, EnteredValuesAreStoredInEnglishUnits) {
+    kv::store::MetricFlag = -1;
+    auto* f = open("TrFa");
+    enterAll(f, {{"TRAFFICDEPTH", "254"}, {"TRAFFICSN", "5"}, {"PT", "2.5"}, {"LIFE", "20"},
+                 {"GROWTHRATE", "4"}});
+    EXPECT_NEAR(stored("TRAFFICDEPTH"), 10, 1e-9);
+    EXPECT_EQ(stored("GROWTHRATE"), 4);
+    EXPECT_EQ(control<QLabel>(f, "uTRAFFICDEPTH")->text(), "mm");
+    EXPECT_TRUE(dialogs_.calls.empty()) << dialogs_.calls.size();
+}
+
+TEST_F(PavementInputsTest, ClosingOffersTheEsalLaunchersOnlyWhenTheInputsAreComplete) {
+    kv::shell::RegisterProjectWindow();
+    auto* tab = open("TabForm");
+    ASSERT_NE(tab, nullptr);
+    struct Case {
+        const char* what;
+        std::vector<std::pair<const char*, QString>> values;
+        bool enabled;
+    };
+    const std::vector<Case> cases = {
+        {"no rigid thickness",
+         {{"TRAFFICDEPTH", ""}, {"TRAFFICSN", "5"}, {"PT", "2.5"}, {"LIFE", "20"},
+          {"GROWTHRATE", "0"}},
+         true},
+        {"no growth rate",
+         {{"TRAFFICDEPTH", "9"}, {"TRAFFICSN", "5"}, {"PT", "2.5"}, {"LIFE", "20"},
+          {"GROWTHRATE", ""}},
+         false},
+        {"everything", {{"GROWTHRATE", "2"}}, true},
+        {"no pavement", {{"TRAFFICDEPTH", ""}, {"TRAFFICSN", ""}}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto* f = open("TrFa");
+        enterAll(f, c.values);
+        close(f);
+        for (const char* name : {"AxleData", "VehicleType", "TrafficFactor"})
+            EXPECT_EQ(tab->controlByName(name)->isEnabled(), c.enabled) << name;
+    }
+}
+
+TEST_F(PavementInputsTest, HelpFollowsTheFieldLastSelected) {
+    auto* f = open("TrFa");
+    click(f, "Option2");
+    focus(f, "TRONEWAY");
+    click(f, "SSHelp");
+    EXPECT_NE(find("H_TrDLD"), nullptr);
+    close(find("H_TrDLD"));
+
+    focus(f, "TrPer");
+    click(f, "SSHelp");
+    ASSERT_EQ(dialogs_.calls.size(), 1u);
+    EXPECT_EQ(dialogs_.calls[0].text, "No Help Available for 'Traffic Input by'.");
+    EXPECT_EQ(dialogs_.calls[0].title, "Help");
+
+    focus(f, "PT");
+    click(f, "SSHelp");
+    EXPECT_NE(find("HelpForm"), nullptr);
+}
+
+TEST_F(PavementInputsTest, EnterWrapsToTheFirstFieldByTheDirection) {
+    set("TRFACTYPE", "2");
+    set("TRWAY", "2");
+    auto* f = open("TrFa");
+    focus(f, "TRLANDIS");
+    key(Qt::Key_Return);
+    EXPECT_EQ(focusName(), "TRDIRDIS");
+    key(Qt::Key_Return);
+    EXPECT_EQ(focusName(), "TRAFFICDEPTH");
+    click(f, "TRONEWAY");
+    focus(f, "TRLANDIS");
+    key(Qt::Key_Return);
+    EXPECT_EQ(focusName(), "TRAFFICDEPTH");
+}
+
+TEST_F(PavementInputsTest, DistributionHelpFollowsTheStoredTrafficType) {
+    struct Case {
+        const char* facType;
+        const char* way;
+        bool lane, direction;
+    };
+    const Case cases[] = {{"1", "2", false, false}, {"2", "2", true, true}, {"2", "1", true, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.facType) + "/" + c.way);
+        set("TRFACTYPE", c.facType);
+        set("TRWAY", c.way);
+        auto* h = open("H_TrDLD");
+        EXPECT_EQ(box(h, "TRLANDIS")->isEnabled(), c.lane);
+        EXPECT_EQ(box(h, "TRDIRDIS")->isEnabled(), c.direction);
+        click(h, "Command1");
+        EXPECT_EQ(find("H_TrDLD"), nullptr);
+        EXPECT_EQ(stored("FieldChanged"), 0) << "nothing changed";
+    }
+}
+
+TEST_F(PavementInputsTest, DistributionHelpStoresItsValuesAndReportsTheChange) {
+    set("TRFACTYPE", "2");
+    set("TRWAY", "2");
+    set("TRLANDIS", "90");
+    auto* f = open("TrFa");
+    click(f, "TRTWOWAY");
+    focus(f, "TRLANDIS");
+    click(f, "SSHelp");
+    auto* h = find("H_TrDLD");
+    ASSERT_NE(h, nullptr);
+    EXPECT_EQ(box(h, "TRLANDIS")->text(), "90");
+    type(h, "TRLANDIS", "80");
+    click(h, "Command1");
+    EXPECT_EQ(stored("TRLANDIS"), 80);
+    EXPECT_EQ(stored("FieldChanged"), -1);
+    EXPECT_EQ(kv::screens::CurrentForm.data(), f);
+
+    // Typed over with the same text: no change.
+    h = open("H_TrDLD");
+    type(h, "TRLANDIS", "80");
+    click(h, "Command1");
+    EXPECT_EQ(stored("FieldChanged"), 0);
+}
+
+}  // namespace

@@ -1,0 +1,236 @@
+#include "traffic/traffic_helps.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "platform/vb/skip_failure.h"
+#include "screens/engine_state.h"
+#include "screens/field_protocol.h"
+#include "screens/help_state.h"
+#include "screens/window_registry.h"
+#include "store/project_store.h"
+#include "traffic/traffic_texts.h"
+
+namespace kv::traffic {
+
+namespace {
+
+const char* WindowName(TrafficHelpWindow::Kind kind) {
+    switch (kind) {
+        case TrafficHelpWindow::Kind::LaneDistribution:
+            return kLaneDistributionHelpName;
+        case TrafficHelpWindow::Kind::TrafficInputs:
+            return kTrafficInputHelpName;
+        case TrafficHelpWindow::Kind::TrafficFactors:
+            break;
+    }
+    return kTrafficFactorHelpName;
+}
+
+QLabel* TextLabel(QWidget* parent, const QString& text) {
+    auto* label = new QLabel(text, parent);
+    label->setWordWrap(true);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    return label;
+}
+
+std::string Shown(const char* name) {
+    return store::GetProjectValueText(name, vb::Null, vb::Null);
+}
+
+vb::Variant* SavedValue(int index) {
+    switch (index) {
+        case 0:
+            return &screens::HelpSavedValue1;
+        case 1:
+            return &screens::HelpSavedValue2;
+        case 2:
+            return &screens::HelpSavedValue3;
+        default:
+            return nullptr;
+    }
+}
+
+}  // namespace
+
+TrafficHelpWindow::TrafficHelpWindow(Kind kind)
+    : TrafficScreen(WindowName(kind), kHelpScreenCaption), kind_(kind) {
+    setWindowTwips(6945, 6150);
+    auto* layout = new QVBoxLayout(this);
+    QFont headingFont = font();
+    headingFont.setBold(true);
+    auto* heading = new QLabel(this);
+    heading->setFont(headingFont);
+    heading->setWordWrap(true);
+    QPalette pal = heading->palette();
+    pal.setColor(QPalette::WindowText, QColor(0, 0, 128));
+    heading->setPalette(pal);
+    addControl(heading, "Label2");
+    layout->addWidget(heading);
+    auto* text = TextLabel(this, QString());
+    addControl(text, "Label1");
+    layout->addWidget(text);
+
+    // One row: caption (wrapped), box, units.
+    QList<QWidget*> order;
+    auto addRow = [&](const char* variable, const char* captionName, const QString& caption,
+                      const char* unitName) {
+        auto* rows = new QGridLayout;
+        rows->setColumnStretch(0, 1);
+        auto* label = TextLabel(this, caption);
+        addControl(label, captionName);
+        auto* edit = new QLineEdit(this);
+        edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        edit->setMinimumWidth(90);
+        label->setBuddy(edit);
+        addInput(variable, edit);
+        rows->addWidget(label, 0, 0);
+        rows->addWidget(edit, 0, 1, Qt::AlignTop);
+        if (unitName) {
+            auto* units = new QLabel("%", this);
+            units->setMinimumWidth(20);
+            addControl(units, unitName);
+            rows->addWidget(units, 0, 2, Qt::AlignTop);
+        } else {
+            rows->setColumnMinimumWidth(2, 20);
+        }
+        layout->addLayout(rows);
+        order << edit;
+        return edit;
+    };
+
+    switch (kind) {
+        case Kind::LaneDistribution: {
+            heading->setText(kLaneHelpHeading);
+            addRow("TRLANDIS", "Label11", "Design Lane Distribution", "Label4");
+            auto* direction = TextLabel(this, QString());
+            addControl(direction, "Label3");
+            layout->addWidget(direction);
+            QLineEdit* dir = addRow("TRDIRDIS", "Label10", "Directional Distribution", "Label5");
+            setBoxState(dir, true, kWhite);
+            break;
+        }
+        case Kind::TrafficInputs:
+            heading->setText(kTrafficInputHeading);
+            addRow("TrInADT", "Label3", QString(), nullptr);
+            setBoxState(addRow("TrInPerTruck", "Label4", QString(), nullptr), true, kWhite);
+            setBoxState(addRow("TrInADTT", "Label5", QString(), nullptr), true, kWhite);
+            break;
+        case Kind::TrafficFactors:
+            heading->setText(kTrafficFactorHeading);
+            addRow("TrInRESAL", "Label11", "Rigid ESAL / Truck", nullptr);
+            setBoxState(addRow("TrInFESAL", "Label10", "Flexible ESAL / Truck", nullptr), true,
+                        kWhite);
+            break;
+    }
+    layout->addStretch(1);
+    auto* ok = addCommand("Command1", "&OK", [this] { screens::UnloadForm(*this); });
+    layout->addWidget(ok, 0, Qt::AlignRight);
+    order << ok;
+    ChainTabOrder(order);
+}
+
+QStringList TrafficHelpWindow::inputs() const {
+    switch (kind_) {
+        case Kind::LaneDistribution:
+            return {"TRLANDIS", "TRDIRDIS"};
+        case Kind::TrafficInputs:
+            return {"TrInADT", "TrInPerTruck", "TrInADTT"};
+        case Kind::TrafficFactors:
+            break;
+    }
+    return {"TrInRESAL", "TrInFESAL"};
+}
+
+void TrafficHelpWindow::formLoad() {
+    sizeWindow();
+    auto setText = [this](const char* name, const char* text) {
+        if (auto* l = qobject_cast<QLabel*>(controlByName(name))) l->setText(text);
+    };
+    switch (kind_) {
+        case Kind::LaneDistribution:
+            setText("Label1", kLaneHelpText);
+            setText("Label3", kDirectionHelpText);
+            vb::SkipFailure([&] { applyLaneState(); });
+            break;
+        case Kind::TrafficInputs:
+            setText("Label1", kTrafficInputText);
+            setText("Label3", kAdtText);
+            setText("Label4", kPerTruckText);
+            setText("Label5", kAdttText);
+            vb::SkipFailure([&] { applyTrafficInputMode(); });
+            break;
+        case Kind::TrafficFactors:
+            setText("Label1", kTrafficFactorText);
+            break;
+    }
+    sizeWindow();
+}
+
+void TrafficHelpWindow::applyLaneState() {
+    const bool total = Shown("TRFACTYPE") == "2";
+    for (const char* name : {"TRDIRDIS", "TRLANDIS", "Label10", "Label11", "Label4", "Label5"}) {
+        if (QWidget* w = controlByName(name)) w->setEnabled(total);
+    }
+    if (!total) {
+        setBoxState(box("TRLANDIS"), false, kLightGrey);
+        setBoxState(box("TRDIRDIS"), false, kLightGrey);
+        return;
+    }
+    const bool twoWay = Shown("TRWAY") == "2";
+    setBoxState(box("TRLANDIS"), true, kWhite);
+    setBoxState(box("TRDIRDIS"), twoWay, twoWay ? kWhite : kLightGrey);
+}
+
+void TrafficHelpWindow::applyTrafficInputMode() {
+    screens::Form* caller = screens::WindowRegistry::instance().find(kTrafficFactorName);
+    QWidget* callerAdtt = caller ? caller->controlByName("TrInADTT") : nullptr;
+    const bool adtt = !callerAdtt || callerAdtt->isEnabled();
+    setBoxState(box("TrInADTT"), adtt, adtt ? windowBackground() : buttonFace());
+    setBoxState(box("TrInPerTruck"), !adtt, adtt ? buttonFace() : windowBackground());
+    setBoxState(box("TrInADT"), !adtt, adtt ? buttonFace() : windowBackground());
+    queueFocus(box(adtt ? "TrInADTT" : "TrInADT"));
+}
+
+void TrafficHelpWindow::formActivate() {
+    vb::SkipFailure([&] { screens::LoadScreenFields(*this); });
+    const QStringList names = inputs();
+    for (int i = 0; i < names.size(); ++i) {
+        if (vb::Variant* saved = SavedValue(i)) *saved = vb::Variant(boxText(names[i]).toStdString());
+    }
+}
+
+void TrafficHelpWindow::formUnload(bool& cancel) {
+    (void)cancel;
+    const QString callerName =
+        kind_ == Kind::LaneDistribution ? kPavementInputsName : kTrafficFactorName;
+    vb::SkipFailure([&] {
+        if (screens::Form* caller = screens::WindowRegistry::instance().find(callerName))
+            screens::CurrentForm = caller;
+    });
+    vb::SkipFailure([&] {
+        bool changed = false;
+        const QStringList names = inputs();
+        for (int i = 0; i < names.size(); ++i) {
+            const vb::Variant* saved = SavedValue(i);
+            const std::string before = saved && saved->isText() ? saved->text() : std::string();
+            if (boxText(names[i]).toStdString() != before) changed = true;
+        }
+        store::SetProjectRValue("FieldChanged", changed ? -1 : 0);
+    });
+}
+
+void TrafficHelpWindow::controlGotFocus(QWidget* control) {
+    // The boxes are not recorded as the current field.
+    if (isFieldControl(control)) screens::OnFieldGotFocus(*this, control);
+}
+
+void TrafficHelpWindow::formKeyDown(int keyCode, QWidget* focused) {
+    (void)keyCode, (void)focused;  // no F1 here; Enter moves on as Tab (key press)
+}
+
+}  // namespace kv::traffic

@@ -1,0 +1,55 @@
+#include "traffic/traffic_rules.h"
+
+namespace kv::traffic {
+
+std::string PeriodWordOrDay(double code) {
+    if (code == 2) return "Month";
+    if (code == 3) return "Year";
+    return "Day";
+}
+
+std::string PeriodWordOrYear(double code) {
+    if (code == 1) return "Day";
+    if (code == 2) return "Month";
+    return "Year";
+}
+
+std::optional<int> PeriodCode(const std::string& word) {
+    if (word == "Day") return 1;
+    if (word == "Month") return 2;
+    if (word == "Year") return 3;
+    return std::nullopt;
+}
+
+std::string CompletePeriod(const std::string& text) {
+    if (text == "D" || text == "d") return "Day";
+    if (text == "M" || text == "m") return "Month";
+    if (text == "Y" || text == "y") return "Year";
+    return text;
+}
+
+int AxleTypeCode(const std::string& word) {
+    if (word == "Single") return 1;
+    if (word == "Tandem") return 2;
+    if (word == "Tridem") return 3;
+    return 0;
+}
+
+std::string AxleTypeWord(const std::string& codeText) {
+    if (codeText == "1") return "Single";
+    if (codeText == "2") return "Tandem";
+    if (codeText == "3") return "Tridem";
+    return {};
+}
+
+bool EsalLaunchersEnabled(const PavementInputTexts& t) {
+    const bool pavement = !t.trafficDepth.empty() || !t.trafficSn.empty();
+    return pavement && !t.pt.empty() && !t.life.empty() && !t.growthRate.empty() &&
+           !t.period.empty();
+}
+
+TruckTrafficMode TruckTrafficModeOf(double stored) {
+    return stored == 2 ? TruckTrafficMode::Adt : TruckTrafficMode::Adtt;
+}
+
+}  // namespace kv::traffic

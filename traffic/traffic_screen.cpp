@@ -1,0 +1,173 @@
+#include "traffic/traffic_screen.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <algorithm>
+
+#include "platform/sys/dialogs.h"
+#include "platform/vb/convert.h"
+#include "platform/vb/skip_failure.h"
+#include "screens/engine_state.h"
+#include "screens/window_registry.h"
+#include "traffic/traffic_texts.h"
+
+namespace kv::traffic {
+
+TrafficScreen::TrafficScreen(const QString& windowName, const QString& caption)
+    : ScreenForm(windowName) {
+    setWindowTitle(caption);
+}
+
+QLineEdit* TrafficScreen::box(const QString& variable) const {
+    auto* edit = qobject_cast<QLineEdit*>(controlByName(variable));
+    return edit && !edit->property("kvHiddenState").toBool() ? edit : nullptr;
+}
+
+QString TrafficScreen::boxText(const QString& variable) const {
+    QLineEdit* b = box(variable);
+    return b ? b->text() : QString();
+}
+
+QPushButton* TrafficScreen::button(const QString& name) const {
+    return qobject_cast<QPushButton*>(controlByName(name));
+}
+
+void TrafficScreen::setWindowTwips(int widthTwips, int heightTwips) {
+    widthTwips_ = widthTwips;
+    heightTwips_ = heightTwips;
+    setFormSizeTwips(widthTwips, heightTwips);
+}
+
+void TrafficScreen::sizeWindow() {
+    if (QLayout* l = layout()) {
+        l->invalidate();
+        l->activate();
+        // The twips size counts the window's frame and caption; the contents get the rest.
+        constexpr int kFrameHeight = 30;
+        const QSize twips(twipsToPixels(widthTwips_), twipsToPixels(heightTwips_) - kFrameHeight);
+        setMinimumSize(l->totalMinimumSize().expandedTo(twips));
+    }
+    if (widthTwips_ > 0) setSizeTwips(widthTwips_, heightTwips_);
+    QMdiSubWindow* frame = subWindow();
+    if (!frame) return;
+    const QSize need = frame->size().expandedTo(frame->minimumSizeHint());
+    if (need == frame->size()) return;
+    frame->resize(need);
+    if (QMdiArea* area = frame->mdiArea()) {
+        const QSize host = area->viewport()->size();
+        frame->move(std::max(0, (host.width() - need.width()) / 2),
+                    std::max(0, (host.height() - need.height()) / 2));
+    }
+}
+
+QLineEdit* TrafficScreen::addInputRow(QGridLayout* rows, const QString& variable,
+                                      const QString& caption, const QString& units,
+                                      bool unitVariable) {
+    const int row = rows->rowCount();
+    auto* label = new QLabel(caption, this);
+    auto* edit = new QLineEdit(this);
+    edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    edit->setMinimumWidth(90);
+    label->setBuddy(edit);
+    rows->addWidget(label, row, 0);
+    rows->addWidget(edit, row, 1);
+    addInput(variable, edit);
+    if (unitVariable) {
+        rows->addWidget(addUnitLabel(variable, new QLabel(units, this)), row, 2);
+    } else if (!units.isEmpty()) {
+        rows->addWidget(new QLabel(units, this), row, 2);
+    }
+    return edit;
+}
+
+QLineEdit* TrafficScreen::addDisplayBox(const QString& variable) {
+    auto* edit = new QLineEdit(this);
+    edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    edit->setMinimumWidth(90);
+    edit->setReadOnly(true);
+    edit->setFocusPolicy(Qt::ClickFocus);
+    QPalette pal = edit->palette();
+    pal.setColor(QPalette::Base, kLightGrey);
+    edit->setPalette(pal);
+    addInput(variable, edit);
+    return edit;
+}
+
+QLineEdit* TrafficScreen::addDisplayRow(QGridLayout* rows, const QString& variable,
+                                        const QString& caption, const QString& units,
+                                        bool unitVariable) {
+    const int row = rows->rowCount();
+    rows->addWidget(new QLabel(caption, this), row, 0);
+    QLineEdit* edit = addDisplayBox(variable);
+    rows->addWidget(edit, row, 1);
+    if (unitVariable) {
+        rows->addWidget(addUnitLabel(variable, new QLabel(units, this)), row, 2);
+    } else if (!units.isEmpty()) {
+        rows->addWidget(new QLabel(units, this), row, 2);
+    }
+    return edit;
+}
+
+QPushButton* TrafficScreen::addCommand(const QString& name, const QString& caption,
+                                       std::function<void()> onClick) {
+    auto* b = new QPushButton(caption, this);
+    b->setFocusPolicy(Qt::StrongFocus);
+    b->setAutoDefault(true);
+    addControl(b, name);
+    connect(b, &QPushButton::clicked, this,
+            [onClick = std::move(onClick)] { vb::SkipFailure([&] { onClick(); }); });
+    return b;
+}
+
+QPushButton* TrafficScreen::addHelp() {
+    auto* b = new QPushButton(QStringLiteral("&Help"), this);
+    b->setToolTip(QStringLiteral("Help for the selected field (F1)"));
+    return addHelpButton(b);
+}
+
+void TrafficScreen::setBoxState(QWidget* w, bool enabled, const QColor& background) {
+    if (!w) return;
+    w->setEnabled(enabled);
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::Base, background);
+    w->setPalette(pal);
+}
+
+QColor TrafficScreen::windowBackground() const {
+    return QPalette().color(QPalette::Active, QPalette::Base);
+}
+
+QColor TrafficScreen::buttonFace() const {
+    return QPalette().color(QPalette::Active, QPalette::Button);
+}
+
+bool TrafficScreen::requireSelectedField() {
+    const QString field = solveForField();
+    if (!field.isEmpty() && !vb::ParseNumber(field.toStdString())) return true;
+    sys::MsgBox(kMsgSelectField, sys::Buttons::OK, sys::Icon::None, kTitleHelp);
+    return false;
+}
+
+screens::Form* TrafficScreen::showWindow(const QString& windowName) {
+    auto& registry = screens::WindowRegistry::instance();
+    if (!registry.isRegistered(windowName)) return nullptr;
+    return registry.show(windowName);
+}
+
+void TrafficScreen::focusOwnField() {
+    const int own = screens::FormFieldIndex(*this);
+    if (own < 0) return;
+    screens::CurrentFieldIndex = static_cast<int16_t>(own);
+    vb::SkipFailure([&] { setFocusToIndex(own); });
+}
+
+void ChainTabOrder(const QList<QWidget*>& order) {
+    for (int i = 1; i < order.size(); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
+}
+
+}  // namespace kv::traffic
