@@ -1,0 +1,63 @@
+#include "overlay/overlay_rules.h"
+
+#include <cmath>
+
+#include "overlay/overlay_texts.h"
+#include "platform/vb/convert.h"
+
+namespace kv::overlay {
+
+namespace {
+
+constexpr const char* kThreeBreaks = "\r\n\r\n\r\n";
+
+}  // namespace
+
+bool ServiceabilityInOrder(std::string_view poText, std::string_view ptText) {
+    const auto po = vb::ParseNumber(poText);
+    const auto pt = vb::ParseNumber(ptText);
+    if (!po || !pt || !std::isfinite(*po) || !std::isfinite(*pt)) return false;
+    return *pt < *po;
+}
+
+std::optional<double> DefaultOverlayModulus(std::string_view modulusOfRuptureText) {
+    const auto mr = vb::ParseNumber(modulusOfRuptureText);
+    if (!mr || !std::isfinite(*mr) || *mr <= 0) return std::nullopt;
+    const double ec = kEcPerModulusOfRupture * *mr;
+    if (!std::isfinite(ec)) return std::nullopt;
+    return ec;
+}
+
+bool WithinBounds(double value, std::optional<double> low, std::optional<double> high) {
+    if (low && value < *low) return false;
+    if (high && value > *high) return false;
+    return true;
+}
+
+// Fidelity: the spelling of both messages is the program's own.
+std::string JointCrackMessage() {
+    return std::string(
+               "This factor adjusts for the extra loss in PSI caused by deteriorated reflected "
+               "cracks in the overlay that could result from any unrepaired deteriorated joints, "
+               "cracks, and other discontinuities i the existing slab.") +
+           kThreeBreaks +
+           "  According to figure 5.12 in the AASHTO Guide, the minimum for Fjc is 0.56." +
+           "  It is recomended that all deteriorated joints and cracks and any other major "
+           "discountinuities in the existing PCC slab be repaired full-depth prior to placing "
+           "the overlay so that Fjc = 1.0." +
+           "  If it is not possible to repair all deteriorated areas , the following "
+           "information is needed to determine Fjc:";
+}
+
+std::string UnbondedJointCrackMessage() {
+    return std::string(
+               "  This factor adjusts for the extra loss in PSI caused by deteriorated reflected "
+               "cracks in the overlay that could result from any unrepaired deteriorated joints, "
+               "cracks, and other discontinuities i the existing slab.") +
+           kThreeBreaks + "  Very little such loss in PSI has ben observed for JPCP and JRCP unbonded " +
+           "overlays.  According to figure 5.13 in the Guide, the minimum value for " +
+           "Fjc is 0.90." + kThreeBreaks +
+           "  The following information is needed to determine Fjcu:";
+}
+
+}  // namespace kv::overlay

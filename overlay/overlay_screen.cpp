@@ -1,0 +1,421 @@
+#include "overlay/overlay_screen.h"
+
+#include <QApplication>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPalette>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <map>
+
+#include "calc/dispatch.h"
+#include "overlay/overlay_rules.h"
+#include "overlay/overlay_texts.h"
+#include "platform/sys/dialogs.h"
+#include "platform/vb/convert.h"
+#include "platform/vb/skip_failure.h"
+#include "screens/engine_state.h"
+#include "screens/field_protocol.h"
+#include "screens/help_windows.h"
+#include "screens/solve_for.h"
+#include "screens/value_lists.h"
+#include "screens/window_registry.h"
+#include "store/project_store.h"
+
+namespace kv::overlay {
+
+namespace {
+
+const QColor kGrey(192, 192, 192);
+
+QString S(const char* text) {
+    return QString::fromUtf8(text);
+}
+
+// A grey box: read-only and out of the Tab order; a click still puts the cursor in it.
+void MakeGrey(QLineEdit* box) {
+    box->setReadOnly(true);
+    box->setFocusPolicy(Qt::ClickFocus);
+    QPalette pal = box->palette();
+    pal.setColor(QPalette::Base, kGrey);
+    box->setPalette(pal);
+}
+
+QGridLayout* RowGrid(QGroupBox* frame) {
+    auto* rows = new QGridLayout(frame);
+    rows->setHorizontalSpacing(8);
+    rows->setVerticalSpacing(4);
+    rows->setColumnStretch(0, 1);
+    rows->setColumnMinimumWidth(1, 90);
+    rows->setColumnMinimumWidth(2, 50);
+    return rows;
+}
+
+// The optional number of a bound (Null: no bound).
+std::optional<double> Bound(const vb::Variant& v) {
+    if (v.isNull() || v.isEmpty()) return std::nullopt;
+    return v.toDoubleOr(0);
+}
+
+std::string BoundText(const vb::Variant& v) {
+    return v.isNull() || v.isEmpty() ? std::string() : vb::CStr(v);
+}
+
+// Grows the window's frame where its twips size is too small for the contents (a larger font),
+// centred again; never shrinks it.
+void GrowFrameToContents(screens::Form& form, int widthTwips, int heightTwips) {
+    if (QLayout* l = form.layout()) {
+        // The twips size counts the window's frame and caption; the contents get the rest.
+        constexpr int kFrameHeight = 30;
+        const QSize twips(screens::Form::twipsToPixels(widthTwips),
+                          screens::Form::twipsToPixels(heightTwips) - kFrameHeight);
+        form.setMinimumSize(l->totalMinimumSize().expandedTo(twips));
+    }
+    QMdiSubWindow* frame = form.subWindow();
+    if (!frame) return;
+    const QSize need = frame->size().expandedTo(frame->minimumSizeHint());
+    if (need == frame->size()) return;
+    frame->resize(need);
+    if (QMdiArea* area = frame->mdiArea()) {
+        const QSize host = area->viewport()->size();
+        frame->move(std::max(0, (host.width() - need.width()) / 2),
+                    std::max(0, (host.height() - need.height()) / 2));
+    }
+}
+
+}  // namespace
+
+void ClearDistressValues() {
+    for (const char* name :
+         {"APDETTOT", "APDETJTS", "APDETCRKS", "APDETPNCH", "APDETEXP", "APBOLFJC"}) {
+        vb::SkipFailure([&] { store::SetProjectValue(name, vb::Null, vb::Null, vb::Null); });
+    }
+}
+
+OverlayScreen::OverlayScreen(OverlayDescriptor descriptor)
+    : ScreenForm(S(descriptor.name)), d_(std::move(descriptor)) {
+    setWindowTitle(S(d_.caption));
+    setSolvable(true);
+    setFormSizeTwips(d_.widthTwips, d_.heightTwips);
+    setFirstField(S(d_.firstField));
+    for (const auto& [from, to] : d_.enterTargets) addGroup(S(to), S(from));
+    buildControls();
+}
+
+void OverlayScreen::buildControls() {
+    auto addButton = [this](const char* name, const char* caption, std::function<void()> onClick) {
+        auto* b = new QPushButton(S(caption), this);
+        b->setFocusPolicy(Qt::StrongFocus);
+        b->setAutoDefault(true);
+        addControl(b, S(name));
+        connect(b, &QPushButton::clicked, this, [onClick = std::move(onClick)] {
+            try {
+                onClick();
+            } catch (...) {
+            }
+        });
+        return b;
+    };
+
+    std::vector<QGroupBox*> frames;
+    for (const BoxFrame& f : d_.frames) {
+        auto* frame = new QGroupBox(S(f.title), this);
+        QGridLayout* rows = RowGrid(frame);
+        std::map<std::string, QGridLayout*> inner;
+        for (const BoxRow& r : f.rows) {
+            QGridLayout* grid = rows;
+            if (r.innerFrame) {
+                auto it = inner.find(r.innerFrame);
+                if (it == inner.end()) {
+                    auto* box = new QGroupBox(S(r.innerFrame), frame);
+                    rows->addWidget(box, rows->rowCount(), 0, 1, 3);
+                    it = inner.emplace(r.innerFrame, RowGrid(box)).first;
+                }
+                grid = it->second;
+            }
+            const int row = grid->rowCount();
+            auto* caption = new QLabel(S(r.caption), this);
+            if (!r.variable) {
+                grid->addWidget(caption, row, 0, 1, 3, Qt::AlignCenter);
+                continue;
+            }
+            auto* box = new QLineEdit(this);
+            box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            box->setMinimumWidth(90);
+            if (r.kind != BoxKind::Input) MakeGrey(box);
+            caption->setBuddy(box);
+            grid->addWidget(caption, row, 0);
+            grid->addWidget(box, row, 1);
+            addInput(S(r.variable), box);
+            if (r.units != UnitCaption::None) {
+                QLabel* units = addUnitLabel(S(r.unitName ? r.unitName : r.variable));
+                // Room for the longest unit name a box shows (the ESAL units).
+                units->setMinimumWidth(std::max(
+                    50, units->fontMetrics().horizontalAdvance(QStringLiteral("80kN ESAL's"))));
+                if (r.units == UnitCaption::Hidden) units->hide();
+                grid->addWidget(units, row, 2);
+            }
+        }
+        frames.push_back(frame);
+    }
+
+    auto* status = new QGroupBox(S(kSolveForFrame), this);
+    auto* statusLayout = new QVBoxLayout(status);
+    statusLayout->setContentsMargins(6, 4, 6, 6);
+    QLabel* statusLabel = addStatusLabel(QStringLiteral("SolveFor"));
+    statusLabel->setAutoFillBackground(true);
+    statusLabel->setMinimumHeight(52);
+    statusLabel->setMinimumWidth(150);
+    statusLabel->setFrameShape(QFrame::Panel);
+    statusLabel->setFrameShadow(QFrame::Sunken);
+    statusLayout->addWidget(statusLabel);
+
+    QPushButton* solve = addButton(d_.solveButton, d_.solveCaption, [this] { solveFor(); });
+    QPushButton* cross = addButton(d_.crossButton, d_.crossCaption, [this] { crossSection(); });
+    QPushButton* ok = addButton(d_.closeButton, kOkButton, [this] { unloadForm(); });
+    auto* help = new QPushButton(S(kHelpButton), this);
+    help->setToolTip(QStringLiteral("Help for the selected field (F1)"));
+    addHelpButton(help);
+
+    QWidget* previous = nullptr;
+    for (const QString& name : d_.tabOrder) {
+        QWidget* w = controlByName(name);
+        if (!w) continue;
+        if (previous) QWidget::setTabOrder(previous, w);
+        previous = w;
+    }
+
+    // The future-traffic frame with the Solve For controls under it on the left; the other
+    // frames and the buttons on the right.
+    auto* solveRow = new QHBoxLayout;
+    solveRow->addWidget(status, 1);
+    solveRow->addWidget(solve, 0, Qt::AlignVCenter);
+    auto* left = new QVBoxLayout;
+    left->addWidget(frames.front());
+    left->addLayout(solveRow);
+    left->addStretch(1);
+    auto* right = new QVBoxLayout;
+    for (size_t i = 1; i < frames.size(); ++i) right->addWidget(frames[i]);
+    if (frames.size() > 1) {
+        auto* buttons = new QHBoxLayout;
+        buttons->addStretch(1);
+        for (QPushButton* b : {cross, ok, help}) buttons->addWidget(b);
+        right->addStretch(1);
+        right->addLayout(buttons);
+    } else {
+        for (QPushButton* b : {cross, ok, help}) right->addWidget(b);
+        right->addStretch(1);
+    }
+    auto* layout = new QHBoxLayout(this);
+    layout->addLayout(left, 1);
+    layout->addLayout(right, frames.size() > 1 ? 1 : 0);
+}
+
+QLineEdit* OverlayScreen::box(const QString& variable) const {
+    auto* b = qobject_cast<QLineEdit*>(controlByName(variable));
+    return b && !b->property("kvHiddenState").toBool() ? b : nullptr;
+}
+
+QPushButton* OverlayScreen::button(const QString& name) const {
+    return qobject_cast<QPushButton*>(controlByName(name));
+}
+
+QString OverlayScreen::statusCaption() const {
+    auto* label = qobject_cast<QLabel*>(controlByName(QStringLiteral("SolveFor")));
+    return label ? label->text() : QString();
+}
+
+bool OverlayScreen::statusShowsWarning() const {
+    return statusCaption().left(8) == QLatin1String("WARNING!");
+}
+
+bool* OverlayScreen::balancedFlag() const {
+    static bool unused = true;
+    bool* flag = screens::FormBalancedFlag(screenName(), 1);
+    return flag ? flag : &unused;
+}
+
+void OverlayScreen::formLoad() {
+    handedOver_ = false;
+    ScreenForm::formLoad();
+    GrowFrameToContents(*this, d_.widthTwips, d_.heightTwips);
+}
+
+void OverlayScreen::formActivate() {
+    bool depthChanged = false;
+    if (d_.copiesExistingDepth) {
+        // The fractured slab takes the existing slab thickness as displayed.
+        vb::SkipFailure([&] {
+            const std::string before = store::GetProjectValueText("CSPCLT", vb::Null, vb::Null);
+            store::SetProjectValue(
+                "CSPCLT", vb::Null, vb::Null,
+                vb::Variant(store::GetProjectValueText("EXISTDEPTH", vb::Null, vb::Null)));
+            depthChanged = store::GetProjectValueText("CSPCLT", vb::Null, vb::Null) != before;
+        });
+    }
+    vb::SkipFailure([&] { screens::LoadScreenFields(*this); });
+    const int own = screens::FormFieldIndex(*this);
+    if (own >= 0) {
+        screens::CurrentFieldIndex = static_cast<int16_t>(own);
+        vb::SkipFailure([&] { setFocusToIndex(own); });
+    }
+    const auto showWarning = [this] {
+        vb::SkipFailure([&] {
+            screens::ShowSolveForStatus(*this, 1, "", vb::Variant(""), "", "", vb::Variant(1));
+        });
+        *balancedFlag() = false;
+    };
+    if (depthChanged) {
+        // A new slab thickness changes the effective structural number like a typed input.
+        vb::SkipFailure([&] { screens::RecalcOutputFields(*this, "", 0); });
+        showWarning();
+    }
+    if (handedOver_) {
+        handedOver_ = false;
+        if (screens::InputChangedWarning) {
+            showWarning();
+            if (d_.consumesCarriedWarning) {
+                screens::InputChangedWarning = false;
+                screens::InputChangedWarning2 = false;
+            }
+        }
+    }
+}
+
+void OverlayScreen::formUnload(bool& cancel) {
+    ScreenForm::formUnload(cancel);
+    if (!cancel && d_.clearsDistressOnClose) ClearDistressValues();
+}
+
+void OverlayScreen::controlChanged(QWidget* control) {
+    ScreenForm::controlChanged(control);
+    if (d_.recalcOnChange.contains(control->objectName())) {
+        vb::SkipFailure([&] { recalcResult(false); });
+    }
+}
+
+void OverlayScreen::controlGotFocus(QWidget* control) {
+    if (!isFieldControl(control)) return;
+    if (!d_.passive.contains(control->objectName()))
+        screens::FindControlIndex(control->objectName(), *this);
+    screens::OnFieldGotFocus(*this, control);
+}
+
+void OverlayScreen::controlLostFocus(QWidget* control) {
+    if (!isFieldControl(control)) return;
+    screens::OnFieldLostFocus(*this, control);
+    if (d_.recalcAfterLeaving.contains(control->objectName())) {
+        vb::SkipFailure([&] { recalcResult(true); });
+    }
+}
+
+void OverlayScreen::recalcResult(bool show) {
+    calc::CalcVariable(d_.result, vb::Variant(d_.resultKey));
+    if (!show) return;
+    if (QLineEdit* b = box(S(d_.result))) {
+        b->setText(QString::fromStdString(
+            store::GetProjectValueText(d_.result, vb::Null, vb::Null)));
+    }
+}
+
+void OverlayScreen::solveFor() {
+    bool inOrder = false;
+    vb::SkipFailure([&] {
+        QLineEdit* po = box(S(d_.po));
+        QLineEdit* pt = box(S(d_.pt));
+        inOrder = po && pt &&
+                  ServiceabilityInOrder(po->text().toStdString(), pt->text().toStdString());
+    });
+    if (!inOrder) {
+        vb::SkipFailure([] {
+            sys::MsgBox(kMsgServiceability, sys::Buttons::OK, sys::Icon::None,
+                        kTitleServiceability);
+        });
+    } else {
+        vb::SkipFailure([&] { screens::SolveForSideClick(*this, *balancedFlag()); });
+        if (d_.consumesCarriedWarning) screens::InputChangedWarning = false;
+    }
+    if (*d_.resultKey) vb::SkipFailure([&] { recalcResult(true); });
+    // The boxes reloaded by the solve changed SolveForField: it names the current field again.
+    if (QWidget* current = control(screens::FormFieldIndex(*this)))
+        setSolveForField(current->objectName());
+}
+
+void OverlayScreen::carryWarning() {
+    handedOver_ = true;
+    if (statusShowsWarning()) {
+        screens::InputChangedWarning = true;
+    } else {
+        screens::InputChangedWarning = false;
+        screens::InputChangedWarning2 = false;
+    }
+}
+
+void OverlayScreen::crossSection() {
+    handedOver_ = true;
+    screens::InputChangedWarning = statusShowsWarning();
+    showWindow(S(d_.crossSection));
+}
+
+void OverlayScreen::helpClicked() {
+    const QString field = solveForField();
+    if (field.isEmpty() || vb::ParseNumber(field.toStdString())) {
+        sys::MsgBox(kMsgPickFieldFirst, sys::Buttons::OK, sys::Icon::None, kTitlePickFieldFirst);
+        return;
+    }
+    carryWarning();
+    for (const HelpTarget& target : d_.helpTargets) {
+        if (field != QLatin1String(target.variable)) continue;
+        if (target.open(*this)) return;
+        break;
+    }
+    if (d_.defaultsOverlayModulus && field == QLatin1String("OLEC"))
+        vb::SkipFailure([&] { storeOverlayModulusDefault(); });
+    screens::ShowFieldHelp(*this);
+}
+
+bool OverlayScreen::storeOverlayModulusDefault() {
+    QLineEdit* ec = box(QStringLiteral("OLEC"));
+    QLineEdit* mr = box(QStringLiteral("OLMR"));
+    if (!ec || !ec->text().isEmpty()) return false;
+    const auto value = DefaultOverlayModulus(mr ? mr->text().toStdString() : std::string());
+    if (!value) return false;
+    // The default is checked like a typed modulus.
+    vb::Variant high = vb::Null, low = vb::Null;
+    screens::GetVariableRange("OLEC", high, low);
+    if (!WithinBounds(*value, Bound(low), Bound(high))) {
+        sys::MsgBox(kMsgOutOfRange + BoundText(low) + " and " + BoundText(high));
+        return false;
+    }
+    store::SetProjectValue("OLEC", vb::Null, vb::Null, vb::Variant(*value));
+    return true;
+}
+
+screens::Form* OverlayScreen::showWindow(const QString& windowName) {
+    auto& registry = screens::WindowRegistry::instance();
+    if (windowName.isEmpty() || !registry.isRegistered(windowName)) return nullptr;
+    return registry.show(windowName);
+}
+
+void OverlayScreen::setHiddenTextOf(screens::Form* window, const QString& name,
+                                    const QString& text) {
+    if (!window) return;
+    if (QLineEdit* b = window->hiddenText(name)) b->setText(text);
+}
+
+void OverlayScreen::letEventsRun() {
+    QApplication::processEvents();
+}
+
+void OverlayScreen::storeScalar(const QString& name, const QString& value) {
+    store::SetProjectValue(name.toStdString(), vb::Null, vb::Null,
+                           vb::Variant(value.toStdString()));
+}
+
+}  // namespace kv::overlay

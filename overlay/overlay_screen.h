@@ -1,0 +1,133 @@
+#pragma once
+// The frame shared by the seven overlay design screens, driven by a descriptor per screen: its
+// boxes by frame, the Solve For, Cross Section, close and help buttons, the serviceability
+// check, the recalculation of the overlay result, the Enter targets, the help targets and the
+// points where a screen departs from the frame.
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <vector>
+
+#include "screens/screen_form.h"
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace kv::overlay {
+
+class OverlayScreen;
+
+// What a box of an overlay screen is: a white input; a grey box that shows a value of the
+// existing pavement; a grey box that shows a computed value.
+enum class BoxKind { Input, Carried, Output };
+// The unit caption beside a box: none, one that shows the variable's units, or one designed
+// hidden.
+enum class UnitCaption { None, Shown, Hidden };
+
+struct BoxRow {
+    const char* variable = nullptr;  // nullptr: a caption line without a box
+    const char* caption = "";
+    UnitCaption units = UnitCaption::None;
+    BoxKind kind = BoxKind::Input;
+    const char* innerFrame = nullptr;  // title of the inner frame holding the row
+    const char* unitName = nullptr;    // name of the unit caption when not "u" + variable
+};
+
+struct BoxFrame {
+    const char* title = "";
+    std::vector<BoxRow> rows;
+};
+
+// A help target: runs when SolveForField names the variable; true when it handled the help.
+struct HelpTarget {
+    const char* variable;
+    std::function<bool(OverlayScreen&)> open;
+};
+
+struct OverlayDescriptor {
+    const char* name = "";
+    const char* caption = "";
+    int widthTwips = 0;
+    int heightTwips = 0;
+    const char* firstField = "";
+    const char* po = "";
+    const char* pt = "";
+    // The overlay result and its key; an empty key: the result is the solved variable itself.
+    const char* result = "";
+    const char* resultKey = "";
+    const char* crossSection = "";
+    const char* solveButton = "Command1";
+    const char* solveCaption = "&Solve For";
+    const char* crossButton = "Command2";
+    const char* crossCaption = "C&ross Section";
+    const char* closeButton = "cmdClose";
+    // frames[0] holds the future-traffic inputs beside the Solve For controls; the others stand
+    // to the right. A screen with one frame keeps its buttons beside it.
+    std::vector<BoxFrame> frames;
+    // Tab order of the boxes and buttons (grey boxes included where the cursor passes them).
+    QStringList tabOrder;
+    // Enter in the first box of a pair sends the cursor to the second.
+    std::vector<std::pair<const char*, const char*>> enterTargets;
+    // Boxes whose GotFocus leaves the current field where it was.
+    QStringList passive;
+    // Boxes whose LostFocus recomputes the result and shows it after storing the entry.
+    QStringList recalcAfterLeaving;
+    // Boxes whose Change recomputes the result in the store.
+    QStringList recalcOnChange;
+    std::vector<HelpTarget> helpTargets;
+    // The departures from the frame.
+    bool copiesExistingDepth = false;     // the fractured slab takes the existing slab depth
+    bool clearsDistressOnClose = false;   // the joint and crack counts are emptied on close
+    bool consumesCarriedWarning = false;  // the carried warning is shown once, then cleared
+    bool defaultsOverlayModulus = false;  // help on an empty OLEC stores 6750 x OLMR first
+};
+
+class OverlayScreen : public screens::ScreenForm {
+    Q_OBJECT
+  public:
+    explicit OverlayScreen(OverlayDescriptor descriptor);
+
+    const OverlayDescriptor& descriptor() const { return d_; }
+    QLineEdit* box(const QString& variable) const;
+    QPushButton* button(const QString& name) const;
+    QString statusCaption() const;
+    bool statusShowsWarning() const;
+
+    void formLoad() override;
+    void formActivate() override;
+    void formUnload(bool& cancel) override;
+    void controlChanged(QWidget* control) override;
+    void controlGotFocus(QWidget* control) override;
+    void controlLostFocus(QWidget* control) override;
+
+    // Shows another window by name; nullptr when no such window is registered.
+    static screens::Form* showWindow(const QString& windowName);
+    static void setHiddenTextOf(screens::Form* window, const QString& name, const QString& text);
+    static void letEventsRun();
+    static void storeScalar(const QString& name, const QString& value);
+
+  protected:
+    void helpClicked() override;
+
+  private:
+    void buildControls();
+    void solveFor();
+    void crossSection();
+    // CalcVariable of the result; shown in its box when asked.
+    void recalcResult(bool show);
+    // Hands the status display's warning to a window about to open.
+    void carryWarning();
+    bool storeOverlayModulusDefault();
+    bool* balancedFlag() const;
+
+    OverlayDescriptor d_;
+    // This screen handed its warning to a help or cross-section window, whose hand-back the
+    // next activation applies. Other screens never read the carried warning.
+    bool handedOver_ = false;
+};
+
+// Empties the six values of the joint and crack calculator in the store.
+void ClearDistressValues();
+
+}  // namespace kv::overlay

@@ -1,0 +1,441 @@
+#include "overlay/overlay_screens.h"
+
+#include <QLabel>
+#include <QLineEdit>
+
+#include "overlay/overlay_rules.h"
+#include "overlay/overlay_texts.h"
+#include "screens/help_state.h"
+#include "screens/help_windows.h"
+#include "screens/window_registry.h"
+
+namespace kv::overlay {
+
+namespace {
+
+using U = UnitCaption;
+using K = BoxKind;
+
+QString S(const char* text) {
+    return QString::fromUtf8(text);
+}
+
+// --- help targets ------------------------------------------------------------------------------
+
+// The k-value calculator for EXISTK; the whitetopping screen also names itself in the store.
+bool OpenKValueHelp(OverlayScreen& screen, bool storesHandover) {
+    screens::Form* calc = OverlayScreen::showWindow(S(kKValueHelpName));
+    if (!calc) return false;
+    OverlayScreen::letEventsRun();
+    OverlayScreen::setHiddenTextOf(calc, QStringLiteral("FieldName"), QStringLiteral("EXISTK"));
+    OverlayScreen::letEventsRun();
+    OverlayScreen::setHiddenTextOf(calc, QStringLiteral("FormName"), screen.screenName());
+    if (storesHandover) {
+        OverlayScreen::storeScalar(QStringLiteral("FieldName"), QStringLiteral("EXISTK"));
+        OverlayScreen::storeScalar(QStringLiteral("FormName"), screen.screenName());
+    }
+    return true;
+}
+
+// The joint and crack factor calculator for the screen's factor variable. The unbonded overlay
+// leaves the punchouts out: their row is hidden while the calculator stays open.
+bool OpenJointCrackHelp(OverlayScreen& screen, const char* variable, bool unbonded) {
+    screens::Form* calc = OverlayScreen::showWindow(S(kJointCrackHelpName));
+    if (!calc) return false;
+    OverlayScreen::letEventsRun();
+    const std::string message = unbonded ? UnbondedJointCrackMessage() : JointCrackMessage();
+    if (auto* msg = qobject_cast<QLabel*>(calc->controlByName(QStringLiteral("msg1"))))
+        msg->setText(QString::fromStdString(message));
+    if (unbonded) {
+        for (QLabel* label : calc->findChildren<QLabel*>()) {
+            if (label->text().trimmed() == QLatin1String(kPunchoutCaption)) label->hide();
+        }
+        for (const char* name : {"APDETPNCH", "uAPDETPNCH"}) {
+            if (QWidget* w = calc->controlByName(S(name))) w->hide();
+        }
+    }
+    OverlayScreen::letEventsRun();
+    OverlayScreen::setHiddenTextOf(calc, QStringLiteral("FormName"), screen.screenName());
+    OverlayScreen::setHiddenTextOf(calc, QStringLiteral("FieldName"), S(variable));
+    OverlayScreen::storeScalar(QStringLiteral("FieldName"), S(variable));
+    OverlayScreen::letEventsRun();
+    return true;
+}
+
+bool OpenDeflectionSNHelp(OverlayScreen&) {
+    OverlayScreen::storeScalar(QStringLiteral("FieldName"), QStringLiteral("NDTEFFSN"));
+    screens::Form* calc = OverlayScreen::showWindow(S(kDeflectionSNHelpName));
+    if (!calc) return false;
+    OverlayScreen::setHiddenTextOf(calc, QStringLiteral("FieldName"), QStringLiteral("NDTEFFSN"));
+    OverlayScreen::letEventsRun();
+    return true;
+}
+
+bool OpenConditionSNHelp(OverlayScreen&) {
+    OverlayScreen::storeScalar(QStringLiteral("FieldName"), QStringLiteral("CONDEFFSN"));
+    if (!OverlayScreen::showWindow(S(kConditionSNHelpName))) return false;
+    OverlayScreen::letEventsRun();
+    return true;
+}
+
+bool OpenLayerCoefChart(OverlayScreen& screen) {
+    screens::Form* chart = OverlayScreen::showWindow(S(kLayerCoefChartName));
+    if (!chart) return false;
+    screens::ShowFieldHelpOvAA(screen, *chart);
+    return true;
+}
+
+// The soil resilient modulus calculator, started from the modulus on the screen.
+bool OpenSoilModulusHelp(OverlayScreen& screen) {
+    if (!screens::WindowRegistry::instance().isRegistered(S(kSoilModulusHelpName))) return false;
+    OverlayScreen::storeScalar(QStringLiteral("FieldName"), QStringLiteral("EXISTRM2"));
+    QLineEdit* modulus = screen.box(QStringLiteral("EXISTRM2"));
+    OverlayScreen::storeScalar(QStringLiteral("V"), modulus ? modulus->text() : QString());
+    screens::Form* calc = OverlayScreen::showWindow(S(kSoilModulusHelpName));
+    if (!calc) return false;
+    OverlayScreen::setHiddenTextOf(calc, QStringLiteral("FieldName"), QStringLiteral("EXISTRM2"));
+    screens::HelpTargetVariable = vb::Variant("EXISTRM2");
+    return true;
+}
+
+// The future-traffic rows of the rigid screens whose existing slab is carried over.
+std::vector<BoxRow> CarriedSlabRows(const char* kLabel) {
+    return {
+        {"EXISTMR", "Modulus of Rupture", U::Shown, K::Carried},
+        {"EXISTEC", "Modulus of Elasticity", U::Shown, K::Carried},
+        {"EXISTJ", "Load Transfer, J", U::None, K::Carried},
+        {"EXISTK", kLabel, U::Shown, K::Carried},
+    };
+}
+
+std::vector<BoxRow> Join(std::vector<BoxRow> a, const std::vector<BoxRow>& b,
+                         const std::vector<BoxRow>& c = {}) {
+    a.insert(a.end(), b.begin(), b.end());
+    a.insert(a.end(), c.begin(), c.end());
+    return a;
+}
+
+}  // namespace
+
+OverlayDescriptor AcOnAcDescriptor() {
+    OverlayDescriptor d;
+    d.name = "OvAA";
+    d.caption = "AC Overlay of AC Pavement";
+    d.widthTwips = 9120;
+    d.heightTwips = 5205;
+    d.firstField = "ACACFUTSN";
+    d.po = "ACACPO";
+    d.pt = "ACACPT";
+    d.result = "ACACTHICK";
+    d.resultKey = "ACACTHICK";
+    d.crossSection = "OvAACS";
+    d.closeButton = "Command3";
+    d.frames = {
+        {"Structural Number for Future Traffic",
+         {{"ACACFUTSN", "Future Structural Number", U::Hidden},
+          {"FLEXE18", "Future ESALs"},
+          {"ACACREL", "Reliability", U::Shown},
+          {"ACACDEV", "Overall Deviation"},
+          {"EXISTRM", "Soil Resilient Modulus", U::Shown, K::Carried},
+          {"ACACPO", "Initial Serviceability, Po"},
+          {"ACACPT", "Terminal Serviceability, Pt"}}},
+        {"Effective Structural Number",
+         {{"NDTEFFSN", "Effective SN (NDT)", U::Hidden},
+          {nullptr, "or"},
+          {"CONDEFFSN", "Effective SN (Cond. Survey)", U::Hidden},
+          {"ACACOLLC", "AC Overlay Layer Coefficient"},
+          {"ACACEFFSN", "", U::Hidden, K::Output, "Effective SN for Analysis"}}},
+        {"AC Overlay Thickness", {{"ACACTHICK", "AC Overlay Thickness", U::Shown, K::Output}}},
+    };
+    d.tabOrder = {"ACACFUTSN", "FLEXE18",   "ACACREL",   "ACACDEV",  "EXISTRM",
+                  "ACACPO",    "ACACPT",    "NDTEFFSN",  "CONDEFFSN", "ACACOLLC",
+                  "ACACEFFSN", "ACACTHICK", "Command1",  "Command2", "Command3",
+                  "SSHelp"};
+    d.enterTargets = {{"ACACPT", "NDTEFFSN"}, {"ACACTHICK", "ACACFUTSN"}};
+    d.passive = {"ACACEFFSN", "EXISTRM"};
+    // The thickness follows every stored entry of its inputs, never the values before it.
+    d.recalcAfterLeaving = {"ACACFUTSN", "NDTEFFSN", "CONDEFFSN", "ACACOLLC"};
+    d.recalcOnChange = {"ACACEFFSN"};
+    d.helpTargets = {{"NDTEFFSN", OpenDeflectionSNHelp},
+                     {"CONDEFFSN", OpenConditionSNHelp},
+                     {"ACACOLLC", OpenLayerCoefChart}};
+    return d;
+}
+
+OverlayDescriptor AcOnFracturedPccDescriptor() {
+    OverlayDescriptor d;
+    d.name = "OvAFP";
+    d.caption = "AC Overlay of Fractured PCC Pavement";
+    d.widthTwips = 9675;
+    d.heightTwips = 5985;
+    d.firstField = "ACCSFUTSN";
+    d.po = "ACCSPO";
+    d.pt = "ACCSPT";
+    d.result = "ACCSTHICK";
+    d.resultKey = "ACCSTHICK";
+    d.crossSection = "OvAFPCS";
+    d.frames = {
+        {"Structural Number for Future Traffic",
+         {{"ACCSFUTSN", "Future Structural Number", U::Hidden},
+          {"FLEXE18", "Future ESAL"},
+          {"ACCSREL", "Overlay Reliability", U::Shown},
+          {"ACCSDEV", "Overall Deviation"},
+          {"EXISTRM2", "Soil Resilient Modulus", U::Shown},
+          {"ACCSPO", "Initial Serviceability, Po"},
+          {"ACCSPT", "Terminal Serviceability, Pt"}}},
+        {"Effective Structural Number",
+         {// Fidelity: the unit captions of the two thicknesses bear each other's names.
+          {"CSPCLT", "Thickness", U::Shown, K::Carried, nullptr, "SUBLT"},
+          {"CSPCLC", "Layer Coefficient"},
+          {"CSPCDC", "Drainage Coefficient"},
+          {"SUBLT", "Thickness", U::Shown, K::Input, "Subbase", "CSPCLT"},
+          {"SUBLC", "Layer Coefficient", U::None, K::Input, "Subbase"},
+          {"SUBDC", "Drainage Coefficient", U::None, K::Input, "Subbase"},
+          {"ACCSOLLC", "AC Overlay Coefficient"},
+          {"ACCSEFFSN", "Effective Structural Number", U::Hidden, K::Output}}},
+        {"AC Overlay Thickness", {{"ACCSTHICK", "AC Overlay Thickness", U::Shown, K::Output}}},
+    };
+    d.tabOrder = {"ACCSFUTSN", "FLEXE18", "ACCSREL",  "ACCSDEV",   "EXISTRM2", "ACCSPO",
+                  "ACCSPT",    "Command1", "CSPCLT",  "CSPCLC",    "CSPCDC",   "SUBLT",
+                  "SUBLC",     "SUBDC",   "ACCSOLLC", "ACCSTHICK", "Command2", "cmdClose",
+                  "ACCSEFFSN", "SSHelp"};
+    d.enterTargets = {{"ACCSPT", "CSPCLT"}, {"ACCSTHICK", "ACCSFUTSN"}};
+    d.passive = {"ACCSEFFSN"};
+    d.recalcAfterLeaving = {"ACCSFUTSN"};
+    d.helpTargets = {{"EXISTRM2", OpenSoilModulusHelp}};
+    d.copiesExistingDepth = true;
+    return d;
+}
+
+OverlayDescriptor WhitetoppingDescriptor() {
+    OverlayDescriptor d;
+    d.name = "OvWT";
+    d.caption = "Whitetopping Design";
+    d.widthTwips = 6150;
+    d.heightTwips = 6090;
+    d.firstField = "WTDEPTH";
+    d.po = "OLFUTPO";
+    d.pt = "OLFUTPT";
+    d.result = "WTDEPTH";
+    d.crossSection = "OvWTCS";
+    d.crossButton = "Command3";
+    d.crossCaption = kPlainCrossSectionButton;
+    d.frames = {
+        {"Whitetopping Design",
+         {{"WTDEPTH", "Whitetopping Thickness", U::Shown},
+          {"RIGE18", "Future ESALs", U::Shown},
+          {"OLRIGREL", "Reliability", U::Shown},
+          {"OLRIGDEV", "Overall Deviation"},
+          {"OLMR", "Modulus of Rupture", U::Shown},
+          {"OLEC", "Modulus of Elasticity", U::Shown},
+          {"OLJ", "Load Transfer, J"},
+          {"EXISTK", "Mod. Subgrade Reaction", U::Shown},
+          {"EXISTC", "Drainage Coefficient"},
+          {"OLFUTPO", "Initial Serviceability"},
+          {"OLFUTPT", "Terminal Serviceability"}}},
+    };
+    d.tabOrder = {"WTDEPTH", "RIGE18",  "OLRIGREL", "OLRIGDEV", "OLMR",     "OLEC",
+                  "OLJ",     "EXISTK",  "EXISTC",   "OLFUTPO",  "OLFUTPT",  "Command1",
+                  "Command3", "cmdClose", "SSHelp"};
+    d.enterTargets = {{"OLFUTPT", "WTDEPTH"}};
+    d.helpTargets = {{"EXISTK", [](OverlayScreen& s) { return OpenKValueHelp(s, true); }}};
+    d.defaultsOverlayModulus = true;
+    return d;
+}
+
+OverlayDescriptor AcOnAcPccDescriptor() {
+    OverlayDescriptor d;
+    d.name = "OvAAP";
+    d.caption = "AC Overlay of AC/PCC Pavement";
+    d.widthTwips = 9405;
+    d.heightTwips = 6165;
+    d.firstField = "ACACPCFUTD";
+    d.po = "ACACPCPO";
+    d.pt = "ACACPCPT";
+    d.result = "ACACPCOLT";
+    d.resultKey = "ACACPCOLT";
+    d.crossSection = "OvAAPCS";
+    d.frames = {
+        {"Thickness for Future Traffic",
+         Join({{"ACACPCFUTD", "Future Thickness", U::Shown},
+               {"RIGE18", "Future ESAL", U::Hidden},
+               {"ACACPCREL", "Reliability", U::Shown},
+               {"ACACPCDEV", "Overall Deviation"}},
+              CarriedSlabRows("Mod. Sub. Reaction, k"),
+              {{"EXISTC", "Drainage Coefficient"},
+               {"ACACPCPO", "Initial Serviceability"},
+               {"ACACPCPT", "Terminal Serviceability"}})},
+        {"Effective Thickness",
+         {{"EXISTDEPTH", "Existing PCC Thickness", U::Shown, K::Carried},
+          {"ACACPCFJC", "Joint/Crack Adj. Factor"},
+          {"ACACPCFDUR", "Durability Adj. Factor"},
+          {"ACACPCACT", "Existing AC Thickness", U::None, K::Carried},
+          {"ACACPCFAC", "AC Quality Adj. Factor"},
+          {"ACACPCEFFD", "", U::Shown, K::Output, "Effective AC/PCC Thickness"}}},
+        {"AC Overlay Thickness", {{"ACACPCOLT", "AC Overlay Thickness", U::Shown, K::Output}}},
+    };
+    d.tabOrder = {"ACACPCFUTD", "RIGE18",     "ACACPCREL", "ACACPCDEV",  "EXISTMR",
+                  "EXISTEC",    "EXISTJ",     "EXISTK",    "EXISTC",     "ACACPCPO",
+                  "ACACPCPT",   "Command1",   "EXISTDEPTH", "ACACPCFJC", "ACACPCFDUR",
+                  "ACACPCACT",  "ACACPCFAC",  "ACACPCEFFD", "ACACPCOLT", "Command2",
+                  "cmdClose",   "SSHelp"};
+    d.enterTargets = {{"ACACPCPT", "ACACPCFJC"}, {"ACACPCOLT", "ACACPCFUTD"}};
+    d.passive = {"EXISTDEPTH", "EXISTMR", "EXISTEC", "EXISTJ", "EXISTK", "ACACPCACT",
+                 "ACACPCEFFD"};
+    d.recalcAfterLeaving = {"ACACPCFUTD"};
+    d.helpTargets = {
+        {"EXISTK", [](OverlayScreen& s) { return OpenKValueHelp(s, false); }},
+        {"ACACPCFJC",
+         [](OverlayScreen& s) { return OpenJointCrackHelp(s, "ACACPCFJC", false); }}};
+    d.clearsDistressOnClose = true;
+    return d;
+}
+
+OverlayDescriptor AcOnPccDescriptor() {
+    OverlayDescriptor d;
+    d.name = "OvAP";
+    d.caption = "AC Overlay of PCC Pavement";
+    d.widthTwips = 9525;
+    d.heightTwips = 6150;
+    d.firstField = "ACPCFUTD";
+    d.po = "ACPCPO";
+    d.pt = "ACPCPT";
+    d.result = "ACPCOLT";
+    d.resultKey = "ACPCOLT";
+    d.crossSection = "OvAPCS";
+    d.frames = {
+        // Fidelity: the frame's caption is spelt as designed.
+        {"Thicknes for Future Traffic",
+         Join({{"ACPCFUTD", "Future Thickness", U::Shown},
+               {"RIGE18", "Future ESAL's", U::Hidden},
+               {"ACPCREL", "Reliability", U::Shown},
+               {"ACPCDEV", "Overall Deviation"}},
+              CarriedSlabRows("Mod. Sub. Reaction"),
+              {{"EXISTC", "Drainage Coefficient"},
+               {"ACPCPO", "Initial Serviceability, Po"},
+               {"ACPCPT", "Terminal Serviceability, Pt"}})},
+        {"Effective Thickness",
+         {{"EXISTDEPTH", "Existing PCC Thickness", U::Shown, K::Carried},
+          {"ACPCFJC", "Joint/Cracks Adj. Factor"},
+          {"ACPCFDUR", "Durability Adj. Factor"},
+          {"ACPCFFAT", "Fatigue Adj. Factor"},
+          {"ACPCEFFD", "Effective Thickness", U::Shown, K::Output, "Effective PCC Thickness"}}},
+        {"AC Overlay Thickness", {{"ACPCOLT", "AC Overlay Thickness", U::Shown, K::Output}}},
+    };
+    d.tabOrder = {"ACPCFUTD", "RIGE18",   "ACPCREL",  "ACPCDEV",    "EXISTMR",  "EXISTEC",
+                  "EXISTJ",   "EXISTK",   "EXISTC",   "ACPCPO",     "ACPCPT",   "Command1",
+                  "EXISTDEPTH", "ACPCFJC", "ACPCFDUR", "ACPCFFAT",  "ACPCEFFD", "ACPCOLT",
+                  "Command2", "cmdClose", "SSHelp"};
+    d.enterTargets = {{"ACPCPT", "ACPCFJC"}, {"ACPCOLT", "ACPCFUTD"}};
+    d.passive = {"EXISTDEPTH", "EXISTMR", "EXISTEC", "EXISTJ", "EXISTK", "ACPCEFFD"};
+    d.recalcAfterLeaving = {"ACPCFUTD"};
+    d.helpTargets = {
+        {"ACPCFJC", [](OverlayScreen& s) { return OpenJointCrackHelp(s, "ACPCFJC", false); }}};
+    d.clearsDistressOnClose = true;
+    return d;
+}
+
+OverlayDescriptor BondedPccDescriptor() {
+    OverlayDescriptor d;
+    d.name = "OvBP";
+    d.caption = "Bonded Overlay Design";
+    d.widthTwips = 10080;
+    d.heightTwips = 6375;
+    d.firstField = "BOLFUTDEPTH";
+    d.po = "OLFUTPO";
+    d.pt = "OLFUTPT";
+    d.result = "BOLDEPTH";
+    d.resultKey = "BOLDEPTH";
+    d.crossSection = "OvBPCS";
+    d.crossButton = "Command3";
+    d.crossCaption = kPlainCrossSectionButton;
+    d.closeButton = "Command5";
+    d.frames = {
+        {"Thickness for Future Traffic",
+         Join({{"BOLFUTDEPTH", "Future Thickness", U::Shown},
+               {"RIGE18", "Future ESALs", U::Shown},
+               // Fidelity: the caption is spelt as designed.
+               {"OLRIGREL", "Reliabilty", U::Shown},
+               {"OLRIGDEV", "Overall Deviation"}},
+              CarriedSlabRows("Mod. Subgrade Reaction, k"),
+              {{"EXISTC", "Drainage Coefficient"},
+               {"OLFUTPO", "Initial Serviceability"},
+               {"OLFUTPT", "Terminal Serviceability"}})},
+        {"Effective Thickness",
+         {{"EXISTDEPTH", "Existing PCC Thickness", U::Shown, K::Carried},
+          {"BOLFJC", "Joints/Cracks Adj. Factor"},
+          {"BOLFDUR", "Durabilty Adj. Factor"},
+          {"BOLFFAT", "Fatigue Adj. Factor"},
+          {"BOLEFFDEPTH", "", U::Shown, K::Output, "Effective PCC Thickness"}}},
+        {"Bonded Overlay Thickness",
+         {{"BOLDEPTH", "Bonded Overlay Thickness", U::Shown, K::Output}}},
+    };
+    d.tabOrder = {"BOLFUTDEPTH", "RIGE18",  "OLRIGREL", "OLRIGDEV", "EXISTMR",     "EXISTEC",
+                  "EXISTJ",      "EXISTK",  "EXISTC",   "OLFUTPO",  "OLFUTPT",     "Command1",
+                  "EXISTDEPTH",  "BOLFJC",  "BOLFDUR",  "BOLFFAT",  "BOLEFFDEPTH", "BOLDEPTH",
+                  "Command3",    "Command5", "SSHelp"};
+    d.enterTargets = {{"OLFUTPT", "BOLFJC"}, {"BOLDEPTH", "BOLFUTDEPTH"}};
+    d.passive = {"EXISTMR", "EXISTEC", "EXISTJ", "EXISTK", "EXISTDEPTH", "BOLEFFDEPTH"};
+    d.recalcAfterLeaving = {"BOLFUTDEPTH"};
+    d.recalcOnChange = {"BOLEFFDEPTH"};
+    d.helpTargets = {
+        {"EXISTK", [](OverlayScreen& s) { return OpenKValueHelp(s, false); }},
+        {"BOLFJC", [](OverlayScreen& s) { return OpenJointCrackHelp(s, "BOLFJC", false); }}};
+    d.consumesCarriedWarning = true;
+    d.clearsDistressOnClose = true;
+    return d;
+}
+
+OverlayDescriptor UnbondedPccDescriptor() {
+    OverlayDescriptor d;
+    d.name = "OvUP";
+    d.caption = "Unbonded PCC Overlay";
+    d.widthTwips = 10005;
+    d.heightTwips = 6360;
+    d.firstField = "UBOLFUTDEPTH";
+    d.po = "OLFUTPO";
+    d.pt = "OLFUTPT";
+    d.result = "UBOLDEPTH";
+    d.resultKey = "UBOLDEPTH";
+    d.crossSection = "OvUPCS";
+    d.solveButton = "CmdSolveFor";
+    d.solveCaption = kPlainSolveForButton;
+    d.crossButton = "Command3";
+    d.crossCaption = kPlainCrossSectionButton;
+    d.frames = {
+        {"Thickness For Future Traffic",
+         {{"UBOLFUTDEPTH", "Future Thickness", U::Shown},
+          {"RIGE18", "Future ESALs", U::Shown},
+          {"OLRIGREL", "Reliability", U::Shown},
+          {"OLRIGDEV", "Overall Deviation"},
+          {"OLMR", "Modulus of Rupture", U::Shown},
+          {"OLEC", "Modulus of Elasticity", U::Shown},
+          {"OLJ", "Load Transfer, J"},
+          {"EXISTK", "Mod. Subgrade Reaction, k", U::Shown, K::Carried},
+          {"EXISTC", "Drainage Coefficient"},
+          {"OLFUTPO", "Initial Serviceability"},
+          {"OLFUTPT", "Terminal Serviceability"}}},
+        {"Effective Thickness",
+         {{"EXISTDEPTH", "Existing PCC Thickness", U::Shown, K::Carried},
+          {"UBOLFJCU", "Joint/Cracks Adj. Factor "},
+          {"UBOLEFFDEPTH", "", U::Shown, K::Output, "Effective PCC Thickness"}}},
+        {"Unbonded Overlay Thickness",
+         {{"UBOLDEPTH", "Unbonded Overlay Thickness", U::Shown, K::Output}}},
+    };
+    d.tabOrder = {"UBOLFUTDEPTH", "RIGE18",   "OLRIGREL",  "OLRIGDEV",     "OLMR",
+                  "OLEC",         "OLJ",      "EXISTK",    "EXISTC",       "OLFUTPO",
+                  "OLFUTPT",      "CmdSolveFor", "EXISTDEPTH", "UBOLFJCU", "UBOLEFFDEPTH",
+                  "UBOLDEPTH",    "Command3", "cmdClose",  "SSHelp"};
+    d.enterTargets = {{"OLFUTPT", "UBOLFJCU"}, {"UBOLDEPTH", "UBOLFUTDEPTH"}};
+    d.passive = {"EXISTK", "EXISTDEPTH", "UBOLEFFDEPTH"};
+    d.recalcAfterLeaving = {"UBOLFUTDEPTH"};
+    d.recalcOnChange = {"UBOLEFFDEPTH"};
+    d.helpTargets = {
+        {"EXISTK", [](OverlayScreen& s) { return OpenKValueHelp(s, false); }},
+        {"UBOLFJCU", [](OverlayScreen& s) { return OpenJointCrackHelp(s, "UBOLFJCU", true); }}};
+    d.defaultsOverlayModulus = true;
+    d.clearsDistressOnClose = true;
+    return d;
+}
+
+}  // namespace kv::overlay
