@@ -15,6 +15,7 @@
 #include <map>
 
 #include "calc/dispatch.h"
+#include "calc/distress.h"
 #include "overlay/overlay_rules.h"
 #include "overlay/overlay_texts.h"
 #include "platform/sys/dialogs.h"
@@ -90,13 +91,6 @@ void GrowFrameToContents(screens::Form& form, int widthTwips, int heightTwips) {
 }
 
 }  // namespace
-
-void ClearDistressValues() {
-    for (const char* name :
-         {"APDETTOT", "APDETJTS", "APDETCRKS", "APDETPNCH", "APDETEXP", "APBOLFJC"}) {
-        vb::SkipFailure([&] { store::SetProjectValue(name, vb::Null, vb::Null, vb::Null); });
-    }
-}
 
 OverlayScreen::OverlayScreen(OverlayDescriptor descriptor)
     : ScreenForm(S(descriptor.name)), d_(std::move(descriptor)) {
@@ -290,7 +284,7 @@ void OverlayScreen::formActivate() {
 
 void OverlayScreen::formUnload(bool& cancel) {
     ScreenForm::formUnload(cancel);
-    if (!cancel && d_.clearsDistressOnClose) ClearDistressValues();
+    if (!cancel && d_.clearsDistressOnClose) vb::SkipFailure([] { calc::ClearDistressValues(); });
 }
 
 void OverlayScreen::controlChanged(QWidget* control) {

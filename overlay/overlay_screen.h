@@ -127,7 +127,4 @@ class OverlayScreen : public screens::ScreenForm {
     bool handedOver_ = false;
 };
 
-// Empties the six values of the joint and crack calculator in the store.
-void ClearDistressValues();
-
 }  // namespace kv::overlay

@@ -48,7 +48,9 @@ bool OpenJointCrackHelp(OverlayScreen& screen, const char* variable, bool unbond
         msg->setText(QString::fromStdString(message));
     if (unbonded) {
         for (QLabel* label : calc->findChildren<QLabel*>()) {
-            if (label->text().trimmed() == QLatin1String(kPunchoutCaption)) label->hide();
+            if (label->text().trimmed() == QLatin1String(kPunchoutCaption) ||
+                label->objectName() == QLatin1String("lblAPDETPNCH"))
+                label->hide();
         }
         for (const char* name : {"APDETPNCH", "uAPDETPNCH"}) {
             if (QWidget* w = calc->controlByName(S(name))) w->hide();
