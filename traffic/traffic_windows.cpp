@@ -2,6 +2,7 @@
 
 #include "screens/window_registry.h"
 #include "traffic/pavement_inputs.h"
+#include "traffic/traffic_factor.h"
 #include "traffic/traffic_helps.h"
 #include "traffic/traffic_texts.h"
 
@@ -13,6 +14,15 @@ void RegisterTrafficWindows() {
     registry.registerWindow(kLaneDistributionHelpName, [] {
         return new TrafficHelpWindow(TrafficHelpWindow::Kind::LaneDistribution);
     });
+    registry.registerWindow(kTrafficFactorName, [] { return new TrafficFactorScreen(); });
+    registry.registerWindow(kTrafficInputHelpName, [] {
+        return new TrafficHelpWindow(TrafficHelpWindow::Kind::TrafficInputs);
+    });
+    registry.registerWindow(kTrafficFactorHelpName, [] {
+        return new TrafficHelpWindow(TrafficHelpWindow::Kind::TrafficFactors);
+    });
+    RegisterEsalUnitRedisplay(kTrafficFactorName);
+    InstallTrafficContext();
 }
 
 }  // namespace kv::traffic

@@ -2,7 +2,8 @@
 -- distribution help (H_TrDLD), ESAL by traffic factor (TrTr) and its helps (H_TrIn, H_TrFa),
 -- ESAL from axle data (TrAx) and from vehicle data (TrVe).
 -- Ranges catch typing errors only; they hold every value of the 1993 Guide's examples and of
--- ordinary practice. Metric bounds are the English bounds converted and rounded outward.
+-- ordinary practice. None is 0 to 20, the range that brings the concrete thickness note.
+-- Metric bounds are the English bounds converted and rounded outward.
 
 INSERT INTO Screen (Name, Description) VALUES
     ('TrFa',    'Pavement & Traffic Inputs'),
@@ -166,12 +167,12 @@ INSERT INTO Variable (Name, Format, Dim1, Dim2, Units, Low, High, LowMetric, Hig
      '% Heavy Trucks',
      'Percentage of heavy trucks in the average daily traffic.',
      'Percent Heavy Trucks'),
-    ('TrInRESAL', '0.000', NULL, NULL, 'No Units', 0, 20, 0, 20,
+    ('TrInRESAL', '0.000', NULL, NULL, 'No Units', 0, 25, 0, 25,
      'Rigid ESAL / Truck',
      'Average rigid-pavement ESAL per truck (truck factor), from the axle-data or vehicle-type '
      || 'screens or from the State DOT; typically 0.5 to 3.',
      'Rigid ESAL per Truck'),
-    ('TrInFESAL', '0.000', NULL, NULL, 'No Units', 0, 20, 0, 20,
+    ('TrInFESAL', '0.000', NULL, NULL, 'No Units', 0, 25, 0, 25,
      'Flexible ESAL / Truck',
      'Average flexible-pavement ESAL per truck (truck factor), from the axle-data or '
      || 'vehicle-type screens or from the State DOT; typically 0.3 to 2.',

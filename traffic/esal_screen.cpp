@@ -1,0 +1,76 @@
+#include "traffic/esal_screen.h"
+
+#include "platform/vb/skip_failure.h"
+#include "screens/field_protocol.h"
+#include "screens/unit_switch.h"
+#include "store/globals.h"
+#include "store/project_store.h"
+
+namespace kv::traffic {
+
+namespace {
+
+constexpr const char* kRigid = "RIGE18";
+constexpr const char* kFlexible = "FLEXE18";
+
+void Restore(const char* name, const vb::Variant& value) {
+    if (value.isNull()) {
+        store::ClearProjectRValueAt(name, vb::Null, vb::Null);
+    } else {
+        store::SetProjectRValue(name, value.toDoubleOr(0));
+    }
+}
+
+bool Same(const vb::Variant& a, const vb::Variant& b) {
+    if (a.isNull() || b.isNull()) return a.isNull() == b.isNull();
+    return a.toDoubleOr(0) == b.toDoubleOr(0);
+}
+
+}  // namespace
+
+EsalScreen::Saved EsalScreen::saveTotals() {
+    return {store::GetProjectRawRValueAt(kRigid, vb::Null, vb::Null),
+            store::GetProjectRawRValueAt(kFlexible, vb::Null, vb::Null)};
+}
+
+void EsalScreen::restoreTotals(const Saved& saved, EsalInputs keep) {
+    if (!keep.rigid) vb::SkipFailure([&] { Restore(kRigid, saved.rigid); });
+    if (!keep.flexible) vb::SkipFailure([&] { Restore(kFlexible, saved.flexible); });
+}
+
+bool EsalScreen::holdsNumber(const char* name) {
+    return !store::GetProjectRawRValueAt(name, vb::Null, vb::Null).isNull();
+}
+
+void EsalScreen::previewTotals() {
+    const Saved saved = saveTotals();
+    vb::SkipFailure([&] { screens::RecalcOutputFields(*this, "", 0); });
+    // The boxes keep what was computed; the store gets both totals back.
+    restoreTotals(saved, EsalInputs{});
+}
+
+void EsalScreen::writeTotals() {
+    const Saved before = saveTotals();
+    keepTotalsWithoutInputs(
+        [&] { vb::SkipFailure([&] { screens::RecalcOutputFields(*this, "", 0); }); });
+    const Saved after = saveTotals();
+    if (!Same(before.rigid, after.rigid) || !Same(before.flexible, after.flexible))
+        store::ProjectChanged = true;
+}
+
+void EsalScreen::controlLostFocus(QWidget* control) {
+    keepTotalsWithoutInputs([&] { TrafficScreen::controlLostFocus(control); });
+}
+
+void EsalScreen::okClicked() {
+    writeTotals();
+    screens::UnloadForm(*this);
+}
+
+void RegisterEsalUnitRedisplay(const char* windowName) {
+    screens::RegisterUnitRedisplay(windowName, [](screens::Form& form) {
+        if (auto* screen = qobject_cast<EsalScreen*>(&form)) screen->previewTotals();
+    });
+}
+
+}  // namespace kv::traffic

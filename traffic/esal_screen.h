@@ -1,0 +1,55 @@
+#pragma once
+// What the three ESAL screens (axle data, vehicle data, traffic factor) share: they compute the
+// design ESAL RIGE18 and FLEXE18 through their output fields, but looking at one must not
+// change a design. Activation and a unit switch only show the totals their inputs give; the
+// store takes them when an input of the screen changes or OK is pressed, and a total whose
+// inputs the screen does not hold keeps the value it had.
+#include "platform/vb/variant.h"
+#include "traffic/traffic_screen.h"
+
+namespace kv::traffic {
+
+class EsalScreen : public TrafficScreen {
+    Q_OBJECT
+  public:
+    using TrafficScreen::TrafficScreen;
+
+    // Which totals the screen holds inputs for.
+    struct EsalInputs {
+        bool rigid = false;
+        bool flexible = false;
+    };
+    virtual EsalInputs esalInputs() const = 0;
+
+    // Shows the totals the screen's inputs give; the stored ones stay as they are.
+    void previewTotals();
+    // Recomputes the outputs and stores the totals the screen holds inputs for.
+    void writeTotals();
+
+    void controlLostFocus(QWidget* control) override;
+
+  protected:
+    // Runs a step that may recompute the totals; a total without inputs gets its value back.
+    template <typename F>
+    void keepTotalsWithoutInputs(F&& step) {
+        const Saved saved = saveTotals();
+        step();
+        restoreTotals(saved, esalInputs());
+    }
+    // OK: stores the totals (as writeTotals), then closes the screen.
+    void okClicked();
+    // A value of the store that holds a number.
+    static bool holdsNumber(const char* name);
+
+  private:
+    struct Saved {
+        vb::Variant rigid, flexible;
+    };
+    static Saved saveTotals();
+    static void restoreTotals(const Saved& saved, EsalInputs keep);
+};
+
+// Installs the screen's unit switch: the totals are shown again as a preview.
+void RegisterEsalUnitRedisplay(const char* windowName);
+
+}  // namespace kv::traffic
