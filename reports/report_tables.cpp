@@ -1,0 +1,511 @@
+#include "reports/report_tables.h"
+
+#include <QCoreApplication>
+#include <exception>
+#include <map>
+#include <utility>
+#include <vector>
+
+#include "common/sql_helpers.h"
+#include "common/values.h"
+#include "platform/db/database.h"
+#include "platform/sys/dialogs.h"
+#include "platform/vb/convert.h"
+#include "reports/report_texts.h"
+#include "screens/value_lists.h"
+#include "store/globals.h"
+#include "store/project_store.h"
+
+namespace kv::reports {
+
+using vb::Variant;
+
+namespace {
+
+// One field of a report row: its name, its kind and the project variable it copies (the
+// field's own name when source is null).
+struct Spec {
+    const char* field;
+    FieldKind kind;
+    const char* source = nullptr;
+    const char* variable() const { return source ? source : field; }
+};
+
+constexpr Spec V(const char* field, const char* source = nullptr) {
+    return {field, FieldKind::Value, source};
+}
+constexpr Spec U(const char* field, const char* source) { return {field, FieldKind::Unit, source}; }
+constexpr Spec T(const char* field, const char* source = nullptr) {
+    return {field, FieldKind::Text, source};
+}
+
+// The display text of a project value read as a number; empty is 0, any other text that is no
+// number fails (type mismatch).
+double DisplayNumber(const std::string& name, const Variant& dim1, const Variant& dim2) {
+    const std::string text = store::GetProjectValueText(name, dim1, dim2);
+    if (text.empty()) return 0.0;
+    return vb::CDbl(Variant(text));
+}
+
+Variant Read(FieldKind kind, const std::string& name, const Variant& dim1, const Variant& dim2) {
+    switch (kind) {
+        case FieldKind::Value: return DisplayNumber(name, dim1, dim2);
+        case FieldKind::Integer: {
+            const std::string text = store::GetProjectValueText(name, dim1, dim2);
+            return static_cast<int>(text.empty() ? 0 : vb::CInt(Variant(text)));
+        }
+        case FieldKind::Unit: return screens::GetVariableUnits(name);
+        case FieldKind::Text:
+            return common::NullToEmpty(store::GetProjectValueText(name, dim1, dim2));
+    }
+    return Variant();
+}
+
+using Written = std::map<std::string, Variant>;
+
+// Assigns the fields of the current row in order and remembers what each got.
+void Assign(db::Recordset& rs, const std::vector<Spec>& specs, const Variant& dim1,
+            const Variant& dim2, Written* written = nullptr) {
+    for (const Spec& s : specs) {
+        Variant v = Read(s.kind, s.variable(), dim1, dim2);
+        rs.SetField(s.field, v);
+        if (written) (*written)[s.field] = std::move(v);
+    }
+}
+
+// The protocol of a table with one pre-made row: edit the first row, assign, update.
+Written WriteOneRow(db::Database& db, const char* table, const std::vector<Spec>& specs) {
+    Written written;
+    auto rs = db.OpenRecordset(table, db::RecordsetType::Dynaset);
+    rs->Edit();
+    Assign(*rs, specs, vb::Null, vb::Null, &written);
+    rs->Update();
+    rs->Close();
+    return written;
+}
+
+std::string Describe(const std::exception& e) { return e.what(); }
+
+// Undoes the transaction begun for a writer, whatever state the database is in.
+void Undo(db::Database& db) {
+    try {
+        db.Rollback();
+    } catch (...) {
+    }
+}
+
+// Runs a writer's body as one transaction: all of it is stored, or none of it. A failure shows
+// the writer's message and gives false.
+template <typename Body>
+bool Guarded(db::Database& db, Body&& body) {
+    bool begun = false;
+    try {
+        db.BeginTrans();
+        begun = true;
+        body();
+        db.CommitTrans();
+        return true;
+    } catch (const std::exception& e) {
+        if (begun) Undo(db);
+        sys::MsgBox(std::string(text::kErrorUpdating) + Describe(e), sys::Buttons::OK);
+        return false;
+    }
+}
+
+// --- table contents ---
+
+const std::vector<Spec> kGenInfo = {T("Agency"),     T("Company"),  T("Contractor"),
+                                    T("JobNumber"),  T("Location1", "Location"),
+                                    T("Engineer")};
+
+const std::vector<Spec> kTrTr = {V("TrInADTT"),  V("TrInADT"), V("TrInPerTruck"), V("TrInRESAL"),
+                                 V("TrInFESAL"), V("RIGE18"),  V("FLEXE18")};
+
+const std::vector<Spec> kFlexDesign = {V("SN"),     V("FLEXE18"), V("FLEXREL"), V("FLEXDEV"),
+                                       V("RM"),     V("FLEXPO"),  V("FLEXPT"),  U("uRM", "RM")};
+
+const std::vector<Spec> kLayer = {V("LDLayerNumber"), T("LDLayerMat"),   V("LDLayerCoef"),
+                                  V("LDDrainCoef"),   V("LDLayerThick"), V("SN", "LDLayerStructNo"),
+                                  V("LDAdditThickness", "LDAdditThick")};
+constexpr int kLayerRows = 6;
+
+// The rigid design writes the values first, the overlays each unit beside its value.
+const std::vector<Spec> kSubgradeRigid = {
+    V("MRSG"),          V("MRSB"),          V("SBD"),         V("SGD"),
+    V("LS"),            V("K"),             U("uMRSG", "MRSG"), U("uMRSB", "MRSB"),
+    U("uSBD", "SBD"),   U("uSGD", "SGD"),   U("uK", "K")};
+const std::vector<Spec> kSubgradeOverlay = {
+    V("MRSG"), U("uMRSG", "MRSG"), V("MRSB"), U("uMRSB", "MRSB"), V("SBD"), U("uSBD", "SBD"),
+    V("SGD"),  U("uSGD", "SGD"),   V("LS"),   V("K"),             U("uK", "K")};
+
+const std::vector<Spec> kRigid = {
+    V("DEPTH"), V("RIGE18"), V("RIGREL"), V("RIGDEV"), V("MR"),
+    V("EC"),    V("J"),      V("K"),      V("C"),      V("RIGPO"),
+    V("RIGPT"), U("uDEPTH", "DEPTH"), U("uMR", "MR"), U("uEC", "EC"), U("uK", "K"),
+    U("uC", "C")};
+
+const std::vector<Spec> kCostAnalysis = {V("InterestRate"), V("InflationRate"),
+                                         V("DiscountRate"), V("AnalysisPeriodA"),
+                                         V("AnalysisPeriodB")};
+constexpr int kRehabItems = 10;
+
+const std::vector<Spec> kAdjCounts = {V("APDETJTS"), V("APDETCRKS"), V("APDETPNCH"),
+                                      V("APDETEXP"), V("APDETTOT", "ACACPCFDUR"),
+                                      V("APBOLFJC", "ACPCFFAT")};
+
+const std::vector<Spec> kOvAA = {
+    V("ACACFUTSN"), V("FLEXE18"),  V("ACACREL"),  U("uACACREL", "ACACREL"), V("ACACDEV"),
+    V("EXISTRM"),   U("uEXISTRM", "EXISTRM"), V("ACACPO"), V("ACACPT"), V("NDTEFFSN"),
+    V("CONDEFFSN"), V("ACACOLLC"), V("ACEFFSN", "ACACEFFSN"), V("ACACTHICK"),
+    U("uACACTHICK", "ACACTHICK")};
+
+const std::vector<Spec> kOvAFP = {
+    V("ACCSFUTSN"), V("FLEXE18"), V("ACCSREL"), U("uACCSREL", "ACCSREL"), V("ACCSDEV"),
+    V("EXISTRM", "EXISTRM2"), U("uEXISTRM", "EXISTRM2"), V("ACCSPO"), V("ACCSPT"),
+    V("CSPCLT"), U("uCSPCLT", "CSPCLT"), V("CSPCLC"), V("CSPCDC"), V("SUBLT"),
+    U("uSUBLT", "SUBLT"), V("SUBLC"), V("SUBDC"), V("ACCSEFFSN"), V("ACCSTHICK"),
+    U("uACCSTHICK", "ACCSTHICK"), V("ACCSOLLC")};
+
+// The three overlays on PCC share one shape: 17 values, 9 of them with a unit field.
+struct PccOverlay {
+    const char* futureDepth;
+    const char* reliability;
+    const char* deviation;
+    const char* po;
+    const char* pt;
+    const char* fjc;
+    const char* fdur;
+    const char* ffat;
+    const char* effective;
+    const char* overlay;
+    const char* effectiveUnit;
+    const char* overlayUnit;
+};
+
+std::vector<Spec> PccOverlaySpecs(const PccOverlay& o, std::vector<std::string>& units) {
+    // Unit field names "u" + variable live as long as the specs that point at them.
+    units = {std::string("u") + o.futureDepth, std::string("u") + o.reliability};
+    return {V(o.futureDepth), U(units[0].c_str(), o.futureDepth), V("RIGE18"),
+            U("uRIGE18", "RIGE18"), V(o.reliability), U(units[1].c_str(), o.reliability),
+            V(o.deviation), V("EXISTMR"), U("uEXISTMR", "EXISTMR"), V("EXISTEC"),
+            U("uEXISTEC", "EXISTEC"), V("EXISTJ"), V("EXISTK"), U("uEXISTK", "EXISTK"),
+            V("EXISTC"), V(o.po), V(o.pt), V("EXISTDEPTH"), U("uEXISTDEPTH", "EXISTDEPTH"),
+            V(o.fjc), V(o.fdur), V(o.ffat), V(o.effective), U(o.effectiveUnit, o.effective),
+            V(o.overlay), U(o.overlayUnit, o.overlay)};
+}
+
+const PccOverlay kOvAAP = {"ACACPCFUTD", "ACACPCREL",  "ACACPCDEV",   "ACACPCPO",
+                           "ACACPCPT",   "ACACPCFJC",  "ACACPCFDUR",  "ACPCFFAT",
+                           "ACACPCEFFD", "ACACPCOLT",  "uACACPCEFFD", "uACACPCOLT"};
+const PccOverlay kOvAP = {"ACPCFUTD", "ACPCREL",  "ACPCDEV",   "ACPCPO",   "ACPCPT",
+                          "ACPCFJC",  "ACPCFDUR", "ACPCFFAT",  "ACPCEFFD", "ACPCOLT",
+                          "uACPCEFFD", "uACPCOLT"};
+const PccOverlay kOvBP = {"BOLFUTDEPTH", "OLRIGREL", "OLRIGDEV",    "OLFUTPO",
+                          "OLFUTPT",     "BOLFJC",   "BOLFDUR",     "BOLFFAT",
+                          "BOLEFFDEPTH", "BOLDEPTH", "UBOLEFFDEPTH", "UBOLDEPTH"};
+
+// Whitetopping is the unbonded overlay without the existing slab.
+const std::vector<Spec> kOvWT = {
+    V("WTDEPTH"), U("uWTDEPTH", "WTDEPTH"), V("RIGE18"), U("uRIGE18", "RIGE18"), V("OLRIGREL"),
+    U("uOLRIGREL", "OLRIGREL"), V("OLRIGDEV"), V("OLMR"), U("uOLMR", "OLMR"), V("OLEC"),
+    U("uOLEC", "OLEC"), V("OLJ"), V("EXISTK"), U("uEXISTK", "EXISTK"), V("EXISTC"),
+    V("OLFUTPO"), V("OLFUTPT")};
+
+const std::vector<Spec> kOvUP = {
+    V("uBOLFUTDEPTH", "UBOLFUTDEPTH"), U("uUBOLFUTDEPTH", "UBOLFUTDEPTH"), V("RIGE18"),
+    U("uRIGE18", "RIGE18"), V("OLRIGREL"), U("uOLRIGREL", "OLRIGREL"), V("OLRIGDEV"), V("OLMR"),
+    U("uOLMR", "OLMR"), V("OLEC"), U("uOLEC", "OLEC"), V("OLJ"), V("EXISTK"),
+    U("uEXISTK", "EXISTK"), V("EXISTC"), V("OLFUTPO"), V("OLFUTPT"), V("EXISTDEPTH"),
+    U("uEXISTDEPTH", "EXISTDEPTH"), V("UBOLFJCU"), V("UBOLEFFD", "UBOLEFFDEPTH"),
+    U("uUBOLEFFD", "UBOLEFFDEPTH"), V("UBOLDEPT", "UBOLDEPTH"), U("uUBOLDEPT", "UBOLDEPTH")};
+
+bool WriteSimpleTable(db::Database& db, const char* table, const std::vector<Spec>& specs) {
+    return Guarded(db, [&] { WriteOneRow(db, table, specs); });
+}
+
+bool WritePccOverlay(db::Database& db, const char* table, const PccOverlay& o) {
+    std::vector<std::string> units;
+    const std::vector<Spec> specs = PccOverlaySpecs(o, units);
+    return WriteSimpleTable(db, table, specs);
+}
+
+// The number of rows of a grid variable in the project (its largest row index).
+int GridRows(const std::string& name) {
+    if (!store::ProjectDatabase) return 0;
+    try {
+        Variant n = store::ProjectDatabase->Scalar(
+            "SELECT Max(Dim1) FROM Project WHERE Name = ? AND Dim2 IS NULL", {Variant(name)});
+        return n.isNull() || n.isEmpty() ? 0 : static_cast<int>(n.toDouble());
+    } catch (...) {
+        return 0;
+    }
+}
+
+void WritePavementTable(db::Database& db, const char* table, int alternative) {
+    const Variant n(alternative);
+    const Variant first(1);
+    auto rs = db.OpenRecordset(table, db::RecordsetType::Dynaset);
+    // Row 1: the initial cost, the stored English numbers summed unconverted.
+    const Variant sum = common::NullToZero(
+        common::SumField(*store::ProjectDatabase, "RValue", "Project",
+                         "Name = 'InitialItemCost' AND Dim2 = ?", {n}));
+    rs->Edit();
+    rs->SetField("PavDesc", Read(FieldKind::Text, "PavDesc", first, n));
+    rs->SetField("MaintYear", "0");
+    rs->SetField("MaintItem", "Initial Cost");
+    rs->SetField("MaintQuantity", 0);
+    rs->SetField("MaintUnitCost", 0);
+    rs->SetField("MAintItemCost", sum.toDoubleOr(0.0));
+    rs->SetField("PWCostM", 0);
+    rs->SetField("Number", 0);
+    rs->Update();
+    rs->MoveNext();
+    for (int k = 1; k <= kRehabItems; ++k) {
+        const Variant row(k);
+        rs->Edit();
+        rs->SetField("PavDesc", Read(FieldKind::Text, "PavDesc", first, n));
+        rs->SetField("MaintYear", Read(FieldKind::Text, "RehabYear", row, n));
+        rs->SetField("MaintItem", Read(FieldKind::Text, "RehabItem", row, n));
+        rs->SetField("MaintQuantity", Read(FieldKind::Value, "RehabQuantity", row, n));
+        rs->SetField("MaintUnitCost", Read(FieldKind::Value, "RehabUnitCost", row, n));
+        rs->SetField("MAintItemCost", Read(FieldKind::Value, "RehabItemCost", row, n));
+        rs->SetField("PWCostM", Read(FieldKind::Value, "PWCostR", row, n));
+        rs->SetField("Number", k);
+        rs->Update();
+        rs->MoveNext();
+    }
+    rs->Close();
+}
+
+LccAnalysisWriter& lccWriter() {
+    static LccAnalysisWriter writer;
+    return writer;
+}
+
+}  // namespace
+
+// --- general information ---
+
+bool WriteGenInfoReport(db::Database& db) {
+    return Guarded(db, [&] {
+        auto rs = db.OpenRecordset("GenInfo", db::RecordsetType::Dynaset);
+        rs->Edit();
+        for (const Spec& s : kGenInfo) {
+            std::string v = Read(s.kind, s.variable(), vb::Null, vb::Null).toString();
+            if (std::string(s.field) == "Location1" && v.size() > 255) v.resize(255);
+            rs->SetField(s.field, v);
+        }
+        rs->Update();
+        rs->Close();
+    });
+}
+
+// --- traffic ---
+
+std::string AxleTypeName(int code) {
+    switch (code) {
+        case 1: return "Single";
+        case 2: return "Tandem";
+        case 3: return "Tridem";
+        default: return "";
+    }
+}
+
+bool WriteTrFaReport(db::Database& db) {
+    return Guarded(db, [&] {
+        std::string facType = text::kDesignLane;
+        std::string lane;
+        std::string direction;
+        if (store::GetProjectRValue("TRFACTYPE") == 2) {
+            const bool twoWay = store::GetProjectRValue("TRWAY") == 2;
+            facType = twoWay ? text::kTotalTraffic2Way : text::kTotalTraffic1Way;
+            lane = text::kLaneDistribution +
+                   vb::CStr(DisplayNumber("TRLANDIS", vb::Null, vb::Null)) + text::kPercent;
+            if (twoWay) {
+                direction = text::kDirectionalDistribution +
+                            vb::CStr(DisplayNumber("TRDIRDIS", vb::Null, vb::Null)) +
+                            text::kPercent;
+            }
+        }
+        const double period = store::GetProjectRValue("TrPer");
+        const char* periodText = period == 2 ? "Month" : period == 3 ? "Year" : "Day";
+
+        auto rs = db.OpenRecordset("TrFa", db::RecordsetType::Dynaset);
+        rs->Edit();
+        Assign(*rs,
+               {V("TRAFFICDEPTH"), U("uTRAFFICDEPTH", "TRAFFICDEPTH"), V("TRAFFICSN"), V("PT"),
+                V("Life", "LIFE"), V("GrowthRate", "GROWTHRATE")},
+               vb::Null, vb::Null);
+        rs->SetField("TrPer", periodText);
+        rs->SetField("TRLANDIS", lane);
+        rs->SetField("TRDIRDIS", direction);
+        rs->SetField("trFacType", facType);
+        rs->Update();
+        rs->Close();
+    });
+}
+
+bool WriteTrTrReport(db::Database& db) {
+    const bool shared = WriteTrFaReport(db);
+    return WriteSimpleTable(db, "TrTr", kTrTr) && shared;
+}
+
+bool WriteTrVeReport(db::Database& db) {
+    const bool shared = WriteTrFaReport(db);
+    const bool own = Guarded(db, [&] {
+        auto rs = db.OpenRecordset("TrVe", db::RecordsetType::Dynaset);
+        for (int n = 51; n <= 70; ++n) {
+            const std::string aw = "AW" + std::to_string(n);
+            const std::string at = "AT" + std::to_string(n);
+            rs->Edit();
+            rs->SetField(aw, DisplayNumber(aw, vb::Null, vb::Null));
+            const std::string code = store::GetProjectValueText(at, vb::Null, vb::Null);
+            rs->SetField(at, AxleTypeName(code.empty() ? 0 : vb::CInt(Variant(code))));
+            rs->Update();
+        }
+        rs->Edit();
+        Assign(*rs,
+               {V("NA53"), V("NA56"), V("NA59"), V("NA62"), V("NA65"), V("NA70"), V("RIGE18"),
+                V("FLEXE18")},
+               vb::Null, vb::Null);
+        rs->Update();
+        rs->Close();
+    });
+    return own && shared;
+}
+
+bool WriteTrAxReport(db::Database& db) {
+    const bool shared = WriteTrFaReport(db);
+    const bool own = Guarded(db, [&] {
+        const double rigid = DisplayNumber("RIGE18", vb::Null, vb::Null);
+        const double flexible = DisplayNumber("FLEXE18", vb::Null, vb::Null);
+        db.Execute("Delete * From TrAx");
+        if (QCoreApplication::instance()) QCoreApplication::processEvents();
+        auto rs = db.OpenRecordset("TrAx", db::RecordsetType::Dynaset);
+        // Every axle group with a type and a load, gaps in the grid skipped, so that the rows
+        // listed are the rows the totals were summed over.
+        const int rows = GridRows("AxleType");
+        int listed = 0;
+        for (int i = 1; i <= rows && listed < kMaxAxleRows; ++i) {
+            const Variant row(i);
+            if (DisplayNumber("AxleWeight", row, vb::Null) == 0) continue;
+            if (store::GetProjectValueText("AxleType", row, vb::Null).empty()) continue;
+            rs->AddNew();
+            Assign(*rs,
+                   {T("AxleType"), V("AxleWeight"), {"NumOfAxles", FieldKind::Integer},
+                    V("RE18"), V("FE18")},
+                   row, vb::Null);
+            rs->SetField("RIGE18", rigid);
+            rs->SetField("FLEXE18", flexible);
+            rs->Update();
+            ++listed;
+        }
+        rs->Close();
+    });
+    return own && shared;
+}
+
+// --- design and cost ---
+
+bool WriteFlexPavementDesignReport(db::Database& db) {
+    return Guarded(db, [&] {
+        WriteOneRow(db, "FlexPavementDesign", kFlexDesign);
+        auto rs = db.OpenRecordset("LayerThickness", db::RecordsetType::Dynaset);
+        for (int i = 1; i <= kLayerRows; ++i) {
+            rs->Edit();
+            Assign(*rs, kLayer, Variant(i), vb::Null);
+            rs->Update();
+            rs->MoveNext();
+        }
+        rs->Close();
+    });
+}
+
+bool WriteRigidDesignReport(db::Database& db) {
+    return Guarded(db, [&] {
+        WriteOneRow(db, "ModulusOfSubgrade", kSubgradeRigid);
+        WriteOneRow(db, "Rigid", kRigid);
+    });
+}
+
+void WriteCostAnalysisReport(db::Database& db) {
+    db.BeginTrans();
+    try {
+        WriteOneRow(db, "CostAnalysis", kCostAnalysis);
+        WritePavementTable(db, "PavementA", 1);
+        WritePavementTable(db, "PavementB", 2);
+        db.CommitTrans();
+    } catch (...) {
+        Undo(db);
+        throw;
+    }
+}
+
+// --- overlays ---
+
+std::optional<std::string> DescribeDurabilityFactor(double f) {
+    if (f == 1) return std::string(text::kDurabilityNone);
+    if (f >= 0.96 && f <= 0.99) return std::string(text::kDurabilityCracking);
+    if (f >= 0.88 && f <= 0.95) return std::string(text::kDurabilitySubstantial);
+    if (f >= 0.8 && f <= 0.87) return std::string(text::kDurabilityExtensive);
+    return std::nullopt;
+}
+
+std::optional<std::string> DescribeFatigueFactor(double f) {
+    if (f >= 0.97 && f <= 1.0) return std::string(text::kFatigueFew);
+    if (f >= 0.94 && f <= 0.96) return std::string(text::kFatigueSignificant);
+    if (f >= 0.9 && f <= 0.93) return std::string(text::kFatigueLarge);
+    return std::nullopt;
+}
+
+bool WriteOvAAReport(db::Database& db) { return WriteSimpleTable(db, "OvAA", kOvAA); }
+bool WriteOvAAPReport(db::Database& db) { return WritePccOverlay(db, "OvAAP", kOvAAP); }
+bool WriteOvAFPReport(db::Database& db) { return WriteSimpleTable(db, "OvAFP", kOvAFP); }
+bool WriteOvAPReport(db::Database& db) { return WritePccOverlay(db, "OvAP", kOvAP); }
+bool WriteOvBPReport(db::Database& db) { return WritePccOverlay(db, "OvBP", kOvBP); }
+bool WriteOvUPReport(db::Database& db) { return WriteSimpleTable(db, "OvUP", kOvUP); }
+bool WriteOvWTReport(db::Database& db) { return WriteSimpleTable(db, "OvWT", kOvWT); }
+
+bool WriteOverlayReport(const std::string& screenCode, db::Database& db, bool& hasSupportData) {
+    bool support = false;
+    const bool shared = Guarded(db, [&] {
+        const Written subgrade = WriteOneRow(db, "ModulusOfSubgrade", kSubgradeOverlay);
+        Written adj;
+        auto rs = db.OpenRecordset("OverlayAdjFactor", db::RecordsetType::Dynaset);
+        rs->Edit();
+        Assign(*rs, kAdjCounts, vb::Null, vb::Null, &adj);
+        const double fdur = adj["APDETTOT"].toDouble();
+        const double ffat = adj["APBOLFJC"].toDouble();
+        const auto durability = DescribeDurabilityFactor(fdur);
+        const auto fatigue = DescribeFatigueFactor(ffat);
+        rs->SetField("DurabilityAdjFactor", durability ? Variant(*durability) : vb::Null);
+        rs->SetField("FatigueAdjFactor", fatigue ? Variant(*fatigue) : vb::Null);
+        rs->Update();
+        rs->Close();
+        for (const char* name : {"MRSG", "MRSB", "SBD", "SGD", "LS", "K"}) {
+            if (subgrade.at(name).toDouble() != 0) support = true;
+        }
+        if (adj["APDETEXP"].toDouble() != 0 || fdur != 0 || ffat != 0) support = true;
+    });
+    if (!shared) return false;
+    hasSupportData = support;
+
+    static const std::pair<const char*, bool (*)(db::Database&)> kWriters[] = {
+        {"OvAA", WriteOvAAReport}, {"OvAAP", WriteOvAAPReport}, {"OvAFP", WriteOvAFPReport},
+        {"OvAP", WriteOvAPReport}, {"OvBP", WriteOvBPReport},   {"OvUP", WriteOvUPReport},
+        {"OvWT", WriteOvWTReport}};
+    for (const auto& [code, writer] : kWriters) {
+        if (screenCode == code) return writer(db);
+    }
+    return true;
+}
+
+// --- life-cycle cost totals ---
+
+void SetLccAnalysisWriter(LccAnalysisWriter writer) { lccWriter() = std::move(writer); }
+
+void WriteLccAnalysisIfInstalled(db::Database& db) {
+    if (lccWriter()) lccWriter()(db);
+}
+
+}  // namespace kv::reports

@@ -1,0 +1,71 @@
+#pragma once
+// The report-table writers: each copies project values, as the screens show them in the unit
+// system in force, into the pre-made rows of its table(s) of the open report database.
+//
+// Every writer runs as one transaction of the report database: a writer that fails shows
+// "Error updating : " with the error's description, leaves every row it touched as it was
+// before the writer started, and returns false, so that the caller knows the report's tables
+// are not those of this run. WriteCostAnalysisReport alone lets its failure reach the caller
+// (after undoing its rows).
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace kv::db {
+class Database;
+}
+
+namespace kv::reports {
+
+// How a report-table field gets its value.
+enum class FieldKind {
+    Value,    // the display text read as a number (empty = 0)
+    Integer,  // the display text read as a 16-bit integer
+    Unit,     // the unit name of the source variable in the unit system in force
+    Text,     // the display text as it stands
+};
+
+// The most axle groups the axle-data table lists.
+inline constexpr int kMaxAxleRows = 50;
+
+bool WriteGenInfoReport(db::Database& db);
+
+// Traffic: each of the three writes TrFa first, then its own table. WriteTrFaReport is called
+// only through them.
+bool WriteTrFaReport(db::Database& db);
+bool WriteTrTrReport(db::Database& db);
+bool WriteTrVeReport(db::Database& db);
+bool WriteTrAxReport(db::Database& db);
+
+// Design and cost.
+bool WriteFlexPavementDesignReport(db::Database& db);
+bool WriteRigidDesignReport(db::Database& db);
+// Throws what failed (vb::VbError or std::exception); the rows it changed are restored first.
+void WriteCostAnalysisReport(db::Database& db);
+
+// Overlays: ModulusOfSubgrade, OverlayAdjFactor, then the table of the overlay named by
+// screenCode (exact, case included; another code writes no overlay table). hasSupportData is
+// set when any of the subgrade-support values or the two adjustment factors is not 0; it keeps
+// its value when the first two tables fail.
+bool WriteOverlayReport(const std::string& screenCode, db::Database& db, bool& hasSupportData);
+bool WriteOvAAReport(db::Database& db);
+bool WriteOvAAPReport(db::Database& db);
+bool WriteOvAFPReport(db::Database& db);
+bool WriteOvAPReport(db::Database& db);
+bool WriteOvBPReport(db::Database& db);
+bool WriteOvUPReport(db::Database& db);
+bool WriteOvWTReport(db::Database& db);
+
+// "Single", "Tandem", "Tridem" for 1, 2, 3; "" otherwise.
+std::string AxleTypeName(int code);
+// Condition texts of a durability or fatigue adjustment factor; nullopt outside every range.
+std::optional<std::string> DescribeDurabilityFactor(double factor);
+std::optional<std::string> DescribeFatigueFactor(double factor);
+
+// The life-cycle cost totals writer lives with the cost screens; the program installs it here.
+// Without one, the report runs write no LCCAnalysis row. It reports its own failures.
+using LccAnalysisWriter = std::function<void(db::Database& db)>;
+void SetLccAnalysisWriter(LccAnalysisWriter writer);
+void WriteLccAnalysisIfInstalled(db::Database& db);
+
+}  // namespace kv::reports
