@@ -1,6 +1,8 @@
 #include "evaluation/evaluation_widgets.h"
 
 #include <QGridLayout>
+#include <QHeaderView>
+#include <QMetaObject>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -11,7 +13,9 @@
 #include <algorithm>
 
 #include "platform/vb/skip_failure.h"
+#include "screens/grid.h"
 #include "screens/screen_form.h"
+#include "screens/window_registry.h"
 
 namespace kv::evaluation {
 
@@ -81,6 +85,42 @@ void FitFrameToContents(screens::Form& form) {
         frame->move(std::max(0, (host.width() - need.width()) / 2),
                     std::max(0, (host.height() - need.height()) / 2));
     }
+}
+
+void LayOutGridColumns(screens::Grid& grid, const QVector<int>& widthsTwips, int rows) {
+    QHeaderView* header = grid.horizontalHeader();
+    header->setDefaultAlignment(Qt::AlignCenter | Qt::Alignment(Qt::TextWordWrap));
+    const QFontMetrics fm = header->fontMetrics();
+    constexpr int kPadding = 14;
+    int width = grid.verticalHeader()->sizeHint().width() + 2 * grid.frameWidth();
+    int headerHeight = fm.height() + kPadding;
+    for (int i = 0; i < widthsTwips.size() && i < grid.columnCount(); ++i) {
+        const QString caption = grid.column(i).caption.trimmed();
+        int w = screens::Form::twipsToPixels(widthsTwips[i]);
+        for (const QString& word : caption.split(' ', Qt::SkipEmptyParts))
+            w = std::max(w, fm.horizontalAdvance(word) + kPadding);
+        grid.setColumnWidth(i, w);
+        width += w;
+        const QRect text = fm.boundingRect(QRect(0, 0, w - kPadding, 1000),
+                                           Qt::AlignCenter | Qt::TextWordWrap, caption);
+        headerHeight = std::max(headerHeight, text.height() + kPadding / 2);
+    }
+    header->setMinimumHeight(headerHeight);
+    const int height = rows * grid.verticalHeader()->defaultSectionSize();
+    grid.setMinimumSize(width, headerHeight + height + 2 * grid.frameWidth());
+}
+
+void UpdateOverlayOptions() {
+    screens::Form* tab = screens::WindowRegistry::instance().find(QStringLiteral("TabForm"));
+    if (!tab) return;
+    if (tab->metaObject()->indexOfMethod("updateOverlayOptions()") < 0) return;
+    QMetaObject::invokeMethod(tab, "updateOverlayOptions", Qt::DirectConnection);
+}
+
+screens::Form* ShowWindow(const QString& windowName) {
+    auto& registry = screens::WindowRegistry::instance();
+    if (!registry.isRegistered(windowName)) return nullptr;
+    return registry.show(windowName);
 }
 
 }  // namespace kv::evaluation

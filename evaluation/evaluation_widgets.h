@@ -2,6 +2,7 @@
 // Small building blocks shared by the evaluation windows: grey output boxes, the OK button, the
 // caption rows of the single fields and fitting a window's frame to its contents.
 #include <QString>
+#include <QVector>
 
 class QGridLayout;
 class QLabel;
@@ -11,6 +12,7 @@ class QWidget;
 
 namespace kv::screens {
 class Form;
+class Grid;
 class ScreenForm;
 }  // namespace kv::screens
 
@@ -34,5 +36,16 @@ QLineEdit* AddFieldRow(screens::ScreenForm& form, QGridLayout* rows, const QStri
 // Grows the window's frame where its size is too small for its contents (a larger font) and
 // centres it again; never shrinks it.
 void FitFrameToContents(screens::Form& form);
+
+// Column widths in twips (15 to a pixel), each widened to the longest word of its heading, the
+// headings wrapped, and room for `rows` rows without scrolling.
+void LayOutGridColumns(screens::Grid& grid, const QVector<int>& widthsTwips, int rows);
+
+// Has the project window enable its overlay launchers by the stored existing pavement values
+// (nothing when the project window is not open).
+void UpdateOverlayOptions();
+
+// Shows another window by name through the window registry; nullptr when it is not registered.
+screens::Form* ShowWindow(const QString& windowName);
 
 }  // namespace kv::evaluation

@@ -1,5 +1,6 @@
 #include "evaluation/evaluation_windows.h"
 
+#include "evaluation/existing_pavement.h"
 #include "evaluation/fjc_help.h"
 #include "screens/field_protocol.h"
 #include "screens/unit_switch.h"
@@ -9,6 +10,10 @@ namespace kv::evaluation {
 
 void RegisterEvaluationWindows() {
     auto& registry = screens::WindowRegistry::instance();
+    registry.registerWindow(kExistingRigidWindow, [] { return new ExistingSlabScreen(false); });
+    registry.registerWindow(kExistingCompositeWindow, [] { return new ExistingSlabScreen(true); });
+    registry.registerWindow(kExistingFlexibleWindow, [] { return new ExistingFlexibleScreen(); });
+    registry.registerWindow(kConditionSurveyWindow, [] { return new ConditionSurveyHelp(); });
     registry.registerWindow(kFjcHelpWindow, [] { return new FjcHelp(); });
     screens::RegisterUnitRedisplay(kFjcHelpWindow, [](screens::Form& form) {
         screens::RefreshScreenFields(form);

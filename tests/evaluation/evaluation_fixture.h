@@ -56,17 +56,6 @@ class EvaluationTest : public ProjectWindowsTest {
         ProjectWindowsTest::SetUp();
         kv::design::RegisterDesignWindows();
         kv::evaluation::RegisterEvaluationWindows();
-        // The overlay screens' result fields come with their own data; until then the project
-        // gets their rows here.
-        for (const char* name : {"ACACPCFJC", "ACPCFJC", "BOLFJC", "UBOLFJCU", "NDTEFFSN",
-                                 "CONDEFFSN", "ACACOLLC"}) {
-            const auto n = kv::store::ProjectDatabase->Scalar(
-                "SELECT count(*) FROM Project WHERE Name = ? AND Dim1 IS NULL AND Dim2 IS NULL",
-                {kv::vb::Variant(name)});
-            if (n.toDoubleOr(0) == 0)
-                kv::store::ProjectDatabase->Execute("INSERT INTO Project (Name) VALUES (?)",
-                                                    {kv::vb::Variant(name)});
-        }
     }
 
     template <typename T = kv::screens::Form>
@@ -125,6 +114,13 @@ class EvaluationTest : public ProjectWindowsTest {
         return kv::store::ProjectDatabase->Scalar(
             "SELECT RValue FROM Project WHERE Name = ? AND Dim1 IS NULL AND Dim2 IS NULL",
             {kv::vb::Variant(name)});
+    }
+    // The stored text of a scalar project value (also of names without a Variable row).
+    static std::string storedText(const char* name) {
+        const kv::vb::Variant v = kv::store::ProjectDatabase->Scalar(
+            "SELECT SValue FROM Project WHERE Name = ? AND Dim1 IS NULL AND Dim2 IS NULL",
+            {kv::vb::Variant(name)});
+        return v.isNull() || v.isEmpty() ? std::string() : v.toString();
     }
     static double fieldChanged() { return kv::store::GetProjectRValue("FieldChanged"); }
 };

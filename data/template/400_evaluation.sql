@@ -1,0 +1,10 @@
+-- Overlay inputs that the evaluation calculators hand their results to (their Variable rows come
+-- with the overlay screens; a key listed twice keeps one row).
+INSERT INTO Project (Name, Dim1, Dim2) VALUES
+    ('ACACPCFJC', NULL, NULL),
+    ('ACPCFJC',   NULL, NULL),
+    ('BOLFJC',    NULL, NULL),
+    ('UBOLFJCU',  NULL, NULL),
+    ('NDTEFFSN',  NULL, NULL),
+    ('CONDEFFSN', NULL, NULL),
+    ('ACACOLLC',  NULL, NULL);

@@ -1,0 +1,523 @@
+#include "evaluation/existing_pavement.h"
+
+#include <QApplication>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "calc/dispatch.h"
+#include "common/values.h"
+#include "evaluation/evaluation_texts.h"
+#include "evaluation/evaluation_widgets.h"
+#include "platform/sys/environment.h"
+#include "platform/vb/convert.h"
+#include "platform/vb/skip_failure.h"
+#include "screens/engine_state.h"
+#include "screens/field_protocol.h"
+#include "screens/grid.h"
+#include "screens/grid_binding.h"
+#include "screens/help_state.h"
+#include "screens/help_windows.h"
+#include "screens/value_lists.h"
+#include "screens/window_registry.h"
+#include "store/globals.h"
+#include "store/project_store.h"
+
+namespace kv::evaluation {
+
+namespace {
+
+constexpr int kLayerRows = 6;
+constexpr const char* kLayerList = "LayerMat";
+
+void StoreScalar(const char* name, const QString& value) {
+    store::SetProjectValue(name, vb::Null, vb::Null, vb::Variant(value.toStdString()));
+}
+
+QPushButton* AddHelp(screens::ScreenForm& form) {
+    auto* help = new QPushButton(kHelpButtonCaption, &form);
+    help->setToolTip(QStringLiteral("Help for the selected field (F1)"));
+    return form.addHelpButton(help);
+}
+
+// The selected grid cell (row 1 and column 0 when none is selected).
+long CurrentRow(const screens::Grid& grid) {
+    const vb::Variant bookmark = grid.bookmark();
+    return bookmark.isNull() ? 1 : static_cast<long>(bookmark.toDoubleOr(1));
+}
+int CurrentColumn(const screens::Grid& grid) {
+    return grid.col() < 0 ? 0 : grid.col();
+}
+
+// The six-row layer grid of ExF and SNCHELP: columns, value list of the material column, the
+// structural number column locked and grey.
+screens::Grid* MakeLayerGrid(screens::ScreenForm& form, QWidget* parent) {
+    auto* grid = new screens::Grid(parent);
+    form.addControl(grid, "Grid");
+    return grid;
+}
+
+void SetUpLayerGrid(screens::ScreenForm& form, screens::Grid& grid, const QStringList& fields,
+                    const QStringList& captions) {
+    grid.setApproxCount(kLayerRows);
+    if (QLineEdit* dim2 = form.hiddenText("Dim2")) dim2->clear();
+    QVector<screens::GridColumn> columns;
+    for (int i = 0; i < fields.size(); ++i) {
+        screens::GridColumn c;
+        c.dataField = fields[i];
+        c.caption = captions[i];
+        c.locked = i == fields.size() - 1;
+        columns.append(c);
+    }
+    grid.setColumns(columns);
+    vb::SkipFailure([&] { screens::FillGridValueListCustom(form, 0, kLayerList); });
+    grid.Refresh();
+}
+
+// The stored text of a scalar project value that has no Variable row (the hand-over values).
+std::string ProjectText(const char* name) {
+    const vb::Variant v = store::ProjectDatabase->Scalar(
+        "SELECT SValue FROM Project WHERE Name = ? AND Dim1 IS NULL AND Dim2 IS NULL",
+        {vb::Variant(name)});
+    return v.isNull() || v.isEmpty() ? std::string() : v.toString();
+}
+
+// Shows a scalar's stored value in its box.
+void ShowStored(screens::Form& form, const char* name) {
+    if (auto* box = qobject_cast<QLineEdit*>(form.controlByName(name)))
+        box->setText(QString::fromStdString(store::GetProjectValueText(name, vb::Null, vb::Null)));
+}
+
+}  // namespace
+
+std::optional<double> ProposedElasticModulus(const QString& modulusOfRuptureText) {
+    if (modulusOfRuptureText.trimmed().isEmpty()) return std::nullopt;
+    const auto mr = screens::DisplayedNumber(modulusOfRuptureText.toStdString());
+    if (!mr || !(*mr > 0)) return std::nullopt;
+    return 6750 * *mr;
+}
+
+// ---------------------------------------------------------------------------------------------
+// ExR and ExC
+
+ExistingSlabScreen::ExistingSlabScreen(bool composite)
+    : ScreenForm(composite ? kExistingCompositeWindow : kExistingRigidWindow),
+      composite_(composite) {
+    setWindowTitle(composite ? kExCCaption : kExRCaption);
+    setFormSizeTwips(composite ? 6600 : 6315, composite ? 4605 : 4005);
+    const QString first = composite ? "ACACPCACT" : "EXISTDEPTH";
+    setFirstField(first);
+    addGroup(first, "EXISTC");
+
+    auto* frame = new QGroupBox(this);
+    auto* rows = new QGridLayout(frame);
+    rows->setColumnStretch(0, 1);
+    QList<QWidget*> order;
+    if (composite) order << AddFieldRow(*this, rows, "ACACPCACT", "Existing AC Layer Thickness", "in");
+    order << AddFieldRow(*this, rows, "EXISTDEPTH", "Existing PCC Slab Thickness", "in");
+    order << AddFieldRow(*this, rows, "EXISTMR", "Existing PCC Modulus of Rupture", "psi");
+    order << AddFieldRow(*this, rows, "EXISTEC", "Existing PCC Modulus of Elasticity", "psi");
+    order << AddFieldRow(*this, rows, "EXISTJ", "Existing Load Transfer, J", nullptr);
+    order << AddFieldRow(*this, rows, "EXISTK", "Effective Mod. Subgrade Reaction, k", "psi/in");
+    order << AddFieldRow(*this, rows, "EXISTC", "Drainage Coefficient, Cd", nullptr);
+    QPushButton* ok = AddCloseButton(*this, "cmdClose");
+    QPushButton* help = AddHelp(*this);
+    order << ok << help;
+    for (int i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(ok);
+    buttons->addWidget(help);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(frame);
+    layout->addLayout(buttons);
+    layout->addStretch(1);
+}
+
+QLineEdit* ExistingSlabScreen::box(const QString& name) const {
+    return qobject_cast<QLineEdit*>(controlByName(name));
+}
+
+void ExistingSlabScreen::formLoad() {
+    ScreenForm::formLoad();
+    FitFrameToContents(*this);
+}
+
+void ExistingSlabScreen::formUnload(bool& cancel) {
+    (void)cancel;
+    vb::SkipFailure([] { UpdateOverlayOptions(); });
+}
+
+void ExistingSlabScreen::openKValueHelp() {
+    screens::Form* hk = ShowWindow(QStringLiteral("H_K"));
+    if (!hk) return;
+    const QString self = windowName();
+    auto setHidden = [hk](const char* name, const QString& text) {
+        if (QLineEdit* box = hk->hiddenText(name)) box->setText(text);
+    };
+    QApplication::processEvents();
+    setHidden("FieldName", "EXISTK");
+    if (composite_) {
+        QApplication::processEvents();
+        setHidden("FormName", self);
+        vb::SkipFailure([&] { StoreScalar("FieldName", "EXISTK"); });
+        vb::SkipFailure([&] { StoreScalar("FormName", self); });
+    } else {
+        vb::SkipFailure([&] { StoreScalar("FieldName", "EXISTK"); });
+        setHidden("Dim2", QString());
+        QApplication::processEvents();
+        setHidden("FormName", self);
+        vb::SkipFailure([&] { StoreScalar("FormName", self); });
+    }
+}
+
+void ExistingSlabScreen::helpClicked() {
+    if (!screens::BeginFieldHelp(*this)) return;
+    const QString field = solveForField();
+    if (field == "EXISTK" && screens::WindowRegistry::instance().isRegistered("H_K")) {
+        openKValueHelp();
+        return;
+    }
+    // An empty elastic modulus is proposed from the modulus of rupture, when that has a value.
+    if (field == "EXISTEC" && box("EXISTEC")->text().isEmpty()) {
+        if (const auto ec = ProposedElasticModulus(box("EXISTMR")->text())) {
+            vb::SkipFailure([&] {
+                store::SetProjectValue("EXISTEC", vb::Null, vb::Null, vb::Variant(*ec));
+            });
+        }
+    }
+    vb::SkipFailure([&] { screens::ShowFieldHelp(*this); });
+}
+
+// ---------------------------------------------------------------------------------------------
+// ExF
+
+namespace {
+const QStringList kExFFields = {"EXISTMAT", "ExistLT", "ExistDC", "ACsurfLC", "EXISTEFSN"};
+const QStringList kExFCaptions = {"Layer Material", "Layer Thickness", "Drainage Coefficient",
+                                  "Layer Coefficient", "Effective Structural Number"};
+}  // namespace
+
+ExistingFlexibleScreen::ExistingFlexibleScreen() : ScreenForm(kExistingFlexibleWindow) {
+    setWindowTitle(kExFCaption);
+    setFormSizeTwips(8070, 4920);
+    setFirstField("Grid");
+    addGroup("EXISTRM", "EXISTEP");
+
+    auto* frame = new QGroupBox(this);
+    grid_ = MakeLayerGrid(*this, frame);
+    auto* units = new QHBoxLayout;
+    units->addWidget(new QLabel("Thickness:", frame));
+    units->addWidget(addUnitLabel("EXISTLT", new QLabel("inches", frame)));
+    units->addSpacing(20);
+    units->addWidget(new QLabel("Structural number:", frame));
+    units->addWidget(addUnitLabel("EXISTEFSN", new QLabel("ESN", frame)));
+    units->addStretch(1);
+    auto* rows = new QGridLayout;
+    rows->setColumnStretch(0, 1);
+    AddFieldRow(*this, rows, "EXISTEFSNSUM", QString::fromUtf8("\u03A3SN"), nullptr, true);
+    QLineEdit* rm = AddFieldRow(*this, rows, "EXISTRM", "Existing Soil Resilient Modulus", "psi");
+    QLineEdit* ep =
+        AddFieldRow(*this, rows, "EXISTEP", "Effective Modulus of the Pavement, Ep", "psi");
+    auto* list = new QLineEdit(this);
+    list->hide();
+    addControl(list, "GridList");
+    list->setProperty("kvHiddenState", true);
+    addDim2();
+    connect(hiddenText("Dim2"), &QLineEdit::textChanged, this, [this](const QString& text) {
+        if (!text.isEmpty()) hiddenText("Dim2")->clear();
+    });
+    QPushButton* ok = AddCloseButton(*this, "cmdClose");
+    QPushButton* help = AddHelp(*this);
+    setTabOrder(grid_, rm);
+    setTabOrder(rm, ep);
+    setTabOrder(ep, ok);
+    setTabOrder(ok, help);
+
+    auto* frameLayout = new QVBoxLayout(frame);
+    frameLayout->addLayout(units);
+    frameLayout->addWidget(grid_);
+    auto* bottom = new QHBoxLayout;
+    bottom->addLayout(rows, 1);
+    auto* buttons = new QVBoxLayout;
+    buttons->addWidget(ok);
+    buttons->addWidget(help);
+    buttons->addStretch(1);
+    bottom->addLayout(buttons);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(frame, 1);
+    layout->addLayout(bottom);
+
+    screens::GridBindingOptions options;
+    options.exemptColumn = 0;
+    options.recalcAfterWrite = false;
+    screens::BindGridEvents(*this, *grid_, options);
+    auto write = grid_->onCellWrite;
+    grid_->onCellWrite = [this, write](long row, int column, const vb::Variant& value) {
+        write(row, column, value);
+        // A layer gets m = 1 unless the engineer enters another value.
+        vb::SkipFailure([&] {
+            if (store::GetProjectValueText("ExistDC", vb::Variant(row), vb::Null).empty())
+                store::SetProjectValue("ExistDC", vb::Variant(row), vb::Null, vb::Variant(1));
+        });
+        screens::RecalcOutputFields(*this, "", static_cast<int16_t>(row));
+    };
+    auto remove = grid_->onRowDelete;
+    grid_->onRowDelete = [this, remove](long row, bool& cancel) {
+        sys::BusyScope busy;
+        remove(row, cancel);
+        grid_->Refresh();
+        if (!cancel) {
+            vb::SkipFailure([] { calc::CalcVariable("EXISTEFSNSUM", vb::Variant("EXISTEFSNSUM")); });
+            ShowStored(*this, "EXISTEFSNSUM");
+        }
+        queueFocus(grid_);
+    };
+    auto key = grid_->onKeyDown;
+    grid_->onKeyDown = [this, key](int& keyCode, int shift) {
+        key(keyCode, shift);
+        setSolveForField(grid_->dataField(grid_->col()));
+    };
+    auto enter = grid_->onColumnEnter;
+    grid_->onColumnEnter = [this, enter] {
+        enter();
+        if (grid_->column(CurrentColumn(*grid_)).caption == "Layer Material") queueFocus(grid_);
+    };
+}
+
+QLineEdit* ExistingFlexibleScreen::box(const QString& name) const {
+    return qobject_cast<QLineEdit*>(controlByName(name));
+}
+
+void ExistingFlexibleScreen::formLoad() {
+    ScreenForm::formLoad();
+    // A new pavement starts with its surface layer.
+    vb::SkipFailure([] {
+        if (store::GetProjectValueText("ExistMat", vb::Variant(1), vb::Null).empty()) {
+            store::SetProjectValue("ExistMat", vb::Variant(1), vb::Null,
+                                   vb::Variant("Flexible Surface"));
+            store::SetProjectValue("ExistDC", vb::Variant(1), vb::Null, vb::Variant(1));
+        }
+    });
+    SetUpLayerGrid(*this, *grid_, kExFFields, kExFCaptions);
+    LayOutGridColumns(*grid_, {2000, 840, 840, 840, 1800}, kLayerRows);
+    FitFrameToContents(*this);
+}
+
+void ExistingFlexibleScreen::formActivate() {
+    hiddenText("Dim2")->clear();
+    ScreenForm::formActivate();
+    LayOutGridColumns(*grid_, {2000, 840, 840, 840, 1800}, kLayerRows);
+    vb::SkipFailure([&] { screens::RecalcGridScreenOutputs(*this); });
+}
+
+void ExistingFlexibleScreen::formUnload(bool& cancel) {
+    (void)cancel;
+    vb::SkipFailure([] { UpdateOverlayOptions(); });
+}
+
+void ExistingFlexibleScreen::helpClicked() {
+    if (!screens::BeginFieldHelp(*this)) return;
+    const QString field = solveForField();
+    if (field == "EXISTRM") {
+        vb::SkipFailure([&] { StoreScalar("FieldName", "EXISTRM"); });
+        vb::SkipFailure([&] {
+            const auto v = screens::DisplayedNumber(box("EXISTRM")->text().toStdString());
+            StoreScalar("V", QString::fromStdString(vb::CStr(v.value_or(0))));
+        });
+        if (screens::Form* srm = ShowWindow(QStringLiteral("H_SRM"))) {
+            if (QLineEdit* target = srm->hiddenText("FieldName")) target->setText("EXISTRM");
+            screens::HelpTargetVariable = vb::Variant("EXISTRM");
+            QApplication::processEvents();
+        }
+        return;
+    }
+    if (kExFFields.mid(0, 4).contains(field)) {
+        vb::SkipFailure([&] {
+            screens::ShowGridScreenHelp(*this, static_cast<int>(CurrentRow(*grid_)),
+                                        CurrentColumn(*grid_));
+        });
+        return;
+    }
+    vb::SkipFailure([&] { screens::ShowFieldHelp(*this); });
+}
+
+// ---------------------------------------------------------------------------------------------
+// SNCHELP
+
+namespace {
+const QStringList kSncFields = {"EXISTMAT", "EXISTLT", "EXISTDC", "ACSURFLC", "EXISTEFSN"};
+const QStringList kSncCaptions = {"Layer Material", "Layer Thickness", "Drainage Coefficient,  m",
+                                  "Layer Coefficient,  a", "Layer Structural Number, SNi"};
+
+// Whether any layer has a structural number.
+bool AnyLayer() {
+    for (int row = 1; row <= kLayerRows; ++row) {
+        if (!store::GetProjectRawRValueAt("EXISTEFSN", vb::Variant(row), vb::Null).isNull())
+            return true;
+    }
+    return false;
+}
+}  // namespace
+
+ConditionSurveyHelp::ConditionSurveyHelp() : ScreenForm(kConditionSurveyWindow) {
+    setWindowTitle(kSncCaption);
+
+    auto* intro = new QLabel(kSncIntro, this);
+    intro->setWordWrap(true);
+    addControl(intro, "Label1");
+    auto* frame = new QGroupBox(this);
+    grid_ = MakeLayerGrid(*this, frame);
+    auto* units = new QHBoxLayout;
+    units->addWidget(new QLabel("Thickness:", frame));
+    units->addWidget(addUnitLabel("ExistLT", new QLabel("inches", frame)));
+    units->addSpacing(20);
+    units->addWidget(new QLabel("Structural number:", frame));
+    units->addWidget(addUnitLabel("EXISTEFSN", new QLabel("ESN", frame)));
+    units->addStretch(1);
+    auto* frameLayout = new QVBoxLayout(frame);
+    frameLayout->addLayout(units);
+    frameLayout->addWidget(grid_);
+    auto* rows = new QGridLayout;
+    rows->setColumnStretch(0, 1);
+    AddFieldRow(*this, rows, "SNEFFTOT", kSncTotalCaption, "ESN", true);
+    QLineEdit* fieldName = addHiddenText("FieldName");
+    setTag(fieldName, "FieldName");
+    addDim2();
+    auto* list = new QLineEdit(this);
+    list->hide();
+    list->setProperty("kvHiddenState", true);
+    addControl(list, "GridList");
+    auto* ok = new QPushButton("&OK", this);
+    ok->setFocusPolicy(Qt::StrongFocus);
+    ok->setAutoDefault(true);
+    addControl(ok, "Command2");
+    connect(ok, &QPushButton::clicked, this, [this] {
+        okPressed_ = true;
+        vb::SkipFailure([&] { screens::UnloadForm(*this); });
+        okPressed_ = false;
+    });
+    QPushButton* help = AddHelp(*this);
+
+    auto* bottom = new QHBoxLayout;
+    bottom->addLayout(rows, 1);
+    bottom->addWidget(ok);
+    bottom->addWidget(help);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(intro);
+    layout->addWidget(frame, 1);
+    layout->addLayout(bottom);
+
+    screens::GridBindingOptions options;
+    options.exemptColumn = 0;
+    options.recalcAfterWrite = false;
+    options.useHelpIndex = true;
+    screens::BindGridEvents(*this, *grid_, options);
+    auto write = grid_->onCellWrite;
+    grid_->onCellWrite = [this, write](long row, int column, const vb::Variant& value) {
+        write(row, column, value);
+        if (grid_->dataField(column) == "EXISTMAT") {
+            vb::SkipFailure([&] {
+                screens::SetLayerCoefByMaterial(*this, row, value.isNull() ? "" : value.toString());
+            });
+        }
+        screens::RecalcOutputFields(*this, "", static_cast<int16_t>(row));
+        vb::SkipFailure([] { calc::CalcVariable("SNEFFTOT", vb::Variant("SNEFFTOT")); });
+        showTotal();
+    };
+    auto remove = grid_->onRowDelete;
+    grid_->onRowDelete = [this, remove](long row, bool& cancel) {
+        sys::BusyScope busy;
+        remove(row, cancel);
+        grid_->Refresh();
+        if (!cancel) {
+            vb::SkipFailure([] { calc::CalcVariable("SNEFFTOT", vb::Variant("SNEFFTOT")); });
+            showTotal();
+        }
+        queueFocus(grid_);
+    };
+    auto key = grid_->onKeyDown;
+    grid_->onKeyDown = [this, key](int& keyCode, int shift) {
+        // The material comes from the list: typing does not start an edit of its cell.
+        if (grid_->col() == 0 && !grid_->isEditing() && keyCode >= 32 && keyCode < 112 &&
+            keyCode != 46) {
+            keyCode = 0;
+            return;
+        }
+        key(keyCode, shift);
+    };
+    auto enter = grid_->onColumnEnter;
+    grid_->onColumnEnter = [this, enter] {
+        enter();
+        queueFocus(grid_);
+    };
+}
+
+QLineEdit* ConditionSurveyHelp::box(const QString& name) const {
+    return qobject_cast<QLineEdit*>(controlByName(name));
+}
+
+void ConditionSurveyHelp::showTotal() {
+    ShowStored(*this, "SNEFFTOT");
+}
+
+void ConditionSurveyHelp::formLoad() {
+    setSizeTwips(8475, 4710);
+    SetUpLayerGrid(*this, *grid_, kSncFields, kSncCaptions);
+    LayOutGridColumns(*grid_, {2000, 1000, 1000, 1000, 1500}, kLayerRows);
+    FitFrameToContents(*this);
+}
+
+void ConditionSurveyHelp::formActivate() {
+    vb::SkipFailure([&] { screens::LoadScreenFields(*this); });
+    // The opener names the variable that receives the total.
+    vb::SkipFailure([&] {
+        hiddenText("FieldName")->setText(QString::fromStdString(ProjectText("FieldName")));
+    });
+}
+
+void ConditionSurveyHelp::formUnload(bool& cancel) {
+    (void)cancel;
+    const std::string target = hiddenText("FieldName")->text().toStdString();
+    // The total in English units, whatever the unit system shown.
+    double total = 0;
+    vb::SkipFailure([&] {
+        calc::CalcVariable("SNEFFTOT", vb::Variant("SNEFFTOT"));
+        total = store::GetProjectRValue("SNEFFTOT");
+    });
+    // An empty grid hands nothing back; neither does a total the variable already holds.
+    bool written = false;
+    if (AnyLayer() && !target.empty()) {
+        const vb::Variant before = store::GetProjectRawRValueAt(target, vb::Null, vb::Null);
+        const bool differs =
+            before.isNull() || vb::Format(before, "0.00") != vb::Format(total, "0.00");
+        if (differs) {
+            if (okPressed_)
+                vb::SkipFailure([&] { store::SetProjectRValue("CONDEFFSN", total); });
+            vb::SkipFailure([&] {
+                store::SetProjectRValue(target, total);
+                written = true;
+            });
+        }
+    }
+    vb::SkipFailure([&] { screens::HandBackChange(written, screens::WarningSide::Both); });
+}
+
+void ConditionSurveyHelp::helpClicked() {
+    const QString field = solveForField();
+    if (kSncFields.contains(field)) {
+        vb::SkipFailure([&] {
+            screens::ShowGridScreenHelp(*this, static_cast<int>(CurrentRow(*grid_)),
+                                        CurrentColumn(*grid_));
+        });
+        return;
+    }
+    screens::DefaultHelpButton(*this);
+}
+
+}  // namespace kv::evaluation

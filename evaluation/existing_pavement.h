@@ -1,0 +1,88 @@
+#pragma once
+// The existing pavement screens: the existing rigid (ExR) and composite (ExC) pavement, the
+// existing flexible pavement with its layer grid (ExF), and the effective structural number by
+// condition survey (SNCHELP), which edits the same layer rows as ExF.
+#include <QString>
+#include <optional>
+
+#include "screens/screen_form.h"
+
+class QLineEdit;
+
+namespace kv::screens {
+class Grid;
+}
+
+namespace kv::evaluation {
+
+inline constexpr const char* kExistingRigidWindow = "ExR";
+inline constexpr const char* kExistingCompositeWindow = "ExC";
+inline constexpr const char* kExistingFlexibleWindow = "ExF";
+inline constexpr const char* kConditionSurveyWindow = "SNCHELP";
+
+// The elastic modulus a help press proposes for an empty EXISTEC: 6750 x the modulus of rupture
+// as shown; nothing when that shows no positive number.
+std::optional<double> ProposedElasticModulus(const QString& modulusOfRuptureText);
+
+// ExR and ExC: the existing slab (ExC with the AC layer over it). No outputs; the help button
+// opens the k-value calculator for EXISTK and proposes EXISTEC; closing updates the overlay
+// launchers of the project window.
+class ExistingSlabScreen : public screens::ScreenForm {
+    Q_OBJECT
+  public:
+    explicit ExistingSlabScreen(bool composite);
+    void formLoad() override;
+    void formUnload(bool& cancel) override;
+    QLineEdit* box(const QString& name) const;
+
+  protected:
+    void helpClicked() override;
+
+  private:
+    void openKValueHelp();
+    bool composite_;
+};
+
+// ExF: the layer grid (material, thickness, drainage coefficient, layer coefficient and each
+// layer's structural number), their sum, the existing subgrade modulus and Ep.
+class ExistingFlexibleScreen : public screens::ScreenForm {
+    Q_OBJECT
+  public:
+    ExistingFlexibleScreen();
+    void formLoad() override;
+    void formActivate() override;
+    void formUnload(bool& cancel) override;
+    QLineEdit* box(const QString& name) const;
+    screens::Grid* grid() const { return grid_; }
+
+  protected:
+    void helpClicked() override;
+
+  private:
+    screens::Grid* grid_ = nullptr;
+};
+
+// SNCHELP: the same layers; a material chosen from the list presets its layer coefficient. The
+// OK button hands the total to CONDEFFSN, the close to the variable the opener stored as the
+// project value FieldName, each only when the total differs from that variable's value and the
+// grid holds a layer; a hand-back leaves the opener in the warning state.
+class ConditionSurveyHelp : public screens::ScreenForm {
+    Q_OBJECT
+  public:
+    ConditionSurveyHelp();
+    void formLoad() override;
+    void formActivate() override;
+    void formUnload(bool& cancel) override;
+    QLineEdit* box(const QString& name) const;
+    screens::Grid* grid() const { return grid_; }
+
+  protected:
+    void helpClicked() override;
+
+  private:
+    void showTotal();
+    screens::Grid* grid_ = nullptr;
+    bool okPressed_ = false;
+};
+
+}  // namespace kv::evaluation

@@ -1,0 +1,271 @@
+// The existing rigid, composite and flexible pavement screens and the condition survey
+// calculator, driven field by field and cell by cell.
+#include <QAbstractButton>
+
+#include "evaluation/evaluation_fixture.h"
+#include "evaluation/existing_pavement.h"
+#include "screens/grid.h"
+#include "screens/help_state.h"
+#include "shell/tab_form.h"
+
+namespace {
+
+using kv::screens::Grid;
+using kv::screens::InputChangedWarning;
+using kv::screens::WindowRegistry;
+using kv::vb::Null;
+using kv::vb::Variant;
+using kvtest::EvaluationTest;
+
+std::string Cell(const char* name, int row) {
+    return kv::store::GetProjectValueText(name, Variant(row), Null);
+}
+
+// Selects the cell and edits it as a user does; true when it was written.
+bool EditCell(Grid* grid, long row, int column, const QString& text) {
+    grid->setCurrentCell(row, column);
+    const bool written = grid->editCell(row, column, text);
+    QApplication::processEvents();
+    return written;
+}
+
+// --- existing rigid and composite pavement -----------------------------------------------------
+
+TEST_F(EvaluationTest, ElasticModulusHelpProposesFromTheModulusOfRupture) {
+    const struct {
+        const char* screen;
+        const char *mr, *ec;     // typed before the help press ("" leaves the box empty)
+        const char* storedEc;    // shown by the store afterwards
+    } cases[] = {
+        {"ExR", "650", "", "4,387,500"},
+        {"ExC", "650", "", "4,387,500"},
+        {"ExR", "", "", ""},  // no modulus of rupture: nothing is proposed
+        {"ExC", "", "", ""},
+        {"ExR", "650", "4,000,000", "4,000,000"},
+    };
+    for (const auto& c : cases) {
+        setScalar("EXISTMR", "");
+        setScalar("EXISTEC", "");
+        auto* s = open(c.screen);
+        ASSERT_NE(s, nullptr);
+        type(s, "EXISTMR", c.mr);
+        type(s, "EXISTEC", c.ec);
+        focusBox(s, "EXISTEC");
+        press(s, "SSHelp");
+        EXPECT_EQ(shown("EXISTEC"), c.storedEc) << c.screen << " MR " << c.mr;
+        EXPECT_NE(WindowRegistry::instance().find("HelpForm"), nullptr) << "field help opened";
+        close("HelpForm");
+        WindowRegistry::instance().activate(s);
+        EXPECT_EQ(text(s, "EXISTEC"), c.storedEc) << "shown after the help closed";
+        for (const auto& call : dialogs_.calls) ADD_FAILURE() << call.text;
+        dialogs_.calls.clear();
+        close(c.screen);
+    }
+}
+
+TEST_F(EvaluationTest, KValueHelpIsHandedTheExistingK) {
+    const struct {
+        const char* screen;
+        const char* dim2After;
+    } cases[] = {{"ExR", ""}, {"ExC", nullptr}};
+    for (const auto& c : cases) {
+        auto* hk = open("H_K");
+        ASSERT_NE(hk, nullptr);
+        hk->hiddenText("Dim2")->setText("1");
+        auto* s = open(c.screen);
+        focusBox(s, "EXISTK");
+        press(s, "SSHelp");
+        EXPECT_EQ(WindowRegistry::instance().find("HelpForm"), nullptr) << c.screen;
+        EXPECT_EQ(hk->hiddenText("FieldName")->text(), "EXISTK");
+        EXPECT_EQ(hk->hiddenText("FormName")->text(), c.screen);
+        if (c.dim2After) EXPECT_EQ(hk->hiddenText("Dim2")->text(), c.dim2After) << c.screen;
+        EXPECT_EQ(storedText("FieldName"), "EXISTK");
+        EXPECT_EQ(storedText("FormName"), c.screen);
+        close("H_K");
+        close(c.screen);
+    }
+}
+
+TEST_F(EvaluationTest, ClosingAnExistingPavementScreenUpdatesTheOverlayLaunchers) {
+    kv::shell::RegisterProjectWindow();
+    auto* tab = open<kv::shell::TabForm>("TabForm");
+    ASSERT_NE(tab, nullptr);
+    for (const char* launcher : {"oExR", "oExC", "oExF"})
+        EXPECT_FALSE(tab->button(launcher)->isHidden()) << launcher;
+    auto* s = open("ExR");
+    for (const auto& [name, value] : std::vector<std::pair<const char*, QString>>{
+             {"EXISTDEPTH", "9"}, {"EXISTMR", "650"}, {"EXISTEC", "4,000,000"},
+             {"EXISTJ", "3.2"}, {"EXISTK", "200"}})
+        type(s, name, value);
+    close("ExR");
+    EXPECT_TRUE(tab->button("oOvBP")->isEnabled());
+    EXPECT_TRUE(tab->button("oOvUP")->isEnabled());
+    EXPECT_FALSE(tab->button("oOvAA")->isEnabled()) << "needs the subgrade modulus";
+    s = open("ExR");
+    type(s, "EXISTK", "");
+    close("ExR");
+    EXPECT_FALSE(tab->button("oOvBP")->isEnabled());
+}
+
+// --- existing flexible pavement ----------------------------------------------------------------
+
+TEST_F(EvaluationTest, FlexibleLayersGetTheirStructuralNumbersAndTheirSum) {
+    auto* s = open<kv::evaluation::ExistingFlexibleScreen>("ExF");
+    ASSERT_NE(s, nullptr);
+    Grid* g = s->grid();
+    EXPECT_EQ(g->cellText(1, 0), "Flexible Surface");
+    EXPECT_EQ(g->cellText(1, 2), "1.00");
+    for (int row = 2; row <= 6; ++row) EXPECT_EQ(g->cellText(row, 0), "") << row;
+
+    EXPECT_TRUE(EditCell(g, 1, 1, "4"));
+    EXPECT_TRUE(EditCell(g, 1, 3, "0.44"));
+    EXPECT_TRUE(EditCell(g, 2, 1, "6"));
+    EXPECT_EQ(g->cellText(2, 2), "1.00") << "m = 1 for a layer without one";
+    EXPECT_TRUE(EditCell(g, 2, 3, "0.14"));
+    EXPECT_EQ(g->cellText(1, 4), "1.76");
+    EXPECT_EQ(g->cellText(2, 4), "0.84");
+    EXPECT_EQ(text(s, "EXISTEFSNSUM"), "2.60");
+
+    dialogs_.answers.push_back(kv::sys::Answer::No);
+    EXPECT_FALSE(g->deleteRow(1));
+    EXPECT_EQ(text(s, "EXISTEFSNSUM"), "2.60");
+    dialogs_.answers.push_back(kv::sys::Answer::Yes);
+    EXPECT_TRUE(g->deleteRow(1));
+    QApplication::processEvents();
+    EXPECT_EQ(g->cellText(1, 1), "6.00");
+    EXPECT_EQ(text(s, "EXISTEFSNSUM"), "0.84");
+    ASSERT_EQ(dialogs_.calls.size(), 2u);
+    EXPECT_EQ(dialogs_.calls[0].text, "Do you want to delete this row?");
+}
+
+TEST_F(EvaluationTest, FlexibleGridRefusesALetterButNotAMaterial) {
+    auto* s = open<kv::evaluation::ExistingFlexibleScreen>("ExF");
+    Grid* g = s->grid();
+    EXPECT_TRUE(EditCell(g, 2, 1, "5"));
+    EXPECT_FALSE(EditCell(g, 2, 1, "x"));
+    ASSERT_EQ(dialogs_.calls.size(), 1u);
+    EXPECT_EQ(dialogs_.calls[0].text, "Please enter valid numeric value.");
+    EXPECT_EQ(g->cellText(2, 1), "5.00");
+    EXPECT_TRUE(EditCell(g, 2, 0, "Granular Subbase"));
+    EXPECT_EQ(Cell("EXISTMAT", 2), "Granular Subbase");
+    EXPECT_EQ(Cell("ACSURFLC", 2), "") << "ExF presets no coefficient";
+}
+
+TEST_F(EvaluationTest, FlexibleHelpOpensTheSoilModulusCalculatorSeededFromTheBox) {
+    const struct {
+        const char* rm;
+        const char* v;
+    } cases[] = {{"", "0"}, {"7,500", "7,500"}};
+    for (const auto& c : cases) {
+        auto* s = open("ExF");
+        type(s, "EXISTRM", c.rm);
+        focusBox(s, "EXISTRM");
+        press(s, "SSHelp");
+        kv::screens::Form* srm = WindowRegistry::instance().find("H_SRM");
+        ASSERT_NE(srm, nullptr);
+        EXPECT_EQ(srm->hiddenText("FieldName")->text(), "EXISTRM");
+        EXPECT_EQ(kv::screens::HelpTargetVariable.toString(), "EXISTRM");
+        EXPECT_EQ(storedText("FieldName"), "EXISTRM");
+        EXPECT_EQ(kv::store::GetProjectRValue("V"), c.v == std::string("0") ? 0 : 7500) << c.rm;
+        close("H_SRM");
+        close("ExF");
+    }
+}
+
+// --- condition survey ----------------------------------------------------------------------
+
+class ConditionSurveyTest : public EvaluationTest {
+  protected:
+    // The AC on AC overlay screen opens the calculator for CONDEFFSN.
+    kv::evaluation::ConditionSurveyHelp* openFromOverlay(bool callerWarning = false) {
+        open("OvAA");
+        InputChangedWarning = callerWarning;
+        kv::screens::InputChangedWarning2 = false;
+        setScalar("FieldName", "CONDEFFSN");
+        return open<kv::evaluation::ConditionSurveyHelp>("SNCHELP");
+    }
+};
+
+TEST_F(ConditionSurveyTest, MaterialPresetsTheCoefficientAndOkHandsTheTotalBack) {
+    auto* h = openFromOverlay();
+    ASSERT_NE(h, nullptr);
+    Grid* g = h->grid();
+    EXPECT_TRUE(EditCell(g, 1, 1, "4"));
+    EXPECT_TRUE(EditCell(g, 1, 2, "1"));
+    EXPECT_TRUE(EditCell(g, 1, 3, "0.44"));
+    EXPECT_TRUE(EditCell(g, 2, 1, "6"));
+    EXPECT_TRUE(EditCell(g, 2, 2, "1"));
+    EXPECT_TRUE(EditCell(g, 2, 0, "Graded Stone Base"));
+    EXPECT_EQ(g->cellText(2, 3), "0.14");
+    EXPECT_EQ(g->cellText(2, 4), "0.84");
+    EXPECT_EQ(text(h, "SNEFFTOT"), "2.60");
+    EXPECT_TRUE(EditCell(g, 3, 0, "Flexible Surface"));
+    EXPECT_EQ(Cell("ACSURFLC", 3), "0.00");
+    press(h, "Command2");
+    EXPECT_EQ(WindowRegistry::instance().find("SNCHELP"), nullptr);
+    EXPECT_NEAR(kv::store::GetProjectRValue("CONDEFFSN"), 2.6, 1e-9);
+    EXPECT_EQ(fieldChanged(), -1);
+    EXPECT_TRUE(InputChangedWarning);
+    // The same layers on the existing flexible pavement screen.
+    auto* exf = open<kv::evaluation::ExistingFlexibleScreen>("ExF");
+    EXPECT_EQ(exf->grid()->cellText(2, 0), "Graded Stone Base");
+    EXPECT_EQ(exf->grid()->cellText(2, 4), "0.84");
+}
+
+TEST_F(ConditionSurveyTest, TypingDoesNotStartAnEditOfTheMaterial) {
+    auto* h = openFromOverlay();
+    Grid* g = h->grid();
+    WindowRegistry::instance().activate(h);
+    h->setFocusTo(g);
+    QApplication::processEvents();
+    g->setCurrentCell(1, 1);
+    QApplication::processEvents();
+    QTest::keyClick(g, Qt::Key_5);
+    QApplication::processEvents();
+    EXPECT_TRUE(g->isEditing()) << "a number starts an edit of the thickness";
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QApplication::processEvents();
+    h->setFocusTo(g);
+    g->setCurrentCell(1, 0);
+    QApplication::processEvents();
+    QTest::keyClick(g, Qt::Key_G);
+    QApplication::processEvents();
+    EXPECT_FALSE(g->isEditing());
+    EXPECT_EQ(Cell("EXISTMAT", 1), "");
+}
+
+// An empty grid or an unchanged total hands nothing back and keeps a pending warning.
+TEST_F(ConditionSurveyTest, NothingChangedHandsNothingBack) {
+    const struct {
+        const char* what;
+        bool layers;
+        bool pending;
+        Variant condBefore;
+    } cases[] = {
+        {"empty grid", false, false, Null},
+        {"empty grid, pending warning", false, true, Null},
+        {"same total, pending warning", true, true, Variant(1.76)},
+        {"same total", true, false, Variant(1.76)},
+    };
+    for (const auto& c : cases) {
+        for (int row = 1; row <= 6; ++row)
+            for (const char* v : {"EXISTLT", "EXISTDC", "ACSURFLC", "EXISTEFSN", "EXISTMAT"})
+                kv::store::SetProjectValue(v, Variant(row), Null, Null);
+        if (c.layers) {
+            kv::store::SetProjectValue("EXISTLT", Variant(1), Null, Variant(4));
+            kv::store::SetProjectValue("EXISTDC", Variant(1), Null, Variant(1));
+            kv::store::SetProjectValue("ACSURFLC", Variant(1), Null, Variant(0.44));
+            kv::store::SetProjectRValueAt("EXISTEFSN", Variant(1), Null, 1.76);
+        }
+        kv::store::SetProjectValue("CONDEFFSN", Null, Null, Null);
+        if (!c.condBefore.isNull()) kv::store::SetProjectRValue("CONDEFFSN", 1.76);
+        auto* h = openFromOverlay(c.pending);
+        ASSERT_NE(h, nullptr);
+        press(h, "Command2");
+        EXPECT_EQ(storedNumber("CONDEFFSN").isNull(), c.condBefore.isNull()) << c.what;
+        EXPECT_EQ(InputChangedWarning, c.pending) << c.what;
+        EXPECT_EQ(fieldChanged(), c.pending ? -1 : 0) << c.what;
+    }
+}
+
+}  // namespace
