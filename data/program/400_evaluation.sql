@@ -92,7 +92,7 @@ INSERT INTO Variable (Name, Format, Dim1, Dim2, Units, Low, High, LowMetric, Hig
      'Thickness of the existing asphalt concrete layer over the concrete slab of a composite '
      || 'pavement, from cores.',
      'Existing AC Layer Thickness'),
-    ('EXISTDEPTH', '0.0', NULL, NULL, 'in', 0, 20, 0, 508,
+    ('EXISTDEPTH', '0.00', NULL, NULL, 'in', 0, 20, 0, 508,
      'Existing PCC Slab Thickness',
      'Thickness D of the existing portland cement concrete slab, from cores or records.',
      'Existing PCC Slab Thickness'),
@@ -112,7 +112,7 @@ INSERT INTO Variable (Name, Format, Dim1, Dim2, Units, Low, High, LowMetric, Hig
      'Load transfer coefficient J of the existing slab: 3.2 for doweled jointed pavement with '
      || 'an AC shoulder, up to 4.4 for undoweled joints with poor load transfer.',
      'Existing Load Transfer Coefficient, J'),
-    ('EXISTK', '#,##0', NULL, NULL, 'pci', 25, 2000, 6.7, 543,
+    ('EXISTK', '#,##0.0', NULL, NULL, 'pci', 25, 2000, 6.7, 543,
      'Effective Modulus of Subgrade Reaction, k',
      'Effective static k-value under the existing slab, from deflection back-calculation or '
      || 'from the composite k-value calculator (help button).',
@@ -122,7 +122,7 @@ INSERT INTO Variable (Name, Format, Dim1, Dim2, Units, Low, High, LowMetric, Hig
      'Drainage coefficient Cd of the existing pavement, 0.70 (poor drainage, often saturated) '
      || 'to 1.25 (excellent drainage).',
      'Existing Drainage Coefficient, Cd'),
-    ('EXISTRM', '#,##0', NULL, NULL, 'psi', 1000, 100000, 6.8, 690,
+    ('EXISTRM', '#,##0.0', NULL, NULL, 'psi', 1000, 100000, 6.8, 690,
      'Existing Soil Resilient Modulus',
      'Resilient modulus MR of the roadbed soil under the existing pavement, from deflection '
      || 'back-calculation (times the correction factor C) or laboratory tests. The help button '
