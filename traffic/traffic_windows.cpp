@@ -1,6 +1,7 @@
 #include "traffic/traffic_windows.h"
 
 #include "screens/window_registry.h"
+#include "traffic/axle_data.h"
 #include "traffic/pavement_inputs.h"
 #include "traffic/traffic_factor.h"
 #include "traffic/traffic_helps.h"
@@ -21,7 +22,9 @@ void RegisterTrafficWindows() {
     registry.registerWindow(kTrafficFactorHelpName, [] {
         return new TrafficHelpWindow(TrafficHelpWindow::Kind::TrafficFactors);
     });
+    registry.registerWindow(kAxleDataName, [] { return new AxleDataScreen(); });
     RegisterEsalUnitRedisplay(kTrafficFactorName);
+    RegisterEsalUnitRedisplay(kAxleDataName);
     InstallTrafficContext();
 }
 

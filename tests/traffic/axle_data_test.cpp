@@ -1,0 +1,162 @@
+// ESAL from axle data (TrAx), driven offscreen cell by cell as a user would.
+#include "screens/grid.h"
+#include "screens/unit_switch.h"
+#include "traffic_fixture.h"
+
+namespace {
+
+using kvtest::TrafficWindowTest;
+using kv::sys::Answer;
+
+class AxleDataTest : public TrafficWindowTest {
+  protected:
+    void SetUp() override {
+        TrafficWindowTest::SetUp();
+        setTrafficInputs();
+    }
+    static kv::screens::Grid* grid(kv::screens::Form* f) {
+        return control<kv::screens::Grid>(f, "Grid");
+    }
+    // Types a row: axle type, load, count, each cell committed as Enter would.
+    static void typeRow(kv::screens::Form* f, int row, const char* type, const char* load,
+                        const char* count) {
+        grid(f)->editCell(row, 0, type);
+        grid(f)->editCell(row, 1, load);
+        grid(f)->editCell(row, 2, count);
+        QApplication::processEvents();
+    }
+    static std::string rowText(const char* name, int row) {
+        return kv::store::GetProjectValueText(name, kv::vb::Variant(row), kv::vb::Null);
+    }
+};
+
+// Worked values: D 9, SN 5, pt 2.5, 20 years, no growth, counts per day.
+TEST_F(AxleDataTest, EachRowAndTheTotalsFollowTheAxleGroups) {
+    auto* f = open("TrAx");
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->windowTitle(), "ESAL Conversion From Axle Data");
+    EXPECT_EQ(box(f, "TrPer")->text(), "Day");
+    typeRow(f, 1, "Single", "18", "100");
+    EXPECT_NEAR(storedRow("RE18", 1), 730500.0, 0.05);
+    EXPECT_NEAR(storedRow("FE18", 1), 730500.0, 0.05);
+    typeRow(f, 2, "Tandem", "32", "50");
+    EXPECT_NEAR(storedRow("RE18", 2), 544512.2, 0.05);
+    EXPECT_NEAR(storedRow("FE18", 2), 312973.5, 0.05);
+    EXPECT_NEAR(stored("RIGE18"), 730500.0 + 544512.2, 0.1);
+    EXPECT_NEAR(stored("FLEXE18"), 730500.0 + 312973.5, 0.1);
+    EXPECT_EQ(box(f, "RIGE18")->text(), QString::fromStdString(shown("RIGE18")));
+    EXPECT_EQ(grid(f)->cellText(2, 3), "544,512.2");
+    typeRow(f, 50, "Single", "18", "100");
+    EXPECT_NEAR(stored("RIGE18"), 2 * 730500.0 + 544512.2, 0.1) << "the last row counts too";
+    EXPECT_TRUE(dialogs_.calls.empty());
+}
+
+TEST_F(AxleDataTest, DeletingARowMovesTheRowsBelowUpAndRecomputesTheTotals) {
+    auto* f = open("TrAx");
+    typeRow(f, 1, "Single", "18", "100");
+    typeRow(f, 2, "Tandem", "32", "50");
+    dialogs_.answers.push_back(Answer::No);
+    EXPECT_FALSE(grid(f)->deleteRow(1));
+    EXPECT_EQ(rowText("AxleType", 1), "Single");
+    dialogs_.answers.push_back(Answer::Yes);
+    EXPECT_TRUE(grid(f)->deleteRow(1));
+    ASSERT_EQ(dialogs_.calls.size(), 2u);
+    EXPECT_EQ(dialogs_.calls[1].text, "Do you want to delete this row?");
+    EXPECT_EQ(rowText("AxleType", 1), "Tandem");
+    EXPECT_EQ(rowText("AxleType", 2), "");
+    EXPECT_NEAR(stored("RIGE18"), 544512.2, 0.05);
+    EXPECT_NEAR(stored("FLEXE18"), 312973.5, 0.05);
+    EXPECT_EQ(box(f, "FLEXE18")->text(), "312,973");
+}
+
+TEST_F(AxleDataTest, LettersCompleteToAxleTypesAndLoadsMustBeNumbers) {
+    auto* f = open("TrAx");
+    typeRow(f, 1, "t", "32", "50");
+    EXPECT_EQ(rowText("AxleType", 1), "Tandem");
+    EXPECT_NEAR(storedRow("RE18", 1), 544512.2, 0.05);
+
+    grid(f)->editCell(1, 1, "s");
+    ASSERT_EQ(dialogs_.calls.size(), 1u);
+    EXPECT_EQ(dialogs_.calls[0].text, "Please enter valid numeric value.");
+    EXPECT_EQ(dialogs_.calls[0].title, "Value");
+    EXPECT_EQ(storedRow("AxleWeight", 1), 32) << "the cell keeps its load";
+    EXPECT_EQ(grid(f)->cellText(1, 1), "32.0");
+
+    // Any other text is taken as typed and adds nothing.
+    typeRow(f, 2, "Singel", "18", "100");
+    EXPECT_EQ(rowText("AxleType", 2), "Singel");
+    EXPECT_EQ(storedRow("RE18", 2), 0);
+    EXPECT_NEAR(stored("RIGE18"), 544512.2, 0.05);
+}
+
+// Looking at the screen, or switching units on it, leaves the design ESAL alone; an edit or OK
+// stores the screen's totals; an empty screen never stores its zero.
+TEST_F(AxleDataTest, OnlyAChangeOrOkStoresTheTotals) {
+    set("RIGE18", "5,000,000");
+    auto* f = open("TrAx");
+    EXPECT_EQ(box(f, "RIGE18")->text(), "0");
+    kv::screens::ApplyUnitsToCurrentForm("M");
+    QApplication::processEvents();
+    kv::screens::ApplyUnitsToCurrentForm("E");
+    QApplication::processEvents();
+    click(f, "cmdClose");
+    EXPECT_EQ(stored("RIGE18"), 5000000) << "an empty screen";
+
+    f = open("TrAx");
+    typeRow(f, 1, "Single", "18", "100");
+    close(f);
+    EXPECT_NEAR(stored("RIGE18"), 730500.0, 0.05);
+    // The design ESAL is typed over on a design screen; the life changes meanwhile.
+    set("RIGE18", "5,000,000");
+    set("LIFE", "10");
+    f = open("TrAx");
+    EXPECT_EQ(box(f, "RIGE18")->text(), "365,250");
+    EXPECT_NEAR(storedRow("RE18", 1), 365250.0, 0.05) << "the rows are recomputed";
+    EXPECT_EQ(stored("RIGE18"), 5000000) << "activation stores no total";
+    kv::screens::ApplyUnitsToCurrentForm("M");
+    QApplication::processEvents();
+    EXPECT_EQ(stored("RIGE18"), 5000000) << "nor does a unit switch";
+    EXPECT_EQ(grid(f)->cellText(1, 1), "80.1");
+    kv::screens::ApplyUnitsToCurrentForm("E");
+    QApplication::processEvents();
+    click(f, "cmdClose");
+    EXPECT_NEAR(stored("RIGE18"), 365250.0, 0.05);
+}
+
+TEST_F(AxleDataTest, ANewDesignLifeReachesEveryRowAtTheNextActivation) {
+    auto* f = open("TrAx");
+    typeRow(f, 1, "Single", "18", "100");
+    auto* inputs = open("TrFa");
+    enterAll(inputs, {{"LIFE", "10"}});
+    close(inputs);
+    kv::screens::WindowRegistry::instance().activate(f);
+    QApplication::processEvents();
+    EXPECT_NEAR(storedRow("RE18", 1), 365250.0, 0.05);
+    EXPECT_EQ(box(f, "RIGE18")->text(), "365,250");
+}
+
+TEST_F(AxleDataTest, ClickingADisplayBoxChangesNothing) {
+    kv::store::SetProjectRValue("TrPer", 2);
+    auto* f = open("TrAx");
+    EXPECT_EQ(box(f, "TrPer")->text(), "Month");
+    focus(f, "GROWTHRATE");
+    focus(f, "TrPer");
+    focus(f, "LIFE");
+    EXPECT_EQ(stored("TrPer"), 2);
+    EXPECT_EQ(stored("GROWTHRATE"), 0);
+    EXPECT_TRUE(dialogs_.calls.empty());
+}
+
+TEST_F(AxleDataTest, HelpShowsTheSelectedColumnsHelp) {
+    auto* f = open("TrAx");
+    focus(f, "Grid");
+    grid(f)->setCurrentCell(1, 1);
+    QApplication::processEvents();
+    EXPECT_EQ(f->solveForField(), "AxleWeight");
+    click(f, "SSHelp");
+    auto* help = qobject_cast<kv::screens::HelpGrid*>(find("HelpGrid"));
+    ASSERT_NE(help, nullptr);
+    EXPECT_EQ(help->hidden("SolveForField"), "AxleWeight");
+}
+
+}  // namespace

@@ -1,0 +1,224 @@
+#include "traffic/axle_data.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "calc/dispatch.h"
+#include "platform/sys/environment.h"
+#include "platform/vb/skip_failure.h"
+#include "screens/field_protocol.h"
+#include "screens/grid.h"
+#include "screens/grid_binding.h"
+#include "screens/help_windows.h"
+#include "screens/value_lists.h"
+#include "store/globals.h"
+#include "store/project_store.h"
+#include "traffic/traffic_rules.h"
+#include "traffic/traffic_texts.h"
+
+namespace kv::traffic {
+
+namespace {
+
+const QStringList kColumns = {"AxleType", "AxleWeight", "NumOfAxles", "RE18", "FE18"};
+const QStringList kCaptions = {"Axle Type", "Axle Weight", "Number", "Rigid ESALs",
+                               "Flexible ESALs"};
+constexpr int kColumnTwips = 1340;
+
+// "S", "T", "R" typed alone (either case) become the axle type's word; other texts stay.
+QString CompleteAxleLetter(const QString& text) {
+    if (text == "S" || text == "s") return "Single";
+    if (text == "T" || text == "t") return "Tandem";
+    if (text == "R" || text == "r") return "Tridem";
+    return text;
+}
+
+void ShowTotal(QLineEdit* box, const char* name) {
+    if (box) box->setText(QString::fromStdString(store::GetProjectValueText(name, vb::Null, vb::Null)));
+}
+
+}  // namespace
+
+AxleDataScreen::AxleDataScreen() : EsalScreen(kAxleDataName, kAxleDataCaption) {
+    setWindowTwips(9615, 6105);
+
+    auto* estimated = new QGroupBox("Estimated:", this);
+    auto* left = new QGridLayout;
+    left->setColumnStretch(0, 1);
+    addDisplayRow(left, "TRAFFICDEPTH", "Rigid Depth", "in", true);
+    addDisplayRow(left, "TRAFFICSN", "Structural Number");
+    addDisplayRow(left, "PT", "Pt");
+    auto* right = new QGridLayout;
+    right->setColumnStretch(0, 1);
+    addDisplayRow(right, "LIFE", "Design Life", "years");
+    addDisplayRow(right, "GROWTHRATE", "Annual Growth Rate", "%");
+    addDisplayRow(right, "TrPer", "Traffic Input By (M/D/Y)")->setAlignment(Qt::AlignCenter);
+    auto* top = new QHBoxLayout(estimated);
+    top->addLayout(left, 1);
+    top->addSpacing(16);
+    top->addLayout(right, 1);
+
+    grid_ = new screens::Grid(this);
+    addControl(grid_, "Grid");
+    grid_->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    auto* loadUnits = addUnitLabel("AxleWeight", new QLabel("kips", this));
+    loadUnits->setAlignment(Qt::AlignCenter);
+
+    QLineEdit* rigid = addDisplayBox("RIGE18");
+    QLineEdit* flexible = addDisplayBox("FLEXE18");
+    for (QLineEdit* e : {rigid, flexible}) e->setMinimumWidth(twipsToPixels(kColumnTwips));
+
+    QPushButton* help = addHelp();
+    auto* ok = addCommand("cmdClose", "&OK", [this] { okClicked(); });
+
+    // Never shown: the Dim2 of grid screens (empty here), the status display, the units of the
+    // structural number and the grid's spare list.
+    addDim2();
+    addStatusLabel("SolveFor")->hide();
+    auto* snUnits = addUnitLabel("TRAFFICSN", new QLabel(this));
+    snUnits->hide();
+    auto* gridList = new QComboBox(this);
+    gridList->hide();
+    addControl(gridList, "GridList");
+
+    // The units of the load column stand over it; the totals under the two ESAL columns.
+    auto* unitsRow = new QHBoxLayout;
+    unitsRow->addSpacing(twipsToPixels(kColumnTwips) + 40);
+    unitsRow->addWidget(loadUnits);
+    unitsRow->addStretch(1);
+    auto* totals = new QHBoxLayout;
+    totals->addStretch(1);
+    totals->addWidget(new QLabel("Totals", this));
+    totals->addWidget(rigid);
+    totals->addWidget(flexible);
+    totals->addSpacing(grid_->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 4);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(ok);
+    buttons->addWidget(help);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(estimated);
+    layout->addLayout(unitsRow);
+    layout->addWidget(grid_, 1);
+    layout->addLayout(totals);
+    layout->addLayout(buttons);
+    ChainTabOrder({grid_, ok, help});
+
+    bindGrid();
+}
+
+void AxleDataScreen::bindGrid() {
+    screens::GridBindingOptions options;
+    options.exemptColumn = 0;
+    options.recalcAfterWrite = false;
+    screens::BindGridEvents(*this, *grid_, options);
+    auto validate = grid_->onBeforeColumnUpdate;
+    grid_->onBeforeColumnUpdate = [validate](int column, const vb::Variant& old, QString& text,
+                                             bool& cancel) {
+        text = CompleteAxleLetter(text);
+        validate(column, old, text, cancel);
+    };
+    auto write = grid_->onCellWrite;
+    grid_->onCellWrite = [this, write](long row, int column, const vb::Variant& value) {
+        write(row, column, value);
+        keepTotalsWithoutInputs([&] {
+            writeGridTotals();
+            vb::SkipFailure(
+                [&] { screens::RecalcOutputFields(*this, "", static_cast<int16_t>(row)); });
+        });
+    };
+    auto remove = grid_->onRowDelete;
+    grid_->onRowDelete = [this, remove](long row, bool& cancel) {
+        sys::BusyScope busy;
+        remove(row, cancel);
+        if (!cancel) keepTotalsWithoutInputs([&] { writeGridTotals(); });
+    };
+    auto keyDown = grid_->onKeyDown;
+    grid_->onKeyDown = [this, keyDown](int& keyCode, int shift) {
+        setSolveForField(grid_->dataField(grid_->col()));
+        keyDown(keyCode, shift);
+    };
+}
+
+void AxleDataScreen::writeGridTotals() {
+    vb::SkipFailure([] { calc::CalcVariable("RIGE18", vb::Variant("TrRE18T")); });
+    ShowTotal(box("RIGE18"), "RIGE18");
+    vb::SkipFailure([] { calc::CalcVariable("FLEXE18", vb::Variant("TrFE18T")); });
+    ShowTotal(box("FLEXE18"), "FLEXE18");
+}
+
+AxleDataScreen::EsalInputs AxleDataScreen::esalInputs() const {
+    bool filled = false;
+    vb::SkipFailure([&] {
+        const vb::Variant n = store::ProjectDatabase->Scalar(
+            "SELECT count(*) FROM Project WHERE Name IN (?, ?, ?) AND Dim2 IS NULL AND "
+            "(RValue IS NOT NULL OR (SValue IS NOT NULL AND SValue <> ''))",
+            {vb::Variant("AxleType"), vb::Variant("AxleWeight"), vb::Variant("NumOfAxles")});
+        filled = n.toDoubleOr(0) > 0;
+    });
+    return {.rigid = filled, .flexible = filled};
+}
+
+void AxleDataScreen::formLoad() {
+    sizeWindow();
+    grid_->setApproxCount(kAxleRows);
+    QVector<screens::GridColumn> columns;
+    for (int i = 0; i < kColumns.size(); ++i) {
+        screens::GridColumn c;
+        c.dataField = kColumns[i];
+        c.caption = kCaptions[i];
+        c.locked = i >= 3;
+        columns.append(c);
+    }
+    grid_->setColumns(columns);
+    vb::SkipFailure([&] { screens::FillGridValueListProgram(*this, 0, "AxleType"); });
+    vb::SkipFailure([&] { showPeriod(); });
+}
+
+void AxleDataScreen::formActivate() {
+    vb::SkipFailure([&] { screens::LoadScreenFields(*this); });
+    for (int i = 0; i < kColumns.size(); ++i) grid_->setColumnWidth(i, twipsToPixels(kColumnTwips));
+    vb::SkipFailure([&] { screens::RecalcGridScreenOutputs(*this); });
+    previewTotals();
+    grid_->Refresh();
+    screens::FindControlIndex("Grid", *this);
+}
+
+void AxleDataScreen::showPeriod() {
+    QLineEdit* period = box("TrPer");
+    const QString word =
+        QString::fromStdString(PeriodWordOrYear(store::GetProjectRValue("TrPer")));
+    if (period && period->text() != word) period->setText(word);
+}
+
+void AxleDataScreen::controlChanged(QWidget* control) {
+    EsalScreen::controlChanged(control);
+    if (control && control->objectName() == "TrPer") vb::SkipFailure([&] { showPeriod(); });
+}
+
+void AxleDataScreen::controlGotFocus(QWidget* control) {
+    // The boxes of this screen only display: a click does not make one the current field.
+    if (isFieldControl(control)) screens::OnFieldGotFocus(*this, control);
+}
+
+void AxleDataScreen::controlLostFocus(QWidget* control) {
+    if (control && control->objectName() == "TrPer") return;  // a word, not a number
+    EsalScreen::controlLostFocus(control);
+}
+
+void AxleDataScreen::helpClicked() {
+    if (!requireSelectedField()) return;
+    const vb::Variant bookmark = grid_->bookmark();
+    const int row = bookmark.isNull() ? 1 : static_cast<int>(bookmark.toDoubleOr(1));
+    const int column = grid_->col() < 0 ? 0 : grid_->col();
+    screens::ShowGridScreenHelp(*this, row, column);
+}
+
+}  // namespace kv::traffic
