@@ -54,7 +54,8 @@ std::string UnbondedJointCrackMessage() {
                "  This factor adjusts for the extra loss in PSI caused by deteriorated reflected "
                "cracks in the overlay that could result from any unrepaired deteriorated joints, "
                "cracks, and other discontinuities i the existing slab.") +
-           kThreeBreaks + "  Very little such loss in PSI has ben observed for JPCP and JRCP unbonded " +
+           kThreeBreaks +
+           "  Very little such loss in PSI has ben observed for JPCP and JRCP unbonded " +
            "overlays.  According to figure 5.13 in the Guide, the minimum value for " +
            "Fjc is 0.90." + kThreeBreaks +
            "  The following information is needed to determine Fjcu:";

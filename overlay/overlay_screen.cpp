@@ -313,8 +313,8 @@ void OverlayScreen::recalcResult(bool show) {
     calc::CalcVariable(d_.result, vb::Variant(d_.resultKey));
     if (!show) return;
     if (QLineEdit* b = box(S(d_.result))) {
-        b->setText(QString::fromStdString(
-            store::GetProjectValueText(d_.result, vb::Null, vb::Null)));
+        b->setText(
+            QString::fromStdString(store::GetProjectValueText(d_.result, vb::Null, vb::Null)));
     }
 }
 
@@ -323,8 +323,8 @@ void OverlayScreen::solveFor() {
     vb::SkipFailure([&] {
         QLineEdit* po = box(S(d_.po));
         QLineEdit* pt = box(S(d_.pt));
-        inOrder = po && pt &&
-                  ServiceabilityInOrder(po->text().toStdString(), pt->text().toStdString());
+        inOrder =
+            po && pt && ServiceabilityInOrder(po->text().toStdString(), pt->text().toStdString());
     });
     if (!inOrder) {
         vb::SkipFailure([] {

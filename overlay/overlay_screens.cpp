@@ -149,10 +149,9 @@ OverlayDescriptor AcOnAcDescriptor() {
           {"ACACEFFSN", "", U::Hidden, K::Output, "Effective SN for Analysis"}}},
         {"AC Overlay Thickness", {{"ACACTHICK", "AC Overlay Thickness", U::Shown, K::Output}}},
     };
-    d.tabOrder = {"ACACFUTSN", "FLEXE18",   "ACACREL",   "ACACDEV",  "EXISTRM",
-                  "ACACPO",    "ACACPT",    "NDTEFFSN",  "CONDEFFSN", "ACACOLLC",
-                  "ACACEFFSN", "ACACTHICK", "Command1",  "Command2", "Command3",
-                  "SSHelp"};
+    d.tabOrder = {"ACACFUTSN", "FLEXE18",  "ACACREL",   "ACACDEV",  "EXISTRM",   "ACACPO",
+                  "ACACPT",    "NDTEFFSN", "CONDEFFSN", "ACACOLLC", "ACACEFFSN", "ACACTHICK",
+                  "Command1",  "Command2", "Command3",  "SSHelp"};
     d.enterTargets = {{"ACACPT", "NDTEFFSN"}, {"ACACTHICK", "ACACFUTSN"}};
     d.passive = {"ACACEFFSN", "EXISTRM"};
     // The thickness follows every stored entry of its inputs, never the values before it.
@@ -197,10 +196,9 @@ OverlayDescriptor AcOnFracturedPccDescriptor() {
           {"ACCSEFFSN", "Effective Structural Number", U::Hidden, K::Output}}},
         {"AC Overlay Thickness", {{"ACCSTHICK", "AC Overlay Thickness", U::Shown, K::Output}}},
     };
-    d.tabOrder = {"ACCSFUTSN", "FLEXE18", "ACCSREL",  "ACCSDEV",   "EXISTRM2", "ACCSPO",
-                  "ACCSPT",    "Command1", "CSPCLT",  "CSPCLC",    "CSPCDC",   "SUBLT",
-                  "SUBLC",     "SUBDC",   "ACCSOLLC", "ACCSTHICK", "Command2", "cmdClose",
-                  "ACCSEFFSN", "SSHelp"};
+    d.tabOrder = {"ACCSFUTSN", "FLEXE18",   "ACCSREL",  "ACCSDEV",  "EXISTRM2",  "ACCSPO", "ACCSPT",
+                  "Command1",  "CSPCLT",    "CSPCLC",   "CSPCDC",   "SUBLT",     "SUBLC",  "SUBDC",
+                  "ACCSOLLC",  "ACCSTHICK", "Command2", "cmdClose", "ACCSEFFSN", "SSHelp"};
     d.enterTargets = {{"ACCSPT", "CSPCLT"}, {"ACCSTHICK", "ACCSFUTSN"}};
     d.passive = {"ACCSEFFSN"};
     d.recalcAfterLeaving = {"ACCSFUTSN"};
@@ -236,9 +234,9 @@ OverlayDescriptor WhitetoppingDescriptor() {
           {"OLFUTPO", "Initial Serviceability"},
           {"OLFUTPT", "Terminal Serviceability"}}},
     };
-    d.tabOrder = {"WTDEPTH", "RIGE18",  "OLRIGREL", "OLRIGDEV", "OLMR",     "OLEC",
-                  "OLJ",     "EXISTK",  "EXISTC",   "OLFUTPO",  "OLFUTPT",  "Command1",
-                  "Command3", "cmdClose", "SSHelp"};
+    d.tabOrder = {"WTDEPTH", "RIGE18",   "OLRIGREL", "OLRIGDEV", "OLMR",
+                  "OLEC",    "OLJ",      "EXISTK",   "EXISTC",   "OLFUTPO",
+                  "OLFUTPT", "Command1", "Command3", "cmdClose", "SSHelp"};
     d.enterTargets = {{"OLFUTPT", "WTDEPTH"}};
     d.helpTargets = {{"EXISTK", [](OverlayScreen& s) { return OpenKValueHelp(s, true); }}};
     d.defaultsOverlayModulus = true;
@@ -258,15 +256,14 @@ OverlayDescriptor AcOnAcPccDescriptor() {
     d.resultKey = "ACACPCOLT";
     d.crossSection = "OvAAPCS";
     d.frames = {
-        {"Thickness for Future Traffic",
-         Join({{"ACACPCFUTD", "Future Thickness", U::Shown},
-               {"RIGE18", "Future ESAL", U::Hidden},
-               {"ACACPCREL", "Reliability", U::Shown},
-               {"ACACPCDEV", "Overall Deviation"}},
-              CarriedSlabRows("Mod. Sub. Reaction, k"),
-              {{"EXISTC", "Drainage Coefficient"},
-               {"ACACPCPO", "Initial Serviceability"},
-               {"ACACPCPT", "Terminal Serviceability"}})},
+        {"Thickness for Future Traffic", Join({{"ACACPCFUTD", "Future Thickness", U::Shown},
+                                               {"RIGE18", "Future ESAL", U::Hidden},
+                                               {"ACACPCREL", "Reliability", U::Shown},
+                                               {"ACACPCDEV", "Overall Deviation"}},
+                                              CarriedSlabRows("Mod. Sub. Reaction, k"),
+                                              {{"EXISTC", "Drainage Coefficient"},
+                                               {"ACACPCPO", "Initial Serviceability"},
+                                               {"ACACPCPT", "Terminal Serviceability"}})},
         {"Effective Thickness",
          {{"EXISTDEPTH", "Existing PCC Thickness", U::Shown, K::Carried},
           {"ACACPCFJC", "Joint/Crack Adj. Factor"},
@@ -276,19 +273,16 @@ OverlayDescriptor AcOnAcPccDescriptor() {
           {"ACACPCEFFD", "", U::Shown, K::Output, "Effective AC/PCC Thickness"}}},
         {"AC Overlay Thickness", {{"ACACPCOLT", "AC Overlay Thickness", U::Shown, K::Output}}},
     };
-    d.tabOrder = {"ACACPCFUTD", "RIGE18",     "ACACPCREL", "ACACPCDEV",  "EXISTMR",
-                  "EXISTEC",    "EXISTJ",     "EXISTK",    "EXISTC",     "ACACPCPO",
-                  "ACACPCPT",   "Command1",   "EXISTDEPTH", "ACACPCFJC", "ACACPCFDUR",
-                  "ACACPCACT",  "ACACPCFAC",  "ACACPCEFFD", "ACACPCOLT", "Command2",
-                  "cmdClose",   "SSHelp"};
+    d.tabOrder = {"ACACPCFUTD", "RIGE18",    "ACACPCREL",  "ACACPCDEV", "EXISTMR",   "EXISTEC",
+                  "EXISTJ",     "EXISTK",    "EXISTC",     "ACACPCPO",  "ACACPCPT",  "Command1",
+                  "EXISTDEPTH", "ACACPCFJC", "ACACPCFDUR", "ACACPCACT", "ACACPCFAC", "ACACPCEFFD",
+                  "ACACPCOLT",  "Command2",  "cmdClose",   "SSHelp"};
     d.enterTargets = {{"ACACPCPT", "ACACPCFJC"}, {"ACACPCOLT", "ACACPCFUTD"}};
-    d.passive = {"EXISTDEPTH", "EXISTMR", "EXISTEC", "EXISTJ", "EXISTK", "ACACPCACT",
-                 "ACACPCEFFD"};
+    d.passive = {"EXISTDEPTH", "EXISTMR", "EXISTEC", "EXISTJ", "EXISTK", "ACACPCACT", "ACACPCEFFD"};
     d.recalcAfterLeaving = {"ACACPCFUTD"};
     d.helpTargets = {
         {"EXISTK", [](OverlayScreen& s) { return OpenKValueHelp(s, false); }},
-        {"ACACPCFJC",
-         [](OverlayScreen& s) { return OpenJointCrackHelp(s, "ACACPCFJC", false); }}};
+        {"ACACPCFJC", [](OverlayScreen& s) { return OpenJointCrackHelp(s, "ACACPCFJC", false); }}};
     d.clearsDistressOnClose = true;
     return d;
 }
@@ -307,15 +301,14 @@ OverlayDescriptor AcOnPccDescriptor() {
     d.crossSection = "OvAPCS";
     d.frames = {
         // Fidelity: the frame's caption is spelt as designed.
-        {"Thicknes for Future Traffic",
-         Join({{"ACPCFUTD", "Future Thickness", U::Shown},
-               {"RIGE18", "Future ESAL's", U::Hidden},
-               {"ACPCREL", "Reliability", U::Shown},
-               {"ACPCDEV", "Overall Deviation"}},
-              CarriedSlabRows("Mod. Sub. Reaction"),
-              {{"EXISTC", "Drainage Coefficient"},
-               {"ACPCPO", "Initial Serviceability, Po"},
-               {"ACPCPT", "Terminal Serviceability, Pt"}})},
+        {"Thicknes for Future Traffic", Join({{"ACPCFUTD", "Future Thickness", U::Shown},
+                                              {"RIGE18", "Future ESAL's", U::Hidden},
+                                              {"ACPCREL", "Reliability", U::Shown},
+                                              {"ACPCDEV", "Overall Deviation"}},
+                                             CarriedSlabRows("Mod. Sub. Reaction"),
+                                             {{"EXISTC", "Drainage Coefficient"},
+                                              {"ACPCPO", "Initial Serviceability, Po"},
+                                              {"ACPCPT", "Terminal Serviceability, Pt"}})},
         {"Effective Thickness",
          {{"EXISTDEPTH", "Existing PCC Thickness", U::Shown, K::Carried},
           {"ACPCFJC", "Joint/Cracks Adj. Factor"},
@@ -324,10 +317,10 @@ OverlayDescriptor AcOnPccDescriptor() {
           {"ACPCEFFD", "Effective Thickness", U::Shown, K::Output, "Effective PCC Thickness"}}},
         {"AC Overlay Thickness", {{"ACPCOLT", "AC Overlay Thickness", U::Shown, K::Output}}},
     };
-    d.tabOrder = {"ACPCFUTD", "RIGE18",   "ACPCREL",  "ACPCDEV",    "EXISTMR",  "EXISTEC",
-                  "EXISTJ",   "EXISTK",   "EXISTC",   "ACPCPO",     "ACPCPT",   "Command1",
-                  "EXISTDEPTH", "ACPCFJC", "ACPCFDUR", "ACPCFFAT",  "ACPCEFFD", "ACPCOLT",
-                  "Command2", "cmdClose", "SSHelp"};
+    d.tabOrder = {"ACPCFUTD",   "RIGE18",   "ACPCREL",  "ACPCDEV",  "EXISTMR",  "EXISTEC",
+                  "EXISTJ",     "EXISTK",   "EXISTC",   "ACPCPO",   "ACPCPT",   "Command1",
+                  "EXISTDEPTH", "ACPCFJC",  "ACPCFDUR", "ACPCFFAT", "ACPCEFFD", "ACPCOLT",
+                  "Command2",   "cmdClose", "SSHelp"};
     d.enterTargets = {{"ACPCPT", "ACPCFJC"}, {"ACPCOLT", "ACPCFUTD"}};
     d.passive = {"EXISTDEPTH", "EXISTMR", "EXISTEC", "EXISTJ", "EXISTK", "ACPCEFFD"};
     d.recalcAfterLeaving = {"ACPCFUTD"};
@@ -353,16 +346,15 @@ OverlayDescriptor BondedPccDescriptor() {
     d.crossCaption = kPlainCrossSectionButton;
     d.closeButton = "Command5";
     d.frames = {
-        {"Thickness for Future Traffic",
-         Join({{"BOLFUTDEPTH", "Future Thickness", U::Shown},
-               {"RIGE18", "Future ESALs", U::Shown},
-               // Fidelity: the caption is spelt as designed.
-               {"OLRIGREL", "Reliabilty", U::Shown},
-               {"OLRIGDEV", "Overall Deviation"}},
-              CarriedSlabRows("Mod. Subgrade Reaction, k"),
-              {{"EXISTC", "Drainage Coefficient"},
-               {"OLFUTPO", "Initial Serviceability"},
-               {"OLFUTPT", "Terminal Serviceability"}})},
+        {"Thickness for Future Traffic", Join({{"BOLFUTDEPTH", "Future Thickness", U::Shown},
+                                               {"RIGE18", "Future ESALs", U::Shown},
+                                               // Fidelity: the caption is spelt as designed.
+                                               {"OLRIGREL", "Reliabilty", U::Shown},
+                                               {"OLRIGDEV", "Overall Deviation"}},
+                                              CarriedSlabRows("Mod. Subgrade Reaction, k"),
+                                              {{"EXISTC", "Drainage Coefficient"},
+                                               {"OLFUTPO", "Initial Serviceability"},
+                                               {"OLFUTPT", "Terminal Serviceability"}})},
         {"Effective Thickness",
          {{"EXISTDEPTH", "Existing PCC Thickness", U::Shown, K::Carried},
           {"BOLFJC", "Joints/Cracks Adj. Factor"},
@@ -372,9 +364,9 @@ OverlayDescriptor BondedPccDescriptor() {
         {"Bonded Overlay Thickness",
          {{"BOLDEPTH", "Bonded Overlay Thickness", U::Shown, K::Output}}},
     };
-    d.tabOrder = {"BOLFUTDEPTH", "RIGE18",  "OLRIGREL", "OLRIGDEV", "EXISTMR",     "EXISTEC",
-                  "EXISTJ",      "EXISTK",  "EXISTC",   "OLFUTPO",  "OLFUTPT",     "Command1",
-                  "EXISTDEPTH",  "BOLFJC",  "BOLFDUR",  "BOLFFAT",  "BOLEFFDEPTH", "BOLDEPTH",
+    d.tabOrder = {"BOLFUTDEPTH", "RIGE18",   "OLRIGREL", "OLRIGDEV", "EXISTMR",     "EXISTEC",
+                  "EXISTJ",      "EXISTK",   "EXISTC",   "OLFUTPO",  "OLFUTPT",     "Command1",
+                  "EXISTDEPTH",  "BOLFJC",   "BOLFDUR",  "BOLFFAT",  "BOLEFFDEPTH", "BOLDEPTH",
                   "Command3",    "Command5", "SSHelp"};
     d.enterTargets = {{"OLFUTPT", "BOLFJC"}, {"BOLDEPTH", "BOLFUTDEPTH"}};
     d.passive = {"EXISTMR", "EXISTEC", "EXISTJ", "EXISTK", "EXISTDEPTH", "BOLEFFDEPTH"};
@@ -424,10 +416,10 @@ OverlayDescriptor UnbondedPccDescriptor() {
         {"Unbonded Overlay Thickness",
          {{"UBOLDEPTH", "Unbonded Overlay Thickness", U::Shown, K::Output}}},
     };
-    d.tabOrder = {"UBOLFUTDEPTH", "RIGE18",   "OLRIGREL",  "OLRIGDEV",     "OLMR",
-                  "OLEC",         "OLJ",      "EXISTK",    "EXISTC",       "OLFUTPO",
+    d.tabOrder = {"UBOLFUTDEPTH", "RIGE18",      "OLRIGREL",   "OLRIGDEV", "OLMR",
+                  "OLEC",         "OLJ",         "EXISTK",     "EXISTC",   "OLFUTPO",
                   "OLFUTPT",      "CmdSolveFor", "EXISTDEPTH", "UBOLFJCU", "UBOLEFFDEPTH",
-                  "UBOLDEPTH",    "Command3", "cmdClose",  "SSHelp"};
+                  "UBOLDEPTH",    "Command3",    "cmdClose",   "SSHelp"};
     d.enterTargets = {{"OLFUTPT", "UBOLFJCU"}, {"UBOLDEPTH", "UBOLFUTDEPTH"}};
     d.passive = {"EXISTK", "EXISTDEPTH", "UBOLEFFDEPTH"};
     d.recalcAfterLeaving = {"UBOLFUTDEPTH"};

@@ -5,12 +5,12 @@
 
 namespace kv::overlay {
 
-OverlayDescriptor AcOnAcDescriptor();           // OvAA
-OverlayDescriptor AcOnFracturedPccDescriptor(); // OvAFP
-OverlayDescriptor WhitetoppingDescriptor();     // OvWT
-OverlayDescriptor AcOnAcPccDescriptor();        // OvAAP
-OverlayDescriptor AcOnPccDescriptor();          // OvAP
-OverlayDescriptor BondedPccDescriptor();        // OvBP
-OverlayDescriptor UnbondedPccDescriptor();      // OvUP
+OverlayDescriptor AcOnAcDescriptor();            // OvAA
+OverlayDescriptor AcOnFracturedPccDescriptor();  // OvAFP
+OverlayDescriptor WhitetoppingDescriptor();      // OvWT
+OverlayDescriptor AcOnAcPccDescriptor();         // OvAAP
+OverlayDescriptor AcOnPccDescriptor();           // OvAP
+OverlayDescriptor BondedPccDescriptor();         // OvBP
+OverlayDescriptor UnbondedPccDescriptor();       // OvUP
 
 }  // namespace kv::overlay

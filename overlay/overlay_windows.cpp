@@ -8,8 +8,8 @@ namespace kv::overlay {
 void RegisterOverlayWindows() {
     auto& registry = screens::WindowRegistry::instance();
     for (OverlayDescriptor (*make)() :
-         {AcOnAcDescriptor, AcOnFracturedPccDescriptor, WhitetoppingDescriptor,
-          AcOnAcPccDescriptor, AcOnPccDescriptor, BondedPccDescriptor, UnbondedPccDescriptor}) {
+         {AcOnAcDescriptor, AcOnFracturedPccDescriptor, WhitetoppingDescriptor, AcOnAcPccDescriptor,
+          AcOnPccDescriptor, BondedPccDescriptor, UnbondedPccDescriptor}) {
         const OverlayDescriptor d = make();
         registry.registerWindow(QString::fromUtf8(d.name),
                                 [make] { return new OverlayScreen(make()); });

@@ -6,6 +6,8 @@
 #include "calc/equations.h"
 #include "calc/reliability.h"
 #include "overlay_window_fixture.h"
+#include "screens/help_state.h"
+#include "screens/help_windows.h"
 #include "screens/solve_for.h"
 
 namespace {
@@ -151,9 +153,14 @@ TEST_F(OverlayWindowTest, FracturedSlabFollowsAChangedExistingSlab) {
     storeValue("EXISTDEPTH", "8");
     storeValue("EXISTRM2", "5000");
     OverlayScreen* s = open("OvAFP");
-    enterAll(s, {{"FLEXE18", "2838600"}, {"ACCSREL", "95"},   {"ACCSDEV", "0.45"},
-                 {"ACCSPO", "4.2"},      {"ACCSPT", "2.5"},   {"CSPCLC", "0.25"},
-                 {"CSPCDC", "1"},        {"ACCSOLLC", "0.44"}});
+    enterAll(s, {{"FLEXE18", "2838600"},
+                 {"ACCSREL", "95"},
+                 {"ACCSDEV", "0.45"},
+                 {"ACCSPO", "4.2"},
+                 {"ACCSPT", "2.5"},
+                 {"CSPCLC", "0.25"},
+                 {"CSPCDC", "1"},
+                 {"ACCSOLLC", "0.44"}});
     click(s, "ACCSFUTSN");
     press(s, "Command1");
     ASSERT_TRUE(takeMessages().empty());
@@ -195,10 +202,12 @@ TEST_F(OverlayWindowTest, WhitetoppingSolvesForEachVariable) {
         double value, tolerance;
     };
     const std::vector<Value> design = {
-        {"WTDEPTH", 9, 0.02},    {"RIGE18", w18, w18 * 0.002}, {"OLRIGREL", 90, 0.05},
-        {"OLRIGDEV", 0.39, 0.002}, {"OLMR", 650, 1},           {"OLEC", 4000000, 20000},
-        {"OLJ", 3.2, 0.01},      {"EXISTK", 200, 2},           {"EXISTC", 1.0, 0.005},
-        {"OLFUTPO", 4.5, 0.01},  {"OLFUTPT", 2.5, 0.01},
+        {"WTDEPTH", 9, 0.02},   {"RIGE18", w18, w18 * 0.002},
+        {"OLRIGREL", 90, 0.05}, {"OLRIGDEV", 0.39, 0.002},
+        {"OLMR", 650, 1},       {"OLEC", 4000000, 20000},
+        {"OLJ", 3.2, 0.01},     {"EXISTK", 200, 2},
+        {"EXISTC", 1.0, 0.005}, {"OLFUTPO", 4.5, 0.01},
+        {"OLFUTPT", 2.5, 0.01},
     };
     OverlayScreen* s = open("OvWT");
     ASSERT_NE(s, nullptr);
@@ -224,9 +233,15 @@ TEST_F(OverlayWindowTest, WhitetoppingFirstSolveIsForTheThickness) {
     const double w18 = kv::calc::RoundW18(
         *kv::calc::RigidW18(9, ZR(90), 0.39, 650, 4000000, 3.2, 200, 1.0, 4.5, 2.5));
     storeValue("RIGE18", std::to_string(static_cast<long long>(w18)).c_str());
-    for (auto [name, text] : {std::pair{"OLRIGREL", "90"}, {"OLRIGDEV", "0.39"}, {"OLMR", "650"},
-                              {"OLEC", "4000000"}, {"OLJ", "3.2"}, {"EXISTK", "200"},
-                              {"EXISTC", "1"}, {"OLFUTPO", "4.5"}, {"OLFUTPT", "2.5"}})
+    for (auto [name, text] : {std::pair{"OLRIGREL", "90"},
+                              {"OLRIGDEV", "0.39"},
+                              {"OLMR", "650"},
+                              {"OLEC", "4000000"},
+                              {"OLJ", "3.2"},
+                              {"EXISTK", "200"},
+                              {"EXISTC", "1"},
+                              {"OLFUTPO", "4.5"},
+                              {"OLFUTPT", "2.5"}})
         storeValue(name, text);
     OverlayScreen* s = open("OvWT");
     press(s, "Command1");
@@ -247,11 +262,11 @@ struct ServiceabilityCase {
 
 TEST_F(OverlayWindowTest, SolveForChecksTheServiceabilitiesFirst) {
     const std::vector<ServiceabilityCase> cases = {
-        {"OvAA", "ACACPO", "ACACPT", "2.5", "2.5", false},   // Pt = Po
-        {"OvAA", "ACACPO", "ACACPT", "2.0", "2.5", false},   // Pt above Po
-        {"OvAA", "ACACPO", "ACACPT", "", "2.5", false},      // Po empty
+        {"OvAA", "ACACPO", "ACACPT", "2.5", "2.5", false},  // Pt = Po
+        {"OvAA", "ACACPO", "ACACPT", "2.0", "2.5", false},  // Pt above Po
+        {"OvAA", "ACACPO", "ACACPT", "", "2.5", false},     // Po empty
         {"OvAA", "ACACPO", "ACACPT", "4.2", "2.0", true},
-        {"OvAFP", "ACCSPO", "ACCSPT", "4.2", "", false},     // Pt empty
+        {"OvAFP", "ACCSPO", "ACCSPT", "4.2", "", false},  // Pt empty
         {"OvAFP", "ACCSPO", "ACCSPT", "4.2", "2.0", true},
         {"OvWT", "OLFUTPO", "OLFUTPT", "4.5", "4.5", false},
         {"OvWT", "OLFUTPO", "OLFUTPT", "4.5", "2.5", true},
@@ -297,12 +312,10 @@ struct EnterCase {
 
 TEST_F(OverlayWindowTest, EnterInTheLastBoxOfAGroupMovesToTheNamedBox) {
     const std::vector<EnterCase> cases = {
-        {"OvAA", "ACACPT", "NDTEFFSN"},
-        {"OvAA", "ACACTHICK", "ACACFUTSN"},
-        {"OvAA", "ACACREL", "ACACDEV"},        // an ordinary box: the next one
-        {"OvAFP", "ACCSPT", "CSPCLC"},         // the named grey box is passed
-        {"OvAFP", "ACCSTHICK", "ACCSFUTSN"},
-        {"OvWT", "OLFUTPT", "WTDEPTH"},
+        {"OvAA", "ACACPT", "NDTEFFSN"},      {"OvAA", "ACACTHICK", "ACACFUTSN"},
+        {"OvAA", "ACACREL", "ACACDEV"},  // an ordinary box: the next one
+        {"OvAFP", "ACCSPT", "CSPCLC"},   // the named grey box is passed
+        {"OvAFP", "ACCSTHICK", "ACCSFUTSN"}, {"OvWT", "OLFUTPT", "WTDEPTH"},
         {"OvWT", "OLJ", "EXISTK"},
     };
     for (const EnterCase& c : cases) {
@@ -353,6 +366,26 @@ TEST_F(OverlayWindowTest, KValueCalculatorFromWhitetoppingNamesItsCaller) {
     EXPECT_EQ(calc->hiddenText("FormName")->text(), QString("OvWT"));
     EXPECT_EQ(storedText("FieldName"), "EXISTK");
     EXPECT_EQ(storedText("FormName"), "OvWT");
+}
+
+// The soil modulus calculator starts from the modulus on the screen and, closed without a new
+// estimate, leaves it as it was.
+TEST_F(OverlayWindowTest, SoilModulusCalculatorFromTheFracturedSlabScreen) {
+    OverlayScreen* s = open("OvAFP");
+    enterAll(s, {{"EXISTRM2", "5000"}});
+    click(s, "EXISTRM2");
+    pressHelp(s);
+    auto* calc = kv::screens::WindowRegistry::instance().find("H_SRM");
+    ASSERT_NE(calc, nullptr);
+    EXPECT_EQ(calc->hiddenText("FieldName")->text(), QString("EXISTRM2"));
+    EXPECT_EQ(storedText("FieldName"), "EXISTRM2");
+    EXPECT_EQ(storedText("V"), "5,000.0");
+    EXPECT_EQ(kv::screens::HelpTargetVariable.toString(), "EXISTRM2");
+    ASSERT_TRUE(kv::screens::WindowRegistry::instance().close("H_SRM"));
+    QApplication::processEvents();
+    activate(s);
+    EXPECT_DOUBLE_EQ(stored("EXISTRM2"), 5000.0);
+    EXPECT_EQ(s->box("EXISTRM2")->text(), QString("5,000.0"));
 }
 
 struct ModulusDefaultCase {

@@ -8,6 +8,7 @@
 #include "calc/reliability.h"
 #include "overlay/overlay_rules.h"
 #include "overlay_window_fixture.h"
+#include "screens/help_windows.h"
 
 namespace {
 
@@ -91,9 +92,8 @@ TEST_F(OverlayWindowTest, AcOnAcPccSolvesForTheFutureThickness) {
     EXPECT_TRUE(kv::screens::FormBalancedOvAAP);
     // The solve recomputed the effective thickness with the AC layer, then the overlay.
     EXPECT_NEAR(stored("ACACPCEFFD"), 9.5, 1e-9);
-    EXPECT_NEAR(stored("ACACPCOLT"), kv::calc::overlay::AcOverlayOfPccThickness(
-                                         stored("ACACPCFUTD"), 9.5),
-                1e-9);
+    EXPECT_NEAR(stored("ACACPCOLT"),
+                kv::calc::overlay::AcOverlayOfPccThickness(stored("ACACPCFUTD"), 9.5), 1e-9);
     EXPECT_EQ(s->box("ACACPCOLT")->text().toStdString(), shown("ACACPCOLT"));
     screenshot(s, "OvAAP_solved.png");
 }
@@ -204,7 +204,8 @@ TEST_F(OverlayWindowTest, BondedOverlaySolvesForTheFutureThickness) {
     // The overlay thickness box can take the cursor, but it is no variable of the equation.
     click(s, "BOLDEPTH");
     press(s, "Command1");
-    EXPECT_EQ(takeMessages(), std::vector<std::string>{"Cannot solve for: Bonded Overlay Thickness"});
+    EXPECT_EQ(takeMessages(),
+              std::vector<std::string>{"Cannot solve for: Bonded Overlay Thickness"});
     screenshot(s, "OvBP_solved.png");
 }
 
@@ -263,9 +264,8 @@ TEST_F(OverlayWindowTest, JointCrackCalculatorIsPreparedForItsCaller) {
         ASSERT_NE(fjc, nullptr);
         const auto* msg = qobject_cast<QLabel*>(fjc->controlByName("msg1"));
         ASSERT_NE(msg, nullptr);
-        EXPECT_EQ(msg->text().toStdString(), c.unbonded
-                                                 ? kv::overlay::UnbondedJointCrackMessage()
-                                                 : kv::overlay::JointCrackMessage());
+        EXPECT_EQ(msg->text().toStdString(), c.unbonded ? kv::overlay::UnbondedJointCrackMessage()
+                                                        : kv::overlay::JointCrackMessage());
         EXPECT_EQ(fjc->hiddenText("FormName")->text(), QString(c.screen));
         EXPECT_EQ(fjc->hiddenText("FieldName")->text(), QString(c.factor));
         EXPECT_EQ(storedText("FieldName"), c.factor);
@@ -298,8 +298,8 @@ TEST_F(OverlayWindowTest, JointCrackFactorComesBackWithTheWarning) {
 }
 
 TEST_F(OverlayWindowTest, DistressCountsClearedWhenTheCloseGoesAhead) {
-    const char* const counts[] = {"APDETJTS", "APDETCRKS", "APDETPNCH", "APDETEXP", "APDETTOT",
-                                  "APBOLFJC"};
+    const char* const counts[] = {"APDETJTS", "APDETCRKS", "APDETPNCH",
+                                  "APDETEXP", "APDETTOT",  "APBOLFJC"};
     for (const JointCrackCase& c : kJointCrackScreens) {
         SCOPED_TRACE(c.screen);
         for (const char* name : counts) storeValue(name, name == counts[5] ? "0.9" : "12");
@@ -341,6 +341,22 @@ TEST_F(OverlayWindowTest, KValueFromABondedOverlayShowsItsWarningOnce) {
     EXPECT_FALSE(kv::screens::InputChangedWarning2);
 }
 
+// A grey box of the existing slab is no help target: the help is that of the field that had
+// the cursor before.
+TEST_F(OverlayWindowTest, HelpFromAGreyBoxServesTheFieldBefore) {
+    StoreExistingSlab();
+    OverlayScreen* s = open("OvAP");
+    click(s, "ACPCREL");
+    click(s, "EXISTMR");
+    EXPECT_EQ(s->solveForField(), QString("EXISTMR"));
+    pressHelp(s);
+    auto* help = dynamic_cast<kv::screens::HelpForm*>(
+        kv::screens::WindowRegistry::instance().find("HelpForm"));
+    ASSERT_NE(help, nullptr);
+    EXPECT_EQ(help->hidden("FieldName"), QString("ACPCREL"));
+    EXPECT_EQ(kv::screens::WindowRegistry::instance().find("FjcHelp"), nullptr);
+}
+
 struct ModulusRangeCase {
     const char* screen;
     const char* modulusOfRupture;  // as an older project holds it
@@ -367,9 +383,9 @@ TEST_F(OverlayWindowTest, OverlayModulusDefaultIsRangeChecked) {
         EXPECT_EQ(shown("OLEC"), c.expected);
         const auto messages = takeMessages();
         const bool refused =
-            !messages.empty() &&
-            messages.front() == "Warning: Input out of range. Enter value between 1000000 and "
-                                "10000000";
+            !messages.empty() && messages.front() ==
+                                     "Warning: Input out of range. Enter value between 1000000 and "
+                                     "10000000";
         EXPECT_EQ(refused, c.refused);
         kv::screens::WindowRegistry::instance().closeAll();
         QApplication::processEvents();
