@@ -216,30 +216,11 @@ INSERT INTO Variable (Name, Format, Dim1, Dim2, Units, Low, High, LowMetric, Hig
 -- screens own them and their rows take precedence.
 INSERT OR IGNORE INTO Variable (Name, Format, Dim1, Dim2, Units, Low, High, LowMetric,
                                 HighMetric, "Desc", HelpText, HelpHead) VALUES
-    ('EXISTRM', '#,##0.0', NULL, NULL, 'psi', 1000, 100000, 6.8, 690,
-     'Existing Subgrade Resilient Modulus',
-     'Design resilient modulus of the existing subgrade, from deflection tests or laboratory '
-     || 'tests.',
-     'Existing Subgrade Resilient Modulus'),
     ('EXISTRM2', '#,##0.0', NULL, NULL, 'psi', 1000, 100000, 6.8, 690,
      'Subgrade Resilient Modulus',
      'Effective resilient modulus of the subgrade under the fractured slab. The help button '
      || 'opens the calculator that estimates it from the CBR value or the R-value.',
      'Subgrade Resilient Modulus'),
-    ('EXISTK', '#,##0.0', NULL, NULL, 'pci', 25, 2000, 6.7, 543,
-     'Existing Modulus of Subgrade Reaction, k',
-     'Effective modulus of subgrade reaction k under the existing slab. The help button opens '
-     || 'the composite k-value calculator.',
-     'Existing Modulus of Subgrade Reaction'),
-    ('EXISTC', '0.00', NULL, NULL, 'No Units', 0.70, 1.25, 0.70, 1.25,
-     'Drainage Coefficient, Cd',
-     'Drainage coefficient Cd of the pavement: excellent drainage 1.10 to 1.25, good 1.00 to '
-     || '1.20, fair 0.90 to 1.15, poor 0.80 to 1.10, very poor 0.70 to 1.00.',
-     'Drainage Coefficient'),
-    ('EXISTDEPTH', '0.00', NULL, NULL, 'in', 0, 20, 0, 508,
-     'Existing PCC Slab Thickness',
-     'Thickness of the existing concrete slab.',
-     'Existing PCC Slab Thickness'),
     ('NDTEFFSN', '0.00', NULL, NULL, 'ESN', 0, 15, 0, 381,
      'Effective SN from Deflection Tests',
      'Effective structural number of the existing pavement from deflection tests. The help '

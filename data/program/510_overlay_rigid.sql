@@ -250,23 +250,3 @@ INSERT INTO Variable (Name, Format, Dim1, Dim2, Units, Low, High, LowMetric, Hig
      || 'between 4 and 20 inches (100 and 508 mm).',
      'Unbonded Overlay Thickness');
 
--- Values of the existing slab that these screens show; the existing-pavement screens own them
--- and their rows take precedence.
-INSERT OR IGNORE INTO Variable (Name, Format, Dim1, Dim2, Units, Low, High, LowMetric,
-                                HighMetric, "Desc", HelpText, HelpHead) VALUES
-    ('EXISTMR', '#,##0.0', NULL, NULL, 'psi', 300, 1200, 2.0, 8.3,
-     'Existing Concrete Modulus of Rupture',
-     'Mean flexural strength of the existing slab''s concrete.',
-     'Existing Concrete Modulus of Rupture'),
-    ('EXISTEC', '#,##0', NULL, NULL, 'psi', 1000000, 10000000, 6890, 68950,
-     'Existing Concrete Modulus of Elasticity',
-     'Elastic modulus of the existing slab''s concrete.',
-     'Existing Concrete Modulus of Elasticity'),
-    ('EXISTJ', '0.00', NULL, NULL, 'No Units', 2.2, 4.4, 2.2, 4.4,
-     'Existing Load Transfer Coefficient, J',
-     'Load transfer coefficient J of the existing slab''s joints and cracks.',
-     'Existing Load Transfer Coefficient'),
-    ('ACACPCACT', '0.00', NULL, NULL, 'in', 0, 20, 0, 508,
-     'Existing AC Thickness',
-     'Thickness of the existing asphalt concrete layer on the slab.',
-     'Existing AC Thickness');

@@ -430,8 +430,7 @@ const std::set<std::string> kTrafficRowsToCome = {"AW", "NA"};
 const std::set<std::string> kEvaluationRowsToCome = {
     "BOND", "NDTEAC", "NDTEFFD", "NDTR", "NDTRMC", "POISSON", "RADIUS"};
 
-const std::set<std::string> kOverlayRowsToCome = {
-    "ACSURFLC", "EXISTDC", "EXISTEFSN", "EXISTLT", "SNEFFTOT"};
+const std::set<std::string> kOverlayRowsToCome = {};
 
 const std::set<std::string> kCostRowsToCome = {};
 
