@@ -388,6 +388,16 @@ TEST_F(OverlayWindowTest, SoilModulusCalculatorFromTheFracturedSlabScreen) {
     EXPECT_EQ(s->box("EXISTRM2")->text(), QString("5,000.0"));
 }
 
+TEST_F(OverlayWindowTest, ConditionSurveyCalculatorServesTheConditionEstimate) {
+    OverlayScreen* s = open("OvAA");
+    click(s, "CONDEFFSN");
+    pressHelp(s);
+    auto* calc = kv::screens::WindowRegistry::instance().find("SNCHELP");
+    ASSERT_NE(calc, nullptr);
+    EXPECT_EQ(storedText("FieldName"), "CONDEFFSN");
+    EXPECT_EQ(calc->hiddenText("FieldName")->text(), QString("CONDEFFSN"));
+}
+
 struct ModulusDefaultCase {
     const char* what;
     QString modulusOfRupture;
