@@ -42,6 +42,10 @@ bool EsalScreen::holdsNumber(const char* name) {
     return !store::GetProjectRawRValueAt(name, vb::Null, vb::Null).isNull();
 }
 
+bool EsalScreen::holdsNonZero(const char* name) {
+    return store::GetProjectRawRValueAt(name, vb::Null, vb::Null).toDoubleOr(0) != 0;
+}
+
 void EsalScreen::previewTotals() {
     const Saved saved = saveTotals();
     vb::SkipFailure([&] { screens::RecalcOutputFields(*this, "", 0); });

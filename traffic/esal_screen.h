@@ -38,8 +38,9 @@ class EsalScreen : public TrafficScreen {
     }
     // OK: stores the totals (as writeTotals), then closes the screen.
     void okClicked();
-    // A value of the store that holds a number.
+    // A scalar value of the store that holds a number / a number other than 0.
     static bool holdsNumber(const char* name);
+    static bool holdsNonZero(const char* name);
 
   private:
     struct Saved {

@@ -6,6 +6,7 @@
 #include "traffic/traffic_factor.h"
 #include "traffic/traffic_helps.h"
 #include "traffic/traffic_texts.h"
+#include "traffic/vehicle_data.h"
 
 namespace kv::traffic {
 
@@ -23,7 +24,9 @@ void RegisterTrafficWindows() {
         return new TrafficHelpWindow(TrafficHelpWindow::Kind::TrafficFactors);
     });
     registry.registerWindow(kAxleDataName, [] { return new AxleDataScreen(); });
+    registry.registerWindow(kVehicleDataName, [] { return new VehicleDataScreen(); });
     RegisterEsalUnitRedisplay(kTrafficFactorName);
+    RegisterEsalUnitRedisplay(kVehicleDataName);
     RegisterEsalUnitRedisplay(kAxleDataName);
     InstallTrafficContext();
 }

@@ -1,0 +1,150 @@
+// ESAL from vehicle data (TrVe), driven offscreen field by field as a user would.
+#include <QComboBox>
+#include <QLabel>
+
+#include "screens/unit_switch.h"
+#include "traffic_fixture.h"
+
+namespace {
+
+using kvtest::TrafficWindowTest;
+
+class VehicleDataTest : public TrafficWindowTest {
+  protected:
+    void SetUp() override {
+        TrafficWindowTest::SetUp();
+        setTrafficInputs();
+    }
+    static QComboBox* combo(kv::screens::Form* f, const char* name) {
+        return control<QComboBox>(f, name);
+    }
+};
+
+// Worked value: a single 18-kip axle, 100 vehicles a day, 20 years: 730,500 on both pavements.
+// Rows 66 to 68 have no count of their own; NA70 multiplies them.
+TEST_F(VehicleDataTest, TheLastGroupsRowsCountByTheLastCount) {
+    auto* f = open("TrVe");
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->windowTitle(), "ESAL Conversion From Vehicle Data");
+    EXPECT_EQ(focusName(), "AW51");
+    enterAll(f, {{"AW66", "18"}});
+    type(f, "AT66", "s");
+    EXPECT_EQ(combo(f, "AT66")->currentText(), "Single");
+    key(Qt::Key_Tab);
+    EXPECT_EQ(stored("AT66"), 1);
+    EXPECT_EQ(stored("RIGE18"), 0) << "no count for the group yet";
+    enterAll(f, {{"NA70", "100"}});
+    EXPECT_NEAR(stored("RIGE18"), 730500.0, 0.05);
+    EXPECT_NEAR(stored("FLEXE18"), 730500.0, 0.05);
+    EXPECT_EQ(box(f, "RIGE18")->text(), "730,500");
+    EXPECT_TRUE(dialogs_.calls.empty());
+}
+
+TEST_F(VehicleDataTest, AxleTypesAreTheThreeWordsOrTheirLetters) {
+    struct Case {
+        const char* typed;
+        const char* shown;  // after leaving
+        double code;
+        bool refused;
+    };
+    // A letter completes at once, so "tandem" typed in full reads "Tandemandem".
+    const Case cases[] = {{"t", "Tandem", 2, false}, {"R", "Tridem", 3, false},
+                          {"tandem", "", 0, true},   {"Tan", "", 0, true},
+                          {"s", "Single", 1, false}, {"", "", 0, false}};
+    auto* f = open("TrVe");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        dialogs_.calls.clear();
+        type(f, "AT52", c.typed);
+        key(Qt::Key_Tab);
+        EXPECT_EQ(combo(f, "AT52")->currentText(), c.shown);
+        if (c.refused) {
+            ASSERT_EQ(dialogs_.calls.size(), 1u);
+            EXPECT_EQ(dialogs_.calls[0].text, "Please select item from the list");
+            EXPECT_EQ(dialogs_.calls[0].title, "List");
+            continue;
+        }
+        EXPECT_TRUE(dialogs_.calls.empty());
+        EXPECT_EQ(stored("AT52"), c.code);
+    }
+}
+
+TEST_F(VehicleDataTest, ChoosingFromTheListStoresTheCodeAndMarksTheProject) {
+    auto* f = open("TrVe");
+    kv::store::ProjectChanged = false;
+    focus(f, "AT58");
+    QComboBox* c = combo(f, "AT58");
+    c->setCurrentIndex(c->findText("Tridem"));
+    key(Qt::Key_Tab);
+    EXPECT_EQ(stored("AT58"), 3);
+    EXPECT_TRUE(kv::store::ProjectChanged);
+}
+
+TEST_F(VehicleDataTest, StoredCodesShowTheirWords) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"1", "Single"}, {"2", "Tandem"}, {"3", "Tridem"}, {"0", ""}, {"4", ""}};
+    for (const auto& [code, word] : cases) {
+        SCOPED_TRACE(code);
+        set("AT60", code);
+        auto* f = open("TrVe");
+        EXPECT_EQ(combo(f, "AT60")->currentText(), word);
+        close(f);
+    }
+}
+
+TEST_F(VehicleDataTest, APeriodOfNoKnownCodeShowsYearAndIsStoredAsYear) {
+    kv::store::SetProjectRValue("TrPer", 0);
+    auto* f = open("TrVe");
+    EXPECT_EQ(box(f, "TrPer")->text(), "Year");
+    focus(f, "TrPer");
+    focus(f, "AW51");
+    EXPECT_EQ(stored("TrPer"), 3);
+    EXPECT_TRUE(dialogs_.calls.empty());
+}
+
+// Looking at the screen, tabbing through it or pressing OK on an empty table leaves the design
+// ESAL as it was.
+TEST_F(VehicleDataTest, AnEmptyTableNeverOverwritesTheDesignEsal) {
+    set("RIGE18", "5,000,000");
+    set("FLEXE18", "3,000,000");
+    auto* f = open("TrVe");
+    for (int i = 0; i < 7; ++i) key(Qt::Key_Tab);
+    EXPECT_EQ(focusName(), "AW54");
+    click(f, "cmdClose");
+    EXPECT_EQ(stored("RIGE18"), 5000000);
+    EXPECT_EQ(stored("FLEXE18"), 3000000);
+}
+
+TEST_F(VehicleDataTest, MetricUnitsShowLoadsInKilonewtons) {
+    set("AW51", "18");
+    auto* f = open("TrVe");
+    kv::screens::ApplyUnitsToCurrentForm("M");
+    QApplication::processEvents();
+    int captions = 0;
+    for (QWidget* w : f->controls()) {
+        if (kv::screens::Form::tagOf(w) != "uAW51") continue;
+        ++captions;
+        EXPECT_EQ(qobject_cast<QLabel*>(w)->text(), "kN");
+    }
+    EXPECT_EQ(captions, 2) << "one over each half of the table";
+    EXPECT_EQ(box(f, "AW51")->text(), "80.1");
+}
+
+TEST_F(VehicleDataTest, EnterInTheLastCountReturnsToTheFirstLoad) {
+    auto* f = open("TrVe");
+    focus(f, "NA70");
+    key(Qt::Key_Return);
+    EXPECT_EQ(focusName(), "AW51");
+}
+
+TEST_F(VehicleDataTest, HelpServesTheLastInputNotADisplayBox) {
+    auto* f = open("TrVe");
+    focus(f, "AW55");
+    focus(f, "PT");
+    click(f, "SSHelp");
+    auto* help = qobject_cast<kv::screens::HelpForm*>(find("HelpForm"));
+    ASSERT_NE(help, nullptr);
+    EXPECT_EQ(help->hidden("FieldName"), "AW55");
+}
+
+}  // namespace

@@ -1,0 +1,272 @@
+#include "traffic/vehicle_data.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "platform/sys/dialogs.h"
+#include "platform/vb/skip_failure.h"
+#include "screens/engine_state.h"
+#include "screens/field_protocol.h"
+#include "screens/help_windows.h"
+#include "screens/value_lists.h"
+#include "store/project_store.h"
+#include "traffic/traffic_rules.h"
+#include "traffic/traffic_texts.h"
+#include "traffic/vehicle_picture.h"
+
+namespace kv::traffic {
+
+namespace {
+
+QString Row(const char* prefix, int row) {
+    return QString::fromLatin1(prefix) + QString::number(row);
+}
+
+// One picture of the vehicle table and the axle rows beside it; the count box stands level
+// with the last row (none for the picture whose rows share the next picture's count).
+struct VehicleBlock {
+    const char* image;
+    VehicleKind kind;
+    int firstRow, lastRow;
+    bool countBox;
+};
+
+const VehicleBlock kLeftHalf[] = {
+    {"Image1", VehicleKind::PassengerCar, 51, 53, true},
+    {"Image3", VehicleKind::TwoAxleTruck, 54, 56, true},
+    {"Image4", VehicleKind::ThreeAxleTruck, 57, 59, true},
+};
+const VehicleBlock kRightHalf[] = {
+    {"Image5", VehicleKind::FourAxleTruck, 60, 62, true},
+    {"Image6", VehicleKind::TractorSemiTrailer, 63, 65, true},
+    {"Image7", VehicleKind::TractorSemiTrailer, 66, 68, false},
+    {"Image2", VehicleKind::TractorSemiTrailer, 69, 70, true},
+};
+
+// Display boxes of the traffic inputs that take no part in the field protocol on this screen.
+bool IsQuietDisplay(const QString& name) {
+    return name == "GROWTHRATE" || name == "RIGE18" || name == "FLEXE18";
+}
+bool IsDisplay(const QString& name) {
+    return name == "LIFE" || name == "PT" || name == "TRAFFICSN" || name == "TRAFFICDEPTH" ||
+           name == "TrPer" || IsQuietDisplay(name);
+}
+
+}  // namespace
+
+VehicleDataScreen::VehicleDataScreen() : EsalScreen(kVehicleDataName, kVehicleDataCaption) {
+    setWindowTwips(9705, 6630);
+
+    auto* estimated = new QGroupBox("Estimated:", this);
+    auto* left = new QGridLayout;
+    left->setColumnStretch(0, 1);
+    addDisplayRow(left, "TRAFFICDEPTH", "Rigid Depth", "in", true);
+    addDisplayRow(left, "TRAFFICSN", "Structural Number");
+    addDisplayRow(left, "PT", "Pt");
+    auto* right = new QGridLayout;
+    right->setColumnStretch(0, 1);
+    addDisplayRow(right, "TrPer", "Traffic Input By (M/D/Y)")->setAlignment(Qt::AlignCenter);
+    addDisplayRow(right, "LIFE", "Design Life", "years");
+    addDisplayRow(right, "GROWTHRATE", "Annual Growth Rate", "%");
+    auto* top = new QHBoxLayout(estimated);
+    top->addLayout(left, 1);
+    top->addSpacing(16);
+    top->addLayout(right, 1);
+
+    // The vehicle table in two halves with the same headings.
+    QList<QWidget*> order;
+    auto half = [&](const auto& blocks) {
+        auto* frame = new QGroupBox(this);
+        auto* g = new QGridLayout(frame);
+        g->setVerticalSpacing(2);
+        const char* headings[] = {"Vehicle", "Axle Load", "Axle Type", "Number"};
+        for (int c = 0; c < 4; ++c) {
+            auto* h = new QLabel(headings[c], this);
+            h->setAlignment(Qt::AlignCenter);
+            QFont bold = h->font();
+            bold.setBold(true);
+            h->setFont(bold);
+            g->addWidget(h, 0, c);
+        }
+        auto* units = addUnitLabel("AW51", new QLabel("kips", this));
+        units->setAlignment(Qt::AlignCenter);
+        g->addWidget(units, 1, 1);
+        int line = 2;
+        for (const VehicleBlock& b : blocks) {
+            auto* picture = new VehiclePicture(b.kind, this);
+            addControl(picture, b.image);
+            g->addWidget(picture, line, 0, b.lastRow - b.firstRow + 1, 1);
+            for (int row = b.firstRow; row <= b.lastRow; ++row, ++line) {
+                auto* load = new QLineEdit(this);
+                load->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+                load->setMinimumWidth(70);
+                addInput(Row("AW", row), load);
+                auto* type = new QComboBox(this);
+                type->setEditable(true);
+                type->setInsertPolicy(QComboBox::NoInsert);
+                type->setMinimumWidth(90);
+                addControl(type, Row("AT", row), Row("AT", row));
+                g->addWidget(load, line, 1);
+                g->addWidget(type, line, 2);
+                order << load << type;
+                if (row == b.lastRow && b.countBox) {
+                    auto* count = new QLineEdit(this);
+                    count->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+                    count->setMinimumWidth(80);
+                    addInput(Row("NA", row), count);
+                    g->addWidget(count, line, 3);
+                    order << count;
+                }
+            }
+        }
+        g->setRowStretch(line, 1);
+        g->setColumnStretch(0, 1);
+        return frame;
+    };
+    QGroupBox* leftHalf = half(kLeftHalf);
+    QGroupBox* rightHalf = half(kRightHalf);
+
+    auto* totals = new QGridLayout;
+    totals->setColumnStretch(0, 1);
+    QLineEdit* rigid = addDisplayRow(totals, "RIGE18", "Total Rigid ESAL");
+    QLineEdit* flexible = addDisplayRow(totals, "FLEXE18", "Total Flexible ESAL");
+    for (QLineEdit* e : {rigid, flexible}) e->setMinimumWidth(130);
+    auto* ok = addCommand("cmdClose", "&OK", [this] { okClicked(); });
+    QPushButton* help = addHelp();
+    order << ok << help;
+    ChainTabOrder(order);
+    addGroup("AW51", "NA70");
+    addStatusLabel("SolveFor")->hide();
+    addUnitLabel("TRAFFICSN", new QLabel(this))->hide();
+
+    auto* table = new QHBoxLayout;
+    table->addWidget(leftHalf, 1);
+    table->addWidget(rightHalf, 1);
+    auto* bottom = new QHBoxLayout;
+    bottom->addLayout(totals, 1);
+    bottom->addSpacing(24);
+    bottom->addWidget(ok, 0, Qt::AlignBottom);
+    bottom->addWidget(help, 0, Qt::AlignBottom);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(estimated);
+    layout->addLayout(table, 1);
+    layout->addLayout(bottom);
+}
+
+QComboBox* VehicleDataScreen::axleType(int row) const {
+    return qobject_cast<QComboBox*>(controlByName(Row("AT", row)));
+}
+
+VehicleDataScreen::EsalInputs VehicleDataScreen::esalInputs() const {
+    bool filled = false;
+    for (int row = kFirstAxleRow; row <= kLastAxleRow && !filled; ++row) {
+        for (const char* prefix : {"AT", "AW", "NA"})
+            if (holdsNonZero(Row(prefix, row).toStdString().c_str())) filled = true;
+    }
+    return {.rigid = filled, .flexible = filled};
+}
+
+void VehicleDataScreen::SetAxleTypeFromText(const QString& name, const QString& text) {
+    store::SetProjectRValue(name.toStdString(), AxleTypeCode(text.toStdString()));
+    screens::RecalcOutputFields(*this, name.toStdString(), 0);
+}
+
+void VehicleDataScreen::RefreshComboBox3Axle(QComboBox* combo) {
+    if (!combo) return;
+    const std::string shown =
+        store::GetProjectValueText(Form::tagOf(combo).toStdString(), vb::Null, vb::Null);
+    const QString word = QString::fromStdString(AxleTypeWord(shown));
+    if (combo->currentText() != word) combo->setEditText(word);
+}
+
+void VehicleDataScreen::formLoad() {
+    sizeWindow();
+    for (int row = kFirstAxleRow; row <= kLastAxleRow; ++row) {
+        if (QComboBox* combo = axleType(row)) {
+            combo->clear();
+            screens::FillAxleTypeCombo(combo);
+            combo->setEditText(QString());
+        }
+    }
+    screens::FindControlIndex("AW51", *this);
+}
+
+void VehicleDataScreen::formActivate() {
+    vb::SkipFailure([&] { screens::LoadScreenFields(*this); });
+    for (int row = kFirstAxleRow; row <= kLastAxleRow; ++row)
+        vb::SkipFailure([&] { RefreshComboBox3Axle(axleType(row)); });
+    vb::SkipFailure([&] { showPeriod(); });
+    previewTotals();
+    focusOwnField();
+}
+
+void VehicleDataScreen::showPeriod() {
+    QLineEdit* period = box("TrPer");
+    const QString word =
+        QString::fromStdString(PeriodWordOrYear(store::GetProjectRValue("TrPer")));
+    if (period && period->text() != word) period->setText(word);
+}
+
+void VehicleDataScreen::controlChanged(QWidget* control) {
+    const QString name = control ? control->objectName() : QString();
+    if (IsQuietDisplay(name)) return;
+    if (auto* combo = qobject_cast<QComboBox*>(control)) screens::CompleteAxleType(combo);
+    EsalScreen::controlChanged(control);
+    if (name == "TrPer") vb::SkipFailure([&] { showPeriod(); });
+}
+
+void VehicleDataScreen::controlGotFocus(QWidget* control) {
+    const QString name = control ? control->objectName() : QString();
+    if (IsQuietDisplay(name)) return;
+    if (IsDisplay(name)) {
+        // A click into a display box does not make it the current field.
+        screens::OnFieldGotFocus(*this, control);
+        return;
+    }
+    EsalScreen::controlGotFocus(control);
+}
+
+void VehicleDataScreen::controlLostFocus(QWidget* control) {
+    const QString name = control ? control->objectName() : QString();
+    if (IsQuietDisplay(name)) return;
+    if (name == "TrPer") {
+        const auto code = PeriodCode(box("TrPer")->text().toStdString());
+        store::SetProjectRValue("TrPer", code && *code < 3 ? *code : 3);
+        return;
+    }
+    auto* combo = qobject_cast<QComboBox*>(control);
+    if (!combo) {
+        EsalScreen::controlLostFocus(control);
+        return;
+    }
+    keepTotalsWithoutInputs([&] {
+        vb::SkipFailure([&] { screens::OnFieldLostFocus(*this, combo); });
+        bool rejected = false;
+        screens::ValidateAxleType(combo, rejected);
+        if (rejected) return;
+        // Leaving a type that is stored already changes nothing.
+        const std::string name = combo->objectName().toStdString();
+        const vb::Variant stored = store::GetProjectRawRValueAt(name, vb::Null, vb::Null);
+        const int code = AxleTypeCode(combo->currentText().toStdString());
+        if (!stored.isNull() && stored.toDoubleOr(-1) == code) return;
+        vb::SkipFailure([&] { SetAxleTypeFromText(combo->objectName(), combo->currentText()); });
+    });
+}
+
+void VehicleDataScreen::helpClicked() {
+    int index = screens::FormFieldIndex(*this);
+    if (index < 0) index = screens::CurrentFieldIndex;
+    if (!control(index)) {
+        sys::MsgBox(kMsgSelectField, sys::Buttons::OK, sys::Icon::None, kTitleHelp);
+        return;
+    }
+    screens::ShowFieldHelp(*this);
+}
+
+}  // namespace kv::traffic
