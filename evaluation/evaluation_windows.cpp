@@ -1,5 +1,6 @@
 #include "evaluation/evaluation_windows.h"
 
+#include "evaluation/deflection_screens.h"
 #include "evaluation/existing_pavement.h"
 #include "evaluation/fjc_help.h"
 #include "screens/field_protocol.h"
@@ -14,6 +15,11 @@ void RegisterEvaluationWindows() {
     registry.registerWindow(kExistingCompositeWindow, [] { return new ExistingSlabScreen(true); });
     registry.registerWindow(kExistingFlexibleWindow, [] { return new ExistingFlexibleScreen(); });
     registry.registerWindow(kConditionSurveyWindow, [] { return new ConditionSurveyHelp(); });
+    registry.registerWindow(kRigidDeflectionWindow, [] { return new SlabDeflectionScreen(false); });
+    registry.registerWindow(kCompositeDeflectionWindow,
+                            [] { return new SlabDeflectionScreen(true); });
+    registry.registerWindow(kFlexibleDeflectionWindow,
+                            [] { return new FlexibleDeflectionScreen(); });
     registry.registerWindow(kFjcHelpWindow, [] { return new FjcHelp(); });
     screens::RegisterUnitRedisplay(kFjcHelpWindow, [](screens::Form& form) {
         screens::RefreshScreenFields(form);

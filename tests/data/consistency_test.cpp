@@ -428,7 +428,7 @@ std::set<std::string> variablesNamedInCode() {
 const std::set<std::string> kTrafficRowsToCome = {"AW", "NA"};
 
 const std::set<std::string> kEvaluationRowsToCome = {
-    "BOND", "NDTEAC", "NDTEFFD", "NDTR", "NDTRMC", "POISSON", "RADIUS"};
+};
 
 const std::set<std::string> kOverlayRowsToCome = {};
 

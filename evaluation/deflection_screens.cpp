@@ -1,0 +1,512 @@
+#include "evaluation/deflection_screens.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "calc/dispatch.h"
+#include "evaluation/evaluation_texts.h"
+#include "evaluation/evaluation_widgets.h"
+#include "platform/sys/environment.h"
+#include "platform/vb/convert.h"
+#include "platform/vb/skip_failure.h"
+#include "screens/engine_state.h"
+#include "screens/field_protocol.h"
+#include "screens/grid.h"
+#include "screens/grid_binding.h"
+#include "screens/help_state.h"
+#include "screens/help_windows.h"
+#include "store/globals.h"
+#include "store/project_store.h"
+
+namespace kv::evaluation {
+
+namespace {
+
+constexpr int kTestPoints = 5;
+
+struct GridColumnSpec {
+    const char* variable;
+    const char* heading;
+    const char* unitCaption;  // nullptr: no unit label over the column
+    bool output;
+};
+
+// A single field of the screen: its control name and Tag (the variable), caption and units.
+enum class FieldKind { Input, Shown, GreyInput };
+struct FieldSpec {
+    const char* control;
+    const char* variable;
+    const char* caption;
+    const char* unitCaption;
+    FieldKind kind;
+    const char* note;  // text beside the box, or nullptr
+};
+
+struct AverageSpec {
+    const char* control;
+    const char* variable;
+    int column;  // the grid column it stands under
+};
+
+}  // namespace
+
+struct DeflectionLayout {
+    const char* window;
+    const char* caption;
+    int widthTwips, heightTwips;
+    QVector<FieldSpec> leftFields, rightFields;
+    QVector<GridColumnSpec> columns;
+    QVector<AverageSpec> averages;
+    const char* firstField;
+    bool initScreen;  // runs the screen check of the field protocol at Load
+    bool bondDefault;
+    // Single fields whose change recomputes every row and average.
+    QStringList rowInputs;
+};
+
+namespace {
+
+const DeflectionLayout kRigidLayout{
+    kRigidDeflectionWindow,
+    "Rigid Pavement Deflection Information",
+    8820,
+    4485,
+    {{"EXISTDEPTH", "EXISTDEPTH", "1) Existing PCC Slab Thickness", "inches", FieldKind::Shown,
+      nullptr},
+     {"Poisson", "Poisson", "2) PCC Concrete Poisson's Ratio", nullptr, FieldKind::Input, nullptr},
+     {"Radius", "Radius", "3) Radius of Load Plate", "inches", FieldKind::Input, nullptr}},
+    {},
+    {{"NDTLOAD", "Load ", "lbs", false},
+     {"D0", "d0 ", "mils", false},
+     {"D12", "d12 ", "mils", false},
+     {"D24", "d24 ", "mils", false},
+     {"D36", "d36 ", "mils", false},
+     {"AREA", "AREA ", "inches", true},
+     {"BACKL", "    l   ", "inches", true},
+     {"DYNK", "Dynamic k  ", "pci", true},
+     {"STATK", "Static kef  ", "pci", true},
+     {"NDTE", "Slab Ec ", "ksi", true}},
+    {{"AvgBackl", "AVGBACKL", 6}, {"AVGSTATK", "AVGSTATK", 8}, {"AVGNDTE", "AVGNDTE", 9}},
+    "Poisson",
+    false,
+    false,
+    {"Poisson", "Radius"},
+};
+
+const DeflectionLayout kCompositeLayout{
+    kCompositeDeflectionWindow,
+    "Composite Pavement Deflection Information",
+    8820,
+    4440,
+    {{"EXISTDEPTH", "EXISTDEPTH", "1) PCC Slab Thickness", "inches", FieldKind::Shown, nullptr},
+     {"POISSON", "POISSON", "2) PCC Poisson's Ratio", nullptr, FieldKind::Input, nullptr},
+     {"RADIUS", "RADIUS", "3) Radius of Load Plate", "inches", FieldKind::Input, nullptr}},
+    {{"ACACPCACT", "ACACPCACT", "1) AC Layer Thickness", "inches", FieldKind::GreyInput, nullptr},
+     {"NDTEAC", "NDTEAC", "2) AC Elastic Modulus", "psi", FieldKind::Input, nullptr},
+     {"BOND", "BOND", "3) Bonding Condition", nullptr, FieldKind::Input, "(0-unbonded, 1-bonded)"}},
+    {{"NDTLOADC", "Load ", "lbs", false},
+     {"D0C", "d0 ", "mils", false},
+     {"D12C", "d12 ", "mils", false},
+     {"D24C", "d24 ", "mils", false},
+     {"D36C", "d36 ", "mils", false},
+     {"AREAC", "AREA ", "inches", true},
+     {"BACKLC", "    l   ", "inches", true},
+     {"DYNKC", "Dynamic k ", "pci", true},
+     {"STATKC", "Static kef  ", "pci", true},
+     {"NDTEC", "Slab Ec  ", "ksi", true}},
+    {{"AvgBacklC", "AVGBACKLC", 6}, {"AVGSTATKC", "AVGSTATKC", 8}, {"AVGNDTEC", "AVGNDTEC", 9}},
+    "POISSON",
+    true,
+    true,
+    {"POISSON", "RADIUS", "ACACPCACT", "NDTEAC", "BOND", "EXISTDEPTH"},
+};
+
+// Places one widget over each grid column that has one, at the column's position and width, and
+// follows the columns as they are resized.
+class ColumnStrip : public QWidget {
+  public:
+    ColumnStrip(screens::Grid* grid, QWidget* parent, QWidget* lead = nullptr)
+        : QWidget(parent), grid_(grid), lead_(lead) {
+        if (lead_) lead_->setParent(this);
+        connect(grid->horizontalHeader(), &QHeaderView::sectionResized, this,
+                [this] { place(); });
+    }
+    void setItem(int column, QWidget* w) {
+        if (items_.size() <= column) items_.resize(column + 1);
+        items_[column] = w;
+        w->setParent(this);
+        int h = minimumHeight();
+        h = std::max(h, w->sizeHint().height());
+        if (lead_) h = std::max(h, lead_->sizeHint().height());
+        setMinimumHeight(h);
+    }
+    void place() {
+        const int left = grid_->verticalHeader()->width() + grid_->frameWidth() +
+                         grid_->x() - x();
+        int first = -1;
+        for (int i = 0; i < items_.size(); ++i) {
+            if (!items_[i]) continue;
+            if (first < 0) first = i;
+            items_[i]->setGeometry(left + grid_->columnViewportPosition(i), 0,
+                                   grid_->columnWidth(i), height());
+        }
+        if (lead_ && first >= 0) {
+            const int end = left + grid_->columnViewportPosition(first) - 6;
+            const int w = lead_->sizeHint().width();
+            lead_->setGeometry(std::max(0, end - w), 0, w, height());
+        }
+    }
+
+  protected:
+    void resizeEvent(QResizeEvent*) override { place(); }
+    void showEvent(QShowEvent*) override { place(); }
+
+  private:
+    screens::Grid* grid_;
+    QWidget* lead_;
+    QVector<QWidget*> items_;
+};
+
+QLabel* UnitLabel(screens::ScreenForm& form, const char* variable, const char* caption,
+                  QWidget* parent) {
+    auto* label = new QLabel(QString::fromUtf8(caption), parent);
+    label->setAlignment(Qt::AlignCenter);
+    form.addControl(label, QString("u") + variable, QString("u") + variable);
+    return label;
+}
+
+// The single fields of one column of the screen's head.
+QGridLayout* FieldRows(screens::ScreenForm& form, const QVector<FieldSpec>& fields) {
+    auto* rows = new QGridLayout;
+    rows->setColumnStretch(0, 1);
+    for (const FieldSpec& f : fields) {
+        const int row = rows->rowCount();
+        auto* label = new QLabel(f.caption, &form);
+        auto* box = new QLineEdit(&form);
+        box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        box->setMinimumWidth(box->fontMetrics().horizontalAdvance("0,000,000.00") + 12);
+        label->setBuddy(box);
+        rows->addWidget(label, row, 0);
+        rows->addWidget(box, row, 1);
+        form.addControl(box, f.control, f.variable);
+        if (f.kind == FieldKind::Shown) MakeGreyOutput(box);
+        if (f.kind == FieldKind::GreyInput) {
+            // Grey and out of the tab order, but a value typed into it counts.
+            MakeGreyOutput(box);
+            box->setReadOnly(false);
+            box->setFocusPolicy(Qt::ClickFocus);
+        }
+        if (f.unitCaption) rows->addWidget(UnitLabel(form, f.variable, f.unitCaption, &form), row, 2);
+        if (f.note) rows->addWidget(new QLabel(f.note, &form), row, 2);
+    }
+    return rows;
+}
+
+QLineEdit* AverageBox(screens::ScreenForm& form, const AverageSpec& a) {
+    auto* box = GreyOutputBox(&form);
+    form.addControl(box, a.control, a.variable);
+    return box;
+}
+
+long CurrentRow(const screens::Grid& grid) {
+    const vb::Variant bookmark = grid.bookmark();
+    return bookmark.isNull() ? 1 : static_cast<long>(bookmark.toDoubleOr(1));
+}
+
+// The grid's events: a written cell recomputes its row and the averages, a deleted row the
+// averages.
+void BindDeflectionGrid(screens::ScreenForm& form, screens::Grid& grid,
+                        const QVector<AverageSpec>& averages) {
+    screens::GridBindingOptions options;
+    screens::BindGridEvents(form, grid, options);
+    auto remove = grid.onRowDelete;
+    grid.onRowDelete = [&form, &grid, remove, averages](long row, bool& cancel) {
+        sys::BusyScope busy;
+        remove(row, cancel);
+        if (!cancel) {
+            for (const AverageSpec& a : averages) {
+                vb::SkipFailure([&] { calc::CalcVariable(a.variable, vb::Variant(a.variable)); });
+                if (auto* box = qobject_cast<QLineEdit*>(form.controlByName(a.control)))
+                    box->setText(QString::fromStdString(
+                        store::GetProjectValueText(a.variable, vb::Null, vb::Null)));
+            }
+        }
+        grid.Refresh();
+    };
+}
+
+// Help: a selected input column gets the help of its cell, anything else the field help.
+void DeflectionHelp(screens::ScreenForm& form, screens::Grid& grid, const QStringList& inputs) {
+    if (!screens::BeginFieldHelp(form)) return;
+    if (inputs.contains(form.solveForField())) {
+        screens::ShowGridScreenHelp(form, static_cast<int>(CurrentRow(grid)),
+                                    grid.col() < 0 ? 0 : grid.col());
+        return;
+    }
+    screens::ShowFieldHelp(form);
+}
+
+screens::Grid* MakeGrid(screens::ScreenForm& form, const QVector<GridColumnSpec>& specs) {
+    auto* grid = new screens::Grid(&form);
+    form.addControl(grid, "Grid");
+    QVector<screens::GridColumn> columns;
+    for (const GridColumnSpec& s : specs) {
+        screens::GridColumn c;
+        c.dataField = s.variable;
+        c.caption = s.heading;
+        c.locked = s.output;
+        columns.append(c);
+    }
+    grid->setColumns(columns);
+    grid->setApproxCount(kTestPoints);
+    return grid;
+}
+
+}  // namespace
+
+void RecalcDeflectionScreen(screens::Form& form, int rows) {
+    struct Output {
+        std::string name, key, cls;
+    };
+    std::vector<Output> outputs;
+    {
+        auto rs = store::ProgramDatabase->OpenRecordset(
+            "SELECT Name, Class, Equation FROM Field WHERE Screen = ? AND Type = 'O' "
+            "ORDER BY FieldOrder",
+            db::RecordsetType::Snapshot, {vb::Variant(form.screenName().toStdString())});
+        for (; !rs->Eof(); rs->MoveNext()) {
+            const vb::Variant cls = rs->Field("Class");
+            const vb::Variant eq = rs->Field("Equation");
+            outputs.push_back({rs->Field("Name").toString(), eq.isNull() ? "" : eq.toString(),
+                               cls.isNull() ? "" : cls.toString()});
+        }
+    }
+    const vb::Variant second = screens::FormDim2Key(form);
+    for (int row = 1; row <= rows; ++row) {
+        for (const Output& o : outputs) {
+            if (o.cls == "C" || o.cls == "c")
+                calc::CalcRowVariable(o.name, vb::Variant(row), second, o.key);
+        }
+    }
+    for (const Output& o : outputs) {
+        if (o.cls.empty()) vb::SkipFailure([&] { calc::CalcVariable(o.name, vb::Variant(o.key)); });
+    }
+    screens::RefreshScreenFields(form);
+}
+
+double ExistingLayerThickness() {
+    const vb::Variant sum = store::ProjectDatabase->Scalar(
+        "SELECT sum(RValue) FROM Project WHERE Name = ?", {vb::Variant("ExistLT")});
+    return sum.isNull() ? 0.0 : sum.toDoubleOr(0);
+}
+
+// ---------------------------------------------------------------------------------------------
+// ReDfR and ReDfC
+
+SlabDeflectionScreen::SlabDeflectionScreen(bool composite)
+    : ScreenForm(composite ? kCompositeDeflectionWindow : kRigidDeflectionWindow),
+      layout_(composite ? kCompositeLayout : kRigidLayout) {
+    setWindowTitle(layout_.caption);
+    setFormSizeTwips(layout_.widthTwips, layout_.heightTwips);
+    addDim2();
+
+    auto* head = new QHBoxLayout;
+    head->addLayout(FieldRows(*this, layout_.leftFields), 1);
+    if (!layout_.rightFields.isEmpty()) {
+        head->addSpacing(24);
+        head->addLayout(FieldRows(*this, layout_.rightFields), 1);
+    }
+    auto* heading = new QLabel("Backcalculation of keff and Ec:", this);
+    QFont bold = heading->font();
+    bold.setBold(true);
+    heading->setFont(bold);
+
+    grid_ = MakeGrid(*this, layout_.columns);
+    auto* units = new ColumnStrip(grid_, this);
+    for (int i = 0; i < layout_.columns.size(); ++i)
+        units->setItem(i, UnitLabel(*this, layout_.columns[i].variable,
+                                    layout_.columns[i].unitCaption, units));
+    auto* averages = new ColumnStrip(grid_, this, new QLabel("Average", this));
+    for (const AverageSpec& a : layout_.averages) averages->setItem(a.column, AverageBox(*this, a));
+
+    QPushButton* ok = AddCloseButton(*this, "cmdClose");
+    auto* help = new QPushButton(kHelpButtonCaption, this);
+    addHelpButton(help);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(ok);
+    buttons->addWidget(help);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(head);
+    layout->addWidget(heading);
+    layout->addWidget(units);
+    layout->addWidget(grid_, 1);
+    layout->addWidget(averages);
+    layout->addLayout(buttons);
+
+    BindDeflectionGrid(*this, *grid_, layout_.averages);
+}
+
+SlabDeflectionScreen::~SlabDeflectionScreen() = default;
+
+QLineEdit* SlabDeflectionScreen::box(const QString& name) const {
+    return qobject_cast<QLineEdit*>(controlByName(name));
+}
+
+void SlabDeflectionScreen::formLoad() {
+    // The engine's Load: size and centring, and the screen check where the screen asks for it.
+    if (layout_.initScreen) {
+        ScreenForm::formLoad();
+    } else {
+        setSizeTwips(layout_.widthTwips, layout_.heightTwips);
+    }
+    screens::FindControlIndex(layout_.firstField, *this);
+    LayOutGridColumns(*grid_, QVector<int>(layout_.columns.size(), 820), kTestPoints);
+    FitFrameToContents(*this);
+}
+
+void SlabDeflectionScreen::formActivate() {
+    vb::SkipFailure([&] { screens::LoadScreenFields(*this); });
+    LayOutGridColumns(*grid_, QVector<int>(layout_.columns.size(), 820), kTestPoints);
+    vb::SkipFailure([&] { RecalcDeflectionScreen(*this, kTestPoints); });
+    const QString poisson = layout_.leftFields[1].control;
+    if (box(poisson)->text().isEmpty()) {
+        vb::SkipFailure([&] { store::SetProjectRValue(poisson.toStdString(), 0.15); });
+        box(poisson)->setText("0.15");
+    }
+    if (layout_.bondDefault && box("BOND")->text().isEmpty()) {
+        vb::SkipFailure([] { store::SetProjectRValue("BOND", 0); });
+        box("BOND")->setText("0");
+    }
+    const int own = screens::FormFieldIndex(*this);
+    if (own >= 0) {
+        screens::CurrentFieldIndex = static_cast<int16_t>(own);
+        setFocusToIndex(own);
+    }
+}
+
+void SlabDeflectionScreen::controlLostFocus(QWidget* control) {
+    ScreenForm::controlLostFocus(control);
+    if (!control || !layout_.rowInputs.contains(control->objectName())) return;
+    vb::SkipFailure([&] { RecalcDeflectionScreen(*this, kTestPoints); });
+}
+
+void SlabDeflectionScreen::helpClicked() {
+    QStringList inputs;
+    for (const GridColumnSpec& c : layout_.columns)
+        if (!c.output) inputs << c.variable;
+    DeflectionHelp(*this, *grid_, inputs);
+}
+
+// ---------------------------------------------------------------------------------------------
+// ReDfF
+
+namespace {
+const QVector<GridColumnSpec> kFlexibleColumns = {
+    {"NDTLOADF", "Load ", "lbs", false}, {"D0F", "d0 ", "mils", false},
+    {"DR", "dr  ", "mils", false},       {"Msg", "", nullptr, true},
+    {"NDTRM", "Subgrade Mr", "psi", true}, {"NDTEFFEP", "Effective Pavement Mod., EP ", "psi", true},
+};
+const QVector<int> kFlexibleWidths = {990, 990, 990, 980, 2020, 2020};
+const QVector<AverageSpec> kFlexibleAverages = {{"AVGNDTRM", "AVGNDTRM", 4},
+                                                {"AVGNDTEFFEP", "AVGNDTEFFEP", 5}};
+const QStringList kFlexibleRowInputs = {"Radius", "NDTRMC", "NDTR"};
+}  // namespace
+
+FlexibleDeflectionScreen::FlexibleDeflectionScreen() : ScreenForm(kFlexibleDeflectionWindow) {
+    setWindowTitle("Flexible Pavement Deflection Information and Backcalculation");
+    setFormSizeTwips(8820, 4680);
+    addDim2();
+    addGroup("Radius", "NDTR");
+
+    const QVector<FieldSpec> fields = {
+        {"NDTEFFD", "NDTEFFD", "1) Total Pavement Thickness", "inches", FieldKind::Shown, nullptr},
+        {"Radius", "RADIUS", "2) Radius of Load Plate", "inches", FieldKind::Input, nullptr},
+        {"NDTRMC", "NDTRMC", "3) Subgrade Mr Correction Factor, C", nullptr, FieldKind::Input,
+         nullptr},
+        {"NDTR", "NDTR", "4) Distance from Center of Load Plate, r", "inches", FieldKind::Input,
+         nullptr},
+    };
+    auto* head = new QHBoxLayout;
+    head->addLayout(FieldRows(*this, fields));
+    head->addStretch(1);
+    auto* heading = new QLabel("Backcalculation of Subgrade Mr and Ep:", this);
+    QFont bold = heading->font();
+    bold.setBold(true);
+    heading->setFont(bold);
+
+    grid_ = MakeGrid(*this, kFlexibleColumns);
+    auto* units = new ColumnStrip(grid_, this);
+    for (int i = 0; i < kFlexibleColumns.size(); ++i) {
+        if (kFlexibleColumns[i].unitCaption)
+            units->setItem(i, UnitLabel(*this, kFlexibleColumns[i].variable,
+                                        kFlexibleColumns[i].unitCaption, units));
+    }
+    auto* averages = new ColumnStrip(grid_, this, new QLabel("Average", this));
+    for (const AverageSpec& a : kFlexibleAverages) averages->setItem(a.column, AverageBox(*this, a));
+
+    QPushButton* ok = AddCloseButton(*this, "cmdClose");
+    auto* help = new QPushButton(kHelpButtonCaption, this);
+    addHelpButton(help);
+    setTabOrder(box("Radius"), box("NDTRMC"));
+    setTabOrder(box("NDTRMC"), box("NDTR"));
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(ok);
+    buttons->addWidget(help);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(head);
+    layout->addWidget(heading);
+    layout->addWidget(units);
+    layout->addWidget(grid_, 1);
+    layout->addWidget(averages);
+    layout->addLayout(buttons);
+
+    BindDeflectionGrid(*this, *grid_, kFlexibleAverages);
+}
+
+QLineEdit* FlexibleDeflectionScreen::box(const QString& name) const {
+    return qobject_cast<QLineEdit*>(controlByName(name));
+}
+
+void FlexibleDeflectionScreen::formLoad() {
+    setSizeTwips(8820, 4680);
+    screens::FindControlIndex("Radius", *this);
+    LayOutGridColumns(*grid_, kFlexibleWidths, kTestPoints);
+    FitFrameToContents(*this);
+}
+
+void FlexibleDeflectionScreen::formActivate() {
+    vb::SkipFailure([&] { screens::LoadScreenFields(*this); });
+    LayOutGridColumns(*grid_, kFlexibleWidths, kTestPoints);
+    // The total thickness of the existing layers is stored as it is; only its display is
+    // rounded.
+    vb::SkipFailure([&] { store::SetProjectRValue("NDTEFFD", ExistingLayerThickness()); });
+    vb::SkipFailure([&] { RecalcDeflectionScreen(*this, kTestPoints); });
+    const int own = screens::FormFieldIndex(*this);
+    if (own >= 0) {
+        screens::CurrentFieldIndex = static_cast<int16_t>(own);
+        setFocusToIndex(own);
+    }
+}
+
+void FlexibleDeflectionScreen::controlLostFocus(QWidget* control) {
+    ScreenForm::controlLostFocus(control);
+    if (!control || !kFlexibleRowInputs.contains(control->objectName())) return;
+    vb::SkipFailure([&] { RecalcDeflectionScreen(*this, kTestPoints); });
+}
+
+void FlexibleDeflectionScreen::helpClicked() {
+    DeflectionHelp(*this, *grid_, {"NDTLOADF", "D0F", "DR"});
+}
+
+}  // namespace kv::evaluation

@@ -1,0 +1,78 @@
+#pragma once
+// The deflection (NDT) screens: rigid (ReDfR) and composite (ReDfC) pavements share one window
+// class with a layout each; the flexible pavement screen (ReDfF) has its own. Every test point is
+// a grid row whose results the calculation keys of the screen's output Field rows compute; the
+// averages follow the rows. Whenever an input a result depends on changes (a cell, the load plate
+// radius, Poisson's ratio, the AC layer, the bond, the correction factor, the distance r), every
+// row and every average is computed again.
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+#include "screens/screen_form.h"
+
+class QLineEdit;
+class QWidget;
+
+namespace kv::screens {
+class Grid;
+}
+
+namespace kv::evaluation {
+
+inline constexpr const char* kRigidDeflectionWindow = "ReDfR";
+inline constexpr const char* kCompositeDeflectionWindow = "ReDfC";
+inline constexpr const char* kFlexibleDeflectionWindow = "ReDfF";
+
+// Computes every grid output of rows 1 to `rows` in the order of the screen's output Field rows,
+// then its single outputs (the averages), and redisplays the screen once.
+void RecalcDeflectionScreen(screens::Form& form, int rows);
+
+// The stored total thickness of the existing flexible layers (sum of EXISTLT, 0 without any).
+double ExistingLayerThickness();
+
+struct DeflectionLayout;
+
+// ReDfR and ReDfC.
+class SlabDeflectionScreen : public screens::ScreenForm {
+    Q_OBJECT
+  public:
+    explicit SlabDeflectionScreen(bool composite);
+    ~SlabDeflectionScreen() override;
+    void formLoad() override;
+    void formActivate() override;
+    void controlLostFocus(QWidget* control) override;
+    QLineEdit* box(const QString& name) const;
+    screens::Grid* grid() const { return grid_; }
+
+  protected:
+    void helpClicked() override;
+
+  private:
+    const DeflectionLayout& layout_;
+    screens::Grid* grid_ = nullptr;
+    QVector<QWidget*> unitSlots_;
+    QVector<QWidget*> averageSlots_;
+};
+
+// ReDfF.
+class FlexibleDeflectionScreen : public screens::ScreenForm {
+    Q_OBJECT
+  public:
+    FlexibleDeflectionScreen();
+    void formLoad() override;
+    void formActivate() override;
+    void controlLostFocus(QWidget* control) override;
+    QLineEdit* box(const QString& name) const;
+    screens::Grid* grid() const { return grid_; }
+
+  protected:
+    void helpClicked() override;
+
+  private:
+    screens::Grid* grid_ = nullptr;
+    QVector<QWidget*> unitSlots_;
+    QVector<QWidget*> averageSlots_;
+};
+
+}  // namespace kv::evaluation

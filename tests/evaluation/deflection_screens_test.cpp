@@ -1,0 +1,231 @@
+// The deflection screens driven as a user does: the worked back-calculation values, the
+// averages over the points that have results, and results that follow every input they depend
+// on.
+#include <QAbstractButton>
+#include <cmath>
+
+#include "evaluation/deflection_screens.h"
+#include "evaluation/evaluation_fixture.h"
+#include "screens/grid.h"
+#include "shell/tab_form.h"
+
+namespace {
+
+using kv::evaluation::FlexibleDeflectionScreen;
+using kv::evaluation::SlabDeflectionScreen;
+using kv::screens::Grid;
+using kv::screens::WindowRegistry;
+using kv::vb::Null;
+using kv::vb::Variant;
+using kvtest::EvaluationTest;
+
+// The stored number of a point's value (NaN when it is empty).
+double At(const char* name, int row) {
+    const Variant v = kv::store::GetProjectRawRValueAt(name, Variant(row), Null);
+    return v.isNull() ? std::nan("") : v.toDoubleOr(std::nan(""));
+}
+double Scalar(const char* name) {
+    const Variant v = kv::store::GetProjectRawRValueAt(name, Null, Null);
+    return v.isNull() ? std::nan("") : v.toDoubleOr(std::nan(""));
+}
+
+// Types a test point's inputs into its row, cell by cell.
+void EnterRow(Grid* g, int row, const std::vector<QString>& cells) {
+    for (int c = 0; c < static_cast<int>(cells.size()); ++c) {
+        if (cells[c].isEmpty()) continue;
+        g->setCurrentCell(row, c);
+        ASSERT_TRUE(g->editCell(row, c, cells[c])) << "row " << row << " column " << c;
+        QApplication::processEvents();
+    }
+}
+
+class DeflectionTest : public EvaluationTest {};
+
+TEST_F(DeflectionTest, RigidPointGivesTheWorkedValues) {
+    setScalar("EXISTDEPTH", "10");
+    auto* s = open<SlabDeflectionScreen>("ReDfR");
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(text(s, "Poisson"), "0.15") << "default Poisson's ratio";
+    EXPECT_DOUBLE_EQ(Scalar("Poisson"), 0.15);
+    EXPECT_EQ(text(s, "EXISTDEPTH"), "10.00");
+    type(s, "Radius", "5.9");
+    EnterRow(s->grid(), 1, {"9000", "4", "3.5", "3", "2.5"});
+    EXPECT_NEAR(At("AREA", 1), 29.25, 1e-9);
+    EXPECT_NEAR(At("BACKL", 1), 30.8599, 1e-3);
+    EXPECT_NEAR(At("DYNK", 1), 290.14, 0.01);
+    EXPECT_NEAR(At("STATK", 1), 145.07, 0.01);
+    EXPECT_NEAR(At("NDTE", 1), 3087, 1);
+    Grid* g = s->grid();
+    EXPECT_EQ(g->cellText(1, 5), "29.25");
+    EXPECT_EQ(g->cellText(1, 6), "30.86");
+    EXPECT_EQ(g->cellText(1, 8), "145.1");
+    EXPECT_EQ(text(s, "AvgBackl"), "30.86");
+    EXPECT_EQ(text(s, "AVGSTATK"), "145.1");
+    for (int row = 2; row <= 5; ++row) EXPECT_TRUE(std::isnan(At("AREA", row))) << row;
+    for (const auto& call : dialogs_.calls) ADD_FAILURE() << call.text;
+}
+
+TEST_F(DeflectionTest, AveragesCountOnlyThePointsWithResults) {
+    setScalar("EXISTDEPTH", "10");
+    auto* s = open<SlabDeflectionScreen>("ReDfR");
+    type(s, "Radius", "5.9");
+    EnterRow(s->grid(), 1, {"9000", "4", "3.5", "3", "2.5"});
+    EnterRow(s->grid(), 2, {"9000", "5", "4", "3", "2"});
+    EnterRow(s->grid(), 3, {"9000", "6"});  // no basin: no results
+    EXPECT_TRUE(std::isnan(At("STATK", 3)));
+    EXPECT_NEAR(Scalar("AVGSTATK"), (At("STATK", 1) + At("STATK", 2)) / 2, 1e-9);
+    EXPECT_NEAR(Scalar("AVGBACKL"), (At("BACKL", 1) + At("BACKL", 2)) / 2, 1e-9);
+    EXPECT_NEAR(Scalar("AVGNDTE"), (At("NDTE", 1) + At("NDTE", 2)) / 2, 1e-9);
+
+    const double row2 = At("STATK", 2);
+    dialogs_.answers.push_back(kv::sys::Answer::No);
+    EXPECT_FALSE(s->grid()->deleteRow(1));
+    EXPECT_NEAR(Scalar("AVGSTATK"), (At("STATK", 1) + row2) / 2, 1e-9);
+    dialogs_.answers.push_back(kv::sys::Answer::Yes);
+    EXPECT_TRUE(s->grid()->deleteRow(1));
+    QApplication::processEvents();
+    EXPECT_NEAR(At("STATK", 1), row2, 1e-9) << "the later rows move up";
+    EXPECT_NEAR(Scalar("AVGSTATK"), row2, 1e-9);
+    EXPECT_EQ(text(s, "AVGSTATK"), QString::fromStdString(shown("AVGSTATK")));
+}
+
+// Results and averages follow each single input they depend on as soon as it is left; a point
+// whose result was missing for want of that input gets it.
+TEST_F(DeflectionTest, ResultsFollowEveryInputTheyDependOn) {
+    struct Case {
+        const char* screen;
+        const char* field;
+        const char* before;
+        const char* after;
+        const char* result;   // a point's result that depends on the field
+        const char* average;  // its average
+    };
+    const Case cases[] = {
+        {"ReDfR", "Radius", "", "5.9", "DYNK", "AVGSTATK"},
+        {"ReDfR", "Poisson", "0.15", "0.3", "NDTE", "AVGNDTE"},
+        {"ReDfC", "RADIUS", "5", "5.9", "DYNKC", "AVGSTATKC"},
+        {"ReDfC", "POISSON", "0.15", "0.3", "NDTEC", "AVGNDTEC"},
+        {"ReDfC", "NDTEAC", "", "500000", "AREAC", "AVGBACKLC"},
+        {"ReDfC", "BOND", "0", "1", "BACKLC", "AVGBACKLC"},
+        {"ReDfC", "ACACPCACT", "4", "6", "DYNKC", "AVGSTATKC"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.screen) + " " + c.field);
+        kv::store::NewProject();
+        const bool composite = std::string(c.screen) == "ReDfC";
+        // A thicker slab under the AC keeps its modulus below the upper limit.
+        setScalar("EXISTDEPTH", composite ? "14" : "10");
+        setScalar("RADIUS", "5.9");
+        setScalar("NDTEAC", "500000");
+        setScalar("ACACPCACT", "4");
+        setScalar(c.field, c.before);
+        auto* s = open<SlabDeflectionScreen>(c.screen);
+        ASSERT_NE(s, nullptr);
+        EnterRow(s->grid(), 1, {"9000", "4", "3.5", "3", "2.5"});
+        EnterRow(s->grid(), 2, {"9000", "5", "4", "3", "2"});
+        const double before = At(c.result, 1);
+        type(s, c.field, c.after);
+        const double after = At(c.result, 1);
+        EXPECT_FALSE(std::isnan(after));
+        EXPECT_FALSE(before == after) << "the result stayed " << before;
+        // The same as entering the points again with the new value in place.
+        const char* r2 = c.result;
+        EXPECT_NEAR(Scalar(c.average),
+                    std::string(c.average).find("BACKL") != std::string::npos
+                        ? (At(composite ? "BACKLC" : "BACKL", 1) +
+                           At(composite ? "BACKLC" : "BACKL", 2)) / 2
+                    : std::string(c.average).find("STATK") != std::string::npos
+                        ? (At(composite ? "STATKC" : "STATK", 1) +
+                           At(composite ? "STATKC" : "STATK", 2)) / 2
+                        : (At(r2, 1) + At(r2, 2)) / 2,
+                    1e-9);
+        close(c.screen);
+    }
+}
+
+TEST_F(DeflectionTest, CompositeCentreDeflectionLosesTheAcCompression) {
+    const struct {
+        const char* bond;
+        double corrected;  // d0 less the compression of 4 in of AC of 500,000 psi
+    } cases[] = {{"1", 3.6518}, {"0", 3.4347}};
+    for (const auto& c : cases) {
+        kv::store::NewProject();
+        setScalar("EXISTDEPTH", "10");
+        setScalar("RADIUS", "5.9");
+        auto* s = open<SlabDeflectionScreen>("ReDfC");
+        EXPECT_EQ(text(s, "BOND"), "0") << "default bond";
+        type(s, "ACACPCACT", "4");
+        type(s, "NDTEAC", "500000");
+        type(s, "BOND", c.bond);
+        EnterRow(s->grid(), 1, {"9000", "4", "3.5", "3", "2.5"});
+        const double area = 6 * (1 + 2 * 3.5 / c.corrected + 2 * 3 / c.corrected + 2.5 / c.corrected);
+        EXPECT_NEAR(At("AREAC", 1), area, 0.01) << "bond " << c.bond;
+        close("ReDfC");
+    }
+}
+
+TEST_F(DeflectionTest, FlexiblePointsAndTheStoredTotalThickness) {
+    // Layers of 3.5, 6 and 8.25 in: the thickness is kept as it is and shown rounded.
+    for (int row = 1; row <= 3; ++row) {
+        const double t[] = {3.5, 6, 8.25};
+        kv::store::SetProjectValue("EXISTLT", Variant(row), Null, Variant(t[row - 1]));
+    }
+    auto* s = open<FlexibleDeflectionScreen>("ReDfF");
+    ASSERT_NE(s, nullptr);
+    EXPECT_DOUBLE_EQ(Scalar("NDTEFFD"), 17.75);
+    EXPECT_EQ(text(s, "NDTEFFD"), "18");
+    close("ReDfF");
+
+    kv::store::SetProjectValue("EXISTLT", Variant(1), Null, Variant(4));
+    kv::store::SetProjectValue("EXISTLT", Variant(2), Null, Variant(8));
+    kv::store::SetProjectValue("EXISTLT", Variant(3), Null, Null);
+    s = open<FlexibleDeflectionScreen>("ReDfF");
+    EXPECT_DOUBLE_EQ(Scalar("NDTEFFD"), 12);
+    type(s, "Radius", "5.9");
+    type(s, "NDTRMC", "0.33");
+    type(s, "NDTR", "36");
+    EnterRow(s->grid(), 1, {"9000", "15", "2"});
+    EXPECT_NEAR(At("NDTRM", 1), 9900, 1e-6);
+    EXPECT_NEAR(At("NDTEFFEP", 1), 64151.0, 0.05);
+    EXPECT_EQ(s->grid()->cellText(1, 5), "64,151.0");
+    EXPECT_EQ(s->grid()->cellText(1, 3), "") << "the separator column";
+    EXPECT_EQ(text(s, "AVGNDTRM"), "9,900");
+    // A changed correction factor reaches the point and both averages at once.
+    type(s, "NDTRMC", "0.25");
+    EXPECT_NEAR(At("NDTRM", 1), 7500, 1e-6);
+    EXPECT_EQ(text(s, "AVGNDTRM"), "7,500");
+    EXPECT_NEAR(Scalar("AVGNDTEFFEP"), At("NDTEFFEP", 1), 1e-9);
+}
+
+TEST_F(DeflectionTest, HelpGoesToTheCellOnlyForAnInputColumn) {
+    const struct {
+        const char* screen;
+        int column;
+        const char* window;
+    } cases[] = {{"ReDfR", 1, "HelpGrid"}, {"ReDfR", 5, "HelpForm"}, {"ReDfC", 4, "HelpGrid"},
+                 {"ReDfC", 7, "HelpForm"}, {"ReDfF", 2, "HelpGrid"}, {"ReDfF", 4, "HelpForm"}};
+    for (const auto& c : cases) {
+        auto* s = open(c.screen);
+        auto* g = qobject_cast<Grid*>(s->controlByName("Grid"));
+        s->setFocusTo(g);
+        QApplication::processEvents();
+        g->setCurrentCell(1, c.column);
+        QApplication::processEvents();
+        press(s, "SSHelp");
+        EXPECT_NE(WindowRegistry::instance().find(c.window), nullptr)
+            << c.screen << " column " << c.column;
+        close("HelpGrid");
+        close("HelpForm");
+        close(c.screen);
+    }
+}
+
+TEST_F(DeflectionTest, ProjectWindowOffersTheDeflectionScreens) {
+    kv::shell::RegisterProjectWindow();
+    auto* tab = open<kv::shell::TabForm>("TabForm");
+    ASSERT_NE(tab, nullptr);
+    for (const char* launcher : {"RPNDTCalc", "FPNDTCalc", "CPNDTCalc"})
+        EXPECT_FALSE(tab->button(launcher)->isHidden()) << launcher;
+}
+
+}  // namespace
