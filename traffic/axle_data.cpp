@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "calc/dispatch.h"
 #include "platform/sys/environment.h"
@@ -73,7 +74,6 @@ AxleDataScreen::AxleDataScreen() : EsalScreen(kAxleDataName, kAxleDataCaption) {
 
     QLineEdit* rigid = addDisplayBox("RIGE18");
     QLineEdit* flexible = addDisplayBox("FLEXE18");
-    for (QLineEdit* e : {rigid, flexible}) e->setMinimumWidth(twipsToPixels(kColumnTwips));
 
     QPushButton* help = addHelp();
     auto* ok = addCommand("cmdClose", "&OK", [this] { okClicked(); });
@@ -89,16 +89,27 @@ AxleDataScreen::AxleDataScreen() : EsalScreen(kAxleDataName, kAxleDataCaption) {
     addControl(gridList, "GridList");
 
     // The units of the load column stand over it; the totals under the two ESAL columns.
+    const int columnWidth = twipsToPixels(kColumnTwips);
+    loadUnits->setFixedWidth(columnWidth);
+    unitsIndent_ = new QSpacerItem(columnWidth, 0, QSizePolicy::Fixed, QSizePolicy::Minimum);
     auto* unitsRow = new QHBoxLayout;
-    unitsRow->addSpacing(twipsToPixels(kColumnTwips) + 40);
+    unitsRow->setSpacing(0);
+    unitsRow->addSpacerItem(unitsIndent_);
     unitsRow->addWidget(loadUnits);
     unitsRow->addStretch(1);
+    auto* totalsCaption = new QLabel("Totals", this);
+    totalsCaption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    totalsIndent_ = new QSpacerItem(3 * columnWidth, 0, QSizePolicy::Fixed, QSizePolicy::Minimum);
+    totalsCaption->setFixedWidth(totalsCaption->sizeHint().width() + 8);
+    totalsCaption_ = totalsCaption;
     auto* totals = new QHBoxLayout;
-    totals->addStretch(1);
-    totals->addWidget(new QLabel("Totals", this));
+    totals->setSpacing(0);
+    totals->addSpacerItem(totalsIndent_);
+    totals->addWidget(totalsCaption);
     totals->addWidget(rigid);
     totals->addWidget(flexible);
-    totals->addSpacing(grid_->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 4);
+    totals->addStretch(1);
+    for (QLineEdit* e : {rigid, flexible}) e->setFixedWidth(columnWidth);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     buttons->addWidget(ok);
@@ -184,11 +195,21 @@ void AxleDataScreen::formLoad() {
 
 void AxleDataScreen::formActivate() {
     vb::SkipFailure([&] { screens::LoadScreenFields(*this); });
-    for (int i = 0; i < kColumns.size(); ++i) grid_->setColumnWidth(i, twipsToPixels(kColumnTwips));
+    layOutColumns();
     vb::SkipFailure([&] { screens::RecalcGridScreenOutputs(*this); });
     previewTotals();
     grid_->Refresh();
     screens::FindControlIndex("Grid", *this);
+}
+
+void AxleDataScreen::layOutColumns() {
+    const int columnWidth = twipsToPixels(kColumnTwips);
+    for (int i = 0; i < kColumns.size(); ++i) grid_->setColumnWidth(i, columnWidth);
+    const int left = grid_->frameWidth() + grid_->verticalHeader()->sizeHint().width();
+    unitsIndent_->changeSize(left + columnWidth, 0, QSizePolicy::Fixed, QSizePolicy::Minimum);
+    totalsIndent_->changeSize(std::max(0, left + 3 * columnWidth - totalsCaption_->width()), 0,
+                              QSizePolicy::Fixed, QSizePolicy::Minimum);
+    if (QLayout* l = layout()) l->invalidate();
 }
 
 void AxleDataScreen::showPeriod() {

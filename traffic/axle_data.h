@@ -4,6 +4,8 @@
 // ESAL RIGE18 and FLEXE18.
 #include "traffic/esal_screen.h"
 
+class QSpacerItem;
+
 namespace kv::screens {
 class Grid;
 }
@@ -35,7 +37,14 @@ class AxleDataScreen : public EsalScreen {
     // The totals from the rows' ESAL, stored and shown.
     void writeGridTotals();
 
+    // Column widths, with the load units over the load column and the totals under the two
+    // ESAL columns.
+    void layOutColumns();
+
     screens::Grid* grid_ = nullptr;
+    QSpacerItem* unitsIndent_ = nullptr;
+    QSpacerItem* totalsIndent_ = nullptr;
+    QWidget* totalsCaption_ = nullptr;
 };
 
 }  // namespace kv::traffic
