@@ -1,7 +1,25 @@
 #include "lcca/lcca_windows.h"
 
+#include "lcca/cost_pages.h"
+#include "lcca/lcca_texts.h"
+#include "screens/unit_switch.h"
+#include "screens/window_registry.h"
+
 namespace kv::lcca {
 
-void RegisterLccaWindows() {}
+void RegisterLccaWindows() {
+    auto& registry = screens::WindowRegistry::instance();
+    registry.registerWindow(kPavementPageName, [] { return new PavementInfoPage(); });
+    registry.registerWindow(kInitialPageName, [] { return new InitialCostsPage(); });
+    registry.registerWindow(kRehabPageName, [] { return new RehabCostsPage(); });
+    // A switch of the unit system converts the cost list of the page in force and refills its
+    // by-unit lists.
+    screens::RegisterUnitRedisplay(kInitialPageName, [](screens::Form& form) {
+        if (auto* page = qobject_cast<InitialCostsPage*>(&form)) page->applyUnits();
+    });
+    screens::RegisterUnitRedisplay(kRehabPageName, [](screens::Form& form) {
+        if (auto* page = qobject_cast<RehabCostsPage*>(&form)) page->applyUnits();
+    });
+}
 
 }  // namespace kv::lcca

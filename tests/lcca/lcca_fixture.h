@@ -5,11 +5,16 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
 
 #include "design/project_windows_fixture.h"
+#include "lcca/cost_pages.h"
 #include "lcca/lcca_windows.h"
 #include "platform/vb/convert.h"
 #include "screens/form.h"
+#include "screens/grid.h"
+#include "screens/window_registry.h"
 #include "store/globals.h"
 #include "store/project_store.h"
 
@@ -68,6 +73,58 @@ class AlternativeForm : public kv::screens::Form {
     explicit AlternativeForm(const QString& dim2) : Form("LcTest") {
         addHiddenText("Dim2")->setText(dim2);
         addHiddenText("FieldChanged");
+    }
+};
+
+}  // namespace kvtest
+
+
+namespace kvtest {
+
+// The wizard pages driven as a user drives them.
+class CostPagesTest : public LccaTest {
+  protected:
+    template <typename Page = kv::lcca::CostPage>
+    Page* open(const char* name) {
+        auto* page = qobject_cast<Page*>(kv::screens::WindowRegistry::instance().show(name));
+        QApplication::processEvents();
+        return page;
+    }
+    static QLineEdit* box(kv::screens::Form* page, const char* name) {
+        return qobject_cast<QLineEdit*>(page->controlByName(name));
+    }
+    // Clicks into the box, replaces its text by typing and leaves it with Tab.
+    static void type(kv::screens::Form* page, const char* name, const QString& text) {
+        QLineEdit* b = box(page, name);
+        ASSERT_NE(b, nullptr) << name;
+        b->setFocus(Qt::MouseFocusReason);
+        QApplication::processEvents();
+        b->selectAll();
+        QTest::keyClick(b, Qt::Key_Delete);
+        QTest::keyClicks(b, text);
+        QTest::keyClick(b, Qt::Key_Tab);
+        QApplication::processEvents();
+    }
+    // Enters the box and leaves it with Tab without typing.
+    static void passThrough(kv::screens::Form* page, const char* name) {
+        QLineEdit* b = box(page, name);
+        b->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        QTest::keyClick(b, Qt::Key_Tab);
+        QApplication::processEvents();
+    }
+    static void press(kv::lcca::CostPage* page, const char* name) {
+        QPushButton* b = page->button(name);
+        ASSERT_NE(b, nullptr) << name;
+        QTest::mouseClick(b, Qt::LeftButton);
+        QApplication::processEvents();
+    }
+    // A cell edit as the user makes it: the cell becomes current, then it is edited.
+    static bool edit(kv::lcca::CostPage* page, long row, int column, const QString& text) {
+        page->grid()->setCurrentCell(row, column);
+        const bool written = page->grid()->editCell(row, column, text);
+        QApplication::processEvents();
+        return written;
     }
 };
 

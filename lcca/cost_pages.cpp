@@ -1,0 +1,156 @@
+#include <QAbstractButton>
+#include <QHeaderView>
+#include <QLayout>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <algorithm>
+#include <vector>
+
+#include "lcca/cost_lists.h"
+#include "lcca/cost_pages.h"
+#include "platform/vb/skip_failure.h"
+#include "screens/field_protocol.h"
+#include "screens/grid.h"
+#include "screens/window_registry.h"
+#include "store/globals.h"
+
+namespace kv::lcca {
+
+using vb::Variant;
+
+CostPage::CostPage(const QString& windowName, const char* captionPattern)
+    : ScreenForm(windowName), captionPattern_(QString::fromUtf8(captionPattern)) {
+    dim2_ = addDim2();
+    // The caption and the values shown always belong to the alternative in Dim2, whoever
+    // writes it.
+    connect(dim2_, &QLineEdit::textChanged, this, [this] {
+        updateCaption();
+        if (isLoaded()) vb::SkipFailure([&] { showAlternative(); });
+    });
+    updateCaption();
+}
+
+int CostPage::alternative() const {
+    return dim2_->text().trimmed() == "1" ? 1 : 2;
+}
+
+void CostPage::setAlternative(int alternative) {
+    const QString text = alternative == 1 ? "1" : "2";
+    if (dim2_->text() != text) dim2_->setText(text);
+}
+
+QPushButton* CostPage::button(const QString& name) const {
+    return qobject_cast<QPushButton*>(controlByName(name));
+}
+
+void CostPage::updateCaption() {
+    setWindowTitle(captionPattern_.arg(alternative() == 1 ? "A" : "B"));
+}
+
+int CostPage::ProjectWindowAlternative() {
+    screens::Form* tab = screens::WindowRegistry::instance().find("TabForm");
+    auto* option = tab ? qobject_cast<QAbstractButton*>(tab->controlByName("oLcA1")) : nullptr;
+    return option && option->isChecked() ? 1 : 2;
+}
+
+void CostPage::showAlternative() {
+    screens::RefreshScreenFields(*this);
+}
+
+QPushButton* CostPage::addPageButton(const QString& name, const QString& caption) {
+    auto* b = new QPushButton(caption, this);
+    b->setFocusPolicy(Qt::StrongFocus);
+    b->setAutoDefault(true);
+    addControl(b, name);
+    return b;
+}
+
+QLineEdit* CostPage::addShownBox(const QString& variable) {
+    auto* box = new QLineEdit(this);
+    box->setReadOnly(true);
+    box->setFocusPolicy(Qt::NoFocus);
+    box->setStyleSheet("background-color: rgb(192, 192, 192);");
+    addControl(box, variable, variable);
+    return box;
+}
+
+void CostPage::setColumnWidthsTwips(std::initializer_list<int> widths) {
+    int column = 0;
+    const QFontMetrics fm = grid_->horizontalHeader()->fontMetrics();
+    for (int w : widths) {
+        // Never narrower than the heading.
+        const int heading = fm.horizontalAdvance(grid_->column(column).caption) + 16;
+        grid_->setColumnWidth(column, std::max(twipsToPixels(w), heading));
+        ++column;
+    }
+}
+
+void CostPage::setSizeAndFit(int widthTwips, int heightTwips) {
+    widthTwips_ = widthTwips;
+    heightTwips_ = heightTwips;
+}
+
+void CostPage::formLoad() {
+    if (QLayout* l = layout()) {
+        constexpr int kFrameHeight = 30;
+        const QSize twips(twipsToPixels(widthTwips_), twipsToPixels(heightTwips_) - kFrameHeight);
+        setMinimumSize(l->totalMinimumSize().expandedTo(twips));
+    }
+    setFormSizeTwips(widthTwips_, heightTwips_);
+    ScreenForm::formLoad();
+    // A larger font needs a larger frame: grow it, centred again.
+    if (QMdiSubWindow* frame = subWindow()) {
+        const QSize need = frame->size().expandedTo(frame->minimumSizeHint());
+        if (need != frame->size()) {
+            frame->resize(need);
+            if (QMdiArea* area = frame->mdiArea()) {
+                const QSize host = area->viewport()->size();
+                frame->move(std::max(0, (host.width() - need.width()) / 2),
+                            std::max(0, (host.height() - need.height()) / 2));
+            }
+        }
+    }
+}
+
+screens::Form* CostPage::showPage(const char* name) {
+    auto& registry = screens::WindowRegistry::instance();
+    if (!registry.isRegistered(name)) return nullptr;
+    return registry.show(name);
+}
+
+void DeleteCostRow(const QString& screenName, long row, int alternative) {
+    if (!store::ProjectDatabase || !store::ProgramDatabase) return;
+    std::vector<std::string> names;
+    {
+        auto rs = store::ProgramDatabase->OpenRecordset(
+            "SELECT Name FROM Field WHERE Screen = ? AND Class = 'C' ORDER BY Seq",
+            db::RecordsetType::Snapshot, {Variant(screenName.toStdString())});
+        for (; !rs->Eof(); rs->MoveNext()) names.push_back(rs->Field("Name").toString());
+    }
+    db::Database& work = *store::ProjectDatabase;
+    work.BeginTrans();
+    try {
+        for (const std::string& name : names) {
+            for (long r = row; r <= kCostRows; ++r) {
+                work.Execute(
+                    "UPDATE Project SET "
+                    "RValue = (SELECT b.RValue FROM Project b WHERE b.Name = ? AND b.Dim2 = ? "
+                    "AND b.Dim1 = ?), "
+                    "SValue = (SELECT b.SValue FROM Project b WHERE b.Name = ? AND b.Dim2 = ? "
+                    "AND b.Dim1 = ?) WHERE Name = ? AND Dim2 = ? AND Dim1 = ?",
+                    {Variant(name), Variant(alternative), Variant(r + 1), Variant(name),
+                     Variant(alternative), Variant(r + 1), Variant(name), Variant(alternative),
+                     Variant(r)});
+            }
+        }
+        work.CommitTrans();
+    } catch (...) {
+        work.Rollback();
+        throw;
+    }
+}
+
+}  // namespace kv::lcca

@@ -1,0 +1,107 @@
+#pragma once
+// The three pages of the life-cycle cost wizard of one pavement alternative: pavement
+// information (LcA1), initial costs (LcA1_2), maintenance and rehabilitation (LcA1_4). Each
+// shows the alternative held in its hidden Dim2 (1 = A, 2 = B); every value it shows is read from
+// the project store and every change reaches the store at once.
+#include <QString>
+#include <initializer_list>
+
+#include "screens/screen_form.h"
+
+class QLineEdit;
+class QPushButton;
+
+namespace kv::screens {
+class Grid;
+}
+
+namespace kv::lcca {
+
+class CostPage : public screens::ScreenForm {
+    Q_OBJECT
+  public:
+    CostPage(const QString& windowName, const char* captionPattern);
+
+    // 1 (A) or 2 (B), from the hidden Dim2.
+    int alternative() const;
+    // Writes Dim2; the caption follows and an open page shows that alternative's values.
+    void setAlternative(int alternative);
+    screens::Grid* grid() const { return grid_; }
+    QPushButton* button(const QString& name) const;
+
+    void formLoad() override;
+
+    // The alternative the project window's cost options choose: 1 when "oLcA1" is chosen,
+    // else 2.
+    static int ProjectWindowAlternative();
+
+  protected:
+    // Reloads the page for a new alternative (default: the boxes and the grid).
+    virtual void showAlternative();
+    QPushButton* addPageButton(const QString& name, const QString& caption);
+    QLineEdit* addShownBox(const QString& variable);  // grey, read-only, outside the Tab order
+    void setColumnWidthsTwips(std::initializer_list<int> widths);
+    void setSizeAndFit(int widthTwips, int heightTwips);
+    // Shows another page; nullptr when it is not registered.
+    static screens::Form* showPage(const char* name);
+
+    screens::Grid* grid_ = nullptr;
+    QLineEdit* dim2_ = nullptr;
+
+  private:
+    void updateCaption();
+    QString captionPattern_;
+    int widthTwips_ = 0, heightTwips_ = 0;
+};
+
+class PavementInfoPage : public CostPage {
+    Q_OBJECT
+  public:
+    PavementInfoPage();
+    void formLoad() override;
+    void formActivate() override;
+    void controlLostFocus(QWidget* control) override;
+    void formKeyDown(int keyCode, QWidget* focused) override;
+
+  private:
+    void coupleLength(bool fromFeet);
+    void nextPage();
+};
+
+class InitialCostsPage : public CostPage {
+    Q_OBJECT
+  public:
+    InitialCostsPage();
+    void formLoad() override;
+    void formActivate() override;
+    // The conversion a switch of the unit system runs while this page is the current screen.
+    void applyUnits();
+
+  private:
+    void showAlternative() override;
+    void refillUnitLists();
+    void previousPage();
+    int listsMetric_ = 1;  // unit system of the by-unit lists (1: none filled yet)
+};
+
+class RehabCostsPage : public CostPage {
+    Q_OBJECT
+  public:
+    RehabCostsPage();
+    void formLoad() override;
+    void formActivate() override;
+    void applyUnits();
+
+  private:
+    void showAlternative() override;
+    void refillUnitLists();
+    void markAnnualMaintenance();
+    void showTotals();
+    int listsMetric_ = 1;
+};
+
+// Deletes grid row `row` of one alternative on the screen's grid columns (rows below move up
+// whole), without asking.
+void DeleteCostRow(const QString& screenName, long row, int alternative);
+
+}  // namespace kv::lcca

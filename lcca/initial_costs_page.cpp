@@ -1,0 +1,170 @@
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "lcca/cost_lists.h"
+#include "lcca/cost_pages.h"
+#include "lcca/lcca_texts.h"
+#include "platform/vb/skip_failure.h"
+#include "screens/field_protocol.h"
+#include "screens/grid.h"
+#include "screens/grid_binding.h"
+#include "screens/value_lists.h"
+#include "screens/window_registry.h"
+#include "store/globals.h"
+#include "store/project_store.h"
+
+namespace kv::lcca {
+
+using vb::Variant;
+
+namespace {
+
+// The alternative the wizard works on: that of the pavement page when it is open.
+int WizardAlternative() {
+    if (auto* first = qobject_cast<CostPage*>(
+            screens::WindowRegistry::instance().find(kPavementPageName)))
+        return first->alternative();
+    return CostPage::ProjectWindowAlternative();
+}
+
+}  // namespace
+
+InitialCostsPage::InitialCostsPage() : CostPage(kInitialPageName, kInitialCaption) {
+    setSizeAndFit(9330, 4500);
+    QLineEdit* desc = addShownBox("PavDesc");
+    auto* frame = new QGroupBox(this);
+    addControl(frame, "Frame1");
+    grid_ = new screens::Grid(frame);
+    addControl(grid_, "Grid");
+    QLineEdit* total = addShownBox("ItemTotal2");
+    total->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    QPushButton* previous = addPageButton("PrevPage", kPreviousButton);
+    QPushButton* next = addPageButton("NextPage", kNextButton);
+    QPushButton* ok = addPageButton("cmdClose", kOkButton);
+    // Unit captions kept by the engine's refresh; not shown.
+    addUnitLabel("InitialQuantity", new QLabel("units", this))->hide();
+    addUnitLabel("InitialUnit", new QLabel("units", this))->hide();
+
+    const std::pair<const char*, const char*> cols[] = {
+        {"InitialItem", "Initial Cost Item"}, {"InitialQuantity", "Quantity"},
+        {"InitialUnit", "Units"},             {"InitialUnitCost", "Unit Cost"},
+        {"InitialItemCost", "Item Cost"}};
+    QVector<screens::GridColumn> columns;
+    for (const auto& [field, caption] : cols) {
+        screens::GridColumn c;
+        c.dataField = field;
+        c.caption = caption;
+        c.locked = QString(field) == "InitialItemCost";
+        columns.append(c);
+    }
+    grid_->setColumns(columns);
+    grid_->setMinimumHeight(7 * grid_->verticalHeader()->defaultSectionSize());
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(new QLabel("Pavement Description", this));
+    top->addWidget(desc, 1);
+    auto* frameLayout = new QVBoxLayout(frame);
+    frameLayout->addWidget(grid_);
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(previous);
+    bottom->addWidget(next);
+    bottom->addWidget(ok);
+    bottom->addStretch(1);
+    bottom->addWidget(new QLabel("Total:", this));
+    bottom->addWidget(total);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(frame, 1);
+    layout->addLayout(bottom);
+
+    screens::GridBindingOptions options;
+    options.rangeOnly = true;
+    options.recalcAfterWrite = false;
+    options.reader = &screens::ReadInitialQuantityCell;
+    screens::BindGridEvents(*this, *grid_, options);
+    grid_->onCellWrite = [this](long row, int column, const Variant& value) {
+        const int alt = alternative();
+        const std::string field = grid_->dataField(column).toStdString();
+        if (column == 1) {
+            LoadInitialCostGrid(*this, static_cast<int16_t>(row), "InitialQuantity", "InitialUnit",
+                                value);
+        } else {
+            vb::SkipFailure([&] { screens::WriteGridCell(*this, row, field, value.toString()); });
+        }
+        RecalcCostRow(kInitialList, static_cast<int>(row), alt);
+        RecalcCostTotals(kInitialList, alt);
+        vb::SkipFailure([&] { screens::RefreshScreenFields(*this); });
+    };
+    grid_->onRowDelete = [this](long row, bool& cancel) {
+        const int alt = alternative();
+        screens::DeleteGridRow(*this, row, Variant(alt), cancel, true);
+        if (cancel) return;
+        // The layers of the pavement page stay row for row with the cost items.
+        vb::SkipFailure([&] { DeleteCostRow(kPavementPageName, row, alt); });
+        if (screens::Form* first = screens::WindowRegistry::instance().find(kPavementPageName))
+            vb::SkipFailure([&] { screens::RefreshScreenFields(*first); });
+        RecalcCostTotals(kInitialList, alt);
+        vb::SkipFailure([&] { screens::RefreshScreenFields(*this); });
+        queueFocus(grid_);
+    };
+    connect(previous, &QPushButton::clicked, this, [this] { previousPage(); });
+    connect(next, &QPushButton::clicked, this,
+            [] { vb::SkipFailure([] { showPage(kRehabPageName); }); });
+    connect(ok, &QPushButton::clicked, this, [this] {
+        vb::SkipFailure([&] { screens::UnloadForm(*this); });
+        vb::SkipFailure([] { screens::WindowRegistry::instance().close(kPavementPageName); });
+    });
+}
+
+void InitialCostsPage::formLoad() {
+    setAlternative(WizardAlternative());
+    grid_->setApproxCount(kCostRows);
+    vb::SkipFailure([&] { screens::FillGridValueListCustom(*this, 0, "LayerType"); });
+    refillUnitLists();
+    setColumnWidthsTwips({3000, 1300, 1300, 1400, 1400});
+    CostPage::formLoad();
+}
+
+void InitialCostsPage::formActivate() {
+    setAlternative(WizardAlternative());
+    vb::SkipFailure([&] { screens::LoadScreenFields(*this); });
+    showAlternative();
+}
+
+void InitialCostsPage::showAlternative() {
+    vb::SkipFailure([&] { ConvertCostList(kInitialList, alternative()); });
+    vb::SkipFailure([&] { screens::RefreshScreenFields(*this); });
+    refillUnitLists();
+}
+
+void InitialCostsPage::applyUnits() {
+    showAlternative();
+}
+
+void InitialCostsPage::refillUnitLists() {
+    const int metric = store::MetricFlag != 0 ? -1 : 0;
+    if (metric == listsMetric_) return;
+    listsMetric_ = metric;
+    vb::SkipFailure([&] { screens::FillGridValueListByUnits(*this, 1, "InitialQuantity"); });
+    vb::SkipFailure([&] { screens::FillGridValueListByUnits(*this, 2, "InitialUnit"); });
+}
+
+void InitialCostsPage::previousPage() {
+    const int alt = alternative();
+    for (int r = 1; r <= kCostRows; ++r) {
+        vb::SkipFailure([&] {
+            store::SetProjectValue(
+                "LayerType", Variant(r), Variant(alt),
+                Variant(store::GetProjectValueText("InitialItem", Variant(r), Variant(alt))));
+        });
+    }
+    vb::SkipFailure([] { showPage(kPavementPageName); });
+    vb::SkipFailure([&] { screens::UnloadForm(*this); });
+}
+
+}  // namespace kv::lcca

@@ -1,0 +1,25 @@
+#pragma once
+// Window names, captions and messages of the life-cycle cost windows.
+
+namespace kv::lcca {
+
+inline constexpr const char* kPavementPageName = "LcA1";
+inline constexpr const char* kInitialPageName = "LcA1_2";
+inline constexpr const char* kRehabPageName = "LcA1_4";
+inline constexpr const char* kSummaryName = "LcS";
+inline constexpr const char* kChartName = "CostChart";
+inline constexpr const char* kHistogramName = "Histogr";
+
+// Captions by alternative: %1 is "A" or "B".
+inline constexpr const char* kPavementCaption = "Pavement (%1) Information";
+inline constexpr const char* kInitialCaption = "Pavement (%1) Initial Costs";
+inline constexpr const char* kRehabCaption = "Pavement (%1) Maintenance & Rehabilitation Costs";
+
+inline constexpr const char* kAnnualMaintenance = "Annual Maintenance";
+inline constexpr const char* kNotApplicable = "N/A";
+
+inline constexpr const char* kNextButton = "Next >>";
+inline constexpr const char* kPreviousButton = "<< Previous";
+inline constexpr const char* kOkButton = "&OK";
+
+}  // namespace kv::lcca

@@ -1,0 +1,194 @@
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "lcca/cost_lists.h"
+#include "lcca/cost_pages.h"
+#include "lcca/item_quantities.h"
+#include "lcca/lcca_texts.h"
+#include "platform/vb/skip_failure.h"
+#include "screens/field_protocol.h"
+#include "screens/grid.h"
+#include "screens/grid_binding.h"
+#include "screens/value_lists.h"
+#include "screens/window_registry.h"
+#include "store/globals.h"
+#include "store/project_store.h"
+
+namespace kv::lcca {
+
+using vb::Variant;
+
+namespace {
+
+int WizardAlternative() {
+    auto& registry = screens::WindowRegistry::instance();
+    for (const char* page : {kPavementPageName, kInitialPageName}) {
+        if (auto* open = qobject_cast<CostPage*>(registry.find(page))) return open->alternative();
+    }
+    return CostPage::ProjectWindowAlternative();
+}
+
+// Row 1 is the annual maintenance: its item and year are fixed.
+bool FixedCell(long row, int column) {
+    return row == 1 && (column == 0 || column == 1);
+}
+
+}  // namespace
+
+RehabCostsPage::RehabCostsPage() : CostPage(kRehabPageName, kRehabCaption) {
+    setSizeAndFit(9585, 4470);
+    QLineEdit* desc = addShownBox("PavDesc");
+    auto* frame = new QGroupBox(this);
+    addControl(frame, "Frame1");
+    grid_ = new screens::Grid(frame);
+    addControl(grid_, "Grid");
+    QLineEdit* total = addShownBox("ItemTotal4");
+    QLineEdit* worth = addShownBox("PrWorthTotal4");
+    for (QLineEdit* box : {total, worth}) box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    QPushButton* previous = addPageButton("PrevPage", kPreviousButton);
+    QPushButton* ok = addPageButton("cmdClose", kOkButton);
+    addUnitLabel("InitialQuantity", new QLabel("units", this))->hide();
+    addUnitLabel("InitialUnit", new QLabel("units", this))->hide();
+
+    const std::pair<const char*, const char*> cols[] = {
+        {"RehabItem", "Rehab Item"},         {"RehabYear", "Analysis Year"},
+        {"RehabQuantity", "Quantity"},       {"RehabUnit", "Units"},
+        {"RehabUnitCost", "Unit Cost"},      {"RehabItemCost", "Item Cost"},
+        {"PWCostR", "Present Worth"}};
+    QVector<screens::GridColumn> columns;
+    for (const auto& [field, caption] : cols) {
+        screens::GridColumn c;
+        c.dataField = field;
+        c.caption = caption;
+        c.locked = QString(field) == "RehabItemCost" || QString(field) == "PWCostR";
+        columns.append(c);
+    }
+    grid_->setColumns(columns);
+    grid_->setMinimumHeight(7 * grid_->verticalHeader()->defaultSectionSize());
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(new QLabel("Pavement Description", this));
+    top->addWidget(desc, 1);
+    auto* frameLayout = new QVBoxLayout(frame);
+    frameLayout->addWidget(grid_);
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(previous);
+    bottom->addWidget(ok);
+    bottom->addStretch(1);
+    bottom->addWidget(new QLabel("Total:", this));
+    bottom->addWidget(total);
+    bottom->addWidget(worth);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(frame, 1);
+    layout->addLayout(bottom);
+
+    screens::GridBindingOptions options;
+    options.rangeOnly = true;
+    options.recalcAfterWrite = false;
+    options.reader = &screens::ReadRehabQuantityCell;
+    screens::BindGridEvents(*this, *grid_, options);
+    auto start = grid_->onEditStart;
+    grid_->onEditStart = [this, start](int column, bool& cancel) {
+        const Variant row = grid_->bookmark();
+        if (!row.isNull() && FixedCell(static_cast<long>(row.toDoubleOr(0)), column)) {
+            cancel = true;
+            return;
+        }
+        start(column, cancel);
+    };
+    grid_->onCellWrite = [this](long row, int column, const Variant& value) {
+        if (FixedCell(row, column)) return;
+        const int alt = alternative();
+        if (column == 2) {
+            LoadRehabCostGrid(*this, static_cast<int16_t>(row), "RehabQuantity", "RehabUnit",
+                              value);
+        } else {
+            const std::string field = grid_->dataField(column).toStdString();
+            vb::SkipFailure([&] { screens::WriteGridCell(*this, row, field, value.toString()); });
+        }
+        RecalcCostRow(kRehabList, static_cast<int>(row), alt);
+        RecalcCostTotals(kRehabList, alt);
+        vb::SkipFailure([&] { screens::RefreshScreenFields(*this); });
+    };
+    grid_->onRowDelete = [this](long row, bool& cancel) {
+        // The annual maintenance row is never deleted; deleting a later row moves only the rows
+        // below it.
+        if (row <= 1) {
+            cancel = true;
+            return;
+        }
+        const int alt = alternative();
+        screens::DeleteGridRow(*this, row, Variant(alt), cancel, true);
+        if (cancel) return;
+        RecalcCostTotals(kRehabList, alt);
+        vb::SkipFailure([&] { screens::RefreshScreenFields(*this); });
+        queueFocus(grid_);
+    };
+    connect(previous, &QPushButton::clicked, this, [this] {
+        vb::SkipFailure([] { showPage(kInitialPageName); });
+        vb::SkipFailure([&] { screens::UnloadForm(*this); });
+    });
+    connect(ok, &QPushButton::clicked, this, [this] {
+        vb::SkipFailure([&] { screens::UnloadForm(*this); });
+        auto& registry = screens::WindowRegistry::instance();
+        vb::SkipFailure([&] { registry.close(kInitialPageName); });
+        vb::SkipFailure([&] { registry.close(kPavementPageName); });
+    });
+}
+
+void RehabCostsPage::formLoad() {
+    setAlternative(WizardAlternative());
+    grid_->setApproxCount(kCostRows);
+    vb::SkipFailure([&] { screens::FillGridValueListCustom(*this, 0, "RehabItem"); });
+    refillUnitLists();
+    setColumnWidthsTwips({2300, 650, 1200, 850, 950, 1370, 1370});
+    markAnnualMaintenance();
+    CostPage::formLoad();
+}
+
+void RehabCostsPage::formActivate() {
+    setAlternative(WizardAlternative());
+    vb::SkipFailure([&] { screens::LoadScreenFields(*this); });
+    vb::SkipFailure([] { CalcItemQuantity(ItemQuantities, ItemUnits); });
+    showAlternative();
+}
+
+void RehabCostsPage::markAnnualMaintenance() {
+    const Variant first(1), alt(alternative());
+    vb::SkipFailure([&] {
+        if (!store::GetProjectValueText("RehabItem", first, alt).empty()) return;
+        store::SetProjectValue("RehabItem", first, alt, Variant(kAnnualMaintenance));
+        store::SetProjectValue("RehabYear", first, alt, Variant(kNotApplicable));
+    });
+}
+
+void RehabCostsPage::showAlternative() {
+    markAnnualMaintenance();
+    vb::SkipFailure([&] { ConvertCostList(kRehabList, alternative()); });
+    vb::SkipFailure([&] { screens::RefreshScreenFields(*this); });
+    refillUnitLists();
+}
+
+void RehabCostsPage::applyUnits() {
+    showAlternative();
+}
+
+void RehabCostsPage::refillUnitLists() {
+    const int metric = store::MetricFlag != 0 ? -1 : 0;
+    if (metric == listsMetric_) return;
+    listsMetric_ = metric;
+    vb::SkipFailure([&] { screens::FillGridValueListByUnits(*this, 2, "RehabQuantity"); });
+    vb::SkipFailure([&] { screens::FillGridValueListByUnits(*this, 3, "RehabUnit"); });
+}
+
+void RehabCostsPage::showTotals() {
+    vb::SkipFailure([&] { screens::RefreshScreenFields(*this); });
+}
+
+}  // namespace kv::lcca

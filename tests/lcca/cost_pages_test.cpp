@@ -1,0 +1,247 @@
+// The three pages of the cost wizard, driven field by field and cell by cell.
+#include <QAbstractButton>
+#include <QLabel>
+
+#include "lcca/lcca_texts.h"
+#include "lcca_fixture.h"
+#include "screens/unit_switch.h"
+#include "shell/tab_form.h"
+
+using kv::lcca::CostPage;
+using kv::vb::Variant;
+
+namespace {
+
+class CostPagesTest : public kvtest::CostPagesTest {
+  protected:
+    CostPage* pavement(int alt = 1) {
+        CostPage* page = open(kv::lcca::kPavementPageName);
+        page->setAlternative(alt);
+        QApplication::processEvents();
+        return page;
+    }
+};
+
+TEST_F(CostPagesTest, TheTwoLengthsFollowEachOther) {
+    struct Case {
+        bool metric;
+        const char* typedInto;
+        const char* typed;
+        const char* other;
+        const char* otherShows;
+        double storedFeet;
+    };
+    const Case cases[] = {
+        {false, "ProjectLength", "10560", "ProjectLength2", "2.00", 10560},
+        {false, "ProjectLength2", "1.5", "ProjectLength", "7,920.00", 7920},
+        {true, "ProjectLength", "2500", "ProjectLength2", "2.50", 2500 / 0.3048},
+        {true, "ProjectLength2", "2", "ProjectLength", "2,000.00", 2000 / 0.3048},
+    };
+    CostPage* page = pavement();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        metric(c.metric);
+        type(page, c.typedInto, c.typed);
+        EXPECT_EQ(box(page, c.other)->text(), c.otherShows);
+        EXPECT_NEAR(number("ProjectLength", 1, 1), c.storedFeet, 1e-6);
+        EXPECT_NEAR(number("ProjectLength2", 1, 1), c.storedFeet / 5280, 1e-6);
+        EXPECT_EQ(number("ProjectLength", 1, 2), 0) << "alternative B untouched";
+    }
+}
+
+// Passing through a length box with Tab carries nothing over: the rounded miles never come back
+// as feet.
+TEST_F(CostPagesTest, PassingThroughALengthChangesNothing) {
+    CostPage* page = pavement();
+    type(page, "ProjectLength", "10000");
+    ASSERT_EQ(box(page, "ProjectLength2")->text(), "1.89");
+    passThrough(page, "ProjectLength2");
+    passThrough(page, "ProjectLength");
+    EXPECT_DOUBLE_EQ(number("ProjectLength", 1, 1), 10000);
+    EXPECT_EQ(box(page, "ProjectLength2")->text(), "1.89");
+}
+
+// A grid entry outside its variable's range is refused after the warning.
+TEST_F(CostPagesTest, AnOutOfRangeCellIsRefused) {
+    CostPage* page = pavement();
+    EXPECT_FALSE(edit(page, 2, 2, "500"));
+    ASSERT_EQ(dialogs_.calls.size(), 1u);
+    EXPECT_EQ(dialogs_.calls[0].text,
+              "Warning: Input out of range. Enter value between 0 and 200");
+    EXPECT_TRUE(rvalue("LayerWidth", 2, 1).isNull());
+    EXPECT_TRUE(edit(page, 2, 2, "24"));
+    EXPECT_DOUBLE_EQ(number("LayerWidth", 2, 1), 24);
+    EXPECT_TRUE(edit(page, 2, 1, "Granular Subbase")) << "a text column has no range";
+    EXPECT_EQ(page->grid()->cellText(2, 0), "2") << "the layer number shows the row";
+}
+
+TEST_F(CostPagesTest, InitialCostsAreCostedAndTotalledAtOnce) {
+    CostPage* first = pavement();
+    edit(first, 1, 1, "Portland Cement Concrete");
+    press(first, "NextPage");
+    auto* costs = qobject_cast<CostPage*>(
+        kv::screens::WindowRegistry::instance().find(kv::lcca::kInitialPageName));
+    ASSERT_NE(costs, nullptr);
+    EXPECT_EQ(costs->windowTitle(), "Pavement (A) Initial Costs");
+    EXPECT_EQ(costs->grid()->cellText(1, 0), "Portland Cement Concrete") << "copied by Next";
+    ASSERT_TRUE(edit(costs, 1, 1, "12.5"));
+    ASSERT_TRUE(edit(costs, 1, 3, "100"));
+    EXPECT_EQ(costs->grid()->cellText(1, 4), "1,250");
+    EXPECT_EQ(box(costs, "ItemTotal2")->text(), "1,250");
+    ASSERT_TRUE(edit(costs, 2, 1, "4"));
+    ASSERT_TRUE(edit(costs, 2, 3, "25"));
+    EXPECT_EQ(box(costs, "ItemTotal2")->text(), "1,350");
+    // "<< Previous" makes the cost items the pavement items again.
+    edit(costs, 2, 0, "Tack Coat");
+    press(costs, "PrevPage");
+    EXPECT_EQ(kv::screens::WindowRegistry::instance().find(kv::lcca::kInitialPageName), nullptr);
+    EXPECT_EQ(shown("LayerType", 2, 1), "Tack Coat");
+}
+
+TEST_F(CostPagesTest, MaintenanceRowsCarryTheirPresentWorth) {
+    kv::store::SetProjectRValue("DiscountRate", 4);
+    kv::store::SetProjectRValue("AnalysisPeriodA", 20);
+    pavement();
+    CostPage* rehab = open(kv::lcca::kRehabPageName);
+    ASSERT_EQ(rehab->alternative(), 1);
+    EXPECT_EQ(rehab->grid()->cellText(1, 0), "Annual Maintenance");
+    EXPECT_EQ(rehab->grid()->cellText(1, 1), "N/A");
+    EXPECT_EQ(shown("RehabItem", 1, 2), "") << "B gets its row 1 when its page opens";
+    ASSERT_TRUE(edit(rehab, 1, 2, "100"));
+    ASSERT_TRUE(edit(rehab, 1, 4, "2.5"));
+    EXPECT_DOUBLE_EQ(number("RehabItemCost", 1, 1), 5000);
+    EXPECT_NEAR(number("PWCostR", 1, 1), 3397.58, 0.005);
+    ASSERT_TRUE(edit(rehab, 3, 1, "10"));
+    ASSERT_TRUE(edit(rehab, 3, 2, "10"));
+    ASSERT_TRUE(edit(rehab, 3, 4, "100"));
+    EXPECT_NEAR(number("PWCostR", 3, 1), 675.564, 0.0005);
+    EXPECT_EQ(box(rehab, "ItemTotal4")->text(), "6,000");
+    EXPECT_EQ(box(rehab, "PrWorthTotal4")->text(), "4,073");
+    // Row 1's item and year cannot be typed over.
+    EXPECT_FALSE(edit(rehab, 1, 0, "Patching"));
+    EXPECT_FALSE(edit(rehab, 1, 1, "5"));
+    EXPECT_EQ(shown("RehabItem", 1, 1), "Annual Maintenance");
+}
+
+// Deleting a row moves the rows below it up whole; the annual maintenance row stays.
+TEST_F(CostPagesTest, DeletingRowsKeepsRowsWholeAndTheMaintenanceRow) {
+    kv::store::SetProjectRValue("AnalysisPeriodA", 20);
+    pavement();
+    CostPage* rehab = open(kv::lcca::kRehabPageName);
+    edit(rehab, 1, 2, "100");
+    edit(rehab, 1, 4, "2");
+    for (int row : {2, 3, 4}) {
+        edit(rehab, row, 0, row == 3 ? "Patching" : "Crack Sealing");
+        edit(rehab, row, 1, QString::number(row * 5));
+        edit(rehab, row, 2, "10");
+        edit(rehab, row, 4, QString::number(row));
+    }
+    dialogs_.calls.clear();
+    EXPECT_FALSE(rehab->grid()->deleteRow(1));
+    EXPECT_TRUE(dialogs_.calls.empty()) << "no question for the maintenance row";
+    EXPECT_EQ(shown("RehabItem", 1, 1), "Annual Maintenance");
+    EXPECT_EQ(shown("RehabYear", 1, 1), "N/A");
+    EXPECT_DOUBLE_EQ(number("RehabItemCost", 1, 1), 4000);
+
+    dialogs_.answers.push_back(kv::sys::Answer::Yes);
+    EXPECT_TRUE(rehab->grid()->deleteRow(2));
+    const std::vector<std::vector<std::string>> rows = {
+        {"Annual Maintenance", "N/A", "4,000"}, {"Patching", "15", "30"},
+        {"Crack Sealing", "20", "40"},          {"", "", ""}};
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const int r = static_cast<int>(i) + 1;
+        SCOPED_TRACE(r);
+        EXPECT_EQ(rehab->grid()->cellText(r, 0).toStdString(), rows[i][0]);
+        EXPECT_EQ(rehab->grid()->cellText(r, 1).toStdString(), rows[i][1]);
+        EXPECT_EQ(rehab->grid()->cellText(r, 5).toStdString(), rows[i][2]);
+    }
+    EXPECT_EQ(box(rehab, "ItemTotal4")->text(), "4,070");
+}
+
+// A layer deleted on the first page takes its initial cost row with it; No deletes nothing.
+TEST_F(CostPagesTest, ALayerRowGoesWithItsCostRow) {
+    CostPage* first = pavement(2);
+    for (int row : {1, 2, 3}) edit(first, row, 1, QString("Layer %1").arg(row));
+    press(first, "NextPage");
+    CostPage* costs = open(kv::lcca::kInitialPageName);
+    for (int row : {1, 2, 3}) {
+        edit(costs, row, 1, "1");
+        edit(costs, row, 3, QString::number(row * 100));
+    }
+    ASSERT_EQ(box(costs, "ItemTotal2")->text(), "600");
+    open(kv::lcca::kPavementPageName);
+    dialogs_.answers.push_back(kv::sys::Answer::No);
+    EXPECT_FALSE(first->grid()->deleteRow(2));
+    EXPECT_EQ(shown("InitialItem", 2, 2), "Layer 2");
+    dialogs_.answers.push_back(kv::sys::Answer::Yes);
+    EXPECT_TRUE(first->grid()->deleteRow(2));
+    EXPECT_EQ(shown("LayerType", 2, 2), "Layer 3");
+    EXPECT_EQ(shown("InitialItem", 2, 2), "Layer 3");
+    EXPECT_EQ(shown("InitialUnitCost", 2, 2), "300.00");
+    EXPECT_EQ(shown("InitialItem", 3, 2), "");
+    EXPECT_DOUBLE_EQ(number("ItemTotal2", 1, 2), 400);
+    EXPECT_EQ(shown("InitialItem", 2, 1), "") << "alternative A untouched";
+}
+
+// The pages always show the alternative chosen on the project window, caption and data alike,
+// also when the wizard is already open.
+TEST_F(CostPagesTest, ThePagesFollowTheProjectWindowsChoice) {
+    kv::shell::RegisterProjectWindow();
+    kv::screens::Form* tab = kv::screens::WindowRegistry::instance().show("TabForm");
+    ASSERT_NE(tab, nullptr);
+    put("PavDesc", 1, 1, "Asphalt");
+    put("PavDesc", 1, 2, "Concrete");
+    auto launch = [&](const char* option) {
+        qobject_cast<QAbstractButton*>(tab->controlByName(option))->setChecked(true);
+        qobject_cast<QAbstractButton*>(tab->controlByName("Command2"))->click();
+        QApplication::processEvents();
+    };
+    launch("oLcA1");
+    auto* first = qobject_cast<CostPage*>(
+        kv::screens::WindowRegistry::instance().find(kv::lcca::kPavementPageName));
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->windowTitle(), "Pavement (A) Information");
+    EXPECT_EQ(box(first, "PavDesc")->text(), "Asphalt");
+    press(first, "NextPage");
+    CostPage* costs = open(kv::lcca::kInitialPageName);
+    EXPECT_EQ(costs->windowTitle(), "Pavement (A) Initial Costs");
+
+    launch("oLcA2");
+    EXPECT_EQ(first->windowTitle(), "Pavement (B) Information");
+    EXPECT_EQ(box(first, "PavDesc")->text(), "Concrete");
+    open(kv::lcca::kInitialPageName);
+    EXPECT_EQ(costs->windowTitle(), "Pavement (B) Initial Costs");
+    EXPECT_EQ(box(costs, "PavDesc")->text(), "Concrete");
+    edit(costs, 4, 3, "7");
+    EXPECT_DOUBLE_EQ(number("InitialUnitCost", 4, 2), 7);
+    EXPECT_DOUBLE_EQ(number("InitialUnitCost", 4, 1), 0);
+}
+
+// A switch of the unit system while a cost page is the current screen converts its list and
+// offers the names of the new system.
+TEST_F(CostPagesTest, TheUnitSwitchConvertsThePageInForce) {
+    put("ProjectLength", 1, 1, "5280");
+    put("LayerWidth", 1, 1, "12");
+    pavement();
+    CostPage* costs = open(kv::lcca::kInitialPageName);
+    ASSERT_TRUE(edit(costs, 1, 1, "Area - Layer 1"));
+    EXPECT_EQ(costs->grid()->cellText(1, 1), "7,040.00");
+    EXPECT_EQ(costs->grid()->cellText(1, 2), "sq yd");
+    ASSERT_TRUE(edit(costs, 1, 3, "10"));
+    kv::screens::ApplyUnitsToCurrentForm("M");
+    QApplication::processEvents();
+    EXPECT_EQ(costs->grid()->cellText(1, 1), "5,886.34");
+    EXPECT_EQ(costs->grid()->cellText(1, 2), "sq m");
+    EXPECT_EQ(box(costs, "ItemTotal2")->text(), "70,400");
+    EXPECT_TRUE(costs->grid()->valueItems(1).contains("Weight - 25.4 mm Lift over Layer 1"));
+    EXPECT_TRUE(costs->grid()->valueItems(2).contains("sq m"));
+    // A name picked from the metric list is resolved in metric units.
+    ASSERT_TRUE(edit(costs, 2, 1, "Area - Layer 1"));
+    EXPECT_EQ(costs->grid()->cellText(2, 2), "sq m");
+    kv::screens::ApplyUnitsToCurrentForm("E");
+    QApplication::processEvents();
+    EXPECT_EQ(costs->grid()->cellText(1, 1), "7,040.00");
+    EXPECT_EQ(costs->grid()->cellText(1, 3), "10.00");
+}
+
+}  // namespace
