@@ -6,6 +6,7 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QStyle>
 #include <algorithm>
 #include <vector>
 
@@ -79,13 +80,20 @@ QLineEdit* CostPage::addShownBox(const QString& variable) {
 
 void CostPage::setColumnWidthsTwips(std::initializer_list<int> widths) {
     int column = 0;
+    int total = 0;
     const QFontMetrics fm = grid_->horizontalHeader()->fontMetrics();
     for (int w : widths) {
         // Never narrower than the heading.
         const int heading = fm.horizontalAdvance(grid_->column(column).caption) + 16;
-        grid_->setColumnWidth(column, std::max(twipsToPixels(w), heading));
+        const int width = std::max(twipsToPixels(w), heading);
+        grid_->setColumnWidth(column, width);
+        total += width;
         ++column;
     }
+    // Every column shows without scrolling sideways.
+    const int scrollBar = grid_->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    grid_->setMinimumWidth(total + grid_->verticalHeader()->sizeHint().width() + scrollBar +
+                           2 * grid_->frameWidth() + 4);
 }
 
 void CostPage::setSizeAndFit(int widthTwips, int heightTwips) {
@@ -97,7 +105,10 @@ void CostPage::formLoad() {
     if (QLayout* l = layout()) {
         constexpr int kFrameHeight = 30;
         const QSize twips(twipsToPixels(widthTwips_), twipsToPixels(heightTwips_) - kFrameHeight);
-        setMinimumSize(l->totalMinimumSize().expandedTo(twips));
+        QSize need = l->totalMinimumSize().expandedTo(twips);
+        // The grid's frame and the window's margins around the grid's own width.
+        if (grid_) need.setWidth(std::max(need.width(), grid_->minimumWidth() + 44));
+        setMinimumSize(need);
     }
     setFormSizeTwips(widthTwips_, heightTwips_);
     ScreenForm::formLoad();
