@@ -3,6 +3,8 @@
 #include <array>
 #include <string>
 
+#include "screens/coefficient_chart.h"
+
 namespace kv::design {
 
 // --- composite k-value calculator ---
@@ -40,16 +42,11 @@ inline constexpr const char* kTitleHelp = "Help";
 
 // --- layer coefficient chart ---
 inline constexpr const char* kLayerCoefCaption = "Help Screen for Layer Coefficient";
-inline constexpr const char* kLayerCoefSeries = "Fig 2.5 AASHTO Guide";
-inline constexpr const char* kLayerCoefAxisTitle =
-    "Elastic Modulus, Eac (ksi), of   Asphalt Concrete (at 68\u00B0F)";
-struct ChartColumn {
-    const char* category;  // elastic modulus, ksi
-    double value;          // layer coefficient
-};
-inline constexpr std::array<ChartColumn, 6> kLayerCoefColumns{
-    {{"0", 0.0}, {"100", 0.20}, {"200", 0.30}, {"300", 0.35}, {"400", 0.40}, {"500", 0.45}}};
-inline constexpr double kLayerCoefAxisMax = 0.5;
-inline constexpr double kLayerCoefAxisStep = 0.1;
+using screens::ChartColumn;
+using screens::kLayerCoefAxisMax;
+using screens::kLayerCoefAxisStep;
+using screens::kLayerCoefAxisTitle;
+using screens::kLayerCoefColumns;
+using screens::kLayerCoefSeries;
 
 }  // namespace kv::design

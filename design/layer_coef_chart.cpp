@@ -1,14 +1,9 @@
-#include <QBarCategoryAxis>
-#include <QBarSeries>
-#include <QBarSet>
-#include <QChart>
 #include <QChartView>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
-#include <QValueAxis>
 
 #include "common/values.h"
 #include "design/calculator_texts.h"
@@ -16,6 +11,7 @@
 #include "platform/sys/dialogs.h"
 #include "platform/vb/convert.h"
 #include "platform/vb/skip_failure.h"
+#include "screens/coefficient_chart.h"
 #include "screens/field_protocol.h"
 #include "screens/grid.h"
 #include "screens/value_lists.h"
@@ -32,40 +28,7 @@ std::string Str(const vb::Variant& v) {
 }
 
 QChartView* MakeChart(QWidget* parent) {
-    auto* set = new QBarSet(kLayerCoefSeries);
-    QStringList categories;
-    for (const ChartColumn& c : kLayerCoefColumns) {
-        *set << c.value;
-        categories << c.category;
-    }
-    auto* series = new QBarSeries;
-    series->append(set);
-    auto* chart = new QChart;
-    chart->addSeries(series);
-    auto* x = new QBarCategoryAxis;
-    x->append(categories);
-    x->setTitleText(QString::fromUtf8(kLayerCoefAxisTitle));
-    auto* y = new QValueAxis;
-    y->setRange(0, kLayerCoefAxisMax);
-    y->setTickInterval(kLayerCoefAxisStep);
-    y->setTickType(QValueAxis::TicksDynamic);
-    y->setMinorTickCount(0);
-    y->setLabelFormat("%.1f");
-    chart->addAxis(x, Qt::AlignBottom);
-    chart->addAxis(y, Qt::AlignLeft);
-    series->attachAxis(x);
-    series->attachAxis(y);
-    chart->legend()->setVisible(true);
-    chart->setMargins(QMargins(4, 4, 4, 4));
-    // The axis title is shown whole: a plain font, and a view wide enough for it.
-    QFont titleFont = x->titleFont();
-    titleFont.setBold(false);
-    x->setTitleFont(titleFont);
-    auto* view = new QChartView(chart, parent);
-    view->setRenderHint(QPainter::Antialiasing);
-    view->setMinimumSize(
-        QFontMetrics(titleFont).horizontalAdvance(x->titleText()) + 80, 220);
-    return view;
+    return screens::MakeLayerCoefficientChart(parent);
 }
 
 }  // namespace

@@ -32,3 +32,21 @@ inline constexpr const char* kSncIntro =
 inline constexpr const char* kSncTotalCaption = "Effective Structural Number SNeff:";
 
 }  // namespace kv::evaluation
+
+namespace kv::evaluation {
+
+// Effective structural number from NDT.
+inline constexpr const char* kSnNdtCaption = "Determining SNeff from NDT";
+inline constexpr const char* kSnNdtThicknessCaption =
+    "Total thickness, D of all pavement layers above the subgrade : D = ";
+inline constexpr const char* kSnNdtModulusCaption =
+    "Effective modulus, Ep of all pavement layers above the subgrade : Ep = ";
+inline constexpr const char* kSnNdtResultCaption = "Effective Structural Number, SNeff :";
+inline constexpr const char* kSnNdtNote1 =
+    "The NDT method of SNeff determination follows an assumption that the structural capacity "
+    "of the pavement is a function of the total thickness and overall stiffness.";
+inline constexpr const char* kSnNdtNote2 =
+    "The effective modulus of all pavement layers may be backcalculated from deflection data "
+    "using DEFLECTION TESTNIG INFORMATION section of the program.";
+
+}  // namespace kv::evaluation

@@ -1,8 +1,10 @@
 #include "evaluation/evaluation_windows.h"
 
+#include "evaluation/ac_overlay_coef_chart.h"
 #include "evaluation/deflection_screens.h"
 #include "evaluation/existing_pavement.h"
 #include "evaluation/fjc_help.h"
+#include "evaluation/sn_help.h"
 #include "screens/field_protocol.h"
 #include "screens/unit_switch.h"
 #include "screens/window_registry.h"
@@ -21,6 +23,12 @@ void RegisterEvaluationWindows() {
     registry.registerWindow(kFlexibleDeflectionWindow,
                             [] { return new FlexibleDeflectionScreen(); });
     registry.registerWindow(kFjcHelpWindow, [] { return new FjcHelp(); });
+    registry.registerWindow(kAcOverlayCoefWindow, [] { return new AcOverlayCoefChart(); });
+    registry.registerWindow(kSNHelpWindow, [] { return new SNHelp(); });
+    screens::RegisterUnitRedisplay(kSNHelpWindow, [](screens::Form& form) {
+        screens::RefreshScreenFields(form);
+        CalcNDTEffective(form);
+    });
     screens::RegisterUnitRedisplay(kFjcHelpWindow, [](screens::Form& form) {
         screens::RefreshScreenFields(form);
         CalcFjcFromDistress(form);

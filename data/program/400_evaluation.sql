@@ -391,3 +391,9 @@ INSERT INTO Variable (Name, Format, Dim1, Dim2, Units, Low, High, LowMetric, Hig
      'Effective modulus Ep of all pavement layers above the subgrade, as back-calculated on the '
      || 'flexible pavement deflection screen.',
      'Effective Modulus of the Pavement');
+
+-- The AC overlay layer coefficient chart edits the overlay screen's coefficient.
+INSERT INTO Screen (Name, Description) VALUES
+    ('Help_ACACOLLC', 'AC Overlay Layer Coefficient');
+INSERT INTO Field (Screen, Name, Class, Type, Seq, SolveFor, Equation, FieldOrder) VALUES
+    ('Help_ACACOLLC', 'ACACOLLC', NULL, NULL, 1, NULL, NULL, 1);

@@ -1,0 +1,143 @@
+#include "evaluation/ac_overlay_coef_chart.h"
+
+#include <QChartView>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "common/values.h"
+#include "evaluation/evaluation_widgets.h"
+#include "platform/vb/convert.h"
+#include "platform/vb/skip_failure.h"
+#include "screens/coefficient_chart.h"
+#include "screens/engine_state.h"
+#include "screens/field_protocol.h"
+#include "screens/help_state.h"
+#include "screens/window_registry.h"
+#include "store/globals.h"
+#include "store/project_store.h"
+
+namespace kv::evaluation {
+
+namespace {
+
+// The window's own Field rows and the calling screen's row of the variable handed over.
+constexpr const char* kRowsSql =
+    "SELECT Field.*, Variable.Format, Variable.Dim1, Variable.Dim2 FROM Field INNER JOIN "
+    "Variable ON Field.Name = Variable.Name WHERE Screen = ? OR (Variable.Name = ? AND "
+    "Screen = ?) ORDER BY Seq, FieldOrder";
+
+}  // namespace
+
+AcOverlayCoefChart::AcOverlayCoefChart() : Form(kAcOverlayCoefWindow) {
+    setScreenName(kAcOverlayCoefScreen);
+    setWindowTitle("Help Screen for AC Overlay Layer Coefficient");
+    chart_ = screens::MakeLayerCoefficientChart(this);
+    addControl(chart_, "Chart1");
+    auto* head = new QLabel("Help Item", this);
+    QFont bold = head->font();
+    bold.setBold(true);
+    head->setFont(bold);
+    addControl(head, "HelpHead");
+    auto* label = new QLabel(this);
+    addControl(label, "Label");
+    auto* helpText = new QLabel(this);
+    helpText->setWordWrap(true);
+    addControl(helpText, "HelpText");
+    textBox_ = new QLineEdit(this);
+    textBox_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    textBox_->setMaximumWidth(textBox_->fontMetrics().horizontalAdvance("0,000.00") + 24);
+    addControl(textBox_, "TextBox");
+    auto* units = new QLabel("Label1", this);
+    addControl(units, "Units");
+    QPushButton* ok = AddCloseButton(*this, "Command1");
+    for (const char* name : {"FormName", "FieldName", "SolveForField", "FieldChanged"})
+        addHiddenText(name);
+    // A value written by the hand-over is the one a change is measured against.
+    connect(textBox_, &QLineEdit::textChanged, this, [this] {
+        if (formatting_ || textBox_->hasFocus()) return;
+        saved_ = textBox_->text();
+        setFieldChanged(false);
+    });
+
+    auto* value = new QHBoxLayout;
+    value->addWidget(label, 1);
+    value->addWidget(textBox_);
+    value->addWidget(units);
+    value->addWidget(ok);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(head);
+    layout->addWidget(chart_, 1);
+    layout->addWidget(helpText);
+    layout->addLayout(value);
+}
+
+void AcOverlayCoefChart::formLoad() {
+    setSizeTwips(6435, 6285);
+    FitFrameToContents(*this);
+}
+
+void AcOverlayCoefChart::formActivate() {
+    screens::CurrentForm = this;
+    vb::SkipFailure([&] {
+        const vb::Variant screen(screenName().toStdString());
+        const vb::Variant field(hiddenText("FieldName")->text().toStdString());
+        const vb::Variant caller(hiddenText("FormName")->text().toStdString());
+        store::FieldRecordset = store::ProgramDatabase->OpenRecordset(
+            kRowsSql, db::RecordsetType::Snapshot, {screen, field, caller});
+        screens::OutputFieldRecordset = store::ProgramDatabase->OpenRecordset(
+            kRowsSql, db::RecordsetType::Snapshot, {screen, field, caller});
+    });
+    setFieldChanged(false);
+    vb::SkipFailure([&] { screens::SetUnitsCaption(qobject_cast<QLabel*>(controlByName("Units"))); });
+    saved_ = textBox_->text();
+}
+
+void AcOverlayCoefChart::controlChanged(QWidget* control) {
+    if (control == textBox_) screens::OnFieldChange(*this, control);
+}
+
+void AcOverlayCoefChart::controlGotFocus(QWidget* control) {
+    if (control == textBox_) screens::OnFieldGotFocus(*this, control);
+}
+
+void AcOverlayCoefChart::controlLostFocus(QWidget* control) {
+    if (control != textBox_) return;
+    screens::OnFieldLostFocus(*this, control);
+    if (textBox_->text().isEmpty()) return;
+    formatting_ = true;
+    textBox_->setText(QString::fromStdString(
+        vb::Format(vb::Variant(textBox_->text().toStdString()), "#,##0.00")));
+    formatting_ = false;
+}
+
+void AcOverlayCoefChart::formKeyPress(int& keyAscii) {
+    screens::EnterKeyToTab(*this, keyAscii);
+}
+
+void AcOverlayCoefChart::formUnload(bool& cancel) {
+    (void)cancel;
+    const std::string name = solveForField().toStdString();
+    const QString callerName = hiddenText("FormName")->text();
+    const QString text = textBox_->text();
+    screens::Form* caller = screens::WindowRegistry::instance().find(callerName);
+    if (!text.isEmpty()) {
+        vb::SkipFailure([&] {
+            store::SetProjectRValue(name, common::ValNoCommas(text.toStdString()));
+        });
+        if (caller && callerName == "OvAA") {
+            vb::SkipFailure([&] {
+                screens::WindowRegistry::instance().activate(caller);
+                QWidget* box = caller->controlByName(QString::fromStdString(name));
+                caller->setFocusTo(box);
+                if (auto* edit = qobject_cast<QLineEdit*>(box)) edit->setText(text);
+            });
+        }
+    }
+    vb::SkipFailure(
+        [&] { screens::HandBackChange(text != saved_, screens::WarningSide::Both); });
+}
+
+}  // namespace kv::evaluation

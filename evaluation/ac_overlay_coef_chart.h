@@ -1,0 +1,43 @@
+#pragma once
+// H_ACACOLLC: the AC overlay layer coefficient read from the layer coefficient chart, for the AC
+// overlay of AC pavement screen. The caller shows the window by name and hands it over with
+// screens::ShowFieldHelpOvAA; the text box takes part in the field protocol under the screen
+// name "Help_ACACOLLC". At its close a value in the box is stored into the variable handed over
+// and put into the caller's box of that name; a changed value, or a warning the caller had
+// pending, leaves the caller in the warning state.
+#include <QString>
+
+#include "screens/form.h"
+
+class QChartView;
+class QLabel;
+class QLineEdit;
+
+namespace kv::evaluation {
+
+inline constexpr const char* kAcOverlayCoefWindow = "H_ACACOLLC";
+inline constexpr const char* kAcOverlayCoefScreen = "Help_ACACOLLC";
+
+class AcOverlayCoefChart : public screens::Form {
+    Q_OBJECT
+  public:
+    AcOverlayCoefChart();
+    void formLoad() override;
+    void formActivate() override;
+    void formUnload(bool& cancel) override;
+    void controlChanged(QWidget* control) override;
+    void controlGotFocus(QWidget* control) override;
+    void controlLostFocus(QWidget* control) override;
+    void formKeyPress(int& keyAscii) override;
+
+    QLineEdit* textBox() const { return textBox_; }
+    QChartView* chartView() const { return chart_; }
+
+  private:
+    QLineEdit* textBox_ = nullptr;
+    QChartView* chart_ = nullptr;
+    QString saved_;
+    bool formatting_ = false;
+};
+
+}  // namespace kv::evaluation

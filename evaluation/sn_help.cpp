@@ -1,0 +1,159 @@
+#include "evaluation/sn_help.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <cmath>
+
+#include "common/values.h"
+#include "evaluation/evaluation_texts.h"
+#include "evaluation/evaluation_widgets.h"
+#include "platform/sys/dialogs.h"
+#include "platform/vb/convert.h"
+#include "platform/vb/skip_failure.h"
+#include "screens/field_protocol.h"
+#include "screens/value_lists.h"
+#include "store/globals.h"
+#include "store/project_store.h"
+
+namespace kv::evaluation {
+
+double EffectiveStructuralNumber(double thickness, double modulus) {
+    if (!(thickness > 0) || !(modulus > 0)) return 0;
+    return 0.0045 * thickness * std::cbrt(modulus);
+}
+
+void CalcNDTEffective(screens::Form& screen) {
+    const double sn = EffectiveStructuralNumber(store::GetProjectRValue("NDTEFFD"),
+                                                store::GetProjectRValue("NDTEFFEP2"));
+    std::string text = vb::Format(sn, "#0.00");
+    const vb::Variant rows = store::ProjectDatabase->Scalar(
+        "SELECT count(*) FROM Project WHERE Name = ? AND Dim1 IS NULL AND Dim2 IS NULL",
+        {vb::Variant("NDTEFFSN")});
+    const bool hasRow = !rows.isNull() && rows.toDoubleOr(0) > 0;
+    if (hasRow) {
+        auto rs = store::ProgramDatabase->OpenRecordset(
+            "SELECT Units, Format FROM Variable WHERE Name = ?", db::RecordsetType::Snapshot,
+            {vb::Variant("NDTEFFSN")});
+        if (!rs->Eof()) {
+            const vb::Variant format = rs->Field("Format");
+            const double shown = sn * store::GetConversionFactor(rs->Field("Units"));
+            const std::string patterned =
+                vb::Format(shown, format.isNull() ? std::string() : format.toString());
+            text = vb::Format(vb::Variant(patterned), "#0.00");
+        }
+    }
+    if (auto* box = qobject_cast<QLineEdit*>(screen.controlByName("NDTEFFSN")))
+        box->setText(QString::fromStdString(text));
+}
+
+SNHelp::SNHelp() : ScreenForm(kSNHelpWindow) {
+    setWindowTitle(kSnNdtCaption);
+    addGroup("NDTEFFD", "NDTEFFEP2");
+
+    auto* title = new QLabel(kSnNdtCaption, this);
+    QFont bold = title->font();
+    bold.setBold(true);
+    bold.setPointSizeF(bold.pointSizeF() * 1.2);
+    title->setFont(bold);
+    title->setAlignment(Qt::AlignCenter);
+    addControl(title, "lblTitle");
+    auto* msg1 = new QLabel(this);
+    msg1->setWordWrap(true);
+    addControl(msg1, "msg1");
+    auto* rows = new QGridLayout;
+    rows->setColumnStretch(0, 1);
+    AddFieldRow(*this, rows, "NDTEFFD", kSnNdtThicknessCaption, "in");
+    AddFieldRow(*this, rows, "NDTEFFEP2", kSnNdtModulusCaption, "psi");
+    AddFieldRow(*this, rows, "NDTEFFSN", kSnNdtResultCaption, "ESN", true);
+    auto* msg2 = new QLabel(this);
+    msg2->setWordWrap(true);
+    addControl(msg2, "msg2");
+    addHiddenText("FieldName");
+    QPushButton* ok = AddCloseButton(*this, "CmdClose");
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(title);
+    layout->addWidget(msg1);
+    layout->addLayout(rows);
+    layout->addWidget(msg2);
+    layout->addStretch(1);
+    layout->addWidget(ok, 0, Qt::AlignRight);
+    setTabOrder(box("NDTEFFD"), box("NDTEFFEP2"));
+    setTabOrder(box("NDTEFFEP2"), ok);
+}
+
+QLineEdit* SNHelp::box(const QString& name) const {
+    return qobject_cast<QLineEdit*>(controlByName(name));
+}
+
+void SNHelp::formLoad() {
+    setSizeTwips(7695, 5055);
+    qobject_cast<QLabel*>(controlByName("msg1"))->setText(kSnNdtNote1);
+    qobject_cast<QLabel*>(controlByName("msg2"))->setText(kSnNdtNote2);
+    FitFrameToContents(*this);
+}
+
+void SNHelp::formActivate() {
+    vb::SkipFailure([&] { screens::LoadScreenFields(*this); });
+    vb::SkipFailure([&] { CalcNDTEffective(*this); });
+}
+
+void SNHelp::controlGotFocus(QWidget* control) {
+    // The calculator's boxes do not become the engine's current field.
+    if (isFieldControl(control)) screens::OnFieldGotFocus(*this, control);
+}
+
+void SNHelp::controlLostFocus(QWidget* control) {
+    if (control == box("NDTEFFEP2")) {
+        leaveModulus(box("NDTEFFEP2"));
+        return;
+    }
+    ScreenForm::controlLostFocus(control);
+    if (control == box("NDTEFFD")) vb::SkipFailure([&] { CalcNDTEffective(*this); });
+}
+
+void SNHelp::leaveModulus(QLineEdit* ep) {
+    if (ep->text().isEmpty()) {
+        vb::SkipFailure([] { store::SetProjectRawValue("NDTEFFEP2", vb::Null); });
+        setFieldChanged(false);
+        vb::SkipFailure([&] { CalcNDTEffective(*this); });
+        return;
+    }
+    vb::Variant high = vb::Null, low = vb::Null;
+    vb::SkipFailure([&] { screens::GetVariableRange("NDTEFFEP2", high, low); });
+    const double value = common::ValNoCommas(ep->text().toStdString());
+    const bool above = !high.isNull() && value > high.toDoubleOr(0);
+    const bool below = !low.isNull() && value < low.toDoubleOr(0);
+    if (above || below) {
+        sys::MsgBox(std::string(screens::kMsgOutOfRange) + (low.isNull() ? "" : vb::CStr(low)) +
+                    " and " + (high.isNull() ? "" : vb::CStr(high)));
+        ep->clear();
+        setFieldChanged(false);
+        queueFocus(ep);
+        return;
+    }
+    ScreenForm::controlLostFocus(ep);
+    vb::SkipFailure([&] { CalcNDTEffective(*this); });
+}
+
+void SNHelp::formUnload(bool& cancel) {
+    (void)cancel;
+    const std::string target = hiddenText("FieldName")->text().toStdString();
+    const QString shown = box("NDTEFFSN")->text();
+    if (target.empty()) return;
+    // An empty thickness or modulus has no SNeff to hand back.
+    const double sn = EffectiveStructuralNumber(store::GetProjectRValue("NDTEFFD"),
+                                                store::GetProjectRValue("NDTEFFEP2"));
+    if (sn == 0) return;
+    vb::SkipFailure([&] {
+        const std::string before =
+            vb::Format(vb::Variant(store::GetProjectValueText(target, vb::Null, vb::Null)), "#0.00");
+        if (before == shown.toStdString()) return;
+        store::SetProjectValue(target, vb::Null, vb::Null, vb::Variant(shown.toStdString()));
+    });
+}
+
+}  // namespace kv::evaluation

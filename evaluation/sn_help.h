@@ -1,0 +1,42 @@
+#pragma once
+// SNHelp, the effective structural number from deflection testing (SNeff = 0.0045 D Ep^(1/3)),
+// and the routine that shows it.
+//
+// The caller (the AC overlay of AC pavement screen) stores the project value FieldName, shows
+// the window by name "SNHelp" and sets its hidden text box "FieldName" to the variable that
+// receives the result ("NDTEFFSN"). At its close the window stores the SNeff it shows into that
+// variable, only when it differs from the variable's value and neither D nor Ep is empty or 0.
+#include <QString>
+
+#include "screens/screen_form.h"
+
+class QLineEdit;
+
+namespace kv::evaluation {
+
+inline constexpr const char* kSNHelpWindow = "SNHelp";
+
+// The effective structural number of a total thickness D (in) and modulus Ep (psi); 0 when
+// either is not positive.
+double EffectiveStructuralNumber(double thickness, double modulus);
+
+// Shows on the window (its text box NDTEFFSN) SNeff of the stored NDTEFFD and NDTEFFEP2, in the
+// units and pattern of NDTEFFSN in the unit system in force, always with two decimals.
+void CalcNDTEffective(screens::Form& screen);
+
+class SNHelp : public screens::ScreenForm {
+    Q_OBJECT
+  public:
+    SNHelp();
+    void formLoad() override;
+    void formActivate() override;
+    void formUnload(bool& cancel) override;
+    void controlGotFocus(QWidget* control) override;
+    void controlLostFocus(QWidget* control) override;
+    QLineEdit* box(const QString& name) const;
+
+  private:
+    void leaveModulus(QLineEdit* box);
+};
+
+}  // namespace kv::evaluation

@@ -1,0 +1,116 @@
+// The effective structural number from deflection testing: the calculator as the AC overlay of
+// AC pavement screen opens it, what it shows in both unit systems and what it hands back.
+#include "evaluation/evaluation_fixture.h"
+#include "evaluation/sn_help.h"
+#include "screens/unit_switch.h"
+
+namespace {
+
+using kv::vb::Null;
+using kv::vb::Variant;
+using kvtest::EvaluationTest;
+
+class SNHelpTest : public EvaluationTest {
+  protected:
+    kv::evaluation::SNHelp* openFromOverlay() {
+        open("OvAA");
+        setScalar("FieldName", "NDTEFFSN");
+        auto* h = open<kv::evaluation::SNHelp>("SNHelp");
+        if (h) h->hiddenText("FieldName")->setText("NDTEFFSN");
+        return h;
+    }
+    static Variant storedNumber(const char* name) {
+        return kv::store::GetProjectRawRValueAt(name, Null, Null);
+    }
+};
+
+TEST(EffectiveStructuralNumber, FromThicknessAndModulus) {
+    EXPECT_NEAR(kv::evaluation::EffectiveStructuralNumber(12, 100000), 2.50646, 1e-5);
+    EXPECT_EQ(kv::evaluation::EffectiveStructuralNumber(12, 0), 0);
+    EXPECT_EQ(kv::evaluation::EffectiveStructuralNumber(0, 100000), 0);
+}
+
+TEST_F(SNHelpTest, ShowsAndHandsBackTheEffectiveStructuralNumber) {
+    setScalar("NDTEFFD", "12");
+    setScalar("NDTEFFEP2", "100000");
+    auto* h = openFromOverlay();
+    ASSERT_NE(h, nullptr);
+    EXPECT_EQ(text(h, "NDTEFFSN"), "2.51");
+    EXPECT_EQ(text(h, "NDTEFFD"), "12");
+    press(h, "CmdClose");
+    EXPECT_EQ(kv::screens::WindowRegistry::instance().find("SNHelp"), nullptr);
+    EXPECT_DOUBLE_EQ(storedNumber("NDTEFFSN").toDoubleOr(0), 2.51);
+}
+
+TEST_F(SNHelpTest, TypedInputsAreStoredAndRecomputeTheResult) {
+    auto* h = openFromOverlay();
+    EXPECT_EQ(text(h, "NDTEFFSN"), "0.00");
+    type(h, "NDTEFFD", "12");
+    type(h, "NDTEFFEP2", "100000");
+    EXPECT_EQ(text(h, "NDTEFFSN"), "2.51");
+    EXPECT_DOUBLE_EQ(kv::store::GetProjectRValue("NDTEFFD"), 12);
+    type(h, "NDTEFFEP2", "");
+    EXPECT_TRUE(storedNumber("NDTEFFEP2").isNull());
+    EXPECT_EQ(text(h, "NDTEFFSN"), "0.00");
+    EXPECT_TRUE(dialogs_.calls.empty());
+}
+
+TEST_F(SNHelpTest, OutOfRangeModulusIsRefusedAndNothingChanges) {
+    setScalar("NDTEFFD", "12");
+    setScalar("NDTEFFEP2", "100000");
+    auto* h = openFromOverlay();
+    type(h, "NDTEFFEP2", "9000000");
+    ASSERT_EQ(dialogs_.calls.size(), 1u);
+    EXPECT_EQ(dialogs_.calls[0].text.rfind("Warning: Input out of range. Enter value between ", 0),
+              0u);
+    EXPECT_EQ(text(h, "NDTEFFEP2"), "");
+    EXPECT_DOUBLE_EQ(kv::store::GetProjectRValue("NDTEFFEP2"), 100000);
+    EXPECT_EQ(text(h, "NDTEFFSN"), "2.51");
+}
+
+// Only a changed result is handed back, and never the 0 of an empty modulus.
+TEST_F(SNHelpTest, CloseWritesOnlyAChangedResult) {
+    const struct {
+        const char* what;
+        const char* ep;
+        double before;  // NaN: empty
+        double after;
+    } cases[] = {
+        {"empty modulus", "", std::nan(""), std::nan("")},
+        {"empty modulus over a value", "", 2.2, 2.2},
+        {"same result as shown", "100000", 2.506, 2.506},
+        {"new result", "100000", 2.2, 2.51},
+    };
+    for (const auto& c : cases) {
+        setScalar("NDTEFFD", "12");
+        setScalar("NDTEFFEP2", c.ep);
+        kv::store::SetProjectValue("NDTEFFSN", Null, Null, Null);
+        if (!std::isnan(c.before)) kv::store::SetProjectRValue("NDTEFFSN", c.before);
+        auto* h = openFromOverlay();
+        ASSERT_NE(h, nullptr);
+        press(h, "CmdClose");
+        const Variant v = storedNumber("NDTEFFSN");
+        if (std::isnan(c.after)) {
+            EXPECT_TRUE(v.isNull()) << c.what;
+        } else {
+            EXPECT_DOUBLE_EQ(v.toDoubleOr(0), c.after) << c.what;
+        }
+    }
+}
+
+TEST_F(SNHelpTest, UnitSwitchShowsEveryValueInTheNewUnits) {
+    setScalar("NDTEFFD", "12");
+    setScalar("NDTEFFEP2", "100000");
+    auto* h = openFromOverlay();
+    focusBox(h, "NDTEFFD");
+    ASSERT_EQ(kv::screens::CurrentForm.data(), h);
+    kv::screens::ApplyUnitsToCurrentForm("M");
+    EXPECT_EQ(text(h, "NDTEFFD"), "305");
+    EXPECT_EQ(text(h, "NDTEFFEP2"), "689");
+    EXPECT_EQ(text(h, "NDTEFFSN"), "63.66");
+    kv::screens::ApplyUnitsToCurrentForm("E");
+    EXPECT_EQ(text(h, "NDTEFFSN"), "2.51");
+    EXPECT_DOUBLE_EQ(kv::store::GetProjectRValue("NDTEFFD"), 12) << "the switch stores nothing";
+}
+
+}  // namespace
