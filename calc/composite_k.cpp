@@ -30,10 +30,9 @@ void Step(double& k, const std::function<double()>& next) {
 
 }  // namespace
 
-std::optional<double> CompositeKValue(double mrsg, double mrsb, double sbd, double sgd, double ls,
-                                      bool metric) {
+std::optional<double> CompositeKValue(double mrsg, double mrsb, double sbd, double sgd,
+                                      double ls) {
     if (mrsg == 0) return std::nullopt;
-    if (metric) return mrsg / 0.477;
     double k = mrsg / 19.4;
     if (mrsb != 0 && sbd != 0) {
         Step(k, [&] {
@@ -63,9 +62,14 @@ std::optional<double> CompositeKValue(double mrsg, double mrsb, double sbd, doub
 }
 
 std::string CalcCompositeK(const CompositeKInput& input) {
-    std::optional<double> k =
-        CompositeKValue(BoxValue(input.mrsg), BoxValue(input.mrsb), BoxValue(input.sbd),
-                        BoxValue(input.sgd), BoxValue(input.ls), input.metric);
+    // English value of a box: the factors are 1 in English mode.
+    auto english = [](const std::string& text, const char* unit) {
+        return BoxValue(text) / store::GetConversionFactor(vb::Variant(unit));
+    };
+    std::optional<double> k = CompositeKValue(english(input.mrsg, "psi"), english(input.mrsb, "psi"),
+                                              english(input.sbd, "in"), english(input.sgd, "ft"),
+                                              BoxValue(input.ls));
+    if (k) *k *= store::GetConversionFactor(vb::Variant("pci"));
     std::string text = k ? vb::Format(*k, "#,##0.0") : std::string();
     if (text.empty() && !input.fieldName.empty() && !vb::ParseNumber(input.fieldName)) {
         try {

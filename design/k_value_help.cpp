@@ -172,7 +172,6 @@ void KValueHelp::calcCompositeK() {
     in.sbd = text("SBD");
     in.sgd = text("SGD");
     in.ls = text("LS");
-    in.metric = store::MetricFlag != 0;
     // No target name: an empty result leaves the caller's value alone.
     if (QLineEdit* k = box("K")) k->setText(QString::fromStdString(calc::CalcCompositeK(in)));
 }

@@ -136,14 +136,23 @@ ReadResult readWholeNumber(std::string_view text) {
     std::string digits;
     int64_t fractionDigits = 0;
     bool sawDigit = false;
-    // Integer part: digits, with ',' grouping anywhere after the first digit.
+    // Integer part: digits, with ',' grouping only where well formed: one to three digits, then
+    // groups of exactly three ("1,000", "12,500,000"). A decimal comma ("72,5") is no number.
+    int groups = 0;      // commas seen
+    int groupDigits = 0;  // digits since the last comma (or the start)
     while (pos < s.size() && (isDigit(s[pos]) || (s[pos] == ',' && sawDigit))) {
-        if (s[pos] != ',') {
+        if (s[pos] == ',') {
+            if (groups == 0 ? groupDigits > 3 : groupDigits != 3) return {};
+            ++groups;
+            groupDigits = 0;
+        } else {
             digits += s[pos];
             sawDigit = true;
+            ++groupDigits;
         }
         ++pos;
     }
+    if (groups > 0 && groupDigits != 3) return {};
     if (pos < s.size() && s[pos] == '.') {
         ++pos;
         while (pos < s.size() && isDigit(s[pos])) {

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "calc/key_vocabulary.h"
 #include "platform/db/database.h"
@@ -43,18 +44,30 @@ TEST(CalcConstants, Ln10) {
     EXPECT_DOUBLE_EQ(Ln10, 2.302585092994046);
 }
 
+// The keys the calculation rows may name, in the order the dispatchers compare them.
+const std::vector<std::string> kScalarKeys = {
+    "TrRE18T",       "TrFE18T",      "TrRE18Tv",      "TrFE18Tv",      "BOLEFFDEPTH",
+    "BOLDEPTH",      "UBOLEFFDEPTH", "UBOLDEPTH",     "ACACEFFSN",     "ACACPCEFFD",
+    "ACACPCOLT",     "ACACTHICK",    "ACCSEFFSN",     "ACCSTHICK",     "ACPCEFFD",
+    "ACPCOLT",       "DISCOUNTRATE", "EXISTEFSNSUM",  "BOLFUTDEPTH",   "UBOLFUTDEPTH",
+    "ACCSFUTSN",     "ACACFUTSN",    "TrRE18tt",      "TrFE18tt",      "AVGNDTRM",
+    "AVGNDTEFFEP",   "AVGBACKL",     "AVGSTATK",      "AVGBACKLC",     "AVGSTATKC",
+    "AVGNDTEC",      "AVGNDTE",      "SSN",           "SNEFFTOT",      "ItemTotal2",
+    "ItemTotal3",    "ItemTotal4",   "PrWorthTotal3", "PrWorthTotal4", "PWCostM",
+    "MaintItemCost",
+};
+const std::vector<std::string> kRowKeys = {
+    "TrRE18",    "TrFE18", "InitialItemCost", "RehabItemCost",   "PWCostR",      "EXISTEFSN",
+    "NDTRM",     "NDTEFFEP", "AREA",          "BACKL",           "DYNK",         "STATK",
+    "NDTE",      "AREAC",  "BACKLC",          "STATKC",          "DYNKC",        "NDTEC",
+    "LDLayerStructNo", "LDAdditThick", "InitialItem",
+};
+
 TEST(KeyVocabulary, DispatchersActOnExactlyTheVocabularyInOrder) {
-    EXPECT_EQ(DispatchedScalarKeys(), ScalarKeys());
-    EXPECT_EQ(DispatchedRowKeys(), RowKeys());
-    EXPECT_EQ(ScalarKeys().size(), 41u);
-    EXPECT_EQ(RowKeys().size(), 21u);
-    for (const std::string& k : RowKeys()) {
-        EXPECT_EQ(std::count(ScalarKeys().begin(), ScalarKeys().end(), k), 0) << k;
-        EXPECT_EQ(std::count(RowKeys().begin(), RowKeys().end(), k), 1) << k;
-    }
-    for (const std::string& k : ScalarKeys()) {
-        EXPECT_EQ(std::count(ScalarKeys().begin(), ScalarKeys().end(), k), 1) << k;
-    }
+    EXPECT_EQ(DispatchedScalarKeys(), kScalarKeys);
+    EXPECT_EQ(DispatchedRowKeys(), kRowKeys);
+    EXPECT_EQ(ScalarKeys(), kScalarKeys);
+    EXPECT_EQ(RowKeys(), kRowKeys);
 }
 
 class FixedScreen : public ScreenContext {

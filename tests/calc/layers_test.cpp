@@ -24,26 +24,23 @@ TEST(CompositeK, Values) {
     const struct {
         const char* what;
         double mrsg, mrsb, sbd, sgd, ls;
-        bool metric;
         std::optional<double> k;
     } cases[] = {
-        {"subgrade alone", 3000, 0, 0, 0, 0, false, 3000 / 19.4},
-        {"base modulus without thickness", 3000, 30000, 0, 0, 0, false, 3000 / 19.4},
-        {"thickness without base modulus", 3000, 0, 6, 0, 0, false, 3000 / 19.4},
-        {"loss of support 1", 1940, 0, 0, 0, 1, false, std::pow(100.0, 0.795)},
-        {"loss of support 2", 1940, 0, 0, 0, 2, false, std::pow(100.0, 0.61)},
-        {"loss of support 3", 1940, 0, 0, 0, 3, false, std::pow(100.0, 0.47)},
-        {"loss of support 4", 1940, 0, 0, 0, 4, false, 100.0},
-        {"no subgrade", 0, 30000, 6, 5, 1, false, std::nullopt},
-        {"metric ignores the corrections", 30, 30000, 6, 5, 1, true, 30 / 0.477},
-        {"metric, no subgrade", 0, 0, 0, 0, 0, true, std::nullopt},
+        {"subgrade alone", 3000, 0, 0, 0, 0, 3000 / 19.4},
+        {"base modulus without thickness", 3000, 30000, 0, 0, 0, 3000 / 19.4},
+        {"thickness without base modulus", 3000, 0, 6, 0, 0, 3000 / 19.4},
+        {"loss of support 1", 1940, 0, 0, 0, 1, std::pow(100.0, 0.795)},
+        {"loss of support 2", 1940, 0, 0, 0, 2, std::pow(100.0, 0.61)},
+        {"loss of support 3", 1940, 0, 0, 0, 3, std::pow(100.0, 0.47)},
+        {"loss of support 4", 1940, 0, 0, 0, 4, 100.0},
+        {"no subgrade", 0, 30000, 6, 5, 1, std::nullopt},
         // corrections whose logarithm has no value are skipped
-        {"negative base thickness", 3000, 30000, -6, 0, 0, false, 3000 / 19.4},
-        {"negative foundation depth", 3000, 0, 0, -5, 0, false, 3000 / 19.4},
-        {"negative subgrade", -1940, 30000, 6, 5, 1, false, -100.0},
+        {"negative base thickness", 3000, 30000, -6, 0, 0, 3000 / 19.4},
+        {"negative foundation depth", 3000, 0, 0, -5, 0, 3000 / 19.4},
+        {"negative subgrade", -1940, 30000, 6, 5, 1, -100.0},
     };
     for (const auto& c : cases) {
-        auto k = CompositeKValue(c.mrsg, c.mrsb, c.sbd, c.sgd, c.ls, c.metric);
+        auto k = CompositeKValue(c.mrsg, c.mrsb, c.sbd, c.sgd, c.ls);
         ASSERT_EQ(k.has_value(), c.k.has_value()) << c.what;
         if (k) {
             EXPECT_NEAR(*k, *c.k, 1e-9 * std::fabs(*c.k)) << c.what;
@@ -51,18 +48,25 @@ TEST(CompositeK, Values) {
     }
 }
 
-TEST(CompositeK, CorrectionsFollowTheirEquations) {
-    const double mrsg = 5000, mrsb = 30000, sbd = 8, sgd = 5;
-    const double ls = std::log(sbd), lg = std::log(mrsg), lb = std::log(mrsb);
-    const double withBase = std::exp(-2.807 + 0.1253 * ls * ls + 1.062 * lg + 0.1282 * ls * lb -
-                                     0.4144 * ls - 0.0581 * lb - 0.1317 * ls * lg);
-    EXPECT_NEAR(*CompositeKValue(mrsg, mrsb, sbd, 0, 0, false), withBase, 1e-9 * withBase);
-    const double ld = std::log(12 * sgd);
-    const double withRock =
-        std::exp(5.303 + 0.071 * ld * lg + 1.366 * std::log(withBase) - 0.9187 * ld - 0.6837 * lg);
-    EXPECT_NEAR(*CompositeKValue(mrsg, mrsb, sbd, sgd, 0, false), withRock, 1e-9 * withRock);
-    EXPECT_NEAR(*CompositeKValue(mrsg, mrsb, sbd, sgd, 2, false), std::pow(withRock, 0.61),
-                1e-9 * withRock);
+TEST(CompositeK, CorrectionsGiveWorkedValues) {
+    // Worked by hand to 0.1 pci, each step from the one before: the subbase, a rigid foundation
+    // 5 ft down, then loss of support.
+    const struct {
+        const char* what;
+        double mrsg, mrsb, sbd, sgd, ls;
+        double k;
+    } cases[] = {
+        {"6 in subbase of 20,000 psi on 7,000 psi", 7000, 20000, 6, 0, 0, 352.7},
+        {"the same, bedrock at 5 ft", 7000, 20000, 6, 5, 0, 434.6},
+        {"the same, loss of support 1", 7000, 20000, 6, 5, 1, 125.1},
+        {"5,000 psi, bedrock at 5 ft", 5000, 0, 0, 5, 0, 323.2},
+        {"the same, loss of support 2", 5000, 0, 0, 5, 2, 33.9},
+    };
+    for (const auto& c : cases) {
+        auto k = CompositeKValue(c.mrsg, c.mrsb, c.sbd, c.sgd, c.ls);
+        ASSERT_TRUE(k.has_value()) << c.what;
+        EXPECT_NEAR(*k, c.k, 0.05) << c.what;
+    }
 }
 
 TEST(CompositeK, TextsOfTheCalculator) {
@@ -70,15 +74,15 @@ TEST(CompositeK, TextsOfTheCalculator) {
         CompositeKInput in;
         const char* text;
     } cases[] = {
-        {{"3000", "", "", "", "", false, ""}, "154.6"},
-        {{"3,000", "", "", "", "0", false, ""}, "154.6"},
-        {{"1940", "", "", "", "1", false, ""}, "38.9"},
-        {{"1940", "", "", "", "3", false, ""}, "8.7"},
-        {{"30", "30000", "6", "5", "1", true, ""}, "62.9"},
-        {{"194000", "", "", "", "", false, ""}, "10,000.0"},
-        {{"", "30000", "6", "", "", false, ""}, ""},
-        {{"abc", "", "", "", "", false, ""}, ""},
-        {{"1e400", "", "", "", "", false, ""}, ""},
+        {{"3000", "", "", "", "", ""}, "154.6"},
+        {{"3,000", "", "", "", "0", ""}, "154.6"},
+        {{"1940", "", "", "", "1", ""}, "38.9"},
+        {{"1940", "", "", "", "3", ""}, "8.7"},
+        {{"7000", "20000", "6", "", "", ""}, "352.7"},
+        {{"194000", "", "", "", "", ""}, "10,000.0"},
+        {{"", "30000", "6", "", "", ""}, ""},
+        {{"abc", "", "", "", "", ""}, ""},
+        {{"1e400", "", "", "", "", ""}, ""},
     };
     for (const auto& c : cases) EXPECT_EQ(CalcCompositeK(c.in), c.text) << c.in.mrsg;
 }
@@ -187,7 +191,7 @@ TEST_F(LayersStoreTest, KeysReachTheirRoutinesThroughTheDispatchers) {
 TEST_F(LayersStoreTest, EmptyResultClearsTheCallersTarget) {
     Set("EXISTK", 250);
     db().Execute("UPDATE Project SET SValue = '250' WHERE Name = 'EXISTK'");
-    CompositeKInput in{"3000", "", "", "", "", false, "EXISTK"};
+    CompositeKInput in{"3000", "", "", "", "", "EXISTK"};
     EXPECT_EQ(CalcCompositeK(in), "154.6");
     EXPECT_EQ(Num("EXISTK"), 250.0);  // a result leaves the target to the calculator's hand-back
     in.mrsg = "";

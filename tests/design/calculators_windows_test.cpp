@@ -133,13 +133,20 @@ TEST_F(CalculatorTest, SoilModulusHandsBackOnlyItsOwnEstimate) {
 // --- composite k-value -----------------------------------------------------------------------
 
 TEST_F(CalculatorTest, CompositeKOnEveryChange) {
+    // Metric boxes (MPa, mm, m) give the English procedure's k in MPa/m: 3,000 psi = 20.684 MPa
+    // gives 154.6 pci = 42.0 MPa/m.
     const struct {
         bool metric;
         const char *mrsg, *mrsb, *sbd, *sgd, *ls, *k;
     } cases[] = {
-        {false, "3000", "", "", "", "", "154.6"},   {false, "1940", "", "", "", "1", "38.9"},
-        {false, "1940", "", "", "", "3", "8.7"},    {false, "", "", "", "", "", ""},
-        {true, "30", "300", "6", "2", "1", "62.9"},
+        {false, "3000", "", "", "", "", "154.6"},
+        {false, "1940", "", "", "", "1", "38.9"},
+        {false, "1940", "", "", "", "3", "8.7"},
+        {false, "", "", "", "", "", ""},
+        {false, "7000", "20000", "6", "5", "1", "125.1"},
+        {true, "20.684", "", "", "", "", "42.0"},
+        {true, "30", "", "", "", "", "60.9"},
+        {true, "48.263", "137.895", "152.4", "1.524", "1", "34.0"},
     };
     for (const auto& c : cases) {
         kv::store::MetricFlag = c.metric ? -1 : 0;

@@ -116,6 +116,7 @@ TEST_F(GridTest, EditedCellsAreCheckedBeforeTheyAreWritten) {
     };
     const Case cases[] = {
         {1, "abc", false, "Please enter valid numeric value.", "Value"},
+        {4, "1,5000", false, "Please enter valid numeric value.", "Value"},  // a decimal comma
         {0, "Crushed Stone Base", true, "", ""},  // the exempt column takes text
         {1, "25", false, "Warning: Input out of range. Enter value between 0 and 20", "Karvel"},
         {1, "20", true, "", ""},     // a bound is accepted

@@ -272,6 +272,17 @@ TEST_F(HelpTest, FocusingTheBoxEmptiesAZeroAndAnEditIsCheckedAndStoredWhenLeft) 
     h->setFocusTo(h->command1);
     Pump();
     EXPECT_EQ(R("E2DEPTH").toDouble(), 12.5);
+
+    // A decimal comma is no number: refused, not read as 125.
+    dialogs().calls.clear();
+    h->setFocusTo(h->textBox);
+    Pump();
+    h->textBox->setText("1,25");
+    h->setFocusTo(h->command1);
+    Pump();
+    ASSERT_EQ(dialogs().calls.size(), 1u);
+    EXPECT_EQ(dialogs().calls[0].text, "Please enter valid numeric value.");
+    EXPECT_NE(R("E2DEPTH").toDoubleOr(0), 125);
 }
 
 }  // namespace

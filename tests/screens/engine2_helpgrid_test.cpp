@@ -100,6 +100,8 @@ TEST_F(HelpGridTest, EntriesAreCheckedAndAnUntouchedCellKeepsItsValue) {
         {"emptied by the user", 1, Variant(8.33), "", "", Null},
         {"not a number", 1, Variant(8.33), "abc", "Please enter valid numeric value.",
          Variant(8.33)},
+        {"a decimal comma", 1, Variant(8.33), "8,5", "Please enter valid numeric value.",
+         Variant(8.33)},
         {"above the range", 1, Variant(8.33), "25",
          "Warning: Input out of range. Enter value between 0 and 20", Variant(8.33)},
         {"a bound", 1, Variant(8.33), "20", "", Variant(20.0)},

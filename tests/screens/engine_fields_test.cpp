@@ -45,6 +45,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // Not a number: refused with its title, stored value emptied, nothing else.
         CommitCase{"TThick", "abc", 5, "Please enter valid numeric value.", "Value", N, "", false},
+        // A decimal comma typed by habit is no number, not a ten times larger one.
+        CommitCase{"TThick", "7,25", 5, "Please enter valid numeric value.", "Value", N, "", false},
+        CommitCase{"TPlain", "72,5", 5, "Please enter valid numeric value.", "Value", N, "", false},
         // Digit grouping is read whole: 1000 is above 500.
         CommitCase{"TBig", "1,000", 100,
                    "Warning: Input out of range. Enter value between 0 and 500", "Karvel", 100.0,
