@@ -60,6 +60,11 @@ AcOverlayCoefChart::AcOverlayCoefChart() : Form(kAcOverlayCoefWindow) {
         if (formatting_ || textBox_->hasFocus()) return;
         saved_ = textBox_->text();
         setFieldChanged(false);
+        // The hand-over names the units last; a unit-less coefficient shows none.
+        queue([this] {
+            auto* units = qobject_cast<QLabel*>(controlByName("Units"));
+            if (units && units->text() == "No Units") units->clear();
+        });
     });
 
     auto* value = new QHBoxLayout;
@@ -91,7 +96,11 @@ void AcOverlayCoefChart::formActivate() {
             kRowsSql, db::RecordsetType::Snapshot, {screen, field, caller});
     });
     setFieldChanged(false);
-    vb::SkipFailure([&] { screens::SetUnitsCaption(qobject_cast<QLabel*>(controlByName("Units"))); });
+    vb::SkipFailure([&] {
+        auto* units = qobject_cast<QLabel*>(controlByName("Units"));
+        screens::SetUnitsCaption(units);
+        if (units->text() == "No Units") units->clear();
+    });
     saved_ = textBox_->text();
 }
 

@@ -204,7 +204,7 @@ QGridLayout* FieldRows(screens::ScreenForm& form, const QVector<FieldSpec>& fiel
             box->setFocusPolicy(Qt::ClickFocus);
         }
         if (f.unitCaption) rows->addWidget(UnitLabel(form, f.variable, f.unitCaption, &form), row, 2);
-        if (f.note) rows->addWidget(new QLabel(f.note, &form), row, 2);
+        if (f.note) rows->addWidget(new QLabel(f.note, &form), row, 3);
     }
     return rows;
 }
@@ -376,7 +376,8 @@ void SlabDeflectionScreen::formLoad() {
 void SlabDeflectionScreen::formActivate() {
     vb::SkipFailure([&] { screens::LoadScreenFields(*this); });
     LayOutGridColumns(*grid_, QVector<int>(layout_.columns.size(), 820), kTestPoints);
-    vb::SkipFailure([&] { RecalcDeflectionScreen(*this, kTestPoints); });
+    FitFrameToContents(*this);
+    // The defaults come first, so that the points are computed with them.
     const QString poisson = layout_.leftFields[1].control;
     if (box(poisson)->text().isEmpty()) {
         vb::SkipFailure([&] { store::SetProjectRValue(poisson.toStdString(), 0.15); });
@@ -386,6 +387,7 @@ void SlabDeflectionScreen::formActivate() {
         vb::SkipFailure([] { store::SetProjectRValue("BOND", 0); });
         box("BOND")->setText("0");
     }
+    vb::SkipFailure([&] { RecalcDeflectionScreen(*this, kTestPoints); });
     const int own = screens::FormFieldIndex(*this);
     if (own >= 0) {
         screens::CurrentFieldIndex = static_cast<int16_t>(own);
@@ -488,6 +490,7 @@ void FlexibleDeflectionScreen::formLoad() {
 void FlexibleDeflectionScreen::formActivate() {
     vb::SkipFailure([&] { screens::LoadScreenFields(*this); });
     LayOutGridColumns(*grid_, kFlexibleWidths, kTestPoints);
+    FitFrameToContents(*this);
     // The total thickness of the existing layers is stored as it is; only its display is
     // rounded.
     vb::SkipFailure([&] { store::SetProjectRValue("NDTEFFD", ExistingLayerThickness()); });

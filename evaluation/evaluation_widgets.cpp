@@ -94,9 +94,11 @@ void LayOutGridColumns(screens::Grid& grid, const QVector<int>& widthsTwips, int
     constexpr int kPadding = 14;
     int width = grid.verticalHeader()->sizeHint().width() + 2 * grid.frameWidth();
     int headerHeight = fm.height() + kPadding;
+    // Room for the widest number the formats show.
+    const int numberWidth = grid.fontMetrics().horizontalAdvance(QStringLiteral("00,000.00")) + 8;
     for (int i = 0; i < widthsTwips.size() && i < grid.columnCount(); ++i) {
         const QString caption = grid.column(i).caption.trimmed();
-        int w = screens::Form::twipsToPixels(widthsTwips[i]);
+        int w = std::max(screens::Form::twipsToPixels(widthsTwips[i]), numberWidth);
         for (const QString& word : caption.split(' ', Qt::SkipEmptyParts))
             w = std::max(w, fm.horizontalAdvance(word) + kPadding);
         grid.setColumnWidth(i, w);
@@ -105,6 +107,8 @@ void LayOutGridColumns(screens::Grid& grid, const QVector<int>& widthsTwips, int
                                            Qt::AlignCenter | Qt::TextWordWrap, caption);
         headerHeight = std::max(headerHeight, text.height() + kPadding / 2);
     }
+    // The heading may wrap onto one line more than measured here.
+    headerHeight += fm.height();
     header->setMinimumHeight(headerHeight);
     const int height = rows * grid.verticalHeader()->defaultSectionSize();
     grid.setMinimumSize(width, headerHeight + height + 2 * grid.frameWidth());

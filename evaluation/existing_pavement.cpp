@@ -215,7 +215,6 @@ ExistingFlexibleScreen::ExistingFlexibleScreen() : ScreenForm(kExistingFlexibleW
     units->addWidget(new QLabel("Thickness:", frame));
     units->addWidget(addUnitLabel("EXISTLT", new QLabel("inches", frame)));
     units->addSpacing(20);
-    units->addWidget(new QLabel("Structural number:", frame));
     units->addWidget(addUnitLabel("EXISTEFSN", new QLabel("ESN", frame)));
     units->addStretch(1);
     auto* rows = new QGridLayout;
@@ -313,6 +312,7 @@ void ExistingFlexibleScreen::formActivate() {
     hiddenText("Dim2")->clear();
     ScreenForm::formActivate();
     LayOutGridColumns(*grid_, {2000, 840, 840, 840, 1800}, kLayerRows);
+    FitFrameToContents(*this);
     vb::SkipFailure([&] { screens::RecalcGridScreenOutputs(*this); });
 }
 
@@ -377,7 +377,6 @@ ConditionSurveyHelp::ConditionSurveyHelp() : ScreenForm(kConditionSurveyWindow) 
     units->addWidget(new QLabel("Thickness:", frame));
     units->addWidget(addUnitLabel("ExistLT", new QLabel("inches", frame)));
     units->addSpacing(20);
-    units->addWidget(new QLabel("Structural number:", frame));
     units->addWidget(addUnitLabel("EXISTEFSN", new QLabel("ESN", frame)));
     units->addStretch(1);
     auto* frameLayout = new QVBoxLayout(frame);
@@ -475,6 +474,7 @@ void ConditionSurveyHelp::formLoad() {
 
 void ConditionSurveyHelp::formActivate() {
     vb::SkipFailure([&] { screens::LoadScreenFields(*this); });
+    FitFrameToContents(*this);
     // The opener names the variable that receives the total.
     vb::SkipFailure([&] {
         hiddenText("FieldName")->setText(QString::fromStdString(ProjectText("FieldName")));

@@ -143,6 +143,20 @@ TEST_F(DeflectionTest, ResultsFollowEveryInputTheyDependOn) {
     }
 }
 
+TEST_F(DeflectionTest, DefaultPoissonRatioEntersThePointsAtOnce) {
+    setScalar("EXISTDEPTH", "10");
+    auto* s = open<SlabDeflectionScreen>("ReDfR");
+    type(s, "Radius", "5.9");
+    EnterRow(s->grid(), 1, {"9000", "4", "3.5", "3", "2.5"});
+    type(s, "Poisson", "");
+    EXPECT_TRUE(std::isnan(At("NDTE", 1))) << "no modulus without Poisson's ratio";
+    close("ReDfR");
+    s = open<SlabDeflectionScreen>("ReDfR");
+    EXPECT_EQ(text(s, "Poisson"), "0.15");
+    EXPECT_NEAR(At("NDTE", 1), 3087, 1);
+    EXPECT_EQ(text(s, "AVGNDTE"), "3,087");
+}
+
 TEST_F(DeflectionTest, CompositeCentreDeflectionLosesTheAcCompression) {
     const struct {
         const char* bond;
