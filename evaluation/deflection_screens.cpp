@@ -31,7 +31,7 @@ namespace {
 
 constexpr int kTestPoints = 5;
 
-struct GridColumnSpec {
+struct GridColumnDef {
     const char* variable;
     const char* heading;
     const char* unitCaption;  // nullptr: no unit label over the column
@@ -40,7 +40,7 @@ struct GridColumnSpec {
 
 // A single field of the screen: its control name and Tag (the variable), caption and units.
 enum class FieldKind { Input, Shown, GreyInput };
-struct FieldSpec {
+struct FieldDef {
     const char* control;
     const char* variable;
     const char* caption;
@@ -49,7 +49,7 @@ struct FieldSpec {
     const char* note;  // text beside the box, or nullptr
 };
 
-struct AverageSpec {
+struct AverageDef {
     const char* control;
     const char* variable;
     int column;  // the grid column it stands under
@@ -61,9 +61,9 @@ struct DeflectionLayout {
     const char* window;
     const char* caption;
     int widthTwips, heightTwips;
-    QVector<FieldSpec> leftFields, rightFields;
-    QVector<GridColumnSpec> columns;
-    QVector<AverageSpec> averages;
+    QVector<FieldDef> leftFields, rightFields;
+    QVector<GridColumnDef> columns;
+    QVector<AverageDef> averages;
     const char* firstField;
     bool initScreen;  // runs the screen check of the field protocol at Load
     bool bondDefault;
@@ -183,10 +183,10 @@ QLabel* UnitLabel(screens::ScreenForm& form, const char* variable, const char* c
 }
 
 // The single fields of one column of the screen's head.
-QGridLayout* FieldRows(screens::ScreenForm& form, const QVector<FieldSpec>& fields) {
+QGridLayout* FieldRows(screens::ScreenForm& form, const QVector<FieldDef>& fields) {
     auto* rows = new QGridLayout;
     rows->setColumnStretch(0, 1);
-    for (const FieldSpec& f : fields) {
+    for (const FieldDef& f : fields) {
         const int row = rows->rowCount();
         auto* label = new QLabel(f.caption, &form);
         auto* box = new QLineEdit(&form);
@@ -209,7 +209,7 @@ QGridLayout* FieldRows(screens::ScreenForm& form, const QVector<FieldSpec>& fiel
     return rows;
 }
 
-QLineEdit* AverageBox(screens::ScreenForm& form, const AverageSpec& a) {
+QLineEdit* AverageBox(screens::ScreenForm& form, const AverageDef& a) {
     auto* box = GreyOutputBox(&form);
     form.addControl(box, a.control, a.variable);
     return box;
@@ -223,7 +223,7 @@ long CurrentRow(const screens::Grid& grid) {
 // The grid's events: a written cell recomputes its row and the averages, a deleted row the
 // averages.
 void BindDeflectionGrid(screens::ScreenForm& form, screens::Grid& grid,
-                        const QVector<AverageSpec>& averages) {
+                        const QVector<AverageDef>& averages) {
     screens::GridBindingOptions options;
     screens::BindGridEvents(form, grid, options);
     auto remove = grid.onRowDelete;
@@ -231,7 +231,7 @@ void BindDeflectionGrid(screens::ScreenForm& form, screens::Grid& grid,
         sys::BusyScope busy;
         remove(row, cancel);
         if (!cancel) {
-            for (const AverageSpec& a : averages) {
+            for (const AverageDef& a : averages) {
                 vb::SkipFailure([&] { calc::CalcVariable(a.variable, vb::Variant(a.variable)); });
                 if (auto* box = qobject_cast<QLineEdit*>(form.controlByName(a.control)))
                     box->setText(QString::fromStdString(
@@ -253,11 +253,11 @@ void DeflectionHelp(screens::ScreenForm& form, screens::Grid& grid, const QStrin
     screens::ShowFieldHelp(form);
 }
 
-screens::Grid* MakeGrid(screens::ScreenForm& form, const QVector<GridColumnSpec>& specs) {
+screens::Grid* MakeGrid(screens::ScreenForm& form, const QVector<GridColumnDef>& specs) {
     auto* grid = new screens::Grid(&form);
     form.addControl(grid, "Grid");
     QVector<screens::GridColumn> columns;
-    for (const GridColumnSpec& s : specs) {
+    for (const GridColumnDef& s : specs) {
         screens::GridColumn c;
         c.dataField = s.variable;
         c.caption = s.heading;
@@ -334,7 +334,7 @@ SlabDeflectionScreen::SlabDeflectionScreen(bool composite)
         units->setItem(i, UnitLabel(*this, layout_.columns[i].variable,
                                     layout_.columns[i].unitCaption, units));
     auto* averages = new ColumnStrip(grid_, this, new QLabel("Average", this));
-    for (const AverageSpec& a : layout_.averages) averages->setItem(a.column, AverageBox(*this, a));
+    for (const AverageDef& a : layout_.averages) averages->setItem(a.column, AverageBox(*this, a));
 
     QPushButton* ok = AddCloseButton(*this, "cmdClose");
     auto* help = new QPushButton(kHelpButtonCaption, this);
@@ -403,7 +403,7 @@ void SlabDeflectionScreen::controlLostFocus(QWidget* control) {
 
 void SlabDeflectionScreen::helpClicked() {
     QStringList inputs;
-    for (const GridColumnSpec& c : layout_.columns)
+    for (const GridColumnDef& c : layout_.columns)
         if (!c.output) inputs << c.variable;
     DeflectionHelp(*this, *grid_, inputs);
 }
@@ -412,13 +412,13 @@ void SlabDeflectionScreen::helpClicked() {
 // ReDfF
 
 namespace {
-const QVector<GridColumnSpec> kFlexibleColumns = {
+const QVector<GridColumnDef> kFlexibleColumns = {
     {"NDTLOADF", "Load ", "lbs", false}, {"D0F", "d0 ", "mils", false},
     {"DR", "dr  ", "mils", false},       {"Msg", "", nullptr, true},
     {"NDTRM", "Subgrade Mr", "psi", true}, {"NDTEFFEP", "Effective Pavement Mod., EP ", "psi", true},
 };
 const QVector<int> kFlexibleWidths = {990, 990, 990, 980, 2020, 2020};
-const QVector<AverageSpec> kFlexibleAverages = {{"AVGNDTRM", "AVGNDTRM", 4},
+const QVector<AverageDef> kFlexibleAverages = {{"AVGNDTRM", "AVGNDTRM", 4},
                                                 {"AVGNDTEFFEP", "AVGNDTEFFEP", 5}};
 const QStringList kFlexibleRowInputs = {"Radius", "NDTRMC", "NDTR"};
 }  // namespace
@@ -429,7 +429,7 @@ FlexibleDeflectionScreen::FlexibleDeflectionScreen() : ScreenForm(kFlexibleDefle
     addDim2();
     addGroup("Radius", "NDTR");
 
-    const QVector<FieldSpec> fields = {
+    const QVector<FieldDef> fields = {
         {"NDTEFFD", "NDTEFFD", "1) Total Pavement Thickness", "inches", FieldKind::Shown, nullptr},
         {"Radius", "RADIUS", "2) Radius of Load Plate", "inches", FieldKind::Input, nullptr},
         {"NDTRMC", "NDTRMC", "3) Subgrade Mr Correction Factor, C", nullptr, FieldKind::Input,
@@ -453,7 +453,7 @@ FlexibleDeflectionScreen::FlexibleDeflectionScreen() : ScreenForm(kFlexibleDefle
                                         kFlexibleColumns[i].unitCaption, units));
     }
     auto* averages = new ColumnStrip(grid_, this, new QLabel("Average", this));
-    for (const AverageSpec& a : kFlexibleAverages) averages->setItem(a.column, AverageBox(*this, a));
+    for (const AverageDef& a : kFlexibleAverages) averages->setItem(a.column, AverageBox(*this, a));
 
     QPushButton* ok = AddCloseButton(*this, "cmdClose");
     auto* help = new QPushButton(kHelpButtonCaption, this);

@@ -70,6 +70,8 @@ class ConditionSurveyHelp : public screens::ScreenForm {
     Q_OBJECT
   public:
     ConditionSurveyHelp();
+    // The window has no input box: a box's text loaded from the store selects no field.
+    void controlChanged(QWidget*) override {}
     void formLoad() override;
     void formActivate() override;
     void formUnload(bool& cancel) override;

@@ -244,7 +244,7 @@ INSERT INTO Variable (Name, Format, Dim1, Dim2, Units, Low, High, LowMetric, Hig
      'Radius a of the load plate of the deflection test device, 5.9 inches (150 mm) for the '
      || 'usual falling weight deflectometer.',
      'Radius of Load Plate'),
-    ('NDTLOAD', '#,##0', 5, NULL, 'lbs', 0, 30000, 0, 133447,
+    ('NDTLOAD', '#,##0', 5, NULL, 'lbs', 0, 60000, 0, 266893,
      'Test Load',
      'Load of the deflection test at this point, normally about 9,000 lb (40 kN).',
      'Test Load'),
@@ -306,7 +306,7 @@ INSERT INTO Variable (Name, Format, Dim1, Dim2, Units, Low, High, LowMetric, Hig
      'Bonding Condition',
      'Bond between the AC layer and the slab: 0 unbonded (taken when left empty), 1 bonded.',
      'Bonding Condition'),
-    ('NDTLOADC', '#,##0', 5, NULL, 'lbs', 0, 30000, 0, 133447,
+    ('NDTLOADC', '#,##0', 5, NULL, 'lbs', 0, 60000, 0, 266893,
      'Test Load', 'Load of the deflection test at this point.', 'Test Load'),
     ('D0C', '0.00', 5, NULL, 'mils', 0, 100, 0, 2540,
      'Deflection d0', 'Deflection measured at the centre of the load plate on the AC surface.',
@@ -361,7 +361,7 @@ INSERT INTO Variable (Name, Format, Dim1, Dim2, Units, Low, High, LowMetric, Hig
      || '(at least 0.7 times the radius of the stress bulb) for the deflection to come from the '
      || 'subgrade alone.',
      'Distance from Center of Load Plate'),
-    ('NDTLOADF', '#,##0', 5, NULL, 'lbs', 0, 30000, 0, 133447,
+    ('NDTLOADF', '#,##0', 5, NULL, 'lbs', 0, 60000, 0, 266893,
      'Test Load', 'Load P of the deflection test at this point.', 'Test Load'),
     ('D0F', '0.00', 5, NULL, 'mils', 0, 200, 0, 5080,
      'Centre Deflection d0', 'Deflection measured at the centre of the load plate.',

@@ -172,6 +172,29 @@ TEST_F(EvaluationTest, FlexibleHelpOpensTheSoilModulusCalculatorSeededFromTheBox
     }
 }
 
+TEST_F(EvaluationTest, GridHelpServesTheInputColumnsOnly) {
+    const struct {
+        const char* screen;
+        int column;
+        bool cellHelp;  // the help of the selected cell opens
+    } cases[] = {{"ExF", 1, true}, {"ExF", 3, true}, {"ExF", 4, false}, {"SNCHELP", 2, true},
+                 {"SNCHELP", 4, true}};
+    for (const auto& c : cases) {
+        auto* s = open(c.screen);
+        auto* g = qobject_cast<Grid*>(s->controlByName("Grid"));
+        s->setFocusTo(g);
+        QApplication::processEvents();
+        g->setCurrentCell(1, c.column);
+        QApplication::processEvents();
+        press(s, "SSHelp");
+        EXPECT_EQ(WindowRegistry::instance().find("HelpGrid") != nullptr, c.cellHelp)
+            << c.screen << " column " << c.column;
+        close("HelpGrid");
+        close("HelpForm");
+        close(c.screen);
+    }
+}
+
 // --- condition survey ----------------------------------------------------------------------
 
 class ConditionSurveyTest : public EvaluationTest {
