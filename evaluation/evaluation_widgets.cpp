@@ -48,7 +48,8 @@ QLineEdit* AddFieldRow(screens::ScreenForm& form, QGridLayout* rows, const QStri
                        const QString& caption, const char* unitsCaption, bool output) {
     const int row = rows->rowCount();
     auto* label = new QLabel(caption, &form);
-    label->setWordWrap(true);
+    // Short captions stay on one line and widen the window; long ones wrap.
+    label->setWordWrap(caption.size() > 60);
     auto* box = output ? GreyOutputBox(&form) : new QLineEdit(&form);
     box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     box->setMinimumWidth(box->fontMetrics().horizontalAdvance(QStringLiteral("0,000,000.00")) + 12);
@@ -110,8 +111,11 @@ void LayOutGridColumns(screens::Grid& grid, const QVector<int>& widthsTwips, int
     // The heading may wrap onto one line more than measured here.
     headerHeight += fm.height();
     header->setMinimumHeight(headerHeight);
-    const int height = rows * grid.verticalHeader()->defaultSectionSize();
-    grid.setMinimumSize(width, headerHeight + height + 2 * grid.frameWidth());
+    headerHeight = std::max(headerHeight, header->sizeHint().height());
+    QHeaderView* side = grid.verticalHeader();
+    const int rowHeight =
+        std::max(side->defaultSectionSize(), side->count() > 0 ? side->sectionSize(0) : 0);
+    grid.setMinimumSize(width, headerHeight + rows * rowHeight + 2 * grid.frameWidth() + 4);
 }
 
 void UpdateOverlayOptions() {

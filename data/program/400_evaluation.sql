@@ -96,7 +96,7 @@ INSERT INTO Variable (Name, Format, Dim1, Dim2, Units, Low, High, LowMetric, Hig
      'Existing PCC Slab Thickness',
      'Thickness D of the existing portland cement concrete slab, from cores or records.',
      'Existing PCC Slab Thickness'),
-    ('EXISTMR', '#,##0', NULL, NULL, 'psi', 300, 1200, 2.0, 8.3,
+    ('EXISTMR', '#,##0.0', NULL, NULL, 'psi', 300, 1200, 2.0, 8.3,
      'Existing PCC Modulus of Rupture',
      'Mean 28-day modulus of rupture S''c of the existing concrete, typically 550 to 800 psi '
      || '(3.8 to 5.5 MPa), from cores (indirect tensile strength) or records.',

@@ -36,14 +36,17 @@ TEST_F(EvaluationTest, ElasticModulusHelpProposesFromTheModulusOfRupture) {
         const char* screen;
         const char *mr, *ec;     // typed before the help press ("" leaves the box empty)
         const char* storedEc;    // shown by the store afterwards
+        bool metric = false;
     } cases[] = {
         {"ExR", "650", "", "4,387,500"},
         {"ExC", "650", "", "4,387,500"},
         {"ExR", "", "", ""},  // no modulus of rupture: nothing is proposed
         {"ExC", "", "", ""},
         {"ExR", "650", "4,000,000", "4,000,000"},
+        {"ExC", "4.5", "", "30,375", true},  // MPa
     };
     for (const auto& c : cases) {
+        kv::store::MetricFlag = c.metric ? -1 : 0;
         setScalar("EXISTMR", "");
         setScalar("EXISTEC", "");
         auto* s = open(c.screen);
@@ -233,6 +236,21 @@ TEST_F(ConditionSurveyTest, MaterialPresetsTheCoefficientAndOkHandsTheTotalBack)
     auto* exf = open<kv::evaluation::ExistingFlexibleScreen>("ExF");
     EXPECT_EQ(exf->grid()->cellText(2, 0), "Graded Stone Base");
     EXPECT_EQ(exf->grid()->cellText(2, 4), "0.84");
+}
+
+// The total shown in metric units (MSN) is handed back as the structural number it is.
+TEST_F(ConditionSurveyTest, MetricTotalIsHandedBackInEnglishUnits) {
+    kv::store::MetricFlag = -1;
+    auto* h = openFromOverlay();
+    ASSERT_NE(h, nullptr);
+    Grid* g = h->grid();
+    EXPECT_TRUE(EditCell(g, 1, 1, "101.6"));  // mm
+    EXPECT_TRUE(EditCell(g, 1, 2, "1"));
+    EXPECT_TRUE(EditCell(g, 1, 3, "0.44"));
+    EXPECT_EQ(text(h, "SNEFFTOT"), "44.70");
+    press(h, "Command2");
+    EXPECT_NEAR(kv::store::GetProjectRValue("CONDEFFSN"), 1.76, 1e-9);
+    kv::store::MetricFlag = 0;
 }
 
 TEST_F(ConditionSurveyTest, TypingDoesNotStartAnEditOfTheMaterial) {
