@@ -1,0 +1,313 @@
+// The cross-section windows opened as a user opens them, over a new project.
+#include <QLabel>
+#include <QMdiSubWindow>
+#include <sstream>
+
+#include "crosssection/chart_control.h"
+#include "crosssection/cross_section_plots.h"
+#include "crosssection/cross_section_windows.h"
+#include "crosssection/crosssection_windows.h"
+#include "design/design_window_fixture.h"
+#include "screens/unit_switch.h"
+
+namespace {
+
+using kv::crosssection::Cell;
+using kv::crosssection::ChartModel;
+using kv::crosssection::CrossSectionWindow;
+using kv::crosssection::kWhite;
+namespace vb = kv::vb;
+
+// A cell as the data sheet holds it: text, integer or double.
+std::string Show(const Cell& c) {
+    if (auto* s = std::get_if<std::string>(&c)) return "'" + *s + "'";
+    if (auto* i = std::get_if<int>(&c)) return "int " + std::to_string(*i);
+    if (auto* d = std::get_if<double>(&c)) {
+        std::ostringstream o;
+        o << "dbl " << *d;
+        return o.str();
+    }
+    return "<empty>";
+}
+
+std::string Row(const ChartModel& chart, int row) {
+    return Show(chart.cell(row, 1)) + " | " + Show(chart.cell(row, 2)) + " | " +
+           Show(chart.cell(row, 3));
+}
+
+class CrossSectionTest : public kvtest::DesignWindowTest {
+  protected:
+    void SetUp() override {
+        DesignWindowTest::SetUp();
+        kv::crosssection::RegisterCrossSectionWindows();
+    }
+
+    static void set(const char* name, const char* value, vb::Variant layer = vb::Null) {
+        kv::store::SetProjectValue(name, layer, vb::Null, vb::Variant(std::string(value)));
+    }
+
+    // Presses the screen's Cross Section button and returns the window it opened.
+    CrossSectionWindow* crossSectionFrom(const char* screen, const char* button,
+                                         const char* window) {
+        auto* s = open(screen);
+        EXPECT_NE(s, nullptr) << screen;
+        if (!s) return nullptr;
+        press(s, button);
+        auto* w = qobject_cast<CrossSectionWindow*>(
+            kv::screens::WindowRegistry::instance().find(window));
+        EXPECT_NE(w, nullptr) << window;
+        return w;
+    }
+    CrossSectionWindow* show(const char* window) {
+        auto* w = qobject_cast<CrossSectionWindow*>(
+            kv::screens::WindowRegistry::instance().show(window));
+        QApplication::processEvents();
+        return w;
+    }
+    static ChartModel& chart(CrossSectionWindow* w, const char* name = "Chart1") {
+        return w->chartControl(name)->chart();
+    }
+    static QString label(CrossSectionWindow* w, const char* name = "TotalThickness") {
+        return w->label(name)->text();
+    }
+};
+
+TEST_F(CrossSectionTest, RigidDesignInEnglishUnitsFromTheScreensButton) {
+    set("SBD", "6.0");
+    set("DEPTH", "10.0");
+    auto* w = crossSectionFrom("DeR", "Command2", "DeRCS");
+    ASSERT_NE(w, nullptr);
+    const ChartModel& c = chart(w);
+    EXPECT_EQ(w->windowTitle(), "Cross Section");
+    EXPECT_EQ(c.title(), "Rigid Pavement Design Cross Section");
+    EXPECT_TRUE(c.hasTitle());
+    EXPECT_EQ(Row(c, 2), "'Subgrade' | dbl 3 | dbl 3");
+    EXPECT_EQ(Row(c, 3), "'Base Thickness \r6.0 in' | '6.0' | '6.0'");
+    EXPECT_EQ(Row(c, 4), "'PCC Thickness\r10.0 in' | '10.0' | '10.0'");
+    // Row 5 belongs to the combined window only: it keeps the template's blank.
+    EXPECT_EQ(Row(c, 5), "' ' | int 0 | int 0");
+    EXPECT_EQ(label(w), "Total Thickness is 16.0 in");
+    EXPECT_EQ(kv::screens::CurrentForm.data(), w);
+    // Drawn bands: subgrade 3, base 6 and slab 10 of 19.
+    const auto bands = w->chartControl("Chart1")->bands();
+    ASSERT_GE(bands.size(), 3);
+    EXPECT_NEAR(bands[0].upper[1], 100.0 * 3 / 19, 1e-9);
+    EXPECT_NEAR(bands[2].upper[0], 100.0, 1e-9);
+}
+
+TEST_F(CrossSectionTest, RigidDesignInMetricUnitsShowsWholeMillimetres) {
+    set("SBD", "6.0");
+    set("DEPTH", "10.0");
+    kv::store::MetricFlag = -1;
+    auto* w = show("DeRCS");
+    ASSERT_NE(w, nullptr);
+    const ChartModel& c = chart(w);
+    EXPECT_EQ(Row(c, 2), "'Subgrade' | dbl 76.2 | dbl 76.2");
+    EXPECT_EQ(Row(c, 3), "'Base Thickness \r152 mm' | '152' | '152'");
+    EXPECT_EQ(Row(c, 4), "'PCC Thickness\r254 mm' | '254' | '254'");
+    EXPECT_EQ(label(w), "Total Thickness is 406 mm");
+}
+
+TEST_F(CrossSectionTest, NoBaseLeavesItsRowBlankAndTheTotalIsTheSlab) {
+    set("DEPTH", "9.5");
+    auto* w = show("DeRCS");
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(Row(chart(w), 3), "' ' | int 0 | int 0");
+    EXPECT_EQ(label(w), "Total Thickness is 9.5 in");
+}
+
+TEST_F(CrossSectionTest, EmptyFlexibleDesignIsBlankAndWhite) {
+    auto* w = show("DeFCS");
+    ASSERT_NE(w, nullptr);
+    const ChartModel& c = chart(w);
+    EXPECT_EQ(c.title(), "Flexible Design Cross Section");
+    EXPECT_EQ(Row(c, 2), "' ' | int 0 | int 0");
+    for (int row = 3; row <= 8; ++row) {
+        EXPECT_EQ(Row(c, row), "'      ' | int 0 | int 0") << row;
+        EXPECT_EQ(c.seriesFill(row - 1)->fore, kWhite) << row;
+    }
+    EXPECT_EQ(label(w), " ");
+}
+
+TEST_F(CrossSectionTest, FlexibleLayersAreDrawnDeepestFirst) {
+    const char* materials[] = {"Asphalt Concrete", "Granular Base", "Granular Subbase"};
+    const char* thicknesses[] = {"4", "6", "8"};
+    for (int layer = 1; layer <= 3; ++layer) {
+        set("LDLayerMat", materials[layer - 1], vb::Variant(layer));
+        set("LDLayerThick", thicknesses[layer - 1], vb::Variant(layer));
+    }
+    auto* w = crossSectionFrom("DeF", "Command2", "DeFCS");
+    ASSERT_NE(w, nullptr);
+    const ChartModel& c = chart(w);
+    EXPECT_EQ(Row(c, 2), "'Subgrade' | dbl 3 | dbl 3");
+    for (int row = 3; row <= 5; ++row) {
+        EXPECT_EQ(Row(c, row), "'      ' | int 0 | int 0") << row;
+        EXPECT_EQ(c.seriesFill(row - 1)->fore, kWhite);
+    }
+    EXPECT_EQ(Row(c, 6), "'Granular Subbase\r8.0 in' | '8.0' | '8.0'");
+    EXPECT_EQ(Row(c, 7), "'Granular Base\r6.0 in' | '6.0' | '6.0'");
+    EXPECT_EQ(Row(c, 8), "'Asphalt Concrete\r4.0 in' | '4.0' | '4.0'");
+    EXPECT_NE(c.seriesFill(7)->fore, kWhite);
+    EXPECT_EQ(label(w), "Total Thickness is 18.0 in");
+}
+
+TEST_F(CrossSectionTest, AWhitenedLayerGetsItsFillBackWhenItHasAThicknessAfterAUnitSwitch) {
+    auto* w = show("DeFCS");
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(chart(w).seriesFill(7)->fore, kWhite);
+    set("LDLayerMat", "Asphalt Concrete", vb::Variant(1));
+    set("LDLayerThick", "4", vb::Variant(1));
+    kv::screens::ApplyUnitsToCurrentForm("M");
+    const ChartModel& c = chart(w);
+    EXPECT_EQ(Row(c, 8), "'Asphalt Concrete\r102 mm' | '102' | '102'");
+    EXPECT_EQ(c.seriesFill(7), kv::crosssection::Solid({0, 0, 0}));
+    EXPECT_EQ(c.seriesFill(6)->fore, kWhite);
+    EXPECT_EQ(label(w), "Total Thickness is 102 mm");
+}
+
+struct ScaleCase {
+    const char* flexible;
+    const char* rigid;
+    const char* rigidFiller;
+    const char* flexibleFiller;
+};
+
+TEST_F(CrossSectionTest, CombinedWindowDrawsBothPavementsToOneScale) {
+    const ScaleCase cases[] = {
+        // Thicker flexible pavement: the rigid chart is topped up to the flexible total.
+        {"20", "16", "'Legend' | dbl 4 | dbl 4", "'Legend' | int 0 | int 0"},
+        // Equal totals: the flexible chart gets the rigid total as its scale (a number 0).
+        {"16", "16", "'Legend' | int 0 | int 0", "'Legend' | dbl 0 | dbl 0"},
+        {"10", "16", "'Legend' | int 0 | int 0", "'Legend' | dbl 6 | dbl 6"},
+    };
+    for (const ScaleCase& k : cases) {
+        set("LDLayerThick", k.flexible, vb::Variant(1));
+        set("DEPTH", k.rigid);
+        auto* w = crossSectionFrom("DeS", "Command2", "DeSCS");
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(Row(chart(w, "Chart2"), 5), k.rigidFiller) << k.flexible << " " << k.rigid;
+        EXPECT_EQ(Row(chart(w, "Chart1"), 9), k.flexibleFiller) << k.flexible << " " << k.rigid;
+        EXPECT_EQ(label(w, "TotalThickness1"),
+                  QString("Total Thickness is %1.0 in").arg(k.rigid));
+        EXPECT_EQ(label(w, "TotalThickness2"),
+                  QString("Total Thickness is %1.0 in").arg(k.flexible));
+        // Both columns reach the same height, so the subgrade slices are equally high.
+        const auto rigid = w->chartControl("Chart2")->bands();
+        const auto flexible = w->chartControl("Chart1")->bands();
+        EXPECT_NEAR(rigid[0].upper[0], flexible[0].upper[0], 1e-9) << k.flexible;
+        ASSERT_TRUE(w->unloadForm());
+        QApplication::processEvents();
+    }
+}
+
+TEST_F(CrossSectionTest, AnOpenWindowKeepsItsDrawingUntilClosed) {
+    set("DEPTH", "10");
+    auto* w = crossSectionFrom("DeR", "Command2", "DeRCS");
+    ASSERT_NE(w, nullptr);
+    set("DEPTH", "12");
+    auto* again = crossSectionFrom("DeR", "Command2", "DeRCS");
+    EXPECT_EQ(again, w);
+    EXPECT_EQ(label(w), "Total Thickness is 10.0 in");
+    QTest::mouseClick(qobject_cast<QPushButton*>(w->controlByName("cmdbClose")), Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(kv::screens::WindowRegistry::instance().find("DeRCS"), nullptr);
+    auto* reopened = crossSectionFrom("DeR", "Command2", "DeRCS");
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_EQ(label(reopened), "Total Thickness is 12.0 in");
+}
+
+TEST_F(CrossSectionTest, UnitSwitchRedrawsOnlyWhileTheWindowIsTheCurrentScreen) {
+    set("DEPTH", "10");
+    auto* w = crossSectionFrom("DeR", "Command2", "DeRCS");
+    ASSERT_NE(w, nullptr);
+    kv::screens::ApplyUnitsToCurrentForm("M");
+    EXPECT_EQ(label(w), "Total Thickness is 254 mm");
+    // The design screen made itself current again: the window keeps its last units.
+    open("DeR");
+    kv::screens::ApplyUnitsToCurrentForm("E");
+    EXPECT_EQ(label(w), "Total Thickness is 254 mm");
+}
+
+TEST_F(CrossSectionTest, WindowsTakeTheirSizeAndAreCentred) {
+    auto* w = show("DeSCS");
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->subWindow()->size(), QSize(10455 / 15, 6780 / 15));
+    auto* r = show("OvAACS");
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r->subWindow()->size(), QSize(7035 / 15, 6735 / 15));
+    const int viewport = area_->viewport()->width();
+    EXPECT_EQ(r->subWindow()->x(), (viewport * 15 - 7035) / 2 / 15);
+}
+
+TEST(CrossSectionCentring, HalvesTheDifferenceDroppingTheRemainder) {
+    using kv::crosssection::CentreOffsetTwips;
+    EXPECT_EQ(CentreOffsetTwips(12000, 7035), 2482);
+    EXPECT_EQ(CentreOffsetTwips(12001, 7035), 2483);
+    EXPECT_EQ(CentreOffsetTwips(7000, 7035), -17);
+    EXPECT_EQ(CentreOffsetTwips(6000, 7035), -517);
+}
+
+TEST_F(CrossSectionTest, UnbondedOverlayDrawsTheInterlayerOutsideTheTotal) {
+    set("EXISTDEPTH", "10.0");
+    set("UBOLDEPTH", "8.0");
+    auto* w = show("OvUPCS");
+    ASSERT_NE(w, nullptr);
+    const ChartModel& c = chart(w);
+    EXPECT_EQ(c.title(), "Unbonded PCC Overlay Cross Section");
+    EXPECT_EQ(Row(c, 2), "'Existing Subbase and Subgrade' | dbl 3 | dbl 3");
+    EXPECT_EQ(Row(c, 3), "'Existing PCC Thickness\r10.0 in' | '10.0' | '10.0'");
+    EXPECT_EQ(Row(c, 4), "'Interlayer' | dbl 2 | dbl 2");
+    EXPECT_EQ(Row(c, 5), "'Unbonded PCC Thickness  \r8.0 in' | '8.0' | '8.0'");
+    EXPECT_EQ(label(w), "Total Thickness  18.0 in");
+}
+
+TEST_F(CrossSectionTest, UnbondedOverlayWithoutOverlayBlanksBothOverlayRows) {
+    set("EXISTDEPTH", "10.0");
+    auto* w = show("OvUPCS");
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(Row(chart(w), 4), "' ' | int 0 | int 0");
+    EXPECT_EQ(Row(chart(w), 5), "' ' | int 0 | int 0");
+    EXPECT_EQ(Row(chart(w), 2), "'Existing Subbase and Subgrade' | dbl 3 | dbl 3");
+}
+
+TEST_F(CrossSectionTest, OverlayChartsOnExistingLayers) {
+    set("EXISTMAT", "Asphalt Concrete", vb::Variant(1));
+    set("EXISTLT", "5", vb::Variant(1));
+    set("ACACTHICK", "-1");
+    set("WTDEPTH", "-1");
+    auto* aa = show("OvAACS");
+    ASSERT_NE(aa, nullptr);
+    // A negative AC overlay is drawn (its test is "not 0"); a negative whitetopping is not.
+    EXPECT_EQ(Row(chart(aa), 9), "'AC Overlay \r-1.0 in' | '-1.0' | '-1.0'");
+    EXPECT_EQ(Row(chart(aa), 8), "'Asphalt Concrete\r5.0 in' | '5.0' | '5.0'");
+    EXPECT_EQ(label(aa), "Total Thickness  4.0 in");
+    auto* wt = show("OvWTCS");
+    ASSERT_NE(wt, nullptr);
+    EXPECT_EQ(Row(chart(wt), 9), "' ' | int 0 | int 0");
+    EXPECT_NE(chart(wt).seriesFill(8)->fore, kWhite);
+    EXPECT_EQ(label(wt), "Total Thickness  5.0 in");
+}
+
+TEST_F(CrossSectionTest, ScalarOverlayChartsOnPcc) {
+    set("EXISTDEPTH", "9");
+    set("BOLDEPTH", "3");
+    set("SUBLT", "6");
+    set("ACPCOLT", "4");
+    auto* bonded = show("OvBPCS");
+    ASSERT_NE(bonded, nullptr);
+    EXPECT_EQ(Row(chart(bonded), 4), "'Bonded PCC Thickness  \r3.0 in' | '3.0' | '3.0'");
+    EXPECT_EQ(label(bonded), "Total Thickness  12.0 in");
+    auto* pcc = show("OvAPCS");
+    ASSERT_NE(pcc, nullptr);
+    EXPECT_EQ(Row(chart(pcc), 3), "'Subbase  \r6.0 in' | '6.0' | '6.0'");
+    EXPECT_EQ(Row(chart(pcc), 5), "'AC Overlay Thickness  \r4.0 in' | '4.0' | '4.0'");
+    EXPECT_EQ(label(pcc), "Total Thickness  19.0 in");
+    // AC on AC/PCC draws its subgrade only for a positive total.
+    set("EXISTDEPTH", "-2");
+    auto* aapc = show("OvAAPCS");
+    ASSERT_NE(aapc, nullptr);
+    EXPECT_EQ(Row(chart(aapc), 2), "' ' | int 0 | int 0");
+    EXPECT_EQ(label(aapc), " ");
+}
+
+}  // namespace
