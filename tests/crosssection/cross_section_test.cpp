@@ -8,6 +8,8 @@
 #include "crosssection/cross_section_windows.h"
 #include "crosssection/crosssection_windows.h"
 #include "design/design_window_fixture.h"
+#include "overlay/overlay_screen.h"
+#include "overlay/overlay_windows.h"
 #include "screens/unit_switch.h"
 
 namespace {
@@ -40,6 +42,7 @@ class CrossSectionTest : public kvtest::DesignWindowTest {
     void SetUp() override {
         DesignWindowTest::SetUp();
         kv::crosssection::RegisterCrossSectionWindows();
+        kv::overlay::RegisterOverlayWindows();
     }
 
     static void set(const char* name, const char* value, vb::Variant layer = vb::Null) {
@@ -285,7 +288,8 @@ TEST_F(CrossSectionTest, OverlayChartsOnExistingLayers) {
     ASSERT_NE(wt, nullptr);
     EXPECT_EQ(Row(chart(wt), 9), "' ' | int 0 | int 0");
     EXPECT_NE(chart(wt).seriesFill(8)->fore, kWhite);
-    EXPECT_EQ(label(wt), "Total Thickness  5.0 in");
+    // The total still counts the negative whitetopping.
+    EXPECT_EQ(label(wt), "Total Thickness  4.0 in");
 }
 
 TEST_F(CrossSectionTest, ScalarOverlayChartsOnPcc) {
@@ -308,6 +312,25 @@ TEST_F(CrossSectionTest, ScalarOverlayChartsOnPcc) {
     ASSERT_NE(aapc, nullptr);
     EXPECT_EQ(Row(chart(aapc), 2), "' ' | int 0 | int 0");
     EXPECT_EQ(label(aapc), " ");
+}
+
+TEST_F(CrossSectionTest, EveryOverlayScreenOpensItsWindowFromItsButton) {
+    set("EXISTDEPTH", "10");
+    const char* screens[] = {"OvAA", "OvAAP", "OvAFP", "OvAP", "OvBP", "OvUP", "OvWT"};
+    for (const char* name : screens) {
+        auto* screen = qobject_cast<kv::overlay::OverlayScreen*>(
+            kv::screens::WindowRegistry::instance().show(name));
+        ASSERT_NE(screen, nullptr) << name;
+        QApplication::processEvents();
+        const auto& d = screen->descriptor();
+        QTest::mouseClick(screen->button(d.crossButton), Qt::LeftButton);
+        QApplication::processEvents();
+        auto* w = qobject_cast<CrossSectionWindow*>(
+            kv::screens::WindowRegistry::instance().find(d.crossSection));
+        ASSERT_NE(w, nullptr) << name;
+        EXPECT_EQ(kv::screens::CurrentForm.data(), w) << name;
+        EXPECT_TRUE(chart(w).hasTitle()) << name;
+    }
 }
 
 }  // namespace
