@@ -212,10 +212,9 @@ INSERT INTO Variable (Name, Format, Dim1, Dim2, Units, Low, High, LowMetric, Hig
      || 'highways, 2.0 for lower traffic roads. It must be below the initial serviceability.',
      'PCC Overlay Terminal Serviceability');
 
--- Values of the existing pavement that these screens show or solve with; the existing-pavement
--- screens own them and their rows take precedence.
-INSERT OR IGNORE INTO Variable (Name, Format, Dim1, Dim2, Units, Low, High, LowMetric,
-                                HighMetric, "Desc", HelpText, HelpHead) VALUES
+-- Values of the existing pavement that only these screens enter.
+INSERT INTO Variable (Name, Format, Dim1, Dim2, Units, Low, High, LowMetric,
+                      HighMetric, "Desc", HelpText, HelpHead) VALUES
     ('EXISTRM2', '#,##0.0', NULL, NULL, 'psi', 1000, 100000, 6.8, 690,
      'Subgrade Resilient Modulus',
      'Effective resilient modulus of the subgrade under the fractured slab. The help button '
