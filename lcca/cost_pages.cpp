@@ -112,24 +112,26 @@ void CostPage::formLoad() {
     }
     setFormSizeTwips(widthTwips_, heightTwips_);
     ScreenForm::formLoad();
-    // A larger font needs a larger frame: grow it, centred again.
-    if (QMdiSubWindow* frame = subWindow()) {
-        const QSize need = frame->size().expandedTo(frame->minimumSizeHint());
-        if (need != frame->size()) {
-            frame->resize(need);
-            if (QMdiArea* area = frame->mdiArea()) {
-                const QSize host = area->viewport()->size();
-                frame->move(std::max(0, (host.width() - need.width()) / 2),
-                            std::max(0, (host.height() - need.height()) / 2));
-            }
-        }
-    }
+    FitFrameToContents(*this);
 }
 
 screens::Form* CostPage::showPage(const char* name) {
     auto& registry = screens::WindowRegistry::instance();
     if (!registry.isRegistered(name)) return nullptr;
     return registry.show(name);
+}
+
+void FitFrameToContents(screens::Form& form) {
+    QMdiSubWindow* frame = form.subWindow();
+    if (!frame) return;
+    const QSize need = frame->size().expandedTo(frame->minimumSizeHint());
+    if (need == frame->size()) return;
+    frame->resize(need);
+    if (QMdiArea* area = frame->mdiArea()) {
+        const QSize host = area->viewport()->size();
+        frame->move(std::max(0, (host.width() - need.width()) / 2),
+                    std::max(0, (host.height() - need.height()) / 2));
+    }
 }
 
 void DeleteCostRow(const QString& screenName, long row, int alternative) {

@@ -100,6 +100,9 @@ class RehabCostsPage : public CostPage {
     int listsMetric_ = 1;
 };
 
+// Grows the window's frame to what its contents need, centred again; nothing when it fits.
+void FitFrameToContents(screens::Form& form);
+
 // Deletes grid row `row` of one alternative on the screen's grid columns (rows below move up
 // whole), without asking.
 void DeleteCostRow(const QString& screenName, long row, int alternative);

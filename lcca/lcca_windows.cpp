@@ -2,6 +2,7 @@
 
 #include "lcca/cost_pages.h"
 #include "lcca/lcca_texts.h"
+#include "lcca/result_windows.h"
 #include "screens/unit_switch.h"
 #include "screens/window_registry.h"
 
@@ -12,6 +13,9 @@ void RegisterLccaWindows() {
     registry.registerWindow(kPavementPageName, [] { return new PavementInfoPage(); });
     registry.registerWindow(kInitialPageName, [] { return new InitialCostsPage(); });
     registry.registerWindow(kRehabPageName, [] { return new RehabCostsPage(); });
+    registry.registerWindow(kSummaryName, [] { return new SummaryWindow(); });
+    registry.registerWindow(kChartName, [] { return new CostChartWindow(); });
+    registry.registerWindow(kHistogramName, [] { return new HistogramWindow(); });
     // A switch of the unit system converts the cost list of the page in force and refills its
     // by-unit lists.
     screens::RegisterUnitRedisplay(kInitialPageName, [](screens::Form& form) {

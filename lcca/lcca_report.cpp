@@ -1,0 +1,47 @@
+#include "lcca/lcca_report.h"
+
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "calc/cost_model.h"
+#include "calc/reliability.h"
+#include "platform/db/database.h"
+#include "platform/vb/skip_failure.h"
+#include "platform/vb/vb_error.h"
+
+namespace kv::lcca {
+
+bool WriteLCCAnalysisReport(db::Database& db) {
+    bool began = false;
+    try {
+        const calc::CostModel m = calc::ComputeCostModel();
+        const std::vector<vb::Variant> values = {
+            vb::Variant(m.a.initial),      vb::Variant(m.b.initial),
+            vb::Variant(m.a.maintRehab),   vb::Variant(m.b.maintRehab),
+            vb::Variant(m.a.total),        vb::Variant(m.b.total),
+            vb::Variant(m.a.inflated),     vb::Variant(m.b.inflated),
+            vb::Variant(m.a.presentWorth), vb::Variant(m.b.presentWorth),
+            vb::Variant(m.a.annualCost),   vb::Variant(m.b.annualCost),
+        };
+        db.BeginTrans();
+        began = true;
+        db.Execute(
+            "UPDATE LCCAnalysis SET InitialCostA = ?, InitialCostB = ?, RehabCostA = ?, "
+            "RehabCostB = ?, TodaysCostA = ?, TodaysCostB = ?, InflatedCostA = ?, "
+            "InflatedCostB = ?, DiscountCostA = ?, DiscountCostB = ?, EUACA = ?, EUACB = ? "
+            "WHERE rowid = (SELECT min(rowid) FROM LCCAnalysis)",
+            values);
+        // The shipped table holds its row; without it nothing was written.
+        if (db.RecordsAffected() != 1)
+            throw vb::VbError(3021, "No current record.");
+        db.CommitTrans();
+        return true;
+    } catch (const std::exception&) {
+        if (began) vb::SkipFailure([&] { db.Rollback(); });
+        calc::ShowMathOverflowError();
+        return false;
+    }
+}
+
+}  // namespace kv::lcca

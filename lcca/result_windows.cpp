@@ -1,0 +1,292 @@
+#include "lcca/result_windows.h"
+
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QTimer>
+#include <QValueAxis>
+#include <QVBoxLayout>
+
+#include "calc/reliability.h"
+#include "lcca/cost_pages.h"
+#include "lcca/lcca_texts.h"
+#include "platform/sys/dialogs.h"
+#include "platform/sys/environment.h"
+#include "platform/vb/convert.h"
+#include "platform/vb/skip_failure.h"
+#include "screens/engine_state.h"
+#include "screens/field_protocol.h"
+
+namespace kv::lcca {
+
+namespace {
+
+constexpr const char* kGrey = "background-color: rgb(192, 192, 192);";
+
+QLineEdit* GreyBox(QWidget* parent, Qt::Alignment align = Qt::AlignRight | Qt::AlignVCenter) {
+    auto* box = new QLineEdit(parent);
+    box->setReadOnly(true);
+    box->setFocusPolicy(Qt::NoFocus);
+    box->setAlignment(align);
+    box->setStyleSheet(kGrey);
+    return box;
+}
+
+QPushButton* OkButton(screens::Form* form, const QString& name, const QString& caption) {
+    auto* ok = new QPushButton(caption, form);
+    ok->setAutoDefault(true);
+    form->addControl(ok, name);
+    QObject::connect(ok, &QPushButton::clicked, form,
+                     [form] { vb::SkipFailure([&] { screens::UnloadForm(*form); }); });
+    return ok;
+}
+
+int Px(double twips) {
+    return static_cast<int>(twips / 15);
+}
+
+// The axes of the cost chart, drawn in twips as designed.
+class ChartCanvas : public QWidget {
+  public:
+    using QWidget::QWidget;
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setPen(QPen(Qt::black, 1));
+        p.drawLine(Px(1110), Px(255), Px(1110), Px(4170));
+        p.drawLine(Px(1110), Px(4155), Px(5340), Px(4155));
+        for (int y : {885, 1245, 1605, 2025, 2445, 2865, 3285, 3705})
+            p.drawLine(Px(1050), Px(y), Px(1110), Px(y));
+    }
+};
+
+}  // namespace
+
+// --- summary ---
+
+SummaryWindow::SummaryWindow() : Form(kSummaryName) {
+    setWindowTitle("Life Cycle Cost Analysis");
+    auto* grid = new QGridLayout;
+    grid->setHorizontalSpacing(8);
+    const char* const columns[] = {"Pavement A", "Pavement B", "Difference A- B"};
+    auto* method = new QLabel("<b>Analysis Method</b>", this);
+    grid->addWidget(method, 0, 0);
+    for (int c = 0; c < 3; ++c) {
+        auto* heading = new QLabel(QString("<b>%1</b>").arg(columns[c]), this);
+        heading->setAlignment(Qt::AlignCenter);
+        grid->addWidget(heading, 0, c + 1);
+    }
+    struct Row {
+        const char* caption;
+        const char* a;
+        const char* b;
+        const char* difference;
+    };
+    const Row rows[] = {
+        {"Initial Costs", "InitialCost1", "InitialCost2", "CostDifference1"},
+        {"Maintenance and Rehabilitation Costs", "RehabCost1", "RehabCost2", "CostDifference3"},
+        {"Total Expenditures", "TodaysCost1", "TodaysCost2", "CostDifference4"},
+        {"Present Worth", "DiscountCost1", "DiscountCost2", "CostDifference6"},
+        {"Annual Cost", "EUAC1", "EUAC2", "CostDifference7"},
+    };
+    int r = 1;
+    for (const Row& row : rows) {
+        grid->addWidget(new QLabel(row.caption, this), r, 0);
+        int c = 1;
+        for (const char* name : {row.a, row.b, row.difference}) {
+            QLineEdit* box = GreyBox(this);
+            box->setMinimumWidth(Px(1185));
+            addControl(box, name, name);
+            grid->addWidget(box, r, c++);
+        }
+        ++r;
+    }
+    for (const char* name : {"InflatedCost1", "InflatedCost2"}) {
+        QLineEdit* box = GreyBox(this);
+        addControl(box, name, name);
+        box->hide();
+    }
+    QPushButton* ok = OkButton(this, "Command3", kOkButton);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(ok);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(grid);
+    layout->addStretch(1);
+    layout->addLayout(buttons);
+}
+
+void SummaryWindow::formLoad() {
+    setSizeTwips(6090, 3840);
+    if (QLayout* l = layout()) setMinimumSize(l->totalMinimumSize());
+    FitFrameToContents(*this);
+    calc::FillLCCSummary(*this);
+}
+
+void SummaryWindow::formKeyPress(int& keyAscii) {
+    screens::EnterKeyToTab(*this, keyAscii);
+}
+
+void SummaryWindow::SetBoxText(const std::string& controlName, const std::string& text) {
+    if (auto* box = qobject_cast<QLineEdit*>(controlByName(QString::fromStdString(controlName))))
+        box->setText(QString::fromStdString(text));
+}
+
+QString SummaryWindow::boxText(const QString& name) const {
+    auto* box = qobject_cast<QLineEdit*>(controlByName(name));
+    return box ? box->text() : QString();
+}
+
+// --- cost chart ---
+
+CostChartWindow::CostChartWindow() : Form(kChartName) {
+    setWindowTitle("Graphs");
+    auto* canvas = new ChartCanvas(this);
+    canvas->setFixedSize(Px(6800) - 10, Px(5400) - 40);
+    QLineEdit* title = GreyBox(canvas, Qt::AlignCenter);
+    title->setGeometry(Px(2070), Px(135), Px(3060), Px(360));
+    addControl(title, "Title", "Title");
+    costA_ = addHiddenText("CostA");
+    costB_ = addHiddenText("CostB");
+    columnA_ = new QLabel("Cost A", canvas);
+    columnA_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    columnA_->setStyleSheet("background-color: rgb(0, 128, 0); color: rgb(64, 64, 64);");
+    addControl(columnA_, "SSCostA");
+    columnB_ = new QLabel("Cost B", canvas);
+    columnB_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    columnB_->setStyleSheet("background-color: rgb(192, 0, 192); color: black;");
+    addControl(columnB_, "SSCostB");
+    const int tops[] = {3600, 3180, 2760, 2340, 1920, 1500, 1125, 765};
+    for (int i = 0; i < 8; ++i) {
+        QLineEdit* label = GreyBox(canvas);
+        label->setGeometry(Px(15), Px(tops[i]), Px(990), Px(285));
+        addControl(label, QString("HValues%1").arg(i));
+        labels_.append(label);
+    }
+    auto* ok = OkButton(this, "cmdClose", kOkButton);
+    ok->setParent(canvas);
+    ok->setGeometry(Px(5610), Px(300), Px(915), Px(400));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(canvas);
+    // Values written while the window is open are drawn at once.
+    for (QLineEdit* cost : {costA_, costB_}) {
+        connect(cost, &QLineEdit::textChanged, this, [this] { vb::SkipFailure([&] { draw(); }); });
+    }
+    draw();
+}
+
+void CostChartWindow::formLoad() {
+    setSizeTwips(6800, 5400);
+}
+
+void CostChartWindow::formActivate() {
+    vb::SkipFailure([&] { draw(); });
+}
+
+void CostChartWindow::draw() {
+    const auto value = [](const QLineEdit* box) {
+        return vb::ParseNumber(box->text().toStdString()).value_or(0.0);
+    };
+    shown_ = LayOutCostChart(value(costA_), value(costB_));
+    columnA_->setGeometry(Px(1665), Px(shown_.topA), Px(1185), Px(shown_.heightA));
+    columnB_->setGeometry(Px(3432), Px(shown_.topB), Px(1140), Px(shown_.heightB));
+    columnA_->setVisible(shown_.heightA > 0);
+    columnB_->setVisible(shown_.heightB > 0);
+    for (int i = 0; i < 8; ++i) labels_[i]->setText(QString::fromStdString(shown_.labels[i]));
+}
+
+QString CostChartWindow::label(int index) const {
+    return index >= 0 && index < labels_.size() ? labels_[index]->text() : QString();
+}
+
+// --- expenditure histogram ---
+
+HistogramWindow::HistogramWindow() : Form(kHistogramName) {
+    setWindowTitle("Histogram");
+    view_ = new QChartView(this);
+    view_->setRenderHint(QPainter::Antialiasing);
+    addControl(view_, "Chart1");
+    auto* close = OkButton(this, "cmdbClose", "&Close");
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(close);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(view_, 1);
+    layout->addLayout(buttons);
+}
+
+void HistogramWindow::formLoad() {
+    sys::BusyScope busy;
+    setSizeTwips(9495, 6765);
+    screens::CurrentForm = this;
+    try {
+        const std::array<ExpenditureAlternative, 3> in = ReadExpenditures();
+        sheet_ = BuildExpenditureSheet(in[1], in[2]);
+    } catch (const std::exception&) {
+        calc::ShowMathOverflowError();
+        sheet_.reset();
+        QTimer::singleShot(0, this, [this] { vb::SkipFailure([&] { unloadForm(); }); });
+        return;
+    }
+    if (!sheet_) {
+        sys::MsgBox("No Analysis periods entered.");
+        QTimer::singleShot(0, this, [this] { vb::SkipFailure([&] { unloadForm(); }); });
+        return;
+    }
+    drawSheet();
+    if (!sheet_->skipped.empty()) {
+        std::string text = "These costs are not drawn:";
+        for (const std::string& s : sheet_->skipped) text += "\n" + s;
+        sys::MsgBox(text, sys::Buttons::OK, sys::Icon::Exclamation, "Histogram");
+    }
+}
+
+void HistogramWindow::drawSheet() {
+    auto* chart = new QChart;
+    auto* a = new QBarSet("Pavement A");
+    auto* b = new QBarSet("Pavement B");
+    a->setColor(QColor(51, 153, 102));
+    b->setColor(QColor(255, 0, 255));
+    double top = 0;
+    for (int y = 0; y <= sheet_->years; ++y) {
+        *a << sheet_->bars[y][1];
+        *b << sheet_->bars[y][2];
+        top = std::max({top, sheet_->bars[y][1], sheet_->bars[y][2]});
+    }
+    auto* series = new QBarSeries;
+    series->append(a);
+    series->append(b);
+    chart->addSeries(series);
+    // Years on a value axis, so that long periods keep readable labels.
+    auto* x = new QValueAxis;
+    x->setRange(-0.5, sheet_->years + 0.5);
+    x->setTickType(QValueAxis::TicksDynamic);
+    x->setTickAnchor(0);
+    x->setTickInterval(sheet_->years > 40 ? 10 : sheet_->years > 10 ? 5 : 1);
+    x->setLabelFormat("%.0f");
+    x->setGridLineVisible(false);
+    x->setTitleText("Year");
+    auto* yAxis = new QValueAxis;
+    yAxis->setRange(0, top > 0 ? top * 1.05 : 1);
+    yAxis->setLabelFormat("%.0f");
+    yAxis->applyNiceNumbers();
+    yAxis->setTitleText("Expenditure (today's money)");
+    chart->addAxis(x, Qt::AlignBottom);
+    chart->addAxis(yAxis, Qt::AlignLeft);
+    series->attachAxis(x);
+    series->attachAxis(yAxis);
+    chart->setTitle("Expenditure Histogram");
+    chart->legend()->setAlignment(Qt::AlignBottom);
+    view_->setChart(chart);
+}
+
+}  // namespace kv::lcca

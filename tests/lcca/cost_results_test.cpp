@@ -1,0 +1,274 @@
+// The comparison of the two alternatives: cost chart layout, expenditure histogram, summary
+// window and report table, all from the one cost model.
+#include <QAbstractButton>
+#include <cmath>
+
+#include "calc/cost_model.h"
+#include "lcca/cost_lists.h"
+#include "lcca/cost_results.h"
+#include "lcca/lcca_report.h"
+#include "lcca/lcca_texts.h"
+#include "lcca/result_windows.h"
+#include "lcca_fixture.h"
+#include "platform/db/database.h"
+#include "platform/sys/environment.h"
+#include "shell/tab_form.h"
+
+using kv::lcca::BuildExpenditureSheet;
+using kv::lcca::ExpenditureAlternative;
+using kv::lcca::LayOutCostChart;
+using kv::vb::Variant;
+
+namespace {
+
+struct ChartCase {
+    double a, b;
+    float topA, heightA, topB, heightB;
+    std::array<const char*, 8> labels;
+};
+
+TEST(CostChartLayout, ColumnsAndLabels) {
+    const ChartCase cases[] = {
+        {1000, 250, 885, 3270, 3337.5, 817.5,
+         {"125", "250", "375", "500", "625", "750", "875", "1,000"}},
+        {250, 1000, 3337.5, 817.5, 885, 3270,
+         {"125", "250", "375", "500", "625", "750", "875", "1,000"}},
+        {4, 0, 885, 3270, 4155, 0, {"", "1", "2", "2", "2", "3", "4", "4"}},
+        {800, 800, 885, 3270, 885, 3270,
+         {"100", "200", "300", "400", "500", "600", "700", "800"}},
+        {0, 0, 4155, 0, 4155, 0, {"", "", "", "", "", "", "", ""}},
+    };
+    for (const ChartCase& c : cases) {
+        SCOPED_TRACE(std::to_string(c.a) + " / " + std::to_string(c.b));
+        const kv::lcca::CostChartLayout l = LayOutCostChart(c.a, c.b);
+        EXPECT_FLOAT_EQ(l.topA, c.topA);
+        EXPECT_FLOAT_EQ(l.heightA, c.heightA);
+        EXPECT_FLOAT_EQ(l.topB, c.topB);
+        EXPECT_FLOAT_EQ(l.heightB, c.heightB);
+        for (int i = 0; i < 8; ++i) EXPECT_EQ(l.labels[i], c.labels[i]) << "label " << i;
+    }
+}
+
+ExpenditureAlternative Alternative(double period, double initial, double annual,
+                                   std::vector<kv::lcca::ExpenditureRow> rows = {}) {
+    ExpenditureAlternative a;
+    a.period = period;
+    a.initial = initial;
+    a.annualAmount = annual;
+    a.rows = std::move(rows);
+    return a;
+}
+
+TEST(ExpenditureHistogram, YearsAndRowsShown) {
+    EXPECT_FALSE(BuildExpenditureSheet(Alternative(0, 5, 1), Alternative(0, 7, 1)));
+    const auto sheet = BuildExpenditureSheet(Alternative(20, 0, 0), Alternative(25, 0, 0));
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->years, 25);
+    EXPECT_EQ(sheet->lastRow(), 54);
+    const auto onlyA = BuildExpenditureSheet(Alternative(20.5, 1, 2), Alternative(0, 3, 4));
+    ASSERT_TRUE(onlyA);
+    EXPECT_EQ(onlyA->years, 20) << "20.5 rounds to the even 20";
+    EXPECT_EQ(onlyA->bars[20][1], 2);
+    EXPECT_EQ(onlyA->bars[20][2], 0) << "B has no period: its year bars are 0";
+    EXPECT_EQ(onlyA->bars[0][2], 3) << "B's initial cost";
+}
+
+// Every row is drawn in its year or named as left out; nothing breaks the build.
+TEST(ExpenditureHistogram, RowsOutsideTheTableAreSkippedAndNamed) {
+    const auto sheet = BuildExpenditureSheet(
+        Alternative(30, 1000, 50,
+                    {{2, "0", "300"},
+                     {3, "10", "400"},
+                     {4, "10", "100"},
+                     {5, "150", "900"},
+                     {6, "ten", "900"},
+                     {7, "12", "lots"},
+                     {8, "", "70"},
+                     {9, "12", ""},
+                     {10, "N/A", "5"}}),
+        Alternative(120, 2000, 0, {{2, "25", "800"}, {3, "40", "600"}}));
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->years, 100) << "the table ends at year 100";
+    EXPECT_EQ(sheet->bars[0][1], 1300) << "a cost due in year 0 stands on the initial cost";
+    EXPECT_EQ(sheet->bars[10][1], 550) << "items of one year add up, with the yearly maintenance";
+    EXPECT_EQ(sheet->bars[11][1], 50) << "the maintenance of one year, not of the whole period";
+    EXPECT_EQ(sheet->bars[31][1], 0) << "beyond A's own period";
+    EXPECT_EQ(sheet->bars[25][2], 800);
+    EXPECT_EQ(sheet->bars[40][2], 600);
+    const std::vector<std::string> expected = {
+        "The analysis period of pavement B (120 years) is drawn to year 100 only.",
+        "Pavement A, row 5: year 150 lies outside years 0 to 100.",
+        "Pavement A, row 6: the year \"ten\" is no number.",
+        "Pavement A, row 7: the item cost \"lots\" is no number.",
+        "Pavement A, row 8: the item cost has no year.",
+    };
+    EXPECT_EQ(sheet->skipped, expected);
+}
+
+class ResultsTest : public kvtest::CostPagesTest {
+  protected:
+    // A: period 20, initial 100,000, maintenance 100 x 2.5 a year, 20,000 in year 10.
+    // B: period 25, initial 80,000, 30,000 in year 5. Discount 4 %, inflation 3 %.
+    void costBothAlternatives() {
+        kv::store::SetProjectRValue("DiscountRate", 4);
+        kv::store::SetProjectRValue("InflationRate", 3);
+        kv::store::SetProjectRValue("AnalysisPeriodA", 20);
+        kv::store::SetProjectRValue("AnalysisPeriodB", 25);
+        initial(1, 100000);
+        initial(2, 80000);
+        rehab(1, 1, "", 100, 2.5);
+        rehab(2, 1, "10", 1, 20000);
+        rehab(2, 2, "5", 1, 30000);
+    }
+    void initial(int alt, double cost) {
+        put("InitialQuantity", 1, alt, "1");
+        put("InitialUnitCost", 1, alt, kv::vb::CStr(cost));
+        kv::lcca::RecalcCostRow(kv::lcca::kInitialList, 1, alt);
+        kv::lcca::RecalcCostTotals(kv::lcca::kInitialList, alt);
+    }
+    void rehab(int row, int alt, const char* year, double qty, double unitCost) {
+        if (*year) put("RehabYear", row, alt, year);
+        put("RehabQuantity", row, alt, kv::vb::CStr(qty));
+        put("RehabUnitCost", row, alt, kv::vb::CStr(unitCost));
+        kv::lcca::RecalcCostRow(kv::lcca::kRehabList, row, alt);
+        kv::lcca::RecalcCostTotals(kv::lcca::kRehabList, alt);
+    }
+    std::shared_ptr<kv::db::Database> reportDb() {
+        return kv::db::Database::Open(kv::sys::ProgramFolder() + "/DataBase/Karvel.mdb");
+    }
+    static std::vector<double> reportRow(kv::db::Database& db) {
+        std::vector<double> v;
+        auto rs = db.OpenRecordset("SELECT * FROM LCCAnalysis", kv::db::RecordsetType::Snapshot);
+        for (int i = 0; i < rs->FieldCount(); ++i) v.push_back(rs->Field(i).toDoubleOr(-1));
+        return v;
+    }
+    kv::screens::Form* projectWindow() {
+        kv::shell::RegisterProjectWindow();
+        return kv::screens::WindowRegistry::instance().show("TabForm");
+    }
+    void graph(kv::screens::Form* tab, const char* option) {
+        if (option) qobject_cast<QAbstractButton*>(tab->controlByName(option))->setChecked(true);
+        qobject_cast<QAbstractButton*>(tab->controlByName("Command8"))->click();
+        QApplication::processEvents();
+    }
+};
+
+// The summary, the chart, the histogram and the report table show the same figures.
+TEST_F(ResultsTest, TheFourResultsAgree) {
+    costBothAlternatives();
+    auto* summary = open<kv::lcca::SummaryWindow>(kv::lcca::kSummaryName);
+    ASSERT_NE(summary, nullptr);
+    // Worked values: PW(A) = 100,000 + 250 x 13.5903 + 20,000 / 1.04^10.
+    const std::pair<const char*, const char*> boxes[] = {
+        {"InitialCost1", "100,000"}, {"InitialCost2", "80,000"},
+        {"RehabCost1", "25,000"},    {"RehabCost2", "30,000"},
+        {"TodaysCost1", "125,000"},  {"TodaysCost2", "110,000"},
+        {"DiscountCost1", "116,909"}, {"DiscountCost2", "104,658"},
+        {"CostDifference1", "20,000"}, {"CostDifference3", "-5,000"},
+        {"CostDifference6", "12,251"}};
+    for (const auto& [name, text] : boxes) EXPECT_EQ(summary->boxText(name), text) << name;
+
+    kv::screens::Form* tab = projectWindow();
+    graph(tab, "PW");
+    auto* chart = qobject_cast<kv::lcca::CostChartWindow*>(
+        kv::screens::WindowRegistry::instance().find(kv::lcca::kChartName));
+    ASSERT_NE(chart, nullptr);
+    EXPECT_EQ(kv::calc::FormatCost(std::stod(qobject_cast<QLineEdit*>(
+                                                 chart->controlByName("CostA"))->text().toStdString())),
+              summary->boxText("DiscountCost1").toStdString());
+    EXPECT_EQ(chart->label(7), summary->boxText("DiscountCost1")) << "the top label is A's value";
+    graph(tab, "EUAC");
+    EXPECT_EQ(qobject_cast<QLineEdit*>(chart->controlByName("Title"))->text(), "EUAC");
+    EXPECT_EQ(kv::calc::FormatCost(std::stod(qobject_cast<QLineEdit*>(
+                                                 chart->controlByName("CostB"))->text().toStdString())),
+              summary->boxText("EUAC2").toStdString());
+
+    graph(tab, "ExpenditureHistogram");
+    auto* histogram = qobject_cast<kv::lcca::HistogramWindow*>(
+        kv::screens::WindowRegistry::instance().find(kv::lcca::kHistogramName));
+    ASSERT_NE(histogram, nullptr);
+    ASSERT_TRUE(histogram->sheet());
+    const kv::lcca::ExpenditureSheet& sheet = *histogram->sheet();
+    double spentA = 0, spentB = 0;
+    for (int y = 1; y <= sheet.years; ++y) {
+        spentA += sheet.bars[y][1];
+        spentB += sheet.bars[y][2];
+    }
+    EXPECT_EQ(kv::calc::FormatCost(sheet.bars[0][1]), summary->boxText("InitialCost1").toStdString());
+    EXPECT_EQ(kv::calc::FormatCost(spentA), summary->boxText("RehabCost1").toStdString());
+    EXPECT_EQ(kv::calc::FormatCost(spentB), summary->boxText("RehabCost2").toStdString());
+
+    auto db = reportDb();
+    ASSERT_TRUE(kv::lcca::WriteLCCAnalysisReport(*db));
+    const std::vector<double> row = reportRow(*db);
+    ASSERT_EQ(row.size(), 12u);
+    const char* const order[] = {"InitialCost1", "InitialCost2", "RehabCost1",   "RehabCost2",
+                                 "TodaysCost1",  "TodaysCost2",  "InflatedCost1", "InflatedCost2",
+                                 "DiscountCost1", "DiscountCost2", "EUAC1",       "EUAC2"};
+    for (int i = 0; i < 12; ++i)
+        EXPECT_EQ(kv::calc::FormatCost(row[i]), summary->boxText(order[i]).toStdString()) << order[i];
+    EXPECT_TRUE(dialogs_.calls.empty());
+}
+
+TEST_F(ResultsTest, AnEmptyProjectSummarisesToZero) {
+    auto* summary = open<kv::lcca::SummaryWindow>(kv::lcca::kSummaryName);
+    for (const char* name : {"InitialCost1", "RehabCost2", "TodaysCost1", "DiscountCost2",
+                             "EUAC1", "CostDifference7"})
+        EXPECT_EQ(summary->boxText(name), "0") << name;
+}
+
+// The report row is written whole or not at all, and a failure says so to the caller.
+TEST_F(ResultsTest, TheReportTableIsWrittenWholeOrNotAtAll) {
+    costBothAlternatives();
+    auto db = reportDb();
+    db->Execute("UPDATE LCCAnalysis SET InitialCostA = 1, EUACB = 2");
+    const std::vector<double> before = reportRow(*db);
+    // A total beyond a double's range is a math error of the model.
+    kv::store::SetProjectRValueAt("ItemTotal2", Variant(1), Variant(1), 1.5e308);
+    kv::store::SetProjectRValueAt("ItemTotal4", Variant(1), Variant(1), 1.5e308);
+    EXPECT_FALSE(kv::lcca::WriteLCCAnalysisReport(*db));
+    EXPECT_EQ(reportRow(*db), before);
+    ASSERT_EQ(dialogs_.calls.size(), 1u);
+    EXPECT_EQ(dialogs_.calls[0].text, "Math Overflow Error: One or more values out of range.");
+    // A table without its row: nothing is written and the run is told.
+    kv::lcca::RecalcCostTotals(kv::lcca::kInitialList, 1);
+    kv::lcca::RecalcCostTotals(kv::lcca::kRehabList, 1);
+    db->Execute("DELETE FROM LCCAnalysis");
+    EXPECT_FALSE(kv::lcca::WriteLCCAnalysisReport(*db));
+    EXPECT_EQ(dialogs_.calls.size(), 2u);
+    db->Execute("INSERT INTO LCCAnalysis DEFAULT VALUES");
+    EXPECT_TRUE(kv::lcca::WriteLCCAnalysisReport(*db));
+    EXPECT_DOUBLE_EQ(reportRow(*db)[0], 100000);
+}
+
+// The chart shows what was last written into it, and both values 0 leave no stale labels.
+TEST_F(ResultsTest, TheChartFollowsItsValues) {
+    kv::screens::Form* tab = projectWindow();
+    for (const char* option : {"InitialCost", "PW", "EUAC", "ExpenditureHistogram"})
+        EXPECT_FALSE(qobject_cast<QWidget*>(tab->controlByName(option))->isHidden()) << option;
+    graph(tab, nullptr);
+    ASSERT_EQ(dialogs_.calls.size(), 1u);
+    EXPECT_EQ(dialogs_.calls[0].text, "Please select the graph.");
+    EXPECT_EQ(dialogs_.calls[0].title, "Graphs");
+
+    auto* chart = open<kv::lcca::CostChartWindow>(kv::lcca::kChartName);
+    auto* other = open<kv::lcca::SummaryWindow>(kv::lcca::kSummaryName);
+    ASSERT_NE(other, nullptr);
+    qobject_cast<QLineEdit*>(chart->controlByName("CostA"))->setText("4");
+    qobject_cast<QLineEdit*>(chart->controlByName("CostB"))->setText("0");
+    EXPECT_EQ(chart->label(7), "4") << "drawn without being activated";
+    EXPECT_FLOAT_EQ(chart->layoutShown().heightB, 0);
+    qobject_cast<QLineEdit*>(chart->controlByName("CostA"))->setText("0");
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(chart->label(i), "") << i;
+}
+
+TEST_F(ResultsTest, AHistogramWithoutPeriodsSaysSoAndCloses) {
+    kv::screens::Form* tab = projectWindow();
+    graph(tab, "ExpenditureHistogram");
+    QApplication::processEvents();
+    ASSERT_EQ(dialogs_.calls.size(), 1u);
+    EXPECT_EQ(dialogs_.calls[0].text, "No Analysis periods entered.");
+    EXPECT_EQ(kv::screens::WindowRegistry::instance().find(kv::lcca::kHistogramName), nullptr);
+}
+
+}  // namespace
