@@ -21,4 +21,73 @@ inline constexpr const char* kFatigueSignificant =
     "A significant number of transverse cracks/punchouts exist.";
 inline constexpr const char* kFatigueLarge = "A large number of transverse cracks punchouts exist.";
 
+// Report runs and preview windows.
+inline constexpr const char* kReportsTitle = "Reports";
+inline constexpr const char* kReportTitle = "Report";
+inline constexpr const char* kProblemTitle = "Problem";
+inline constexpr const char* kNotSolvedTitle = "Not Solved";
+inline constexpr const char* kFileMissingTitle = "File is missing";
+inline constexpr const char* kNoMoreReports = "No more reports to display.";
+inline constexpr const char* kComponentMissing =
+    "A necessary system component needed to run reports could not be found.\n\r\t\t"
+    "        Press 'OK' to continue.";
+inline constexpr const char* kNotBalanced =
+    "The values for this input form were not balanced.\nPlease press 'Solve for' to balance.";
+inline constexpr const char* kNoReportsSelected = "No reports selected";
+inline constexpr const char* kReportDoesNotExist = "The specified report does not exist.";
+inline constexpr const char* kReportRefusedHead =
+    "The following report could not be printed, because the input form was not balanced:\n";
+inline constexpr const char* kReportRefusedTail = "\nPlease go back and balance the form.";
+inline constexpr const char* kReportsRefusedHead =
+    "The following report(s) could not be printed, because not all input forms were "
+    "balanced!\n";
+inline constexpr const char* kReportsRefusedTail = "\nPlease go back and balance the form(s) first.";
+inline constexpr const char* kDirectoryMissingHead = " directory is missing (";
+inline constexpr const char* kDirectoryMissingTail = ").\n\nPlease reinstall program.";
+inline constexpr const char* kDatabaseMissingHead = "Karvel.mdb file does not exist in the ";
+inline constexpr const char* kDatabaseMissingTail = " directory.\n\nPlease reinstall the program.";
+inline constexpr const char* kReportCaptionMiddle = "  Report ";
+inline constexpr const char* kReportCaptionOutOf = " out of ";
+inline constexpr const char* kReportDatabaseFile = "Karvel.mdb";
+
+// Export.
+inline constexpr const char* kSaveFirst = "Please save the project first!";
+inline constexpr const char* kExportFilesTitle = "Export Files";
+inline constexpr const char* kSaveTitle = "Save";
+inline constexpr const char* kPrefixPrompt =
+    "Using a prefix allows you to group the exported reports together by name.\r\n"
+    "It allows a custom value (that you type in) to be appended to the name(s) of the files "
+    "created.\r\n\r\n"
+    "Enter a prefix below to use for naming the exported reports "
+    "(the name format will be PREFIX_PROJECTNAME_REPORTNAME.RTF, "
+    "if you enter none, the name format will be PROJECTNAME_REPORTNAME.RTF)";
+inline constexpr const char* kPrefixRefused =
+    "A prefix becomes part of the file names: it may not hold \\ / : * ? \" < > | or control "
+    "characters.";
+inline constexpr const char* kExportingReports = "Exporting reports....";
+inline constexpr const char* kExportFinishedTitle = "Export finished";
+inline constexpr const char* kExportsRefusedHead =
+    "The following report(s) could not be exported, because not all input forms were "
+    "balanced!\n";
+inline constexpr const char* kErrorExporting = "Error exporting files!\n";
+inline constexpr const char* kFileExistsTitle = "File exists";
+inline constexpr const char* kFileTitle = "File";
+
+// Office locator.
+inline constexpr const char* kLibraryFile = "MSACC8.OLB";
+inline constexpr const char* kOfficeLocatorTitle = "Office Locator";
+inline constexpr const char* kFileNotFoundTitle = "File not found";
+inline constexpr const char* kOfficeNotFound =
+    "The default MS Office 97 installation was not found on your computer!\r\n"
+    "Without locating 'MS Office' folder you will not be able to run Karvel Export "
+    "function!\r\n\r\nDo you wish to locate MS Office folder yourself?\r\n";
+inline constexpr const char* kLibraryNotFound =
+    "File 'MSACC8.OLB' needed for Karvel not found in the selected MS Office 97 directory.\r\n"
+    "Do you want to search for the MS Office 97 directory again?";
+inline constexpr const char* kExitLocator =
+    "Do you wish to exit MS Office 97 locator?\r\n"
+    "Without locating 'Ms Office 97' folder you will not be able to run Karvel Export "
+    "function!\r\n";
+inline constexpr const char* kSelectLibrary = "Please select the file from Office directory";
+
 }  // namespace kv::reports::text

@@ -1,0 +1,73 @@
+#pragma once
+// The report control of the preview windows: given a report database, a layout file and a
+// report name, PrintReport renders the report into the control (device 0) or prints it through
+// the report printer (device 1). Printers are behind a seam so that tests print to PDF files.
+#include <QString>
+#include <QWidget>
+#include <memory>
+
+#include "platform/ui/report_layout.h"
+
+class QPrinter;
+class QTextBrowser;
+class QTextDocument;
+
+namespace kv::ui {
+
+// Where device 1 prints. The program's printer asks with Qt's print dialog (which also prints to
+// a PDF file); tests install a PdfReportPrinter.
+class ReportPrinter {
+  public:
+    virtual ~ReportPrinter() = default;
+    // Prints the document; false when nothing was printed (cancelled, no printer).
+    virtual bool Print(QTextDocument& document, const QString& title) = 0;
+};
+ReportPrinter& reportPrinter();
+ReportPrinter* SetReportPrinter(ReportPrinter* printer);  // nullptr restores the dialog printer
+
+// Prints every document to one PDF file (the latest print replaces the file).
+class PdfReportPrinter : public ReportPrinter {
+  public:
+    explicit PdfReportPrinter(QString path) : path_(std::move(path)) {}
+    bool Print(QTextDocument& document, const QString& title) override;
+    int printed = 0;
+    QString lastTitle;
+
+  private:
+    QString path_;
+};
+
+// The report as rich text, laid out on letter pages.
+std::unique_ptr<QTextDocument> MakeReportDocument(const ReportDocument& doc);
+// The HTML the document is made from.
+QString ReportToHtml(const ReportDocument& doc);
+// Prints a document to a PDF file; the number of pages printed.
+int PrintDocumentToPdf(QTextDocument& document, const QString& path, const QString& title);
+
+class ReportControl : public QWidget {
+    Q_OBJECT
+  public:
+    explicit ReportControl(QWidget* parent = nullptr);
+    ~ReportControl() override;
+
+    QString DatabaseName;
+    QString ReportFileName;
+    QString ReportName;
+    int PrintDevice = 0;  // 0 the screen, 1 the printer
+
+    // Builds the report from the layout over the database and shows or prints it. Throws
+    // vb::VbError when the layout or the database cannot be read.
+    void PrintReport();
+
+    // What the last PrintReport made (empty before).
+    const ReportDocument& report() const { return report_; }
+    QTextDocument* document() const;
+    bool rendered() const { return rendered_; }
+
+  private:
+    QTextBrowser* view_ = nullptr;
+    ReportDocument report_;
+    bool rendered_ = false;
+};
+
+}  // namespace kv::ui

@@ -1,0 +1,240 @@
+#include "platform/ui/report_layout.h"
+
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "platform/db/database.h"
+#include "platform/vb/convert.h"
+#include "platform/vb/vb_error.h"
+
+namespace kv::ui {
+
+using vb::Variant;
+
+namespace {
+
+using Row = std::map<std::string, Variant>;  // field name in upper case -> value
+
+Row ReadRow(const db::Recordset& rs) {
+    Row row;
+    for (int i = 0; i < rs.FieldCount(); ++i) row[vb::ToUpper(rs.FieldName(i))] = rs.Field(i);
+    return row;
+}
+
+std::vector<std::string> SplitParts(const std::string& s) {
+    std::vector<std::string> parts;
+    std::string part;
+    std::istringstream in(s);
+    while (std::getline(in, part, '|')) parts.push_back(vb::Trim(part));
+    if (!s.empty() && s.back() == '|') parts.push_back("");
+    return parts;
+}
+
+std::string Shown(const Variant& v, const std::string& format) {
+    if (v.isNull() || v.isEmpty()) return "";
+    if (!format.empty()) return vb::Format(v, format);
+    if (v.isText()) return v.text();
+    return vb::CStr(v);
+}
+
+class Builder {
+  public:
+    explicit Builder(db::Database& db) : db_(db) {}
+
+    // Replaces every {name} / {name:format}; names without a table read `row`.
+    std::string Resolve(const std::string& text, const Row* row) {
+        std::string out;
+        size_t i = 0;
+        while (i < text.size()) {
+            const size_t open = text.find('{', i);
+            if (open == std::string::npos) break;
+            const size_t close = text.find('}', open);
+            if (close == std::string::npos) break;
+            out.append(text, i, open - i);
+            out += Placeholder(text.substr(open + 1, close - open - 1), row);
+            i = close + 1;
+        }
+        out.append(text, i, std::string::npos);
+        return out;
+    }
+
+    const Row& FirstRow(const std::string& table) {
+        auto it = firstRows_.find(vb::ToUpper(table));
+        if (it != firstRows_.end()) return it->second;
+        Row row;
+        try {
+            if (db_.TableExists(table)) {
+                auto rs = db_.OpenRecordset(table, db::RecordsetType::Snapshot);
+                if (rs->HasCurrent()) row = ReadRow(*rs);
+            }
+        } catch (const std::exception&) {
+            row.clear();
+        }
+        return firstRows_.emplace(vb::ToUpper(table), std::move(row)).first->second;
+    }
+
+    std::vector<Row> Rows(const std::string& table) {
+        std::vector<Row> rows;
+        try {
+            if (!db_.TableExists(table)) return rows;
+            auto rs = db_.OpenRecordset(table, db::RecordsetType::Snapshot);
+            while (!rs->Eof()) {
+                rows.push_back(ReadRow(*rs));
+                rs->MoveNext();
+            }
+        } catch (const std::exception&) {
+        }
+        return rows;
+    }
+
+  private:
+    std::string Placeholder(const std::string& inside, const Row* row) {
+        std::string name = inside;
+        std::string format;
+        if (const size_t colon = inside.find(':'); colon != std::string::npos) {
+            name = inside.substr(0, colon);
+            format = inside.substr(colon + 1);
+        }
+        name = vb::Trim(name);
+        const Row* source = row;
+        if (const size_t dot = name.find('.'); dot != std::string::npos) {
+            source = &FirstRow(name.substr(0, dot));
+            name = name.substr(dot + 1);
+        }
+        if (!source) return "";
+        auto it = source->find(vb::ToUpper(name));
+        return it == source->end() ? std::string() : Shown(it->second, format);
+    }
+
+    db::Database& db_;
+    std::map<std::string, Row> firstRows_;
+};
+
+struct PendingGrid {
+    std::string table;
+    std::string skipField;
+    std::vector<std::pair<std::string, std::string>> columns;  // heading, text
+};
+
+void FinishGrid(Builder& b, PendingGrid& g, ReportDocument& doc) {
+    ReportBlock block;
+    block.kind = ReportBlock::Kind::Grid;
+    for (const auto& [heading, text] : g.columns) block.headers.push_back(heading);
+    block.numeric.assign(g.columns.size(), true);
+    bool anyValue = false;
+    for (const Row& row : b.Rows(g.table)) {
+        if (!g.skipField.empty()) {
+            auto it = row.find(vb::ToUpper(g.skipField));
+            if (it == row.end() || it->second.isNull() || it->second.isEmpty()) continue;
+            if (it->second.isText() && vb::Trim(it->second.text()).empty()) continue;
+            if (it->second.isNumber() && it->second.toDouble() == 0) continue;
+        }
+        std::vector<std::string> cells;
+        for (size_t c = 0; c < g.columns.size(); ++c) {
+            cells.push_back(b.Resolve(g.columns[c].second, &row));
+            if (!cells.back().empty()) {
+                anyValue = true;
+                if (!LooksNumeric(cells.back())) block.numeric[c] = false;
+            }
+        }
+        block.rows.push_back(std::move(cells));
+    }
+    if (!anyValue) block.numeric.assign(g.columns.size(), false);
+    doc.blocks.push_back(std::move(block));
+    g = PendingGrid{};
+}
+
+}  // namespace
+
+bool LooksNumeric(const std::string& text) {
+    const std::string t = vb::Trim(text);
+    if (t.empty()) return false;
+    bool digit = false;
+    for (size_t i = 0; i < t.size(); ++i) {
+        const char c = t[i];
+        if (c >= '0' && c <= '9') digit = true;
+        else if (c == ',' || c == '.') continue;
+        else if ((c == '-' || c == '+') && i == 0) continue;
+        else if (c == '%' && i == t.size() - 1) continue;
+        else return false;
+    }
+    return digit;
+}
+
+ReportDocument BuildReport(const std::string& layoutText, db::Database& db,
+                           std::vector<LayoutError>* errors) {
+    ReportDocument doc;
+    Builder b(db);
+    PendingGrid grid;
+    bool inGrid = false;
+    std::istringstream in(layoutText);
+    std::string line;
+    int number = 0;
+    auto fail = [&](const std::string& message) {
+        if (errors) errors->push_back({number, message});
+    };
+    while (std::getline(in, line)) {
+        ++number;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        const std::string trimmed = vb::Trim(line);
+        if (trimmed.empty() || trimmed[0] == '#') continue;
+        const size_t space = trimmed.find_first_of(" \t");
+        const std::string keyword = vb::ToLower(trimmed.substr(0, space));
+        const std::string rest =
+            space == std::string::npos ? std::string() : vb::Trim(trimmed.substr(space));
+        const std::vector<std::string> parts = SplitParts(rest);
+        if (inGrid && keyword != "column") {
+            FinishGrid(b, grid, doc);
+            inGrid = false;
+            if (keyword == "end") continue;
+        }
+        if (keyword == "title") {
+            doc.title = b.Resolve(rest, nullptr);
+        } else if (keyword == "subtitle") {
+            doc.subtitle = b.Resolve(rest, nullptr);
+        } else if (keyword == "heading" || keyword == "text") {
+            ReportBlock block;
+            block.kind = keyword == "heading" ? ReportBlock::Kind::Heading : ReportBlock::Kind::Text;
+            block.text = b.Resolve(rest, nullptr);
+            doc.blocks.push_back(std::move(block));
+        } else if (keyword == "field") {
+            ReportBlock block;
+            block.kind = ReportBlock::Kind::Field;
+            block.label = parts.empty() ? std::string() : parts[0];
+            block.text = parts.size() > 1 ? b.Resolve(parts[1], nullptr) : std::string();
+            doc.blocks.push_back(std::move(block));
+        } else if (keyword == "grid") {
+            if (parts.empty() || parts[0].empty()) {
+                fail("grid without a table");
+                continue;
+            }
+            grid.table = parts[0];
+            grid.skipField = parts.size() > 1 ? parts[1] : std::string();
+            inGrid = true;
+        } else if (keyword == "column") {
+            if (!inGrid) {
+                fail("column outside a grid");
+                continue;
+            }
+            grid.columns.emplace_back(parts.empty() ? std::string() : parts[0],
+                                      parts.size() > 1 ? parts[1] : std::string());
+        } else if (keyword == "end") {
+            fail("end without a grid");
+        } else {
+            fail("unknown statement '" + keyword + "'");
+        }
+    }
+    if (inGrid) FinishGrid(b, grid, doc);
+    return doc;
+}
+
+std::string ReadLayoutFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw vb::VbError(vb::err::FileNotFound, "File not found");
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+}  // namespace kv::ui

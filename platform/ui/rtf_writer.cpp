@@ -1,0 +1,154 @@
+#include "platform/ui/rtf_writer.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <random>
+
+#include "platform/vb/vb_error.h"
+
+namespace kv::ui {
+
+namespace {
+
+// Decodes one UTF-8 sequence at i (advancing i); malformed bytes read as '?'.
+uint32_t NextCodePoint(const std::string& s, size_t& i) {
+    const auto byte = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
+    const unsigned char c = byte(i++);
+    if (c < 0x80) return c;
+    int extra = 0;
+    uint32_t cp = 0;
+    if ((c & 0xE0) == 0xC0) {
+        extra = 1;
+        cp = c & 0x1F;
+    } else if ((c & 0xF0) == 0xE0) {
+        extra = 2;
+        cp = c & 0x0F;
+    } else if ((c & 0xF8) == 0xF0) {
+        extra = 3;
+        cp = c & 0x07;
+    } else {
+        return '?';
+    }
+    for (int k = 0; k < extra; ++k) {
+        if (i >= s.size() || (byte(i) & 0xC0) != 0x80) return '?';
+        cp = (cp << 6) | (byte(i++) & 0x3F);
+    }
+    return cp;
+}
+
+// Widths in twips: a letter page with 0.75 inch margins.
+constexpr int kTextWidth = 12240 - 2 * 1080;
+
+std::string Paragraph(const std::string& format, const std::string& text) {
+    return "\\pard\\plain" + format + " " + RtfEscape(text) + "\\par\n";
+}
+
+std::string TableRow(const std::vector<std::string>& cells, const std::vector<bool>& numeric,
+                     bool header) {
+    const size_t n = cells.empty() ? 1 : cells.size();
+    const int width = static_cast<int>(kTextWidth / n);
+    std::string row = "\\trowd\\trgaph80\\trleft0";
+    if (header) row += "\\trhdr";
+    for (size_t c = 0; c < n; ++c) {
+        row += "\\clbrdrb\\brdrs\\brdrw10";
+        row += "\\cellx" + std::to_string(width * static_cast<int>(c + 1));
+    }
+    row += "\n";
+    for (size_t c = 0; c < cells.size(); ++c) {
+        const bool right = c < numeric.size() && numeric[c];
+        row += std::string("\\pard\\plain\\intbl") + (right ? "\\qr" : "\\ql") + "\\fs18" +
+               (header ? "\\b " : " ") + RtfEscape(cells[c]) + "\\cell\n";
+    }
+    row += "\\row\n";
+    return row;
+}
+
+}  // namespace
+
+std::string RtfEscape(const std::string& utf8) {
+    std::string out;
+    size_t i = 0;
+    while (i < utf8.size()) {
+        const uint32_t cp = NextCodePoint(utf8, i);
+        if (cp == '\\' || cp == '{' || cp == '}') {
+            out += '\\';
+            out += static_cast<char>(cp);
+        } else if (cp == '\n') {
+            out += "\\line ";
+        } else if (cp == '\t') {
+            out += "\\tab ";
+        } else if (cp < 0x20 || cp == 0x7F) {
+            continue;  // other control characters have no place in the text
+        } else if (cp < 0x80) {
+            out += static_cast<char>(cp);
+        } else if (cp <= 0xFFFF) {
+            out += "\\u" + std::to_string(static_cast<int16_t>(cp)) + "?";
+        } else {
+            // Beyond the basic plane: a UTF-16 surrogate pair.
+            const uint32_t v = cp - 0x10000;
+            out += "\\u" + std::to_string(static_cast<int16_t>(0xD800 + (v >> 10))) + "?";
+            out += "\\u" + std::to_string(static_cast<int16_t>(0xDC00 + (v & 0x3FF))) + "?";
+        }
+    }
+    return out;
+}
+
+std::string ReportToRtf(const ReportDocument& doc) {
+    std::string rtf =
+        "{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1\n"
+        "{\\fonttbl{\\f0\\fswiss\\fcharset0 Arial;}}\n"
+        "\\paperw12240\\paperh15840\\margl1080\\margr1080\\margt1080\\margb1080\n";
+    if (!doc.title.empty()) rtf += Paragraph("\\qc\\b\\fs32\\sa60", doc.title);
+    if (!doc.subtitle.empty()) rtf += Paragraph("\\qc\\fs20\\sa240", doc.subtitle);
+    for (const ReportBlock& b : doc.blocks) {
+        switch (b.kind) {
+            case ReportBlock::Kind::Heading:
+                rtf += Paragraph("\\b\\fs24\\sb240\\sa80", b.text);
+                break;
+            case ReportBlock::Kind::Field:
+                rtf += "\\pard\\plain\\fs20\\tx4320 " + RtfEscape(b.label) + "\\tab " +
+                       RtfEscape(b.text) + "\\par\n";
+                break;
+            case ReportBlock::Kind::Text:
+                rtf += Paragraph("\\fs20\\sa120", b.text);
+                break;
+            case ReportBlock::Kind::Grid:
+                rtf += TableRow(b.headers, b.numeric, true);
+                for (const auto& row : b.rows) rtf += TableRow(row, b.numeric, false);
+                rtf += "\\pard\\plain\\fs20\\par\n";
+                break;
+        }
+    }
+    rtf += "}\n";
+    return rtf;
+}
+
+void WriteFileReplacing(const std::string& path, const std::string& contents) {
+    namespace fs = std::filesystem;
+    const fs::path target(path);
+    std::random_device rd;
+    const fs::path temp = target.parent_path() /
+                          (".~" + target.filename().string() + "." + std::to_string(rd()));
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        if (!out) throw vb::VbError(75, "Path/File access error");
+        out.write(contents.data(), static_cast<std::streamsize>(contents.size()));
+        out.flush();
+        if (!out) {
+            out.close();
+            std::error_code ignored;
+            fs::remove(temp, ignored);
+            throw vb::VbError(75, "Path/File access error");
+        }
+    }
+    std::error_code ec;
+    fs::rename(temp, target, ec);
+    if (ec) {
+        std::error_code ignored;
+        fs::remove(temp, ignored);
+        throw vb::VbError(75, "Path/File access error");
+    }
+}
+
+}  // namespace kv::ui

@@ -1,0 +1,249 @@
+#include "reports/report_preview.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPushButton>
+
+#include "platform/sys/dialogs.h"
+#include "platform/ui/report_control.h"
+#include "platform/vb/skip_failure.h"
+#include "reports/report_texts.h"
+#include "screens/engine_state.h"
+#include "screens/window_registry.h"
+
+namespace kv::reports {
+
+std::array<QPointer<ReportsPreview>, kMaxReportWindows + 1> ReportWindows;
+int16_t ReportWindowCount = 0;
+int16_t ReportWindowIndex = 0;
+bool ReportsBuilding = false;
+
+namespace {
+
+// Design sizes in twips.
+constexpr int kButtonWidth = 1260;
+constexpr int kButtonHeight = 588;
+constexpr int kButtonTop = 6090;
+constexpr int kClientWidth = 7500;
+constexpr int kClientHeight = 7635;
+
+int px(int twips) { return screens::Form::twipsToPixels(twips); }
+
+QList<QPointer<ReportsPreview>>& openPreviews() {
+    static QList<QPointer<ReportsPreview>> open;
+    return open;
+}
+
+QMainWindow* mainWindow() {
+    QMdiArea* area = screens::WindowRegistry::instance().mdiArea();
+    return area ? qobject_cast<QMainWindow*>(area->window()) : nullptr;
+}
+
+void PumpEvents() { QApplication::processEvents(); }
+
+// Shows window i of the list as Next and Previous do.
+void ShowListed(int i) {
+    ReportsPreview* w = ReportWindows[i];
+    if (!w) return;
+    vb::SkipFailure([&] {
+        if (auto* sw = w->subWindow()) sw->show();
+        w->show();
+    });
+    PumpEvents();
+    vb::SkipFailure([&] {
+        if (auto* sw = w->subWindow()) {
+            sw->showMaximized();
+            if (auto* area = sw->mdiArea()) area->setActiveSubWindow(sw);
+        } else {
+            w->showMaximized();
+        }
+    });
+    PumpEvents();
+    screens::CurrentForm = w;
+    PumpEvents();
+}
+
+// The next listed window that is still open, from `from` in steps of `step`; 0 when none.
+int NextOpen(int from, int step) {
+    for (int i = from; i >= 1 && i <= ReportWindowCount && i <= kMaxReportWindows; i += step) {
+        if (ReportWindows[i]) return i;
+    }
+    return 0;
+}
+
+}  // namespace
+
+void SetMainMenusEnabled(bool enabled) {
+    QMainWindow* main = mainWindow();
+    if (!main) return;
+    for (const char* name : {"MenuFile", "MenuUnits", "MenuWindow"}) {
+        if (auto* menu = main->findChild<QMenu*>(name)) {
+            menu->setEnabled(enabled);
+            menu->menuAction()->setEnabled(enabled);
+        }
+    }
+}
+
+ReportsPreview::ReportsPreview() : Form(QString::fromLatin1(kWindowName)) {
+    setWindowTitle(QStringLiteral("Preview Report"));
+    container_ = new QWidget(this);
+    container_->setObjectName("Container");
+    container_->installEventFilter(this);
+    addControl(container_, "Container");
+    report_ = new ui::ReportControl(this);
+    addControl(report_, "vsReport1");
+    auto makeButton = [&](const char* name, const char* caption, int left) {
+        auto* b = new QPushButton(QString::fromLatin1(caption), this);
+        b->setObjectName(name);
+        b->setGeometry(px(left), px(kButtonTop), px(kButtonWidth), px(kButtonHeight));
+        addControl(b, name);
+        return b;
+    };
+    previous_ = makeButton("PreviousRep", "<< P&revious ", 120);
+    print_ = makeButton("PrintRep", "&Print Report", 1530);
+    close_ = makeButton("Close", "&Close All", 2970);
+    next_ = makeButton("NextRep", "&Next >>", 4380);
+    connect(previous_, &QPushButton::clicked, this, [this] { previousReport(); });
+    connect(print_, &QPushButton::clicked, this, [this] { printReport(); });
+    connect(close_, &QPushButton::clicked, this, [this] { closeAll(); });
+    connect(next_, &QPushButton::clicked, this, [this] { nextReport(); });
+    container_->setGeometry(0, 0, px(kClientWidth), px(kClientHeight));
+    report_->setGeometry(px(100), px(100), px(kClientWidth - 200), px(kButtonTop - 200));
+    report_->setVisible(false);
+    resize(px(kClientWidth), px(kClientHeight));
+    openPreviews().append(this);
+}
+
+ReportsPreview::~ReportsPreview() {
+    openPreviews().removeAll(QPointer<ReportsPreview>());
+    openPreviews().removeAll(this);
+}
+
+int ReportsPreview::openCount() {
+    int n = 0;
+    for (const auto& w : openPreviews()) {
+        if (w && !w->unloaded_) ++n;
+    }
+    return n;
+}
+
+QPushButton* ReportsPreview::button(const char* name) const {
+    return qobject_cast<QPushButton*>(controlByName(QString::fromLatin1(name)));
+}
+
+void ReportsPreview::formActivate() { ArrangeReportPreview(this); }
+
+void ReportsPreview::formUnload(bool& cancel) {
+    cancel = false;
+    unloaded_ = true;
+    // The menus come back once no preview window is left.
+    if (openCount() == 0) SetMainMenusEnabled(true);
+}
+
+void ReportsPreview::resizeEvent(QResizeEvent* event) {
+    Form::resizeEvent(event);
+    ArrangeReportPreview(this);
+}
+
+bool ReportsPreview::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == container_ && (event->type() == QEvent::MouseButtonPress ||
+                                  event->type() == QEvent::FocusIn)) {
+        screens::CurrentForm = this;
+    }
+    return Form::eventFilter(watched, event);
+}
+
+void ReportsPreview::nextReport() {
+    const int i = NextOpen(ReportWindowIndex + 1, 1);
+    if (ReportWindowIndex >= ReportWindowCount || i == 0) {
+        sys::MsgBox(text::kNoMoreReports, sys::Buttons::OK, sys::Icon::None, text::kReportsTitle);
+        return;
+    }
+    ReportWindowIndex = static_cast<int16_t>(i);
+    ShowListed(i);
+}
+
+void ReportsPreview::previousReport() {
+    const int i = NextOpen(ReportWindowIndex - 1, -1);
+    if (ReportWindowIndex <= 1 || i == 0) {
+        sys::MsgBox(text::kNoMoreReports, sys::Buttons::OK, sys::Icon::None, text::kReportsTitle);
+        return;
+    }
+    ReportWindowIndex = static_cast<int16_t>(i);
+    ShowListed(i);
+}
+
+void ReportsPreview::printReport() {
+    vb::SkipFailure([&] {
+        report_->PrintDevice = 1;
+        report_->PrintReport();
+    });
+}
+
+void ReportsPreview::closeAll() {
+    for (int i = 1; i <= ReportWindowCount && i <= kMaxReportWindows; ++i) {
+        ReportsPreview* w = ReportWindows[i];
+        if (!w) continue;  // closed by the user: nothing to close
+        vb::SkipFailure([&] { w->unloadForm(); });
+    }
+    QApplication::processEvents();
+    vb::SkipFailure([] {
+        auto& registry = screens::WindowRegistry::instance();
+        screens::Form* tab = registry.find(QStringLiteral("TabForm"));
+        if (!tab) return;
+        screens::CurrentForm = tab;
+        if (auto* sw = tab->subWindow()) sw->showNormal();
+        else tab->showNormal();
+    });
+}
+
+void ArrangeReportPreview(ReportsPreview* window) {
+    if (!window) return;
+    vb::SkipFailure([] { SetMainMenusEnabled(false); });
+    if (ReportsBuilding) return;
+    const int w = window->width() * 15;
+    const int h = window->height() * 15;
+    auto place = [](QWidget* c, int left, int top, int width, int height) {
+        if (!c || width < 0 || height < 0) return;  // a size the window cannot take is skipped
+        c->setGeometry(px(left), px(top), px(width), px(height));
+    };
+    place(window->container(), 100, 100, w - 200, h - 200);
+    if (auto* r = window->report()) {
+        if (h - 1800 >= 0) place(r, 100, 100, w - 200, h - 1800);
+        else if (w - 200 >= 0) r->setGeometry(px(100), px(100), px(w - 200), r->height());
+    }
+    for (const char* name : {"PreviousRep", "NextRep", "PrintRep", "Close"}) {
+        if (QPushButton* b = window->button(name)) b->move(b->x(), px(h - 1300));
+    }
+    if (auto* r = window->report()) r->setVisible(true);
+}
+
+ReportsPreview* MakeReportsPreview() {
+    auto* form = new ReportsPreview();
+    QMdiArea* area = screens::WindowRegistry::instance().mdiArea();
+    if (area) {
+        QMdiSubWindow* sw = area->addSubWindow(form);
+        sw->setAttribute(Qt::WA_DeleteOnClose);
+        sw->setWindowTitle(form->windowTitle());
+        sw->installEventFilter(form);
+        QObject::connect(form, &QWidget::windowTitleChanged, sw, &QWidget::setWindowTitle);
+        QObject::connect(area, &QMdiArea::subWindowActivated, form,
+                         [form](QMdiSubWindow* active) {
+                             if (active && active == form->subWindow()) {
+                                 screens::CurrentForm = form;
+                                 form->formActivate();
+                             }
+                         });
+        sw->resize(form->size());
+    } else {
+        form->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    for (QWidget* child : form->findChildren<QWidget*>()) child->installEventFilter(form);
+    return form;
+}
+
+}  // namespace kv::reports

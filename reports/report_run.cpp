@@ -1,0 +1,376 @@
+#include "reports/report_run.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <array>
+#include <exception>
+#include <filesystem>
+#include <memory>
+
+#include "common/files.h"
+#include "platform/db/database.h"
+#include "platform/sys/dialogs.h"
+#include "platform/sys/environment.h"
+#include "platform/ui/report_control.h"
+#include "platform/vb/skip_failure.h"
+#include "reports/report_preview.h"
+#include "reports/report_tables.h"
+#include "reports/report_texts.h"
+#include "screens/engine_state.h"
+#include "screens/form.h"
+#include "screens/window_registry.h"
+#include "store/globals.h"
+
+namespace kv::reports {
+
+namespace {
+
+bool gCommandRunning = false;
+
+constexpr const char* kTabFormName = "TabForm";
+constexpr const char* kPleaseWaitName = "PleaseWait";
+
+// What one run collects: the codes of the windows to make, their titles and the refused titles.
+struct Run {
+    std::shared_ptr<db::Database> db;
+    std::string codes;
+    std::array<std::string, kMaxReportWindows + 1> titles;
+    std::string unbalanced;
+};
+
+void Add(Run& run, const std::string& code, const std::string& title) {
+    if (ReportWindowCount >= kMaxReportWindows) return;
+    run.codes += code + ",";
+    ++ReportWindowCount;
+    run.titles[ReportWindowCount] = title;
+}
+
+std::string PopCode(std::string& codes) {
+    const size_t comma = codes.find(',');
+    std::string code = codes.substr(0, comma);
+    codes.erase(0, comma == std::string::npos ? codes.size() : comma + 1);
+    return code;
+}
+
+const ReportCode* FindCode(const std::string& code) {
+    for (const ReportCode& r : ReportCodes()) {
+        if (code == r.code) return &r;
+    }
+    return nullptr;
+}
+
+void Busy(bool busy) { sys::busyPointer().SetBusy(busy); }
+
+// The windows of the run: one per code, filled and captioned. firstVisible: window 1 stays
+// shown while the others are hidden (the print); otherwise all stay hidden (the Reports tab).
+// A failure of the print reaches its failure exit; the Reports tab skips the failing step.
+void BuildWindows(Run& run, bool print, screens::Form* progress) {
+    const QString dbPath = QString::fromStdString(ReportDatabasePath());
+    auto step = [&](auto&& f) {
+        if (print) f();
+        else vb::SkipFailure(f);
+    };
+    auto refresh = [&] {
+        if (progress) vb::SkipFailure([&] { progress->repaint(); });
+    };
+    for (int i = 1; i <= ReportWindowCount; ++i) {
+        ReportsPreview* w = nullptr;
+        step([&] { w = MakeReportsPreview(); });
+        ReportWindows[i] = w;
+        refresh();
+        if (!w) continue;
+        step([&] {
+            QWidget* frame = w->subWindow() ? static_cast<QWidget*>(w->subWindow()) : w;
+            if (print && i == 1) {
+                frame->show();
+                w->show();
+            } else {
+                frame->hide();
+            }
+        });
+        refresh();
+        step([&] { w->report()->DatabaseName = dbPath; });
+        const std::string code = PopCode(run.codes);
+        step([&] {
+            w->report()->ReportFileName =
+                QString::fromStdString(ReportsFolder() + "/Rep_" + code + ".vsr");
+        });
+        step([&] {
+            w->report()->ReportName = QString::fromStdString(code);
+            w->report()->PrintDevice = 0;
+            w->report()->PrintReport();
+        });
+        refresh();
+        step([&] {
+            w->setWindowTitle(
+                QString::fromStdString(ReportCaption(run.titles[i], i, ReportWindowCount)));
+        });
+    }
+}
+
+void ShowFirst(bool maximised) {
+    ReportsPreview* w = ReportWindows[1];
+    if (!w) return;
+    QWidget* frame = w->subWindow() ? static_cast<QWidget*>(w->subWindow()) : w;
+    if (maximised) frame->showMaximized();
+    else frame->showNormal();
+    w->show();
+    if (auto* sw = w->subWindow()) {
+        if (auto* area = sw->mdiArea()) area->setActiveSubWindow(sw);
+    }
+    screens::CurrentForm = w;
+}
+
+std::string MissingFolderText(const char* name, const std::string& folder) {
+    return std::string(name) + text::kDirectoryMissingHead + folder + "\\" + name +
+           text::kDirectoryMissingTail;
+}
+
+void ShowDatabaseMissing() {
+    sys::MsgBox(text::kDatabaseMissingHead + DataBaseFolder() + text::kDatabaseMissingTail,
+                sys::Buttons::OK, sys::Icon::None, text::kFileMissingTitle);
+}
+
+void CreateFolder(const std::string& path) {
+    if (common::DirExists(path)) return;
+    std::error_code ec;
+    std::filesystem::create_directory(path, ec);
+    if (ec) throw vb::VbError(75, "Path/File access error");
+}
+
+std::string ScreenReportCode(const QString& screen) {
+    const std::string s = screen.toStdString();
+    for (const char* code : {"DeR", "DeF", "OvBP", "OvUP", "OvWT", "OvAFP", "OvAA", "OvAP",
+                             "OvAAP", "TrAx", "TrVe", "TrTr"}) {
+        if (s == code) return code;
+    }
+    if (s == "LcA1" || s == "LcA1_2" || s == "LcA1_4") return "LCA1";
+    return "";
+}
+
+}  // namespace
+
+const std::vector<ReportCode>& ReportCodes() {
+    static const std::vector<ReportCode> codes = {
+        {"DeR", "Rigid Design Report", "rbNDopR", &screens::FormBalancedDeR},
+        {"DeF", "Flexible Design Report", "rbNDopF", &screens::FormBalancedDeF},
+        {"OvBP", "Bonded Overlay Design", "rbOVopBP", &screens::FormBalancedOvBP},
+        {"OvUP", "Unbonded Pavement", "rbOVopUP", &screens::FormBalancedOvUP},
+        {"OvUP_Part", "Unbonded Pavement", "rbOVopUP", &screens::FormBalancedOvUP},
+        {"OvWT", "PCC Overlay of Asphalt (Whitetopping)", "rbOVopWT", &screens::FormBalancedOvWT},
+        {"OvAFP", "AC Overlay of Fractured PCC  Pavement", "rbOVopAFP",
+         &screens::FormBalancedOvAFP},
+        {"OvAA", "AC Overlay of AC  Pavement", "rbOVopAA", &screens::FormBalancedOvAA},
+        {"OvAP", "AC Overlay of PCC Pavement", "rbOVopAP", &screens::FormBalancedOvAP},
+        {"OvAAP", "AC Overlay of AC/PCC Pavement", "rbOVopAAP", &screens::FormBalancedOvAAP},
+        {"TrAx", "ESAL Determination by Axle Data", "rbTRopTrAx", nullptr},
+        {"TrVe", "ESAL Data by Vehicle Type", "rbTRopTrVe", nullptr},
+        {"TrTr", "ESAL Determination by Traffic Factors", "rbTRopTrTr", nullptr},
+        {"LCA1", "Cost Report (A)", "rbCost", nullptr},
+        {"LCA2", "Cost Report (B)", "rbCost", nullptr},
+    };
+    return codes;
+}
+
+CommandGuard::CommandGuard() : active_(!gCommandRunning) { gCommandRunning = true; }
+CommandGuard::~CommandGuard() {
+    if (active_) gCommandRunning = false;
+}
+
+bool ReportCommandRunning() { return gCommandRunning; }
+
+std::string ReportCaption(const std::string& title, int i, int n) {
+    return title + text::kReportCaptionMiddle + std::to_string(i) + text::kReportCaptionOutOf +
+           std::to_string(n) + ".";
+}
+
+std::string ReportsFolder() { return sys::JoinPath(sys::ProgramFolder(), "Reports"); }
+std::string DataBaseFolder() { return sys::JoinPath(sys::ProgramFolder(), "DataBase"); }
+std::string ReportDatabasePath() {
+    return sys::JoinPath(DataBaseFolder(), text::kReportDatabaseFile);
+}
+
+bool ReportControlTicked(const char* control) {
+    screens::Form* tab = screens::WindowRegistry::instance().find(kTabFormName);
+    if (!tab) return false;
+    auto* b = qobject_cast<QAbstractButton*>(tab->controlByName(QString::fromLatin1(control)));
+    return b && b->isChecked();
+}
+
+bool WriteReportTables(const std::string& code, db::Database& db, bool& supportData,
+                       bool withLccTotals) {
+    if (code == "DeR") return WriteRigidDesignReport(db);
+    if (code == "DeF") return WriteFlexPavementDesignReport(db);
+    if (code == "TrAx") return WriteTrAxReport(db);
+    if (code == "TrVe") return WriteTrVeReport(db);
+    if (code == "TrTr") return WriteTrTrReport(db);
+    if (code == "LCA1" || code == "LCA2") {
+        // The totals first, so that a cost report never shows those of an earlier run.
+        if (withLccTotals) WriteLccAnalysisIfInstalled(db);
+        WriteCostAnalysisReport(db);
+        return true;
+    }
+    return WriteOverlayReport(code == "OvUP_Part" ? "OvUP" : code, db, supportData);
+}
+
+// --- File > Print ---
+
+void PrintCurrentScreen() {
+    CommandGuard guard;
+    if (!guard.active()) return;
+    if (store::ReportsUnavailable) {
+        sys::MsgBox(text::kComponentMissing, sys::Buttons::OK, sys::Icon::None,
+                    text::kProblemTitle);
+        return;
+    }
+    Run run;
+    bool busy = false;
+    auto release = [&] {
+        run.db.reset();
+        if (busy) Busy(false);
+    };
+    try {
+        screens::Form* form = screens::CurrentForm.data();
+        if (!form) throw vb::VbError(91, "Object variable or With block variable not set");
+        auto* status = qobject_cast<QLabel*>(form->controlByName(QStringLiteral("SolveFor")));
+        if (!status) throw vb::VbError(438, "Object doesn't support this property or method");
+        if (status->text().startsWith(QStringLiteral("WARNING!"))) {
+            sys::MsgBox(text::kNotBalanced, sys::Buttons::OK, sys::Icon::None,
+                        text::kNotSolvedTitle);
+            return;
+        }
+        const QString screen = form->screenName();
+        Busy(true);
+        busy = true;
+        ReportWindowCount = 0;
+        CreateFolder(ReportsFolder());
+        CreateFolder(DataBaseFolder());
+        if (!common::FileExists(ReportDatabasePath())) {
+            ShowDatabaseMissing();
+            release();
+            return;
+        }
+        run.db = db::Database::Open(ReportDatabasePath());
+        WriteGenInfoReport(*run.db);
+        const std::string code = ScreenReportCode(screen);
+        if (code.empty()) throw vb::VbError(2103, "The report does not exist.");
+        const ReportCode* row = FindCode(code);
+        bool support = false;
+        if (code == "LCA1") {
+            WriteReportTables(code, *run.db, support, true);
+            Add(run, "LCA1", FindCode("LCA1")->title);
+            Add(run, "LCA2", FindCode("LCA2")->title);
+        } else if (row->balanced && !*row->balanced) {
+            run.unbalanced += std::string(row->title) + "\n";
+        } else if (WriteReportTables(code, *run.db, support, false)) {
+            Add(run, code, row->title);
+        }
+        BuildWindows(run, true, nullptr);
+        if (!run.unbalanced.empty()) {
+            sys::MsgBox(text::kReportRefusedHead + run.unbalanced + text::kReportRefusedTail,
+                        sys::Buttons::OK, sys::Icon::None, text::kReportsTitle);
+        } else {
+            ShowFirst(false);
+        }
+        ReportWindowIndex = 1;
+        release();
+    } catch (const std::exception&) {
+        sys::MsgBox(text::kReportDoesNotExist, sys::Buttons::OK, sys::Icon::None,
+                    text::kReportTitle);
+        release();
+    }
+}
+
+// --- the Reports tab ---
+
+void RunReportsTab() {
+    CommandGuard guard;
+    if (!guard.active()) return;
+    if (store::ReportsUnavailable) {
+        sys::MsgBox(text::kComponentMissing, sys::Buttons::OK, sys::Icon::None,
+                    text::kProblemTitle);
+        return;
+    }
+    auto& registry = screens::WindowRegistry::instance();
+    Run run;
+    screens::Form* progress = nullptr;
+    ReportsBuilding = true;
+    Busy(true);
+    ReportWindowCount = 0;
+    auto cleanUp = [&] {
+        ReportsBuilding = false;
+        vb::SkipFailure([&] { registry.close(kPleaseWaitName); });
+        Busy(false);
+        vb::SkipFailure([&] {
+            if (run.db) run.db->Close();
+        });
+        run.db.reset();
+    };
+    const std::string folder = sys::ProgramFolder();
+    if (!common::DirExists(ReportsFolder())) {
+        sys::MsgBox(MissingFolderText("Reports", folder));
+        cleanUp();
+        return;
+    }
+    if (!common::DirExists(DataBaseFolder())) {
+        sys::MsgBox(MissingFolderText("DataBase", folder));
+        cleanUp();
+        return;
+    }
+    if (!common::FileExists(ReportDatabasePath())) {
+        ShowDatabaseMissing();
+        cleanUp();
+        return;
+    }
+    vb::SkipFailure([&] { run.db = db::Database::Open(ReportDatabasePath()); });
+    if (run.db) {
+        for (const ReportCode& row : ReportCodes()) {
+            const std::string code = row.code;
+            if (code == "OvUP_Part" || code == "LCA2") continue;  // made with OvUP and LCA1
+            if (!ReportControlTicked(row.control)) continue;
+            vb::SkipFailure([&] {
+                bool support = false;
+                if (code == "LCA1") {
+                    try {
+                        WriteReportTables(code, *run.db, support, true);
+                    } catch (const std::exception& e) {
+                        // Cost reports over tables this run could not write are not made.
+                        sys::MsgBox(std::string(text::kErrorUpdating) + e.what());
+                        return;
+                    }
+                    Add(run, "LCA1", row.title);
+                    Add(run, "LCA2", FindCode("LCA2")->title);
+                } else if (row.balanced && !*row.balanced) {
+                    run.unbalanced += std::string(row.title) + "\n";
+                } else if (WriteReportTables(code, *run.db, support, false)) {
+                    Add(run, code == "OvUP" && !support ? "OvUP_Part" : code, row.title);
+                }
+            });
+        }
+    }
+    Busy(true);
+    if (run.codes.empty() && run.unbalanced.empty()) {
+        sys::MsgBox(text::kNoReportsSelected, sys::Buttons::OK, sys::Icon::None,
+                    text::kReportsTitle);
+        cleanUp();
+        return;
+    }
+    vb::SkipFailure([&] { WriteGenInfoReport(*run.db); });
+    vb::SkipFailure([&] {
+        if (registry.isRegistered(kPleaseWaitName)) progress = registry.show(kPleaseWaitName);
+    });
+    BuildWindows(run, false, progress);
+    ReportsBuilding = false;
+    if (ReportWindowCount > 0) vb::SkipFailure([] { ShowFirst(true); });
+    ReportWindowIndex = 1;
+    if (!run.unbalanced.empty()) {
+        sys::MsgBox(text::kReportsRefusedHead + run.unbalanced + text::kReportsRefusedTail,
+                    sys::Buttons::OK, sys::Icon::None, text::kReportsTitle);
+    }
+    cleanUp();
+}
+
+}  // namespace kv::reports

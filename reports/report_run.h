@@ -1,0 +1,69 @@
+#pragma once
+// The two report runs: File > Print makes the report of the current screen, the Report button of
+// the project window's Reports tab makes every report ticked there. Both write the report tables,
+// refuse the reports of unbalanced screens and open one preview window per report.
+#include <string>
+#include <vector>
+
+namespace kv::db {
+class Database;
+}
+
+namespace kv::reports {
+
+// One report: its code (layout Rep_<code>.vsr), title, the screen that prints it, the
+// Reports-tab control that selects it and the name of its balance flag's screen ("" for none).
+struct ReportCode {
+    const char* code;
+    const char* title;
+    const char* control;
+    bool* balanced;  // nullptr: no balance flag
+};
+
+// The reports in the order the Reports tab visits them ("OvUP_Part" shares the unbonded row).
+const std::vector<ReportCode>& ReportCodes();
+
+// File > Print.
+void PrintCurrentScreen();
+// The Report button of the Reports tab.
+void RunReportsTab();
+
+// True while a report run or an export is under way; a second one is not started meanwhile.
+bool ReportCommandRunning();
+
+// The caption of window i of n: title + "  Report " + i + " out of " + n + ".".
+std::string ReportCaption(const std::string& title, int i, int n);
+
+// Program-folder paths.
+std::string ReportsFolder();
+std::string DataBaseFolder();
+std::string ReportDatabasePath();
+
+// The project window's Reports-tab control by name is ticked (check box ticked, option chosen).
+bool ReportControlTicked(const char* control);
+
+}  // namespace kv::reports
+
+namespace kv::reports {
+
+// Marks a report command (run or export) as under way for its scope; active() is false when
+// another one was already under way, and the command then does nothing.
+class CommandGuard {
+  public:
+    CommandGuard();
+    ~CommandGuard();
+    CommandGuard(const CommandGuard&) = delete;
+    CommandGuard& operator=(const CommandGuard&) = delete;
+    bool active() const { return active_; }
+
+  private:
+    bool active_;
+};
+
+// Runs the report-table writers of one report code; false when a writer failed (it has said
+// so). supportData receives the unbonded overlay's answer. The cost reports' writers let their
+// failure reach the caller.
+bool WriteReportTables(const std::string& code, db::Database& db, bool& supportData,
+                       bool withLccTotals);
+
+}  // namespace kv::reports
