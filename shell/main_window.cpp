@@ -15,6 +15,7 @@
 #include "screens/form.h"
 #include "screens/window_registry.h"
 #include "shell/help_viewer.h"
+#include "shell/report_commands.h"
 #include "shell/shell_services.h"
 #include "shell/shell_texts.h"
 #include "shell/window_catalog.h"
@@ -112,6 +113,7 @@ Mdi::Mdi() {
     setWindowTitle(text::kTitle);
     gInstance = this;
     RegisterShellWindows();
+    InstallReportCommands();
 
     area_ = new QMdiArea(this);
     area_->setObjectName("MdiClient");

@@ -1,0 +1,345 @@
+#include "reports/export_rtf.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <exception>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "common/files.h"
+#include "common/ini.h"
+#include "platform/db/database.h"
+#include "platform/sys/dialogs.h"
+#include "platform/sys/environment.h"
+#include "platform/vb/skip_failure.h"
+#include "reports/access_automation.h"
+#include "reports/report_preview.h"
+#include "reports/report_run.h"
+#include "reports/report_tables.h"
+#include "reports/report_texts.h"
+#include "screens/form.h"
+#include "screens/window_registry.h"
+#include "store/globals.h"
+
+namespace kv::reports {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kPleaseWaitName = "PleaseWait";
+
+// One row of the export: the control that ticks it, the report whose tables it writes, its
+// title in the list of refused reports, and its file suffix and rendered report.
+struct ExportRow {
+    const char* control;
+    const char* code;
+    const char* title;
+    const char* suffix;
+    const char* report;
+};
+
+const ExportRow kRows[] = {
+    {"rbNDopR", "DeR", "Rigid Design Report", "_Rigid Pavement Design.rtf", "DeR_Export"},
+    {"rbNDopF", "DeF", "Flexible Design Report", "_Flexible Design Inputs.rtf", "DeF_Export"},
+    {"rbOVopBP", "OvBP", "Bonded Overlay Design", "_Bonded Overlay Design.rtf", "OvBP_Export"},
+    {"rbOVopUP", "OvUP", "Unbonded Pavement", "_Unbonded Pavement.rtf", "OvUP_Export"},
+    {"rbOVopWT", "OvWT", "PCC Overlay of Asphalt (Whitetopping)",
+     "_PCC Overlay of Asphalt (Whitetopping).rtf", "OvWT_Export"},
+    {"rbOVopAFP", "OvAFP", "AC Overlay of Fractured PCC  Pavement",
+     "_AC Overlay of Fractured PCC  Pavement.rtf", "OvAFP_Export"},
+    {"rbOVopAA", "OvAA", "AC Overlay of AC  Pavement", "_AC Overlay of AC  Pavement.rtf",
+     "OvAA_Export"},
+    {"rbOVopAP", "OvAP", "AC Overlay of PCC Pavement", "_AC Overlay of PCC Pavement.rtf",
+     "OvAP_Export"},
+    {"rbOVopAAP", "OvAAP", "AC Overlay of AC/PCC Pavement", "_AC Overlay of AC_PCC Pavement.rtf",
+     "OvAAP_Export"},
+    {"rbTRopTrAx", "TrAx", "", "_ESAL Determination by Axle Data.rtf", "TrAx_Export"},
+    {"rbTRopTrVe", "TrVe", "", "_ESAL Data by Vehicle Type.rtf", "TrVe_Export"},
+    {"rbTRopTrTr", "TrTr", "", "_ESAL Determination by Traffic Factors.rtf", "TrTr_Export"},
+};
+constexpr const char* kUnbondedPartSuffix = "_Unbonded Pavement_Part.rtf";
+constexpr const char* kUnbondedPartReport = "OvUP_Part_Export";
+
+struct Queued {
+    std::string report;
+    std::string file;
+};
+
+bool* BalanceFlag(const std::string& code) {
+    for (const ReportCode& r : ReportCodes()) {
+        if (code == r.code) return r.balanced;
+    }
+    return nullptr;
+}
+
+void SetLabel(screens::Form* form, const char* name, const std::string& text) {
+    if (!form) return;
+    if (auto* label = qobject_cast<QLabel*>(form->controlByName(QString::fromLatin1(name)))) {
+        label->setText(QString::fromStdString(text));
+        label->repaint();
+    }
+}
+
+void PumpEvents() {
+    if (QCoreApplication::instance()) QCoreApplication::processEvents();
+}
+
+bool Writable(const std::string& path) {
+    std::error_code ec;
+    const fs::perms p = fs::status(path, ec).permissions();
+    return !ec && (p & fs::perms::owner_write) != fs::perms::none;
+}
+
+// The text of the prefix input box; asked again while the answer cannot be part of a file name.
+std::string AskPrefix() {
+    for (;;) {
+        const std::optional<std::string> answer =
+            sys::dialogs().InputBox(text::kPrefixPrompt, "", "");
+        const std::string prefix = answer.value_or("");
+        if (ExportPrefixAllowed(prefix)) return prefix;
+        sys::MsgBox(text::kPrefixRefused, sys::Buttons::OK, sys::Icon::Exclamation,
+                    text::kExportFilesTitle);
+    }
+}
+
+}  // namespace
+
+std::string ExportProjectName(const std::string& projectFileName) {
+    std::string name = projectFileName;
+    const size_t slash = name.find_last_of("\\/");
+    if (slash != std::string::npos) name.erase(0, slash + 1);
+    const size_t dot = name.find('.');
+    if (dot != std::string::npos) name.erase(dot);
+    return name;
+}
+
+bool ExportPrefixAllowed(const std::string& prefix) {
+    for (unsigned char c : prefix) {
+        if (c < 0x20 || c == 0x7F) return false;
+        switch (c) {
+            case '\\': case '/': case ':': case '*': case '?': case '"': case '<': case '>':
+            case '|':
+                return false;
+            default:
+                break;
+        }
+    }
+    return true;
+}
+
+void ConfirmReplaceExportFile(const std::string& path, bool& mayWrite) {
+    mayWrite = true;
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec)) return;
+    const std::string question = "The export file " + path +
+                                 " already exists.\n\rDo you want to replace existing file?";
+    if (sys::MsgBox(question, sys::Buttons::YesNo, sys::Icon::Exclamation,
+                    text::kFileExistsTitle) != sys::Answer::Yes) {
+        mayWrite = false;
+        return;
+    }
+    PumpEvents();
+    if (!Writable(path)) {
+        sys::MsgBox("Please close the " + path +
+                        " file first\nor make sure that this file is not 'Read Only'",
+                    sys::Buttons::OK, sys::Icon::None, text::kFileTitle);
+        mayWrite = false;
+    }
+}
+
+void LocateOffice97(const std::string& iniFile, bool& gaveUp) {
+    const std::string read = common::GetIniString("OfficePath", "OfficePath", iniFile);
+    std::string current = read;
+    const std::string library = text::kLibraryFile;
+    for (;;) {
+        bool ask = false;
+        if (!common::DirExists(current)) {
+            if (sys::MsgBox(text::kOfficeNotFound, sys::Buttons::YesNo, sys::Icon::Critical,
+                            text::kOfficeLocatorTitle) != sys::Answer::Yes) {
+                gaveUp = true;
+                return;
+            }
+            ask = true;
+        } else if (common::FileExists(sys::JoinPath(current, library))) {
+            if (current != read) common::WriteIniString("OfficePath", "OfficePath", current, iniFile);
+            return;
+        } else {
+            if (sys::MsgBox(text::kLibraryNotFound, sys::Buttons::YesNo, sys::Icon::Question,
+                            text::kFileNotFoundTitle) != sys::Answer::Yes) {
+                gaveUp = true;
+                return;
+            }
+            ask = true;
+        }
+        // Ask for the file until one is chosen or the user leaves.
+        while (ask) {
+            sys::FileDialogRequest request;
+            request.title = text::kSelectLibrary;
+            request.filter = "*.*|*.*";
+            request.initialDir = current;
+            request.fileName = library;
+            current = sys::dialogs().OpenFile(request).value_or(library);
+            if (current.empty() || current == library) {
+                if (sys::MsgBox(text::kExitLocator, sys::Buttons::YesNo, sys::Icon::Question,
+                                text::kOfficeLocatorTitle) == sys::Answer::Yes) {
+                    gaveUp = true;
+                    return;
+                }
+                ask = false;  // back to the check with the name as it stands
+            } else {
+                const size_t slash = current.find_last_of("\\/");
+                current = slash == std::string::npos ? std::string() : current.substr(0, slash);
+                ask = false;
+            }
+        }
+    }
+}
+
+void ExportReportsToRtf() {
+    CommandGuard guard;
+    if (!guard.active()) return;
+    auto& registry = screens::WindowRegistry::instance();
+    const std::string folder = sys::ProgramFolder();
+    const std::string exportFolder = sys::JoinPath(folder, "ExportDt");
+    const std::string dbFolder = sys::JoinPath(folder, "DataBase");
+    std::shared_ptr<db::Database> db;
+    ReportAppPtr app;
+    screens::Form* progress = nullptr;
+    bool started = false;
+    auto cleanUp = [&] {
+        vb::SkipFailure([&] { registry.close(kPleaseWaitName); });
+        vb::SkipFailure([] { sys::busyPointer().SetBusy(false); });
+        vb::SkipFailure([&] { CloseAccessApplication(app, true); });
+        vb::SkipFailure([&] {
+            if (db) db->Close();
+        });
+        db.reset();
+        if (started) ReportsBuilding = false;
+    };
+    try {
+        bool gaveUp = false;
+        LocateOffice97(common::IniFileName, gaveUp);
+        if (gaveUp) return;
+        if (store::ProjectFileName.empty()) {
+            sys::MsgBox(text::kSaveFirst, sys::Buttons::OK, sys::Icon::Question,
+                        text::kExportFilesTitle);
+            return;
+        }
+        const std::string project = ExportProjectName(store::ProjectFileName);
+        if (project.empty()) {
+            sys::MsgBox(text::kSaveFirst, sys::Buttons::OK, sys::Icon::None, text::kSaveTitle);
+            return;
+        }
+        started = true;
+        ReportsBuilding = true;
+        sys::busyPointer().SetBusy(true);
+        if (!common::DirExists(exportFolder)) fs::create_directory(exportFolder);
+        if (!common::DirExists(dbFolder)) {
+            sys::MsgBox("DataBase" + std::string(text::kDirectoryMissingHead) + folder +
+                        "\\DataBase" + text::kDirectoryMissingTail);
+            cleanUp();
+            return;
+        }
+        const std::string dbPath = sys::JoinPath(dbFolder, text::kReportDatabaseFile);
+        if (!common::FileExists(dbPath)) {
+            sys::MsgBox(text::kDatabaseMissingHead + dbFolder + text::kDatabaseMissingTail,
+                        sys::Buttons::OK, sys::Icon::None, text::kFileMissingTitle);
+            cleanUp();
+            return;
+        }
+        db = db::Database::Open(dbPath);
+        const std::string prefix = AskPrefix();
+        const std::string base = prefix.empty() ? project : prefix + "_" + project;
+        auto target = [&](const std::string& suffix) {
+            return sys::JoinPath(exportFolder, base + suffix);
+        };
+
+        std::vector<Queued> queue;
+        std::string unbalanced;
+        auto confirmAndQueue = [&](const std::string& suffix, const std::string& report) {
+            bool mayWrite = false;
+            ConfirmReplaceExportFile(target(suffix), mayWrite);
+            if (mayWrite) queue.push_back({report, base + suffix});
+        };
+        for (const ExportRow& row : kRows) {
+            if (!ReportControlTicked(row.control)) continue;
+            const std::string code = row.code;
+            if (bool* flag = BalanceFlag(code); flag && !*flag) {
+                unbalanced += std::string(row.title) + "\n";
+                continue;
+            }
+            bool support = false;
+            if (code == "OvUP") {
+                // Tables written first: whether support data exist chooses the report.
+                if (!WriteReportTables(code, *db, support, false)) continue;
+                if (support) confirmAndQueue(row.suffix, row.report);
+                else confirmAndQueue(kUnbondedPartSuffix, kUnbondedPartReport);
+                continue;
+            }
+            bool mayWrite = false;
+            ConfirmReplaceExportFile(target(row.suffix), mayWrite);
+            if (mayWrite && WriteReportTables(code, *db, support, false))
+                queue.push_back({row.report, base + row.suffix});
+        }
+        if (ReportControlTicked("rbCost")) {
+            bool support = false;
+            WriteReportTables("LCA1", *db, support, true);
+            confirmAndQueue("_Cost Report(A).rtf", "LCA1_Export");
+            confirmAndQueue("_Cost Report(B).rtf", "LCA2_Export");
+        }
+
+        sys::busyPointer().SetBusy(true);
+        if (queue.empty() && unbalanced.empty()) {
+            sys::MsgBox(text::kNoReportsSelected, sys::Buttons::OK, sys::Icon::None,
+                        text::kReportsTitle);
+            cleanUp();
+            return;
+        }
+        if (registry.isRegistered(kPleaseWaitName)) progress = registry.show(kPleaseWaitName);
+        SetLabel(progress, "Label1", text::kExportingReports);
+        WriteGenInfoReport(*db);
+        if (!queue.empty()) {
+            app = GetAccessApplication(true);
+            ShowAccessWindow(app.get(), false);
+            OpenAccessDatabase(app.get(), dbPath);
+            std::string created;
+            const int count = static_cast<int>(queue.size());
+            for (int i = 1; i <= count; ++i) {
+                SetLabel(progress, "Msg",
+                         "Processing report No." + std::to_string(i) + " out of " +
+                             std::to_string(count) + ".");
+                ExportAccessReportRtf(app.get(), queue[i - 1].report,
+                                      sys::JoinPath(exportFolder, queue[i - 1].file));
+                created += queue[i - 1].file + "\n";
+            }
+            CloseAccessApplication(app, true);
+            PumpEvents();
+            db->Close();
+            PumpEvents();
+            db.reset();
+            PumpEvents();
+            vb::SkipFailure([&] { registry.close(kPleaseWaitName); });
+            progress = nullptr;
+            sys::busyPointer().SetBusy(false);
+            const std::string result =
+                count == 1 ? "\t\t1 file was created!! \n" + created +
+                                 "\n\n It is located in the " + exportFolder + " directory."
+                           : "\t\t" + std::to_string(count) + " files were created!! \n" + created +
+                                 "\n\n They are located in the " + exportFolder + " directory.";
+            sys::MsgBox(result, sys::Buttons::OK, sys::Icon::Information,
+                        text::kExportFinishedTitle);
+        }
+        if (!unbalanced.empty()) {
+            sys::MsgBox(text::kExportsRefusedHead + unbalanced + text::kReportsRefusedTail,
+                        sys::Buttons::OK, sys::Icon::Exclamation, text::kReportsTitle);
+        }
+        cleanUp();
+    } catch (const std::exception& e) {
+        sys::MsgBox(std::string(text::kErrorExporting) + e.what());
+        cleanUp();
+    }
+}
+
+}  // namespace kv::reports
