@@ -70,7 +70,7 @@ void ShowListed(int i) {
 // The next listed window that is still open, from `from` in steps of `step`; 0 when none.
 int NextOpen(int from, int step) {
     for (int i = from; i >= 1 && i <= ReportWindowCount && i <= kMaxReportWindows; i += step) {
-        if (ReportWindows[i]) return i;
+        if (ReportWindows[i] && !ReportWindows[i]->closed()) return i;
     }
     return 0;
 }
@@ -135,6 +135,11 @@ QPushButton* ReportsPreview::button(const char* name) const {
     return qobject_cast<QPushButton*>(controlByName(QString::fromLatin1(name)));
 }
 
+void ReportsPreview::closeWindow() {
+    if (QMdiSubWindow* sw = subWindow()) sw->close();
+    else close();
+}
+
 void ReportsPreview::formActivate() { ArrangeReportPreview(this); }
 
 void ReportsPreview::formUnload(bool& cancel) {
@@ -187,8 +192,8 @@ void ReportsPreview::printReport() {
 void ReportsPreview::closeAll() {
     for (int i = 1; i <= ReportWindowCount && i <= kMaxReportWindows; ++i) {
         ReportsPreview* w = ReportWindows[i];
-        if (!w) continue;  // closed by the user: nothing to close
-        vb::SkipFailure([&] { w->unloadForm(); });
+        if (!w || w->closed()) continue;  // closed by the user: nothing to close
+        vb::SkipFailure([&] { w->closeWindow(); });
     }
     QApplication::processEvents();
     vb::SkipFailure([] {

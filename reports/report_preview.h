@@ -46,6 +46,11 @@ class ReportsPreview : public screens::Form {
     void printReport();
     void closeAll();
 
+    // Closes the window (its frame too) as its close box does.
+    void closeWindow();
+    // True once the window has been closed (its deletion may still be pending).
+    bool closed() const { return unloaded_; }
+
     // Preview windows open now, this one included while it is not closed.
     static int openCount();
 

@@ -18,6 +18,7 @@
 #include "store/project_store.h"
 #include "support/program_folder.h"
 #include "support/temp_dir.h"
+#include "project_values.h"
 
 namespace kvtest {
 
@@ -50,38 +51,19 @@ class ReportDbTest : public ::testing::Test {
 
     static const TempDir& programDir() { return folder_->dir(); }
 
-    // Gives the variable a Variable row (format and English units) for this suite.
     static void define(const std::string& name, const std::string& format,
                        const std::string& units = "") {
-        kv::store::ProgramDatabase->Execute(
-            "INSERT OR REPLACE INTO Variable (Name, Format, Units) VALUES (?, ?, ?)",
-            {Variant(name), format.empty() ? Null : Variant(format),
-             units.empty() ? Null : Variant(units)});
-        kv::store::ForgetProgramLookups();
+        DefineVariable(name, format, units);
     }
-
-    // Stores a value as typed in the unit system in force; adds the project row, and a
-    // Variable row without format or units, when the databases have none yet.
     static void put(const std::string& name, const Variant& dim1, const Variant& dim2,
                     const Variant& value) {
-        const Variant known = kv::store::ProgramDatabase->Scalar(
-            "SELECT count(*) FROM Variable WHERE Name = ?", {Variant(name)});
-        if (known.toDouble() == 0) define(name, "");
-        auto& db = *kv::store::ProjectDatabase;
-        const Variant n = db.Scalar(
-            "SELECT count(*) FROM Project WHERE Name = ? AND Dim1 IS ? AND Dim2 IS ?",
-            {Variant(name), dim1, dim2});
-        if (n.toDouble() == 0) {
-            db.Execute("INSERT INTO Project (Name, Dim1, Dim2) VALUES (?, ?, ?)",
-                       {Variant(name), dim1, dim2});
-        }
-        kv::store::SetProjectValue(name, dim1, dim2, value);
+        PutValue(name, dim1, dim2, value);
     }
     static void put(const std::string& name, const Variant& value) {
-        put(name, Null, Null, value);
+        PutValue(name, Null, Null, value);
     }
     static void putRow(const std::string& name, int row, const Variant& value) {
-        put(name, Variant(row), Null, value);
+        PutValue(name, Variant(row), Null, value);
     }
 
     // The rows of a report table in stored order, each field as text ("" for Null).

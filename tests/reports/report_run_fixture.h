@@ -1,0 +1,159 @@
+#pragma once
+// A main window with the program's File, Units and Window menus and an MDI area over a new
+// project, the project window and the progress window registered, the report commands
+// installed, the built report layouts in the program folder, every dialog scripted and every
+// print going to a PDF file.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLabel>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTest>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "../design/project_windows_fixture.h"
+#include "platform/sys/environment.h"
+#include "platform/ui/report_control.h"
+#include "project_values.h"
+#include "reports/report_preview.h"
+#include "reports/report_run.h"
+#include "reports/report_tables.h"
+#include "screens/engine_state.h"
+#include "screens/form.h"
+#include "shell/report_commands.h"
+#include "shell/shell_services.h"
+#include "shell/tab_form.h"
+#include "shell/window_catalog.h"
+#include "support/temp_dir.h"
+
+namespace kvtest {
+
+// A screen with a status display, standing in for screens that are not built here.
+class StatusScreen : public kv::screens::Form {
+  public:
+    explicit StatusScreen(const QString& name) : Form(name) {
+        status = new QLabel(this);
+        addControl(status, "SolveFor");
+    }
+    QLabel* status = nullptr;
+};
+
+struct PdfFile {
+    TempDir dir;
+    std::string path = dir.file("printed.pdf");
+};
+
+class ReportRunTest : public ProjectWindowsTest {
+  protected:
+    ReportRunTest() : ProjectWindowsTest(kv::sys::Answer::Yes) {}
+
+    void SetUp() override {
+        ProjectWindowsTest::SetUp();
+        namespace fs = std::filesystem;
+        const fs::path folder = kv::sys::ProgramFolder();
+        fs::remove_all(folder / "Reports");
+        fs::copy(builtProgramDir() + "/Reports", folder / "Reports");
+        fs::remove_all(folder / "ExportDt");
+        fs::create_directories(folder / "ExportDt");
+        fs::copy_file(builtProgramDir() + "/DataBase/Karvel.mdb", folder / "DataBase/Karvel.mdb",
+                      fs::copy_options::overwrite_existing);
+        for (const char* name : {"MenuFile", "MenuUnits", "MenuWindow"}) {
+            QMenu* menu = main_->menuBar()->addMenu(name);
+            menu->setObjectName(name);
+        }
+        kv::shell::RegisterShellWindows();
+        kv::shell::RegisterProjectWindow();
+        kv::shell::ResetScreenServices();
+        kv::shell::InstallReportCommands();
+        previousPrinter_ = kv::ui::SetReportPrinter(&printer_);
+        kv::reports::ReportWindowCount = 0;
+        kv::reports::ReportWindowIndex = 0;
+        kv::reports::SetLccAnalysisWriter(nullptr);
+    }
+
+    void TearDown() override {
+        for (auto& w : kv::reports::ReportWindows) {
+            if (w && !w->closed()) w->closeWindow();
+        }
+        for (auto& s : ownScreens_) {
+            if (s) s->close();
+        }
+        QApplication::processEvents();
+        kv::ui::SetReportPrinter(previousPrinter_);
+        kv::shell::ResetScreenServices();
+        kv::reports::SetLccAnalysisWriter(nullptr);
+        kv::store::ReportsUnavailable = false;
+        ProjectWindowsTest::TearDown();
+    }
+
+    static std::string folder() { return kv::sys::ProgramFolder(); }
+
+    // The project window on its Reports tab.
+    kv::shell::TabForm* reportsTab() {
+        auto* tab = qobject_cast<kv::shell::TabForm*>(
+            kv::screens::WindowRegistry::instance().show("TabForm"));
+        tab->selectTab(kv::shell::TabForm::Reports);
+        QApplication::processEvents();
+        return tab;
+    }
+    // Ticks (clicks) the controls of the Reports tab, as the user would.
+    void tick(const std::vector<const char*>& controls) {
+        kv::shell::TabForm* tab = reportsTab();
+        for (const char* name : controls) {
+            QAbstractButton* b = tab->button(name);
+            ASSERT_NE(b, nullptr) << name;
+            QTest::mouseClick(b, Qt::LeftButton, Qt::NoModifier, QPoint(6, b->height() / 2));
+            QApplication::processEvents();
+        }
+    }
+    void press(const char* button) {
+        QAbstractButton* b = reportsTab()->button(button);
+        ASSERT_NE(b, nullptr) << button;
+        QTest::mouseClick(b, Qt::LeftButton);
+        QApplication::processEvents();
+    }
+
+    // A stand-in screen made current, with its status display showing `status`.
+    StatusScreen* currentScreen(const QString& name, const QString& status = "Solved") {
+        auto* s = new StatusScreen(name);
+        s->setAttribute(Qt::WA_DeleteOnClose);
+        s->status->setText(status);
+        ownScreens_.push_back(s);
+        kv::screens::CurrentForm = s;
+        return s;
+    }
+
+    // The windows of the latest run.
+    std::vector<kv::reports::ReportsPreview*> windows() const {
+        std::vector<kv::reports::ReportsPreview*> list;
+        for (int i = 1; i <= kv::reports::ReportWindowCount; ++i)
+            list.push_back(kv::reports::ReportWindows[i]);
+        return list;
+    }
+    static bool menusEnabled() {
+        auto* main = qobject_cast<QMainWindow*>(
+            kv::screens::WindowRegistry::instance().mdiArea()->window());
+        bool all = true;
+        for (const char* name : {"MenuFile", "MenuUnits", "MenuWindow"})
+            all = all && main->findChild<QMenu*>(name)->isEnabled();
+        return all;
+    }
+    static QWidget* frame(kv::reports::ReportsPreview* w) {
+        return w->subWindow() ? static_cast<QWidget*>(w->subWindow()) : w;
+    }
+
+    PdfFile pdf_;
+    kv::ui::PdfReportPrinter printer_{QString::fromStdString(pdf_.path)};
+
+  private:
+    kv::ui::ReportPrinter* previousPrinter_ = nullptr;
+    std::vector<QPointer<StatusScreen>> ownScreens_;
+};
+
+}  // namespace kvtest

@@ -1,0 +1,252 @@
+// File > Print, the Report button of the Reports tab and the preview windows they open.
+#include "report_run_fixture.h"
+
+namespace {
+
+using kv::vb::Null;
+namespace rp = kv::reports;
+
+class ReportRun : public kvtest::ReportRunTest {
+  protected:
+    std::vector<std::string> captions() const {
+        std::vector<std::string> list;
+        for (auto* w : windows()) list.push_back(w ? w->windowTitle().toStdString() : "(none)");
+        return list;
+    }
+    std::vector<std::string> codes() const {
+        std::vector<std::string> list;
+        for (auto* w : windows()) list.push_back(w->report()->ReportName.toStdString());
+        return list;
+    }
+    using ReportRunTest::press;
+    void press(rp::ReportsPreview* w, const char* button) {
+        QTest::mouseClick(w->button(button), Qt::LeftButton);
+        QApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+};
+
+// --- File > Print ---
+
+TEST_F(ReportRun, PrintOfAScreenThatCannotBeReported) {
+    struct Case {
+        const char* what;
+        const char* screen;
+        const char* status;
+        std::vector<std::string> messages;
+        const char* title;
+    } cases[] = {
+        {"a screen in the warning state", "DeF", "WARNING! Press Solve For to Recalculate",
+         {"The values for this input form were not balanced.\nPlease press 'Solve for' to "
+          "balance."},
+         "Not Solved"},
+        {"a screen without a report", "DeS", "Solved", {"The specified report does not exist."},
+         "Report"},
+        {"a screen whose name differs in case", "def", "Solved",
+         {"The specified report does not exist."}, "Report"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        dialogs_.calls.clear();
+        currentScreen(c.screen, c.status);
+        kv::shell::PrintCurrent();
+        EXPECT_EQ(dialogs_.Messages(), c.messages);
+        EXPECT_EQ(dialogs_.LastMessage()->title, c.title);
+        EXPECT_EQ(rp::ReportWindowCount, 0);
+    }
+}
+
+TEST_F(ReportRun, PrintFromTheProjectWindowSaysTheReportDoesNotExist) {
+    kv::screens::CurrentForm = reportsTab();
+    kv::shell::PrintCurrent();
+    EXPECT_EQ(dialogs_.Messages(),
+              std::vector<std::string>{"The specified report does not exist."});
+}
+
+TEST_F(ReportRun, PrintRefusesTheReportOfAnUnbalancedScreen) {
+    kv::screens::FormBalancedDeF = false;
+    currentScreen("DeF");
+    kv::shell::PrintCurrent();
+    EXPECT_EQ(dialogs_.Messages(),
+              std::vector<std::string>{"The following report could not be printed, because the "
+                                       "input form was not balanced:\nFlexible Design Report\n\n"
+                                       "Please go back and balance the form."});
+    EXPECT_EQ(dialogs_.LastMessage()->title, "Reports");
+    EXPECT_EQ(rp::ReportWindowCount, 0);
+}
+
+TEST_F(ReportRun, PrintShowsTheReportOfTheCurrentScreen) {
+    kvtest::PutValue("SN", Null, Null, "4.4");
+    kvtest::PutValue("Agency", Null, Null, "Michigan DOT");
+    currentScreen("DeF");
+    kv::shell::PrintCurrent();
+    EXPECT_TRUE(dialogs_.calls.empty());
+    ASSERT_EQ(captions(), std::vector<std::string>{"Flexible Design Report  Report 1 out of 1."});
+    rp::ReportsPreview* w = windows()[0];
+    EXPECT_TRUE(frame(w)->isVisible());
+    EXPECT_FALSE(frame(w)->isMaximized());
+    EXPECT_EQ(kv::screens::CurrentForm.data(), w);
+    const QString shown = w->report()->document()->toPlainText();
+    EXPECT_TRUE(shown.contains("Flexible Pavement Design")) << shown.toStdString();
+    EXPECT_TRUE(shown.contains("Michigan DOT"));
+    EXPECT_TRUE(shown.contains("4.40"));
+    EXPECT_FALSE(menusEnabled());
+}
+
+// The cost reports print the life-cycle totals of this run, not those of an earlier one.
+TEST_F(ReportRun, PrintOfTheCostReportsWritesTheLifeCycleTotalsFirst) {
+    int calls = 0;
+    rp::SetLccAnalysisWriter([&](kv::db::Database& db) {
+        ++calls;
+        db.Execute("UPDATE LCCAnalysis SET InitialCostA = 123456");
+    });
+    currentScreen("LcA1_2");
+    kv::shell::PrintCurrent();
+    EXPECT_EQ(calls, 1);
+    ASSERT_EQ(captions(), (std::vector<std::string>{"Cost Report (A)  Report 1 out of 2.",
+                                                    "Cost Report (B)  Report 2 out of 2."}));
+    EXPECT_TRUE(frame(windows()[0])->isVisible());
+    EXPECT_FALSE(frame(windows()[1])->isVisible());
+    EXPECT_TRUE(windows()[0]->report()->document()->toPlainText().contains("123,456"));
+}
+
+TEST_F(ReportRun, PrintWithoutTheReportDatabaseSaysSoAndCreatesTheFolders) {
+    std::filesystem::remove_all(folder() + "/DataBase/Karvel.mdb");
+    std::filesystem::remove_all(folder() + "/Reports");
+    currentScreen("DeR");
+    kv::shell::PrintCurrent();
+    EXPECT_EQ(dialogs_.Messages(),
+              std::vector<std::string>{"Karvel.mdb file does not exist in the " + folder() +
+                                       "/DataBase directory.\n\nPlease reinstall the program."});
+    EXPECT_EQ(dialogs_.LastMessage()->title, "File is missing");
+    EXPECT_TRUE(std::filesystem::is_directory(folder() + "/Reports"));
+}
+
+// --- the Reports tab ---
+
+TEST_F(ReportRun, NothingTickedSaysNoReportsSelected) {
+    press("Command10");
+    EXPECT_EQ(dialogs_.Messages(), std::vector<std::string>{"No reports selected"});
+    EXPECT_EQ(dialogs_.LastMessage()->title, "Reports");
+    EXPECT_EQ(kv::screens::WindowRegistry::instance().find("PleaseWait"), nullptr);
+}
+
+TEST_F(ReportRun, EveryReportOfTheTabInTableOrder) {
+    kv::shell::TabForm* tab = reportsTab();
+    for (const char* name : {"rbNDopR", "rbNDopF", "rbOVopBP", "rbOVopUP", "rbOVopWT",
+                             "rbOVopAFP", "rbOVopAA", "rbOVopAP", "rbOVopAAP", "rbTRopTrAx",
+                             "rbTRopTrVe", "rbTRopTrTr", "rbCost"})
+        tab->button(name)->setChecked(true);
+    press("Command10");
+    EXPECT_TRUE(dialogs_.calls.empty()) << dialogs_.Messages().front();
+    EXPECT_EQ(codes(), (std::vector<std::string>{"DeR", "DeF", "OvBP", "OvUP_Part", "OvWT",
+                                                 "OvAFP", "OvAA", "OvAP", "OvAAP", "TrAx",
+                                                 "TrVe", "TrTr", "LCA1", "LCA2"}));
+    const auto list = captions();
+    EXPECT_EQ(list.front(), "Rigid Design Report  Report 1 out of 14.");
+    EXPECT_EQ(list[6], "AC Overlay of AC  Pavement  Report 7 out of 14.");
+    EXPECT_EQ(list.back(), "Cost Report (B)  Report 14 out of 14.");
+    EXPECT_TRUE(frame(windows()[0])->isMaximized());
+    for (size_t i = 1; i < windows().size(); ++i) EXPECT_FALSE(frame(windows()[i])->isVisible());
+    for (auto* w : windows()) EXPECT_TRUE(w->report()->rendered()) << w->report()->ReportName.toStdString();
+    EXPECT_EQ(rp::ReportWindowIndex, 1);
+    EXPECT_FALSE(rp::ReportsBuilding);
+    EXPECT_EQ(kv::screens::WindowRegistry::instance().find("PleaseWait"), nullptr);
+}
+
+TEST_F(ReportRun, UnbondedOverlayWithSupportDataUsesTheFullReport) {
+    kvtest::PutValue("K", Null, Null, "150");
+    tick({"rbOVopUP"});
+    press("Command10");
+    EXPECT_EQ(codes(), std::vector<std::string>{"OvUP"});
+    EXPECT_EQ(captions(), std::vector<std::string>{"Unbonded Pavement  Report 1 out of 1."});
+}
+
+TEST_F(ReportRun, UnbalancedReportsOfTheTabAreListed) {
+    kv::screens::FormBalancedOvAA = false;
+    kv::screens::FormBalancedOvAP = false;
+    tick({"rbOVopAA", "rbOVopAP", "rbOVopBP"});
+    press("Command10");
+    EXPECT_EQ(dialogs_.Messages(),
+              std::vector<std::string>{
+                  "The following report(s) could not be printed, because not all input forms "
+                  "were balanced!\nAC Overlay of AC  Pavement\nAC Overlay of PCC Pavement\n\n"
+                  "Please go back and balance the form(s) first."});
+    EXPECT_EQ(captions(), std::vector<std::string>{"Bonded Overlay Design  Report 1 out of 1."});
+}
+
+TEST_F(ReportRun, ReportsUnavailableMakesNothing) {
+    kv::store::ReportsUnavailable = true;
+    tick({"rbTRopTrTr"});
+    press("Command10");
+    EXPECT_EQ(dialogs_.LastMessage()->title, "Problem");
+    EXPECT_EQ(rp::ReportWindowCount, 0);
+}
+
+// --- preview windows ---
+
+TEST_F(ReportRun, OneReportHasNoNextAndNoPrevious) {
+    tick({"rbTRopTrTr"});
+    press("Command10");
+    ASSERT_EQ(windows().size(), 1u);
+    press(windows()[0], "NextRep");
+    press(windows()[0], "PreviousRep");
+    EXPECT_EQ(dialogs_.Messages(), (std::vector<std::string>{"No more reports to display.",
+                                                             "No more reports to display."}));
+    EXPECT_EQ(dialogs_.LastMessage()->title, "Reports");
+}
+
+// A window the user closed is passed over, never brought back empty, and the menus come back
+// only with the last preview window gone.
+TEST_F(ReportRun, ClosedWindowsAreSkippedAndTheMenusReturnWithTheLastOne) {
+    tick({"rbTRopTrAx", "rbTRopTrVe", "rbTRopTrTr"});
+    press("Command10");
+    ASSERT_EQ(windows().size(), 3u);
+    QPointer<rp::ReportsPreview> first = windows()[0];
+    QPointer<rp::ReportsPreview> third = windows()[2];
+    EXPECT_FALSE(menusEnabled());
+    frame(windows()[1])->close();
+    QApplication::processEvents();
+    EXPECT_FALSE(menusEnabled()) << "two preview windows are still open";
+    press(first, "NextRep");
+    EXPECT_EQ(rp::ReportWindowIndex, 3);
+    EXPECT_TRUE(frame(third)->isVisible());
+    EXPECT_EQ(kv::screens::CurrentForm.data(), third.data());
+    press(third, "NextRep");
+    press(third, "PreviousRep");
+    EXPECT_EQ(rp::ReportWindowIndex, 1);
+    EXPECT_EQ(dialogs_.Messages(), std::vector<std::string>{"No more reports to display."});
+    press(third, "Close");
+    EXPECT_TRUE(first.isNull());
+    EXPECT_TRUE(third.isNull());
+    EXPECT_TRUE(menusEnabled());
+    EXPECT_EQ(rp::ReportWindowCount, 3) << "the list keeps its count";
+    EXPECT_EQ(kv::screens::CurrentForm.data(),
+              kv::screens::WindowRegistry::instance().find("TabForm"));
+}
+
+TEST_F(ReportRun, PrintReportSendsTheReportToThePrinter) {
+    kvtest::PutValue("DEPTH", Null, Null, "10.5");
+    tick({"rbNDopR"});
+    press("Command10");
+    ASSERT_EQ(windows().size(), 1u);
+    press(windows()[0], "PrintRep");
+    EXPECT_EQ(printer_.printed, 1);
+    EXPECT_EQ(printer_.lastTitle, "Rigid Pavement Design");
+    EXPECT_TRUE(std::filesystem::file_size(pdf_.path) > 0);
+}
+
+TEST_F(ReportRun, WindowsArrangeThemselvesOnlyOnceBuilt) {
+    tick({"rbTRopTrTr"});
+    press("Command10");
+    rp::ReportsPreview* w = windows()[0];
+    frame(w)->showNormal();
+    frame(w)->resize(600, 500);
+    QApplication::processEvents();
+    const int h = w->height();
+    EXPECT_EQ(w->button("NextRep")->y(), (h * 15 - 1300) / 15);
+    EXPECT_TRUE(w->report()->isVisible());
+    EXPECT_EQ(w->report()->height(), (h * 15 - 1800) / 15);
+}
+
+}  // namespace
