@@ -70,6 +70,7 @@ bool PdfReportPrinter::Print(QTextDocument& document, const QString& title) {
 
 QString ReportToHtml(const ReportDocument& doc) {
     QString html = QStringLiteral("<html><body style=\"font-family: sans-serif; font-size: 10pt\">");
+    // Texts keep their spaces ("Total Traffic   2-way").
     if (!doc.title.empty())
         html += "<p align=\"center\" style=\"font-size: 16pt; font-weight: bold\">" +
                 Html(doc.title) + "</p>";
@@ -83,13 +84,13 @@ QString ReportToHtml(const ReportDocument& doc) {
         if (b.kind != ReportBlock::Kind::Field) closeFields();
         switch (b.kind) {
             case ReportBlock::Kind::Heading:
-                html += "<p style=\"font-size: 12pt; font-weight: bold; margin-top: 12px\">" +
+                html += "<p style=\"font-size: 12pt; font-weight: bold; margin-top: 8px\">" +
                         Html(b.text) + "</p>";
                 break;
             case ReportBlock::Kind::Field:
-                if (!inFields) html += "<table cellspacing=\"0\" cellpadding=\"2\">";
+                if (!inFields) html += "<table cellspacing=\"0\" cellpadding=\"1\">";
                 inFields = true;
-                html += "<tr><td width=\"300\">" + Html(b.label) + "</td><td>" + Html(b.text) +
+                html += "<tr><td width=\"300\">" + Html(b.label) + "</td><td style=\"white-space: pre-wrap\">" + Html(b.text) +
                         "</td></tr>";
                 break;
             case ReportBlock::Kind::Text:
@@ -104,7 +105,8 @@ QString ReportToHtml(const ReportDocument& doc) {
                     html += "<tr>";
                     for (size_t c = 0; c < row.size(); ++c) {
                         const bool right = c < b.numeric.size() && b.numeric[c];
-                        html += QString("<td align=\"") + (right ? "right" : "left") + "\">" +
+                        html += QString("<td style=\"white-space: pre-wrap\" align=\"") +
+                                (right ? "right" : "left") + "\">" +
                                 Html(row[c]) + "</td>";
                     }
                     html += "</tr>";
@@ -121,8 +123,8 @@ QString ReportToHtml(const ReportDocument& doc) {
 
 std::unique_ptr<QTextDocument> MakeReportDocument(const ReportDocument& doc) {
     auto document = std::make_unique<QTextDocument>();
-    // A letter page with 0.75 inch margins, in points.
-    document->setPageSize(QSizeF(612 - 2 * 54, 792 - 2 * 54));
+    // A letter page with 0.75 inch margins, at 96 pixels per inch.
+    document->setPageSize(QSizeF(7.0 * 96, 9.5 * 96));
     document->setDocumentMargin(0);
     document->setHtml(ReportToHtml(doc));
     return document;

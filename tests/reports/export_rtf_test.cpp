@@ -1,0 +1,357 @@
+// Export of the ticked reports as RTF files, with the Office locator in front of it.
+#include <fstream>
+#include <sstream>
+
+#include "common/ini.h"
+#include "platform/ui/rtf_writer.h"
+#include "reports/export_rtf.h"
+#include "report_run_fixture.h"
+
+namespace {
+
+using kv::vb::Null;
+namespace rp = kv::reports;
+namespace fs = std::filesystem;
+
+const char* const kPrompt =
+    "Using a prefix allows you to group the exported reports together by name.\r\n"
+    "It allows a custom value (that you type in) to be appended to the name(s) of the files "
+    "created.\r\n\r\nEnter a prefix below to use for naming the exported reports (the name "
+    "format will be PREFIX_PROJECTNAME_REPORTNAME.RTF, if you enter none, the name format will "
+    "be PROJECTNAME_REPORTNAME.RTF)";
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class Export : public kvtest::ReportRunTest {
+  protected:
+    void SetUp() override {
+        ReportRunTest::SetUp();
+        kv::common::IniFileName = folder() + "/brax.ini";
+        kv::common::WriteIniString("OfficePath", "OfficePath", folder() + "/Reports",
+                                   kv::common::IniFileName);
+        kv::store::ProjectFileName = "/home/u/I-94 job.final.kvl";
+    }
+    void TearDown() override {
+        kv::store::ProjectFileName.clear();
+        ReportRunTest::TearDown();
+    }
+
+    std::string exported(const std::string& name) const { return folder() + "/ExportDt/" + name; }
+    std::vector<std::string> exportedFiles() const {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(folder() + "/ExportDt"))
+            names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    void exportWith(std::optional<std::string> prefix) {
+        dialogs_.inputs.push_back(std::move(prefix));
+        press("cmdbExport");
+    }
+    std::string resultOne(const std::string& file) const {
+        return "\t\t1 file was created!! \n" + file + "\n\n\n It is located in the " + folder() +
+               "/ExportDt directory.";
+    }
+};
+
+TEST_F(Export, FileNamesFollowPrefixAndProjectName) {
+    struct Case {
+        const char* what;
+        std::string projectFile;
+        std::optional<std::string> prefix;
+        std::string file;
+    } cases[] = {
+        {"a prefix", "/home/u/I-94 job.final.kvl", "A", "A_I-94 job_Rigid Pavement Design.rtf"},
+        {"no prefix", "/home/u/I-94 job.final.kvl", "", "I-94 job_Rigid Pavement Design.rtf"},
+        {"the prefix box cancelled", "C:\\Work\\I-94 job.final.kvl", std::nullopt,
+         "I-94 job_Rigid Pavement Design.rtf"},
+        {"a project name without a dot", "/home/u/route9", "B", "B_route9_Rigid Pavement Design.rtf"},
+    };
+    tick({"rbNDopR"});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        dialogs_.calls.clear();
+        kv::store::ProjectFileName = c.projectFile;
+        exportWith(c.prefix);
+        ASSERT_FALSE(dialogs_.calls.empty());
+        EXPECT_EQ(dialogs_.calls[0].kind, kv::sys::ScriptedDialogs::Call::Kind::InputBox);
+        EXPECT_EQ(dialogs_.calls[0].text, kPrompt);
+        EXPECT_EQ(dialogs_.Messages(), std::vector<std::string>{resultOne(c.file)});
+        EXPECT_EQ(dialogs_.LastMessage()->title, "Export finished");
+        EXPECT_EQ(dialogs_.LastMessage()->icon, kv::sys::Icon::Information);
+        EXPECT_TRUE(fs::exists(exported(c.file))) << c.file;
+        fs::remove(exported(c.file));
+    }
+}
+
+TEST_F(Export, ProjectNames) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"C:\\Jobs\\Route 9.final.kvl", "Route 9"},
+        {"/home/u/I-94 job.final.kvl", "I-94 job"},
+        {"/home/u/route9", "route9"},
+        {"plain.kvl", "plain"},
+        {"/home/u/.kvl", ""},
+    };
+    for (const auto& [file, name] : cases) EXPECT_EQ(rp::ExportProjectName(file), name) << file;
+}
+
+TEST_F(Export, PrefixesThatCannotBePartOfAFileName) {
+    for (const char* bad : {"a/b", "..\\x", "a*", "a?", "c:", "a\"b", "<a>", "a|b", "tab\there"})
+        EXPECT_FALSE(rp::ExportPrefixAllowed(bad)) << bad;
+    for (const char* good : {"", "A", "Job 12", "I-94_2026", "..", "é"})
+        EXPECT_TRUE(rp::ExportPrefixAllowed(good)) << good;
+}
+
+TEST_F(Export, ARefusedPrefixIsAskedForAgain) {
+    tick({"rbNDopR"});
+    dialogs_.inputs.push_back(std::string("../../etc/x"));
+    exportWith("A");
+    const auto messages = dialogs_.Messages();
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(dialogs_.calls[1].title, "Export Files");
+    EXPECT_EQ(exportedFiles(), std::vector<std::string>{"A_I-94 job_Rigid Pavement Design.rtf"});
+}
+
+TEST_F(Export, AProjectNeverSavedIsNotExported) {
+    kv::store::ProjectFileName.clear();
+    tick({"rbNDopR"});
+    press("cmdbExport");
+    EXPECT_EQ(dialogs_.Messages(), std::vector<std::string>{"Please save the project first!"});
+    EXPECT_EQ(dialogs_.LastMessage()->title, "Export Files");
+    EXPECT_TRUE(exportedFiles().empty());
+}
+
+TEST_F(Export, NothingTickedOrEveryFileDeclined) {
+    exportWith("");
+    EXPECT_EQ(dialogs_.Messages(), std::vector<std::string>{"No reports selected"});
+    tick({"rbNDopF"});
+    kv::ui::WriteFileReplacing(exported("I-94 job_Flexible Design Inputs.rtf"), "old");
+    dialogs_.calls.clear();
+    dialogs_.answers.push_back(kv::sys::Answer::No);
+    exportWith("");
+    EXPECT_EQ(dialogs_.Messages().back(), "No reports selected");
+    EXPECT_EQ(ReadFile(exported("I-94 job_Flexible Design Inputs.rtf")), "old");
+}
+
+// An existing report is replaced only by a complete new one: a failed export leaves it whole.
+TEST_F(Export, AFailedExportKeepsTheReportItWouldHaveReplaced) {
+    const std::string file = exported("I-94 job_Rigid Pavement Design.rtf");
+    kv::ui::WriteFileReplacing(file, "{\\rtf1 the earlier report}");
+    fs::remove(folder() + "/Reports/Rep_DeR.vsr");
+    tick({"rbNDopR"});
+    dialogs_.answers.push_back(kv::sys::Answer::Yes);
+    exportWith("");
+    ASSERT_EQ(dialogs_.Messages().size(), 2u);
+    EXPECT_EQ(dialogs_.calls[1].text, "The export file " + file +
+                                          " already exists.\n\rDo you want to replace existing "
+                                          "file?");
+    EXPECT_EQ(dialogs_.calls[1].title, "File exists");
+    EXPECT_EQ(dialogs_.Messages().back(),
+              "Error exporting files!\nThe report name 'DeR_Export' you entered is misspelled or "
+              "refers to a report that doesn't exist.");
+    EXPECT_EQ(ReadFile(file), "{\\rtf1 the earlier report}");
+}
+
+TEST_F(Export, AReplacedReportHoldsTheNewContents) {
+    const std::string file = exported("I-94 job_Rigid Pavement Design.rtf");
+    kv::ui::WriteFileReplacing(file, "old");
+    kvtest::PutValue("DEPTH", Null, Null, "11.25");
+    tick({"rbNDopR"});
+    dialogs_.answers.push_back(kv::sys::Answer::Yes);
+    exportWith("");
+    const std::string rtf = ReadFile(file);
+    EXPECT_EQ(rtf.rfind("{\\rtf1", 0), 0u);
+    EXPECT_NE(rtf.find("11.25"), std::string::npos);
+    EXPECT_EQ(exportedFiles().size(), 1u) << "no temporary file is left behind";
+}
+
+TEST_F(Export, AReadOnlyReportIsSkippedAndTheOthersExported) {
+    const std::string file = exported("I-94 job_Flexible Design Inputs.rtf");
+    kv::ui::WriteFileReplacing(file, "old");
+    fs::permissions(file, fs::perms::owner_read | fs::perms::group_read);
+    kv::screens::FormBalancedDeR = true;
+    tick({"rbNDopR", "rbNDopF"});
+    dialogs_.answers.push_back(kv::sys::Answer::Yes);
+    exportWith("");
+    const auto messages = dialogs_.Messages();
+    ASSERT_EQ(messages.size(), 3u);
+    EXPECT_EQ(messages[1], "Please close the " + file +
+                               " file first\nor make sure that this file is not 'Read Only'");
+    EXPECT_EQ(dialogs_.calls[2].title, "File");
+    EXPECT_EQ(messages[2], resultOne("I-94 job_Rigid Pavement Design.rtf"));
+    EXPECT_EQ(ReadFile(file), "old");
+}
+
+TEST_F(Export, TheReplaceQuestionConcernsThatVeryFile) {
+    kv::ui::WriteFileReplacing(folder() + "/ExportDt/xa.rtf", "old");
+    bool mayWrite = false;
+    rp::ConfirmReplaceExportFile(folder() + "/ExportDt/x*.rtf", mayWrite);
+    EXPECT_TRUE(mayWrite);
+    EXPECT_TRUE(dialogs_.calls.empty());
+    EXPECT_EQ(ReadFile(folder() + "/ExportDt/xa.rtf"), "old");
+}
+
+TEST_F(Export, UnbalancedReportsAreListedAfterTheResult) {
+    kv::screens::FormBalancedDeR = false;
+    tick({"rbNDopR", "rbNDopF"});
+    exportWith("");
+    EXPECT_EQ(dialogs_.Messages(),
+              (std::vector<std::string>{
+                  resultOne("I-94 job_Flexible Design Inputs.rtf"),
+                  "The following report(s) could not be exported, because not all input forms "
+                  "were balanced!\nRigid Design Report\n\nPlease go back and balance the form(s) "
+                  "first."}));
+    EXPECT_EQ(dialogs_.LastMessage()->title, "Reports");
+    EXPECT_EQ(dialogs_.LastMessage()->icon, kv::sys::Icon::Exclamation);
+}
+
+TEST_F(Export, CostReportsAreTwoFilesEachDeclinedOnItsOwn) {
+    kv::ui::WriteFileReplacing(exported("I-94 job_Cost Report(A).rtf"), "old A");
+    tick({"rbCost"});
+    dialogs_.answers.push_back(kv::sys::Answer::No);
+    exportWith("");
+    EXPECT_EQ(ReadFile(exported("I-94 job_Cost Report(A).rtf")), "old A");
+    EXPECT_EQ(dialogs_.Messages().back(), resultOne("I-94 job_Cost Report(B).rtf"));
+    EXPECT_NE(ReadFile(exported("I-94 job_Cost Report(B).rtf")).find("Alternative B"),
+              std::string::npos);
+}
+
+TEST_F(Export, UnbondedOverlayWithoutSupportDataExportsThePartReport) {
+    tick({"rbOVopUP"});
+    exportWith("");
+    EXPECT_EQ(exportedFiles(), std::vector<std::string>{"I-94 job_Unbonded Pavement_Part.rtf"});
+}
+
+TEST_F(Export, EveryReportOfTheTableHasItsFile) {
+    kv::shell::TabForm* tab = reportsTab();
+    for (const char* name : {"rbNDopR", "rbNDopF", "rbOVopBP", "rbOVopUP", "rbOVopWT",
+                             "rbOVopAFP", "rbOVopAA", "rbOVopAP", "rbOVopAAP", "rbTRopTrAx",
+                             "rbTRopTrVe", "rbTRopTrTr", "rbCost"})
+        tab->button(name)->setChecked(true);
+    exportWith("P");
+    EXPECT_EQ(exportedFiles(),
+              (std::vector<std::string>{
+                  "P_I-94 job_AC Overlay of AC  Pavement.rtf",
+                  "P_I-94 job_AC Overlay of AC_PCC Pavement.rtf",
+                  "P_I-94 job_AC Overlay of Fractured PCC  Pavement.rtf",
+                  "P_I-94 job_AC Overlay of PCC Pavement.rtf",
+                  "P_I-94 job_Bonded Overlay Design.rtf", "P_I-94 job_Cost Report(A).rtf",
+                  "P_I-94 job_Cost Report(B).rtf", "P_I-94 job_ESAL Data by Vehicle Type.rtf",
+                  "P_I-94 job_ESAL Determination by Axle Data.rtf",
+                  "P_I-94 job_ESAL Determination by Traffic Factors.rtf",
+                  "P_I-94 job_Flexible Design Inputs.rtf",
+                  "P_I-94 job_PCC Overlay of Asphalt (Whitetopping).rtf",
+                  "P_I-94 job_Rigid Pavement Design.rtf",
+                  "P_I-94 job_Unbonded Pavement_Part.rtf"}));
+    EXPECT_EQ(dialogs_.Messages().back().rfind("\t\t14 files were created!! \n", 0), 0u);
+    EXPECT_NE(dialogs_.Messages().back().find("\n\n\n They are located in the "),
+              std::string::npos);
+}
+
+// The export neither takes over the preview windows' count nor starts inside another command.
+TEST_F(Export, TheExportKeepsItsOwnCountAndDoesNotStartTwice) {
+    tick({"rbTRopTrAx", "rbTRopTrVe", "rbTRopTrTr"});
+    press("Command10");
+    ASSERT_EQ(rp::ReportWindowCount, 3);
+    struct Reentering : kv::sys::ScriptedDialogs {
+        std::optional<std::string> InputBox(const std::string& prompt, const std::string& title,
+                                            const std::string& text) override {
+            rp::ExportReportsToRtf();
+            rp::RunReportsTab();
+            return ScriptedDialogs::InputBox(prompt, title, text);
+        }
+    } reentering;
+    reentering.inputs.push_back(std::string(""));
+    {
+        kv::sys::ScopedDialogs scope(&reentering);
+        press("cmdbExport");
+    }
+    EXPECT_EQ(reentering.calls.size(), 2u) << "the prompt and the result only";
+    EXPECT_EQ(rp::ReportWindowCount, 3);
+    QPointer<rp::ReportsPreview> first = windows()[0];
+    QTest::mouseClick(first->button("NextRep"), Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(rp::ReportWindowIndex, 2);
+}
+
+TEST_F(Export, TheRtfIsWellFormed) {
+    kvtest::PutValue("Agency", Null, Null, "Smith {&} Sons \\ Roads, Liège");
+    tick({"rbNDopR"});
+    exportWith("");
+    const std::string rtf = ReadFile(exported("I-94 job_Rigid Pavement Design.rtf"));
+    int depth = 0;
+    bool neverBelowZero = true;
+    for (size_t i = 0; i < rtf.size(); ++i) {
+        if (rtf[i] == '\\') {
+            ++i;  // an escaped character or the first letter of a control word
+            continue;
+        }
+        if (rtf[i] == '{') ++depth;
+        if (rtf[i] == '}') --depth;
+        if (depth < 0) neverBelowZero = false;
+    }
+    EXPECT_EQ(depth, 0);
+    EXPECT_TRUE(neverBelowZero);
+    EXPECT_EQ(rtf.rfind("{\\rtf1", 0), 0u);
+    EXPECT_NE(rtf.find("Smith \\{&\\} Sons \\\\ Roads, Li\\u232?ge"), std::string::npos);
+    for (unsigned char c : rtf) EXPECT_LT(c, 0x80) << "RTF text is 7-bit";
+}
+
+// --- the Office locator ---
+
+TEST_F(Export, LocatorAsksForTheMarkerFileAndRemembersItsFolder) {
+    kv::common::WriteIniString("OfficePath", "OfficePath", "", kv::common::IniFileName);
+    tick({"rbNDopR"});
+    dialogs_.answers.push_back(kv::sys::Answer::Yes);
+    dialogs_.inputs.push_back(folder() + "/Reports/MSACC8.OLB");
+    exportWith("");
+    ASSERT_GE(dialogs_.calls.size(), 2u);
+    EXPECT_EQ(dialogs_.calls[0].title, "Office Locator");
+    EXPECT_EQ(dialogs_.calls[0].buttons, kv::sys::Buttons::YesNo);
+    EXPECT_EQ(dialogs_.calls[1].kind, kv::sys::ScriptedDialogs::Call::Kind::OpenFile);
+    EXPECT_EQ(dialogs_.calls[1].file.title, "Please select the file from Office directory");
+    EXPECT_EQ(dialogs_.calls[1].file.fileName, "MSACC8.OLB");
+    EXPECT_EQ(kv::common::GetIniString("OfficePath", "OfficePath", kv::common::IniFileName),
+              folder() + "/Reports");
+    EXPECT_TRUE(fs::exists(exported("I-94 job_Rigid Pavement Design.rtf")));
+    // The next export asks nothing about it.
+    dialogs_.calls.clear();
+    exportWith("");
+    EXPECT_EQ(dialogs_.calls[0].kind, kv::sys::ScriptedDialogs::Call::Kind::InputBox);
+}
+
+TEST_F(Export, GivingUpInTheLocatorEndsTheExportSilently) {
+    struct Case {
+        const char* what;
+        std::string office;
+        std::vector<kv::sys::Answer> answers;
+        std::vector<std::optional<std::string>> files;
+        std::vector<std::string> titles;
+    } cases[] = {
+        {"no Office folder, not located", "", {kv::sys::Answer::No}, {}, {"Office Locator"}},
+        {"a folder without the marker file", "/tmp", {kv::sys::Answer::No}, {}, {"File not found"}},
+        {"the file dialog cancelled, then leave", "", {kv::sys::Answer::Yes, kv::sys::Answer::Yes},
+         {std::nullopt}, {"Office Locator", "", "Office Locator"}},
+    };
+    tick({"rbNDopR"});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        dialogs_.calls.clear();
+        kv::common::WriteIniString("OfficePath", "OfficePath", c.office, kv::common::IniFileName);
+        for (auto a : c.answers) dialogs_.answers.push_back(a);
+        for (const auto& f : c.files) dialogs_.inputs.push_back(f);
+        press("cmdbExport");
+        std::vector<std::string> titles;
+        for (const auto& call : dialogs_.calls) titles.push_back(call.file.title.empty() ? call.title : "");
+        EXPECT_EQ(titles, c.titles);
+        EXPECT_TRUE(exportedFiles().empty());
+        EXPECT_FALSE(rp::ReportsBuilding);
+    }
+}
+
+}  // namespace
