@@ -252,3 +252,5 @@ ReportsPreview* MakeReportsPreview() {
 }
 
 }  // namespace kv::reports
+
+#include "moc_report_preview.cpp"

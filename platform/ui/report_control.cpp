@@ -162,3 +162,5 @@ void ReportControl::PrintReport() {
 }
 
 }  // namespace kv::ui
+
+#include "moc_report_control.cpp"

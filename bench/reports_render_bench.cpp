@@ -1,0 +1,132 @@
+// Rendering a report page from its layout, and exporting every report as RTF.
+#include <benchmark/benchmark.h>
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QTextDocument>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "platform/db/database.h"
+#include "platform/sys/environment.h"
+#include "platform/ui/report_control.h"
+#include "platform/ui/report_layout.h"
+#include "reports/access_automation.h"
+#include "reports/report_tables.h"
+#include "store/globals.h"
+#include "store/project_files.h"
+#include "store/project_store.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using kv::vb::Null;
+using kv::vb::Variant;
+
+const char* const kCodes[] = {"DeF",  "DeR",  "OvAA", "OvAAP", "OvAFP", "OvAP", "OvBP", "OvUP",
+                              "OvUP_Part", "OvWT", "TrAx", "TrVe", "TrTr", "LCA1", "LCA2"};
+
+QGuiApplication& App() {
+    static int argc = 1;
+    static char name[] = "reports_render_bench";
+    static char* argv[] = {name, nullptr};
+    static QGuiApplication* app = [] {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        return new QGuiApplication(argc, argv);
+    }();
+    return *app;
+}
+
+// A program folder with the built databases and layouts, and report tables written from a
+// project with its design values and 49 axle groups.
+class WrittenReports {
+  public:
+    WrittenReports() {
+        const fs::path built = KV_TEST_PROGRAM_DIR;
+        fs::copy(built / "DataBase", dir_.path() / "DataBase");
+        fs::copy(built / "Reports", dir_.path() / "Reports");
+        fs::create_directories(dir_.path() / "ExportDt");
+        kv::sys::SetProgramFolder(dir_.str());
+        kv::store::OpenProgramDatabases(dir_.str());
+        kv::store::NewProject();
+        auto& project = *kv::store::ProjectDatabase;
+        for (int i = 1; i <= 49; ++i) {
+            for (const auto& [name, value] :
+                 {std::pair<const char*, Variant>{"AxleType", "Tandem"}, {"AxleWeight", 30.0 + i},
+                  {"NumOfAxles", 100 + i}}) {
+                project.Execute("UPDATE Project SET RValue = ?, SValue = ? WHERE Name = ? AND "
+                                "Dim1 = ? AND Dim2 IS NULL",
+                                {value.isText() ? Null : value, Variant(value.toString()),
+                                 Variant(name), Variant(i)});
+            }
+        }
+        for (const auto& [name, value] : {std::pair<const char*, const char*>{"Agency", "MDOT"},
+                                          {"DEPTH", "10.25"}, {"RIGE18", "12,500,000"},
+                                          {"K", "150"}, {"SN", "5.1"}})
+            kv::store::SetProjectValue(name, Null, Null, value);
+        report_ = kv::db::Database::Open((dir_.path() / "DataBase" / "Karvel.mdb").string());
+        bool support = false;
+        namespace rp = kv::reports;
+        rp::WriteGenInfoReport(*report_);
+        rp::WriteTrAxReport(*report_);
+        rp::WriteTrVeReport(*report_);
+        rp::WriteTrTrReport(*report_);
+        rp::WriteRigidDesignReport(*report_);
+        rp::WriteFlexPavementDesignReport(*report_);
+        rp::WriteCostAnalysisReport(*report_);
+        for (const char* code : {"OvAA", "OvAAP", "OvAFP", "OvAP", "OvBP", "OvUP", "OvWT"})
+            rp::WriteOverlayReport(code, *report_, support);
+    }
+    ~WrittenReports() {
+        report_.reset();
+        kv::store::CloseProjectDatabase();
+        kv::store::ReleaseWorkFileLock();
+        kv::store::ResetGlobals();
+    }
+    std::string path(const std::string& relative) const { return (dir_.path() / relative).string(); }
+    kv::db::Database& report() { return *report_; }
+
+  private:
+    kvtest::TempDir dir_;
+    std::shared_ptr<kv::db::Database> report_;
+};
+
+// From the layout text to the first page painted: build, lay out, draw.
+void BM_RenderOneReportPage(benchmark::State& state) {
+    App();
+    WrittenReports reports;
+    const std::string layout = kv::ui::ReadLayoutFile(reports.path("Reports/Rep_DeR.vsr"));
+    QImage page(816, 1056, QImage::Format_RGB32);
+    for (auto _ : state) {
+        const kv::ui::ReportDocument doc = kv::ui::BuildReport(layout, reports.report());
+        auto document = kv::ui::MakeReportDocument(doc);
+        page.fill(Qt::white);
+        QPainter painter(&page);
+        painter.translate(72, 72);
+        document->drawContents(&painter, QRectF(0, 0, 7.0 * 96, 9.5 * 96));
+        benchmark::DoNotOptimize(document->pageCount());
+    }
+}
+BENCHMARK(BM_RenderOneReportPage)->Unit(benchmark::kMillisecond);
+
+// The export's report application writing all fifteen reports.
+void BM_ExportEveryReportToRtf(benchmark::State& state) {
+    App();
+    WrittenReports reports;
+    for (auto _ : state) {
+        kv::reports::ReportAppPtr app = kv::reports::GetAccessApplication(true);
+        kv::reports::ShowAccessWindow(app.get(), false);
+        kv::reports::OpenAccessDatabase(app.get(), reports.path("DataBase/Karvel.mdb"));
+        for (const char* code : kCodes) {
+            kv::reports::ExportAccessReportRtf(app.get(), std::string(code) + "_Export",
+                                               reports.path("ExportDt/" + std::string(code) + ".rtf"));
+        }
+        kv::reports::CloseAccessApplication(app, true);
+    }
+}
+BENCHMARK(BM_ExportEveryReportToRtf)->Unit(benchmark::kMillisecond);
+
+}  // namespace
