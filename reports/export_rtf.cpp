@@ -285,9 +285,10 @@ void ExportReportsToRtf() {
         }
         if (ReportControlTicked("rbCost")) {
             bool support = false;
-            WriteReportTables("LCA1", *db, support, true);
-            confirmAndQueue("_Cost Report(A).rtf", "LCA1_Export");
-            confirmAndQueue("_Cost Report(B).rtf", "LCA2_Export");
+            if (WriteReportTables("LCA1", *db, support, true)) {
+                confirmAndQueue("_Cost Report(A).rtf", "LCA1_Export");
+                confirmAndQueue("_Cost Report(B).rtf", "LCA2_Export");
+            }
         }
 
         sys::busyPointer().SetBusy(true);

@@ -209,7 +209,7 @@ bool WriteReportTables(const std::string& code, db::Database& db, bool& supportD
     if (code == "TrTr") return WriteTrTrReport(db);
     if (code == "LCA1" || code == "LCA2") {
         // The totals first, so that a cost report never shows those of an earlier run.
-        if (withLccTotals) WriteLccAnalysisIfInstalled(db);
+        if (withLccTotals && !WriteLccAnalysisIfInstalled(db)) return false;
         WriteCostAnalysisReport(db);
         return true;
     }
@@ -260,9 +260,10 @@ void PrintCurrentScreen() {
         const ReportCode* row = FindCode(code);
         bool support = false;
         if (code == "LCA1") {
-            WriteReportTables(code, *run.db, support, true);
-            Add(run, "LCA1", FindCode("LCA1")->title);
-            Add(run, "LCA2", FindCode("LCA2")->title);
+            if (WriteReportTables(code, *run.db, support, true)) {
+                Add(run, "LCA1", FindCode("LCA1")->title);
+                Add(run, "LCA2", FindCode("LCA2")->title);
+            }
         } else if (row->balanced && !*row->balanced) {
             run.unbalanced += std::string(row->title) + "\n";
         } else if (WriteReportTables(code, *run.db, support, false)) {
@@ -335,7 +336,7 @@ void RunReportsTab() {
                 bool support = false;
                 if (code == "LCA1") {
                     try {
-                        WriteReportTables(code, *run.db, support, true);
+                        if (!WriteReportTables(code, *run.db, support, true)) return;
                     } catch (const std::exception& e) {
                         // Cost reports over tables this run could not write are not made.
                         sys::MsgBox(std::string(text::kErrorUpdating) + e.what());

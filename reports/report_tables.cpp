@@ -504,8 +504,8 @@ bool WriteOverlayReport(const std::string& screenCode, db::Database& db, bool& h
 
 void SetLccAnalysisWriter(LccAnalysisWriter writer) { lccWriter() = std::move(writer); }
 
-void WriteLccAnalysisIfInstalled(db::Database& db) {
-    if (lccWriter()) lccWriter()(db);
+bool WriteLccAnalysisIfInstalled(db::Database& db) {
+    return !lccWriter() || lccWriter()(db);
 }
 
 }  // namespace kv::reports

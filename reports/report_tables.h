@@ -63,9 +63,11 @@ std::optional<std::string> DescribeDurabilityFactor(double factor);
 std::optional<std::string> DescribeFatigueFactor(double factor);
 
 // The life-cycle cost totals writer lives with the cost screens; the program installs it here.
-// Without one, the report runs write no LCCAnalysis row. It reports its own failures.
-using LccAnalysisWriter = std::function<void(db::Database& db)>;
+// Without one, the report runs write no LCCAnalysis row. It reports its own failures and returns
+// false after one (the cost reports are then not made).
+using LccAnalysisWriter = std::function<bool(db::Database& db)>;
 void SetLccAnalysisWriter(LccAnalysisWriter writer);
-void WriteLccAnalysisIfInstalled(db::Database& db);
+// True when no writer is installed or the installed one succeeded.
+bool WriteLccAnalysisIfInstalled(db::Database& db);
 
 }  // namespace kv::reports

@@ -99,6 +99,7 @@ TEST_F(ReportRun, PrintOfTheCostReportsWritesTheLifeCycleTotalsFirst) {
     rp::SetLccAnalysisWriter([&](kv::db::Database& db) {
         ++calls;
         db.Execute("UPDATE LCCAnalysis SET InitialCostA = 123456");
+        return true;
     });
     currentScreen("LcA1_2");
     kv::shell::PrintCurrent();
@@ -108,6 +109,17 @@ TEST_F(ReportRun, PrintOfTheCostReportsWritesTheLifeCycleTotalsFirst) {
     EXPECT_TRUE(frame(windows()[0])->isVisible());
     EXPECT_FALSE(frame(windows()[1])->isVisible());
     EXPECT_TRUE(windows()[0]->report()->document()->toPlainText().contains("123,456"));
+}
+
+TEST_F(ReportRun, NoCostReportsWhenTheLifeCycleTotalsFail) {
+    rp::SetLccAnalysisWriter([](kv::db::Database&) { return false; });
+    currentScreen("LcA1");
+    kv::shell::PrintCurrent();
+    EXPECT_EQ(rp::ReportWindowCount, 0);
+    tick({"rbCost"});
+    press("Command10");
+    EXPECT_EQ(rp::ReportWindowCount, 0);
+    EXPECT_EQ(dialogs_.Messages(), std::vector<std::string>{"No reports selected"});
 }
 
 TEST_F(ReportRun, PrintWithoutTheReportDatabaseSaysSoAndCreatesTheFolders) {
