@@ -61,7 +61,6 @@ class PavementInfoPage : public CostPage {
     void formLoad() override;
     void formActivate() override;
     void controlLostFocus(QWidget* control) override;
-    void formKeyDown(int keyCode, QWidget* focused) override;
 
   private:
     void coupleLength(bool fromFeet);

@@ -181,10 +181,6 @@ void PavementInfoPage::coupleLength(bool fromFeet) {
                            Variant(alternative()), Variant(text));
 }
 
-void PavementInfoPage::formKeyDown(int keyCode, QWidget* focused) {
-    CostPage::formKeyDown(keyCode, focused);
-}
-
 void PavementInfoPage::nextPage() {
     const int alt = alternative();
     for (int r = 1; r <= kCostRows; ++r) {

@@ -61,6 +61,24 @@ TEST_F(CostPagesTest, PassingThroughALengthChangesNothing) {
     EXPECT_EQ(box(page, "ProjectLength2")->text(), "1.89");
 }
 
+// Enter moves on like Tab; in the joint spacing it returns to the description.
+TEST_F(CostPagesTest, EnterMovesThroughThePage) {
+    CostPage* page = pavement();
+    const std::pair<const char*, QWidget*> cases[] = {
+        {"JointSpacing", box(page, "PavDesc")},
+        {"ProjectLength2", page->button("NextPage")},
+    };
+    for (const auto& [from, to] : cases) {
+        SCOPED_TRACE(from);
+        box(page, from)->setFocus(Qt::MouseFocusReason);
+        QApplication::processEvents();
+        QTest::keyClick(box(page, from), Qt::Key_Return);
+        QApplication::processEvents();
+        QApplication::processEvents();
+        EXPECT_EQ(QApplication::focusWidget(), to);
+    }
+}
+
 // A grid entry outside its variable's range is refused after the warning.
 TEST_F(CostPagesTest, AnOutOfRangeCellIsRefused) {
     CostPage* page = pavement();
