@@ -1,7 +1,9 @@
 #include "shell/report_commands.h"
 
+#include "lcca/lcca_report.h"
 #include "reports/export_rtf.h"
 #include "reports/report_run.h"
+#include "reports/report_tables.h"
 #include "shell/shell_services.h"
 #include "shell/tab_form.h"
 
@@ -10,6 +12,7 @@ namespace kv::shell {
 void InstallReportCommands() {
     ScreenServices& services = screenServices();
     if (!services.printCurrent) services.printCurrent = [] { reports::PrintCurrentScreen(); };
+    reports::SetLccAnalysisWriter([](db::Database& db) { return lcca::WriteLCCAnalysisReport(db); });
     TabForm::SetReportCommands([] { reports::RunReportsTab(); },
                                [] { reports::ExportReportsToRtf(); });
 }

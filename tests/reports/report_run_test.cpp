@@ -111,6 +111,16 @@ TEST_F(ReportRun, PrintOfTheCostReportsWritesTheLifeCycleTotalsFirst) {
     EXPECT_TRUE(windows()[0]->report()->document()->toPlainText().contains("123,456"));
 }
 
+TEST_F(ReportRun, CostReportsCarryTheLifeCycleTotalsOfTheCostModel) {
+    kv::shell::InstallReportCommands();
+    currentScreen("LcA1");
+    kv::shell::PrintCurrent();
+    ASSERT_EQ(rp::ReportWindowCount, 2);
+    auto db = kv::db::Database::Open(rp::ReportDatabasePath());
+    EXPECT_FALSE(db->Scalar("SELECT EUACA FROM LCCAnalysis").isNull());
+    EXPECT_FALSE(db->Scalar("SELECT InitialCostB FROM LCCAnalysis").isNull());
+}
+
 TEST_F(ReportRun, NoCostReportsWhenTheLifeCycleTotalsFail) {
     rp::SetLccAnalysisWriter([](kv::db::Database&) { return false; });
     currentScreen("LcA1");
