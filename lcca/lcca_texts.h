@@ -9,6 +9,7 @@ inline constexpr const char* kRehabPageName = "LcA1_4";
 inline constexpr const char* kSummaryName = "LcS";
 inline constexpr const char* kChartName = "CostChart";
 inline constexpr const char* kHistogramName = "Histogr";
+inline constexpr const char* kPleaseWaitName = "PleaseWait";
 
 // Captions by alternative: %1 is "A" or "B".
 inline constexpr const char* kPavementCaption = "Pavement (%1) Information";

@@ -23,6 +23,7 @@
 #include "platform/vb/skip_failure.h"
 #include "screens/engine_state.h"
 #include "screens/field_protocol.h"
+#include "screens/window_registry.h"
 
 namespace kv::lcca {
 
@@ -230,8 +231,11 @@ void HistogramWindow::formLoad() {
     screens::CurrentForm = this;
     try {
         const std::array<ExpenditureAlternative, 3> in = ReadExpenditures();
+        if (in[1].period != 0 || in[2].period != 0) showProgress();
         sheet_ = BuildExpenditureSheet(in[1], in[2]);
+        closeProgress();
     } catch (const std::exception&) {
+        closeProgress();
         calc::ShowMathOverflowError();
         sheet_.reset();
         QTimer::singleShot(0, this, [this] { vb::SkipFailure([&] { unloadForm(); }); });
@@ -248,6 +252,27 @@ void HistogramWindow::formLoad() {
         for (const std::string& s : sheet_->skipped) text += "\n" + s;
         sys::MsgBox(text, sys::Buttons::OK, sys::Icon::Exclamation, "Histogram");
     }
+}
+
+void HistogramWindow::showProgress() {
+    auto& registry = screens::WindowRegistry::instance();
+    if (!registry.isRegistered(kPleaseWaitName)) return;
+    vb::SkipFailure([&] {
+        screens::Form* wait = registry.show(kPleaseWaitName);
+        if (!wait) return;
+        for (const auto& [name, text] : {std::pair{"Msg", "Calculating Amounts..."},
+                                         std::pair{"Label1", "Opening Histogram"}}) {
+            if (auto* label = qobject_cast<QLabel*>(wait->controlByName(name)))
+                label->setText(text);
+        }
+        wait->repaint();
+    });
+}
+
+void HistogramWindow::closeProgress() {
+    auto& registry = screens::WindowRegistry::instance();
+    if (!registry.find(kPleaseWaitName)) return;
+    vb::SkipFailure([&] { registry.close(kPleaseWaitName); });
 }
 
 void HistogramWindow::drawSheet() {

@@ -54,6 +54,9 @@ class HistogramWindow : public screens::Form {
     QChartView* chartView() const { return view_; }
 
   private:
+    // The progress window while the sheet is built (when the program has one).
+    void showProgress();
+    void closeProgress();
     void drawSheet();
     QChartView* view_;
     std::optional<ExpenditureSheet> sheet_;

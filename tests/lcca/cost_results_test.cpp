@@ -13,6 +13,7 @@
 #include "platform/db/database.h"
 #include "platform/sys/environment.h"
 #include "shell/tab_form.h"
+#include "shell/window_catalog.h"
 
 using kv::lcca::BuildExpenditureSheet;
 using kv::lcca::ExpenditureAlternative;
@@ -183,7 +184,16 @@ TEST_F(ResultsTest, TheFourResultsAgree) {
                                                  chart->controlByName("CostB"))->text().toStdString())),
               summary->boxText("EUAC2").toStdString());
 
+    kv::shell::RegisterShellWindows();  // the progress window
+    QStringList opened;
+    const auto watch = QObject::connect(&kv::screens::WindowRegistry::instance(),
+                                        &kv::screens::WindowRegistry::formOpened,
+                                        [&](kv::screens::Form* f) { opened << f->windowName(); });
     graph(tab, "ExpenditureHistogram");
+    QObject::disconnect(watch);
+    EXPECT_TRUE(opened.contains("PleaseWait"));
+    EXPECT_EQ(kv::screens::WindowRegistry::instance().find("PleaseWait"), nullptr)
+        << "the progress window closes once the histogram is built";
     auto* histogram = qobject_cast<kv::lcca::HistogramWindow*>(
         kv::screens::WindowRegistry::instance().find(kv::lcca::kHistogramName));
     ASSERT_NE(histogram, nullptr);
