@@ -81,7 +81,9 @@ TEST_F(EvaluationTest, KValueHelpIsHandedTheExistingK) {
         EXPECT_EQ(WindowRegistry::instance().find("HelpForm"), nullptr) << c.screen;
         EXPECT_EQ(hk->hiddenText("FieldName")->text(), "EXISTK");
         EXPECT_EQ(hk->hiddenText("FormName")->text(), c.screen);
-        if (c.dim2After) EXPECT_EQ(hk->hiddenText("Dim2")->text(), c.dim2After) << c.screen;
+        if (c.dim2After) {
+            EXPECT_EQ(hk->hiddenText("Dim2")->text(), c.dim2After) << c.screen;
+        }
         EXPECT_EQ(storedText("FieldName"), "EXISTK");
         EXPECT_EQ(storedText("FormName"), c.screen);
         close("H_K");

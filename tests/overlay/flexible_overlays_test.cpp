@@ -421,7 +421,9 @@ TEST_F(OverlayWindowTest, OverlayModulusDefault) {
         click(s, "OLEC");
         pressHelp(s);
         EXPECT_EQ(shown("OLEC"), c.expected);
-        if (!*c.expected) EXPECT_TRUE(isEmptyInStore("OLEC"));
+        if (!*c.expected) {
+            EXPECT_TRUE(isEmptyInStore("OLEC"));
+        }
         takeMessages();
         kv::screens::WindowRegistry::instance().closeAll();
         QApplication::processEvents();

@@ -1,0 +1,2 @@
+// An upward include.
+#include "screens/form.h"

@@ -1,0 +1,2 @@
+// Qt below the screen engine.
+#include <QString>

@@ -1,0 +1,2 @@
+// A platform part reaching into its sibling.
+#include "platform/db/database.h"

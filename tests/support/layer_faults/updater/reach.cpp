@@ -1,0 +1,3 @@
+// The updater reaching into the store.
+#include "store/globals.h"
+#include "common/ini.h"
