@@ -192,7 +192,7 @@ void CalcRowVariable(const std::string& name, const Variant& row, const Variant&
         if (key == e.key) {
             // A row that cannot be computed is left as the routine left it.
             db::TransactionScope unit(store::ProjectDatabase.get());
-            vb::SkipFailure([&] { e.run(name, row, second); });
+            vb::SkipFailure(kRowCalculationStep, [&] { e.run(name, row, second); });
             return;
         }
     }

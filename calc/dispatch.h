@@ -29,7 +29,9 @@ void InitCalcConstants();
 
 // Scalar keys; a Null key or an unknown key does nothing. Failures of a routine reach the caller.
 void CalcVariable(const std::string& name, const Variant& key);
-// Per-row keys; continues after any failure (nothing is shown).
+// Label of a per-row routine's skipped failure.
+inline constexpr const char* kRowCalculationStep = "row calculation";
+// Per-row keys; continues after any failure (nothing is shown; the failure goes to the sink).
 void CalcRowVariable(const std::string& name, const Variant& row, const Variant& second,
                      const std::string& key);
 

@@ -16,6 +16,7 @@
 #include "screens/solve_for.h"
 #include "screens/window_registry.h"
 #include "store/project_store.h"
+#include "platform/vb/skip_failure.h"
 
 namespace kv::design {
 
@@ -145,10 +146,7 @@ void RigidDesignScreen::helpClicked() {
 }
 
 void RigidDesignScreen::formUnload(bool& cancel) {
-    try {
-        UpdateOverlayOptions();
-    } catch (...) {
-    }
+    vb::SkipFailure("rigid design unload: overlay options", [] { UpdateOverlayOptions(); });
     InputScreen::formUnload(cancel);
 }
 

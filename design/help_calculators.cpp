@@ -12,6 +12,7 @@
 #include "screens/engine_state.h"
 #include "screens/window_registry.h"
 #include "store/project_store.h"
+#include "platform/vb/skip_failure.h"
 
 namespace kv::design {
 
@@ -50,11 +51,9 @@ void ApplyHandBackRule(const std::string& calculator, const std::string& caller,
     screens::InputChangedWarning = flags.first;
     screens::InputChangedWarning2 = flags.second;
     if (fieldChanged) {
-        try {
-            store::SetProjectRValue("FieldChanged", *fieldChanged);
-        } catch (...) {
-            // a project without the row takes no hand-back
-        }
+        // A project without the row takes no hand-back.
+        vb::SkipFailure("hand-back FieldChanged",
+                        [&] { store::SetProjectRValue("FieldChanged", *fieldChanged); });
     }
 }
 

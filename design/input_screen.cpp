@@ -19,6 +19,7 @@
 #include "screens/engine_state.h"
 #include "screens/window_registry.h"
 #include "store/project_store.h"
+#include "platform/vb/skip_failure.h"
 
 namespace kv::design {
 
@@ -122,12 +123,10 @@ QPushButton* InputScreen::addButton(const QString& name, const QString& caption,
     b->setFocusPolicy(Qt::StrongFocus);
     b->setAutoDefault(true);
     addControl(b, name);
-    connect(b, &QPushButton::clicked, this, [onClick = std::move(onClick)] {
-        try {
-            onClick();
-        } catch (...) {
-        }
-    });
+    connect(b, &QPushButton::clicked, this,
+            [where = "design button " + name.toStdString(), onClick = std::move(onClick)] {
+                vb::SkipFailure(where, onClick);
+            });
     return b;
 }
 

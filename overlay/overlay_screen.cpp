@@ -108,12 +108,10 @@ void OverlayScreen::buildControls() {
         b->setFocusPolicy(Qt::StrongFocus);
         b->setAutoDefault(true);
         addControl(b, S(name));
-        connect(b, &QPushButton::clicked, this, [onClick = std::move(onClick)] {
-            try {
-                onClick();
-            } catch (...) {
-            }
-        });
+        connect(b, &QPushButton::clicked, this,
+                [where = "overlay button " + std::string(name), onClick = std::move(onClick)] {
+                    vb::SkipFailure(where, onClick);
+                });
         return b;
     };
 

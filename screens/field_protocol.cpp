@@ -183,7 +183,10 @@ void InitScreenForm(Form& form) {
 }
 
 void MarkOutputFields(Form& form) {
-    if (!OutputFieldRecordset) return;
+    // A screen without output rows has nothing to mark (and no first row to move to).
+    if (!OutputFieldRecordset || (OutputFieldRecordset->Bof() && OutputFieldRecordset->Eof())) {
+        return;
+    }
     for (OutputFieldRecordset->MoveFirst(); !OutputFieldRecordset->Eof();
          OutputFieldRecordset->MoveNext()) {
         const Variant cls = OutputFieldRecordset->Field("Class");
@@ -211,7 +214,7 @@ void LoadScreenFields(Form& form) {
         store::ProgramDatabase->OpenRecordset(kFieldRowsSql, db::RecordsetType::Snapshot, {screen});
     OutputFieldRecordset = store::ProgramDatabase->OpenRecordset(
         kOutputRowsSql, db::RecordsetType::Snapshot, {screen});
-    vb::SkipFailure([&] { MarkOutputFields(form); });
+    vb::SkipFailure("mark output fields", [&] { MarkOutputFields(form); });
     RefreshScreenFields(form);
     if (store::GetProjectRValue("FieldChanged") == -1) {
         ShowSolveForStatus(form, 1, "", Variant(""), "", "", Variant(1));

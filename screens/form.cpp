@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <QVariant>
 
+#include "platform/vb/skip_failure.h"
 #include "screens/window_registry.h"
 
 namespace kv::screens {
@@ -195,6 +196,7 @@ void Form::runQueue() {
             action();
         } catch (...) {
             // A simulated key never takes the program down.
+            vb::ReportSkippedFailure("queued key or click", std::current_exception());
         }
     }
     pending_.clear();
@@ -259,6 +261,7 @@ bool Form::acceptClose(QEvent* event) {
     try {
         formUnload(cancel);
     } catch (...) {
+        vb::ReportSkippedFailure("form unload", std::current_exception());
         cancel = false;
     }
     if (cancel) {

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 
 #include "platform/vb/convert.h"
+#include "platform/vb/skip_failure.h"
 #include "screens/form.h"
 
 namespace kv::screens {
@@ -110,6 +111,7 @@ void Grid::guarded(F&& f) const {
         f();
     } catch (...) {
         // A failing handler leaves the grid as it was.
+        vb::ReportSkippedFailure("grid handler", std::current_exception());
     }
 }
 
@@ -457,10 +459,8 @@ bool GridDelegate::eventFilter(QObject* editor, QEvent* event) {
         // The window previews the keys of an open cell editor too (F1 presses its help button).
         if (code != 13) {
             if (Form* form = formOf(grid_)) {
-                try {
-                    form->formKeyDown(code, grid_);
-                } catch (...) {
-                }
+                vb::SkipFailure("grid: window key preview",
+                                [&] { form->formKeyDown(code, grid_); });
             }
         }
         if (code == 13) {

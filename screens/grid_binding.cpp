@@ -15,6 +15,7 @@
 #include "screens/value_lists.h"
 #include "store/globals.h"
 #include "store/project_store.h"
+#include "platform/vb/skip_failure.h"
 
 namespace kv::screens {
 
@@ -117,18 +118,12 @@ void WriteGridCellConverted(Form& form, long row, const std::string& name, const
 }
 
 void MarkFieldChanged(Form& form) {
-    try {
-        form.setFieldChanged(true);
-    } catch (...) {
-    }
+    vb::SkipFailure("grid: mark field changed", [&] { form.setFieldChanged(true); });
     store::ProjectChanged = true;
 }
 
 void ClearFieldChanged(Form& form) {
-    try {
-        form.setFieldChanged(false);
-    } catch (...) {
-    }
+    vb::SkipFailure("grid: clear field changed", [&] { form.setFieldChanged(false); });
 }
 
 void IgnoreGridEvent() {}
@@ -212,15 +207,15 @@ void OpenProjectArrayRecords(const std::string& name, const Variant& dim2) {
         for (size_t k = 0; k < rows.size(); ++k) {
             const Variant r = k < filled.size() ? filled[k].r : vb::Null;
             const Variant s = k < filled.size() ? filled[k].s : vb::Null;
-            try {
+            vb::SkipFailure("grid: pack array row", [&] {
                 work.Execute(
                     "UPDATE Project SET RValue = ?, SValue = ? WHERE Name = ? AND Dim2 IS ? AND "
                     "Dim1 = ?",
                     {r, s, Variant(name), dim2, Variant(rows[k])});
-            } catch (...) {
-            }
+            });
         }
     } catch (...) {
+        vb::ReportSkippedFailure("grid: pack array", std::current_exception());
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include "platform/sys/dialogs.h"
 #include "platform/vb/convert.h"
+#include "platform/vb/skip_failure.h"
 #include "screens/engine_state.h"
 #include "screens/form.h"
 #include "screens/grid.h"
@@ -90,6 +91,7 @@ void DefaultHelpButton(Form& screen) {
         ShowFieldHelp(screen);
     } catch (...) {
         // The help button ignores errors.
+        vb::ReportSkippedFailure("help button", std::current_exception());
     }
 }
 

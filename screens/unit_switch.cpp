@@ -28,7 +28,7 @@ void Redisplay(Form& form) {
     const QString name = form.windowName();
     auto it = Redisplays().constFind(name);
     if (it != Redisplays().constEnd()) {
-        vb::SkipFailure([&] { (*it)(form); });
+        vb::SkipFailure(kRedisplayStep, [&] { (*it)(form); });
         return;
     }
     if (name == "TrAx") {

@@ -17,7 +17,8 @@ void ApplyUnitsToCurrentForm(const std::string& units);
 // entry reload their fields (RefreshScreenFields); "TabForm" does nothing and "TrAx" recomputes
 // its outputs twice, leaving out "RIGE18" and then "FLEXE18". The cost pages, the cross-section
 // windows and the calculators SNHelp and FjcHelp register their own. An empty function removes
-// the entry.
+// the entry. A redisplay that fails is skipped under the label kRedisplayStep.
+inline constexpr const char* kRedisplayStep = "unit redisplay";
 using UnitRedisplay = std::function<void(Form&)>;
 void RegisterUnitRedisplay(const QString& windowName, UnitRedisplay redisplay);
 

@@ -3,6 +3,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
+#include "platform/vb/skip_failure.h"
 #include "screens/form.h"
 
 namespace kv::screens {
@@ -44,6 +45,7 @@ Form* WindowRegistry::load(const QString& windowName) {
     try {
         form = it.value()();
     } catch (...) {
+        vb::ReportSkippedFailure("create window", std::current_exception());
         form = nullptr;
     }
     if (!form) return nullptr;
@@ -52,6 +54,7 @@ Form* WindowRegistry::load(const QString& windowName) {
         form->formLoad();
     } catch (...) {
         // A failing Load leaves the window open as far as it got.
+        vb::ReportSkippedFailure("form load", std::current_exception());
     }
     form->loaded_ = true;
     // Key preview: every widget of the window reports its keys to the window first.
@@ -109,6 +112,7 @@ void WindowRegistry::activate(Form* form) {
         form->formActivate();
     } catch (...) {
         // Activation carries on past failures.
+        vb::ReportSkippedFailure("form activate", std::current_exception());
     }
     emit formActivated(form);
 }
@@ -128,6 +132,7 @@ bool WindowRegistry::close(const QString& windowName) {
     try {
         form->formUnload(cancel);
     } catch (...) {
+        vb::ReportSkippedFailure("form unload", std::current_exception());
         cancel = false;
     }
     if (cancel) return false;

@@ -13,6 +13,7 @@
 
 #include "platform/sys/dialogs.h"
 #include "platform/sys/environment.h"
+#include "platform/vb/skip_failure.h"
 #include "shell/shell_texts.h"
 #include "shell/window_catalog.h"
 
@@ -81,10 +82,8 @@ void StartSysInfo() {
         started = false;
     }
     if (started) return;
-    try {
-        sys::MsgBox(text::kSysInfoUnavailable, sys::Buttons::OK, sys::Icon::None, "");
-    } catch (...) {
-    }
+    vb::SkipFailure("system information message",
+                    [] { sys::MsgBox(text::kSysInfoUnavailable, sys::Buttons::OK, sys::Icon::None, ""); });
 }
 
 AboutBox::AboutBox() : Form(kAboutName) {

@@ -11,6 +11,7 @@
 
 #include "common/errors.h"
 #include "platform/sys/dialogs.h"
+#include "platform/vb/skip_failure.h"
 #include "platform/vb/vb_error.h"
 #include "shell/shell_texts.h"
 #include "store/globals.h"
@@ -180,10 +181,8 @@ void RegisterComponents(ComponentProvider& provider) {
             provider.Register(c);
         } catch (const vb::VbError& e) {
             if (e.number() == vb::err::FileNotFound) {
-                try {
-                    sys::MsgBox("File " + e.description() + " not found.");
-                } catch (...) {
-                }
+                vb::SkipFailure("component file message",
+                                [&] { sys::MsgBox("File " + e.description() + " not found."); });
             } else if (c == Component::Report) {
                 store::ReportsUnavailable = true;
             }

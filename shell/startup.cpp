@@ -30,10 +30,7 @@ namespace kv::shell {
 namespace {
 
 void Message(const std::string& text, sys::Icon icon, const std::string& title) {
-    try {
-        sys::MsgBox(text, sys::Buttons::OK, icon, title);
-    } catch (...) {
-    }
+    vb::SkipFailure("start-up message", [&] { sys::MsgBox(text, sys::Buttons::OK, icon, title); });
 }
 
 enum class Outcome { Done, Next, End };
@@ -306,7 +303,8 @@ Mdi* Main(const std::string& commandLine, ComponentProvider& components) {
         Startup startup(components);
         return startup.run(commandLine);
     } catch (...) {
-        vb::SkipFailure([] { sys::busyPointer().SetBusy(false); });
+        vb::ReportSkippedFailure("start-up", std::current_exception());
+        vb::SkipFailure("start-up: normal pointer", [] { sys::busyPointer().SetBusy(false); });
         return nullptr;
     }
 }

@@ -5,6 +5,7 @@
 #include "platform/sys/dialogs.h"
 #include "platform/vb/convert.h"
 #include "updater/messages.h"
+#include "platform/vb/skip_failure.h"
 
 namespace kv::updater {
 
@@ -21,10 +22,9 @@ db::Database::Options Exclusive(bool readOnly) {
 }
 
 void CloseQuietly(const std::shared_ptr<db::Database>& database) {
-    try {
+    vb::SkipFailure("close database", [&] {
         if (database) database->Close();
-    } catch (...) {
-    }
+    });
 }
 
 void ShowCopyTableError(const ErrorInfo& error) {
@@ -145,10 +145,7 @@ bool CopyTable(const std::string& sourcePath, const std::string& targetPath,
     } catch (...) {
         const ErrorInfo error = CurrentError();
         if (inTransaction) {
-            try {
-                target->Rollback();
-            } catch (...) {
-            }
+            vb::SkipFailure("roll back table copy", [&] { target->Rollback(); });
         }
         ShowCopyTableError(error);
         ok = false;

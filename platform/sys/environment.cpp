@@ -1,4 +1,5 @@
 #include "platform/sys/environment.h"
+#include "platform/vb/skip_failure.h"
 
 #include <spawn.h>
 #include <sys/wait.h>
@@ -79,6 +80,7 @@ class SpawnProcessStarter : public ProcessStarter {
             }).detach();
         } catch (...) {
             // No thread: the child still runs; it stays a zombie until we exit.
+            vb::ReportSkippedFailure("reap started program", std::current_exception());
         }
         return true;
     }

@@ -8,6 +8,7 @@
 #include "calc/calcd_work_db.h"
 #include "calc/dispatch.h"
 #include "platform/vb/vb_error.h"
+#include "support/skipped_failures.h"
 
 namespace {
 
@@ -317,6 +318,7 @@ TEST_F(DeflectionStoreTest, UndefinedIterationLeavesItsLastEstimate) {
 }
 
 TEST_F(DeflectionStoreTest, KeysReachTheirRoutinesThroughTheDispatchers) {
+    const kv::test::ExpectSkippedFailure rowFailures(kRowCalculationStep);
     RigidPoint(3, 4, 3.5, 3, 2.5, 9000);
     CalcRowVariable("AREA", Null, Null, "AREA");  // no row: nothing
     EXPECT_TRUE(Raw("AREA", 3).isNull());

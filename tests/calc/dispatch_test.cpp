@@ -16,6 +16,7 @@
 #include "store/globals.h"
 #include "store/project_store.h"
 #include "support/template_work_file.h"
+#include "support/skipped_failures.h"
 
 namespace kv::calc {
 namespace {
@@ -180,6 +181,7 @@ TEST_F(DispatchStore, RowKeyComputesTheRowGiven) {
 }
 
 TEST_F(DispatchStore, RowDispatchSwallowsFailuresAndUnknownKeys) {
+    const kv::test::ExpectSkippedFailure rowFailures(kRowCalculationStep);
     DeflectionPoint(3, Null);
     const Variant badRows[] = {Null, Variant(), Variant("three"), Variant(40000)};
     for (const Variant& row : badRows) {
@@ -191,6 +193,7 @@ TEST_F(DispatchStore, RowDispatchSwallowsFailuresAndUnknownKeys) {
     }
     EXPECT_TRUE(Raw("AREA", 3).isNull());
     EXPECT_TRUE(dialogs_.calls.empty());
+    EXPECT_EQ(rowFailures.seen(), 3) << "a Null, a text and an overflowing row reach the sink";
 }
 
 TEST_F(DispatchStore, RowKeyIsNothingToTheScalarDispatcher) {
@@ -202,6 +205,7 @@ TEST_F(DispatchStore, RowKeyIsNothingToTheScalarDispatcher) {
 }
 
 TEST_F(DispatchStore, CostRowConvertsTheAlternative) {
+    const kv::test::ExpectSkippedFailure rowFailures(kRowCalculationStep);
     for (const Variant& alt : {Variant(2), Variant("2"), Variant(2.0)}) {
         SetAt("InitialQuantity", 5, 2, 10);
         SetAt("InitialUnitCost", 5, 2, 3.5);

@@ -20,6 +20,7 @@
 #include "store/globals.h"
 #include "store/project_store.h"
 #include "support/template_work_file.h"
+#include "support/skipped_failures.h"
 
 namespace {
 
@@ -364,6 +365,7 @@ TEST_F(CostStore, DiscountRateZeroGivesAFullSummary) {
 }
 
 TEST_F(CostStore, AMathErrorIsNeverStoredOrShown) {
+    const kv::test::ExpectSkippedFailure rowFailures(kRowCalculationStep);
     EnterWorkedExample();
     Set("DiscountRate", -100);
 

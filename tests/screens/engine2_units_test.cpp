@@ -4,6 +4,7 @@
 #include "engine2_fixture.h"
 #include "screens/unit_switch.h"
 #include "screens/value_lists.h"
+#include "support/skipped_failures.h"
 
 using kv::screens::ApplyUnitsToCurrentForm;
 using kv::screens::WindowRegistry;
@@ -122,6 +123,7 @@ TEST_F(UnitsTest, TheSameSystemStillRedisplaysAndTheProjectWindowIsLeftAlone) {
 }
 
 TEST_F(UnitsTest, WindowsRegisterTheirOwnRedisplay) {
+    const kv::test::ExpectSkippedFailure failing(kv::screens::kRedisplayStep);
     auto* f = static_cast<FixtureSingleScreen*>(WindowRegistry::instance().show("E2Single"));
     Pump();
     int calls = 0;
@@ -134,6 +136,7 @@ TEST_F(UnitsTest, WindowsRegisterTheirOwnRedisplay) {
     ApplyUnitsToCurrentForm("M");
     Pump();
     EXPECT_EQ(calls, 1);
+    EXPECT_EQ(failing.seen(), 1);
     kv::screens::RegisterUnitRedisplay("E2Single", nullptr);
     ApplyUnitsToCurrentForm("E");
     EXPECT_EQ(calls, 1);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "support/skipped_failures.h"
+
 #include <QApplication>
 #include <cstdlib>
 
@@ -8,5 +10,6 @@ int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
+    kv::test::InstallSkippedFailureCheck();
     return RUN_ALL_TESTS();
 }
