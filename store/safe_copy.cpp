@@ -5,7 +5,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
+#include <filesystem>
 #include <vector>
 
 #include "platform/vb/vb_error.h"
@@ -13,6 +15,16 @@
 namespace kv::store {
 
 namespace {
+
+namespace fs = std::filesystem;
+
+// Temporary files are named "<target><kTempMarker>XXXXXX" (six characters from mkstemp).
+constexpr char kTempMarker[] = ".kvtmp-";
+constexpr size_t kTempRandom = 6;
+
+// Taken when the program starts: a temporary file written before then belongs to a copy that
+// was killed part-way, never to one still running in this program.
+const fs::file_time_type kProgramStart = fs::file_time_type::clock::now();
 
 [[noreturn]] void ThrowErrno(int e, bool source) {
     switch (e) {
@@ -27,6 +39,8 @@ namespace {
         case ENOSPC:
         case EDQUOT:
             throw vb::VbError(61, "Disk full");
+        case ELOOP:
+            throw vb::VbError(75, "Path/File access error (too many symbolic links)");
         default:
             throw vb::VbError(75, std::string("Path/File access error (") + std::strerror(e) + ")");
     }
@@ -79,18 +93,66 @@ mode_t NewFileMode(const std::string& to) {
     return 0666 & ~mask;
 }
 
+// The file a path finally names: symbolic links are followed (also to a target that does not
+// exist yet), so that a copy replaces the real file and leaves the links in place.
+std::string FollowLinks(const std::string& path) {
+    std::string current = path;
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat st {};
+        if (::lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return current;
+        std::vector<char> buffer(static_cast<size_t>(st.st_size > 0 ? st.st_size : 255) + 1);
+        const ssize_t n = ::readlink(current.c_str(), buffer.data(), buffer.size());
+        if (n < 0) ThrowErrno(errno, false);
+        const std::string link(buffer.data(), static_cast<size_t>(n));
+        current = !link.empty() && link[0] == '/' ? link : ParentFolder(current) + "/" + link;
+    }
+    ThrowErrno(ELOOP, false);
+}
+
+// A file that may not be written is refused, as writing into it would be; the rename would
+// otherwise replace it. A file without any write permission counts as read-only also for the
+// superuser, whom the permission bits do not stop.
+void RefuseReadOnlyTarget(const std::string& to) {
+    struct stat st {};
+    if (::stat(to.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return;
+    if ((st.st_mode & 0222) == 0) ThrowErrno(EACCES, false);
+    if (::access(to.c_str(), W_OK) != 0) ThrowErrno(errno, false);
+}
+
+bool IsTemporaryName(const std::string& name) {
+    const size_t marker = name.rfind(kTempMarker);
+    return marker != std::string::npos && marker > 0 &&
+           name.size() == marker + sizeof kTempMarker - 1 + kTempRandom;
+}
+
+// Removes temporary files of copies into folder that were killed part-way.
+void RemoveStaleTemporaries(const std::string& folder) {
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code fileEc;
+        if (!IsTemporaryName(it->path().filename().string())) continue;
+        if (!it->is_regular_file(fileEc) || it->is_symlink(fileEc)) continue;
+        const auto written = it->last_write_time(fileEc);
+        if (!fileEc && written < kProgramStart) fs::remove(it->path(), fileEc);
+    }
+}
+
 }  // namespace
 
-void CopyFileSafely(const std::string& from, const std::string& to) {
+void CopyFileSafely(const std::string& from, const std::string& toPath) {
+    const std::string to = FollowLinks(toPath);
+    RefuseReadOnlyTarget(to);
     Fd in(::open(from.c_str(), O_RDONLY | O_CLOEXEC));
     if (in.get() < 0) ThrowErrno(errno, true);
     struct stat st {};
     if (::fstat(in.get(), &st) != 0) ThrowErrno(errno, true);
     if (!S_ISREG(st.st_mode)) throw vb::VbError(vb::err::FileNotFound, "File not found");
 
+    RemoveStaleTemporaries(ParentFolder(to));
     std::vector<char> name(to.begin(), to.end());
-    const char suffix[] = ".kvtmp-XXXXXX";
-    name.insert(name.end(), suffix, suffix + sizeof suffix);  // with the terminating zero
+    name.insert(name.end(), kTempMarker, kTempMarker + sizeof kTempMarker - 1);
+    name.insert(name.end(), kTempRandom, 'X');
+    name.push_back('\0');
     const mode_t mode = NewFileMode(to);
     Fd out(::mkstemp(name.data()));
     if (out.get() < 0) ThrowErrno(errno, false);

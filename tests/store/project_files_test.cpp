@@ -3,9 +3,11 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 
@@ -375,6 +377,106 @@ TEST_F(ProjectFilesTest, SaveReplacesAnExistingFileWholly) {
     ASSERT_TRUE(SaveProject(path));
     EXPECT_EQ(ReadFile(path), ReadFile(WorkFilePath()));
     EXPECT_TRUE(TempLeftovers(ProjectsFolder()).empty());
+}
+
+TEST_F(ProjectFilesTest, SavingThroughASymbolicLinkWritesItsTargetAndKeepsTheLink) {
+    fs::create_directories(dir.file("elsewhere"));
+    struct Case {
+        const char* what;
+        std::string link;    // the path the user saves to
+        std::string target;  // the file that must receive the project
+        std::vector<std::pair<std::string, std::string>> links;  // link -> what it points to
+    };
+    const std::vector<Case> cases = {
+        {"relative link", Project("rel.kvl"), Project("real1.kvl"), {{Project("rel.kvl"), "real1.kvl"}}},
+        {"absolute link into another folder", Project("abs.kvl"), dir.file("elsewhere/real2.kvl"),
+         {{Project("abs.kvl"), dir.file("elsewhere/real2.kvl")}}},
+        {"link to a link", Project("chain.kvl"), dir.file("elsewhere/real3.kvl"),
+         {{Project("chain.kvl"), "../elsewhere/hop.kvl"}, {dir.file("elsewhere/hop.kvl"), "real3.kvl"}}},
+        {"link whose target does not exist yet", Project("dangling.kvl"), Project("real4.kvl"),
+         {{Project("dangling.kvl"), "real4.kvl"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (std::string(c.what) != "link whose target does not exist yet") {
+            std::ofstream(c.target) << "old project";
+        }
+        for (const auto& [link, to] : c.links) fs::create_symlink(to, link);
+        SetProjectValue("TestThick", Null, Null, "21");
+        ASSERT_TRUE(SaveProject(c.link));
+        for (const auto& [link, to] : c.links) {
+            EXPECT_TRUE(fs::is_symlink(link)) << link;
+            EXPECT_EQ(fs::read_symlink(link).string(), to);
+        }
+        EXPECT_EQ(ReadFile(c.target), ReadFile(WorkFilePath()));
+        EXPECT_EQ(ProjectFileName, c.link);
+        EXPECT_TRUE(TempLeftovers(ProjectsFolder()).empty());
+        EXPECT_TRUE(TempLeftovers(dir.file("elsewhere")).empty());
+        ASSERT_TRUE(NewProjectCommand());
+        ASSERT_TRUE(OpenProject(c.link));
+        EXPECT_EQ(GetProjectRValue("TestThick"), 21.0);
+    }
+}
+
+TEST_F(ProjectFilesTest, SavingOverAReadOnlyFileIsRefusedAndChangesNothing) {
+    const std::string path = MakeProjectFile("locked.kvl", "1");
+    ::chmod(path.c_str(), 0444);
+    const std::string fileBefore = ReadFile(path);
+    SetProjectValue("TestThick", Null, Null, "2");
+    ProjectChanged = true;
+    dialogs.calls.clear();
+    for (const bool throughClose : {false, true}) {
+        SCOPED_TRACE(throughClose ? "write back on close" : "save");
+        dialogs.calls.clear();
+        if (throughClose) {
+            std::string name = ProjectFileName;
+            EXPECT_FALSE(CloseProject(name));
+        } else {
+            EXPECT_FALSE(SaveProject(path));
+        }
+        ASSERT_EQ(dialogs.Messages().size(), 1u);
+        EXPECT_EQ(dialogs.Messages()[0], "Error saving to " + path + ": Permission denied");
+        EXPECT_EQ(ReadFile(path), fileBefore);
+        EXPECT_EQ(fs::status(path).permissions() & fs::perms::all,
+                  fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+        EXPECT_TRUE(ProjectIsOpen());
+        EXPECT_TRUE(ProjectChanged);
+        EXPECT_EQ(ProjectFileName, path);
+        EXPECT_EQ(GetProjectRValue("TestThick"), 2.0);
+        EXPECT_TRUE(TempLeftovers(ProjectsFolder()).empty());
+    }
+    // Made writable again, the same save goes through.
+    ::chmod(path.c_str(), 0644);
+    ASSERT_TRUE(SaveProject(path));
+    EXPECT_EQ(ReadFile(path), ReadFile(WorkFilePath()));
+}
+
+TEST_F(ProjectFilesTest, ASaveRemovesTemporaryFilesThatAKilledSaveLeftBehind) {
+    const auto longAgo = fs::file_time_type::clock::now() - std::chrono::hours(24);
+    struct Leftover {
+        std::string name;
+        bool stale;      // written before this program started
+        bool removed;
+    };
+    const std::vector<Leftover> files = {
+        {"road.kvl.kvtmp-Ab12Cd", true, true},
+        {"kvlwork.tmp.kvtmp-000000", true, true},
+        {"fresh.kvl.kvtmp-Zz99Yy", false, false},  // may be another program's save in progress
+        {"notes.kvtmp-short", true, false},         // not the pattern
+        {"road.kvl.kvtmp-toolong1", true, false},
+        {"kvtmp-ABCDEF.kvl", true, false},
+    };
+    for (const Leftover& f : files) {
+        std::ofstream(Project(f.name)) << std::string(50000, 'p');
+        if (f.stale) fs::last_write_time(Project(f.name), longAgo);
+    }
+    fs::create_directories(Project("folder.kvl.kvtmp-Qq11Qq"));
+    fs::last_write_time(Project("folder.kvl.kvtmp-Qq11Qq"), longAgo);
+
+    ASSERT_TRUE(SaveProject(Project("road.kvl")));
+    for (const Leftover& f : files) EXPECT_EQ(fs::exists(Project(f.name)), !f.removed) << f.name;
+    EXPECT_TRUE(fs::is_directory(Project("folder.kvl.kvtmp-Qq11Qq")));
+    EXPECT_EQ(ReadFile(Project("road.kvl")), ReadFile(WorkFilePath()));
 }
 
 TEST_F(ProjectFilesTest, FailedWriteBackNeverDeletesTheWorkFile) {
