@@ -141,6 +141,7 @@ void OpenWorkFile() {
     ProjectRecordset = std::move(recordset);
     ProjectLookup = std::move(lookup);
     ProjectChanged = false;
+    ForgetToldWrites();
     const bool metric = GetProjectRValue("MetricMode") == -1;
     vb::SkipFailure([&] { projectUi().ApplyUnits(metric); });
 }
@@ -178,8 +179,10 @@ void WriteMetricMode() {
     SetProjectRValue("MetricMode", MetricFlag == -1 ? -1.0 : 0.0);
 }
 
-// Throws vb::VbError unless path is a database with table Project and its index Lookup.
-enum class ProjectCheck { Project, NotProject };
+enum class ProjectCheck { Project, NotProject, Damaged };
+
+// The first look at a file the user chose: a database with table Project and its index Lookup.
+// Throws vb::VbError when the file cannot be read at all.
 ProjectCheck CheckProjectFile(const std::string& path) {
     std::error_code ec;
     if (!fs::is_regular_file(path, ec)) throw vb::VbError(vb::err::FileNotFound, "File not found");
@@ -209,6 +212,51 @@ ProjectCheck CheckProjectFile(const std::string& path) {
     return ok ? ProjectCheck::Project : ProjectCheck::NotProject;
 }
 
+// Every page of the database is sound (SQLite's quick check).
+bool IsWholeDatabase(db::Database& database) {
+    const Variant verdict = database.Scalar("PRAGMA quick_check");
+    return verdict.isText() && verdict.text() == "ok";
+}
+
+// Checks a copy of a project file as the program will use it, before it replaces anything: the
+// file whole, table Project with its index, read and written through the store's statements and
+// opened as OpenWorkFile opens it; then adds the template rows it lacks. Throws vb::VbError
+// when the rows cannot be added (the description names no SQL).
+ProjectCheck PrepareProjectCopy(const std::string& copy) {
+    db::Database::Options options;
+    options.scratch = true;
+    options.exclusive = true;
+    std::shared_ptr<db::Database> database;
+    try {
+        database = db::Database::Open(copy, options);
+    } catch (const vb::VbError& e) {
+        if (e.number() == vb::err::NotADatabase) return ProjectCheck::NotProject;
+        throw;
+    }
+    struct Closer {
+        db::Database& database;
+        ~Closer() { vb::SkipFailure([&] { database.Close(); }); }
+    } closer{*database};
+    try {
+        if (!IsWholeDatabase(*database)) return ProjectCheck::Damaged;
+        if (!database->TableExists("Project")) return ProjectCheck::NotProject;
+        const db::TableDef def = database->GetTableDef("Project");
+        if (std::none_of(def.indexes.begin(), def.indexes.end(), [](const db::IndexDef& i) {
+                return vb::EqualsNoCase(i.name, "Lookup");
+            })) {
+            return ProjectCheck::NotProject;
+        }
+        CheckProjectTable(*database);
+    } catch (const vb::VbError& e) {
+        return e.number() == vb::err::NotADatabase ? ProjectCheck::Damaged
+                                                   : ProjectCheck::NotProject;
+    }
+    AddMissingTemplateRows(*database, TemplatePath());
+    auto table = database->OpenTable("Project");
+    table->SetIndex("Lookup");
+    return ProjectCheck::Project;
+}
+
 }  // namespace
 
 bool NewProject() {
@@ -220,23 +268,41 @@ bool NewProject() {
 }
 
 bool OpenProject(const std::string& path) {
+    // The file goes to a temporary copy beside the work file first; only a copy that passed
+    // every check replaces the work file.
+    std::string copy;
+    auto refuse = [&](const std::string& message) {
+        vb::SkipFailure([&] { RemoveTemporary(copy); });
+        ShowMessage(message);
+        return false;
+    };
     try {
         if (!AcquireWorkFileLock()) return false;
         if (CheckProjectFile(path) == ProjectCheck::NotProject) {
-            ShowMessage("File " + path + kNotAProjectFile);
-            return false;
+            return refuse("File " + path + kNotAProjectFile);
+        }
+        copy = CopyToTemporary(path, WorkFilePath());
+        switch (PrepareProjectCopy(copy)) {
+            case ProjectCheck::NotProject:
+                return refuse("File " + path + kNotAProjectFile);
+            case ProjectCheck::Damaged:
+                return refuse("Error loading from " + path + ": " + kDamagedFile);
+            case ProjectCheck::Project:
+                break;
         }
     } catch (const std::exception& e) {
-        ShowMessage("Error loading from " + path + ": " + Description(e));
+        return refuse("Error loading from " + path + ": " + Description(e));
+    }
+    if (ProjectIsOpen() && !QuerySaveChanges(true)) {
+        vb::SkipFailure([&] { RemoveTemporary(copy); });
         return false;
     }
-    if (ProjectIsOpen() && !QuerySaveChanges(true)) return false;
     CloseChildForms();
     const bool wasOpen = ProjectIsOpen();
     const bool changed = ProjectChanged;
     CloseProjectDatabase();
     try {
-        CopyFileSafely(path, WorkFilePath());
+        ReplaceWithTemporary(copy, WorkFilePath());
     } catch (const std::exception& e) {
         ShowMessage("Error loading from " + path + ": " + Description(e));
         ReopenWorkFile(wasOpen, changed);

@@ -43,6 +43,7 @@ std::string WorkFileLockPath();
 
 // Message texts.
 inline constexpr const char* kNotAProjectFile = " is not a brax file";
+inline constexpr const char* kDamagedFile = "The file is damaged";
 inline constexpr const char* kOpenFilter = "KVL projects (*.kvl)|*.kvl|All Files (*.*)|*.*";
 inline constexpr const char* kSaveFilter = "KVL projects (*.kvl)|*.kvl";
 inline constexpr const char* kRecentMissingText = "Selected file was not found.";
@@ -69,9 +70,12 @@ void CloseProjectDatabase();
 // the open project. False (with the in-use message) when another program holds the work file;
 // other failures throw vb::VbError.
 bool NewProject();
-// Checks that path is a project, asks about unsaved changes, closes the child windows, copies
-// the file over the work file and opens it. False when nothing was opened; the project that was
-// open then stays open. Failures are reported with a message box.
+// Copies path beside the work file and checks the copy whole (every page sound, table Project
+// with its index, readable and writable by the store), adds the template rows it lacks, asks
+// about unsaved changes, closes the child windows, puts the copy in place of the work file and
+// opens it. False when nothing was opened; the project that was open then stays open. Failures
+// are reported with a message box that names the file: "File <path> is not a brax file",
+// "Error loading from <path>: The file is damaged" or "Error loading from <path>: <reason>".
 bool OpenProject(const std::string& path);
 // File > Open Project: open dialog in Projects; a chosen file is opened and, when opened,
 // recorded in the recent files. Cancelling changes nothing.

@@ -4,7 +4,9 @@
 #include <exception>
 #include <optional>
 #include <unordered_map>
+#include <unordered_set>
 
+#include "platform/sys/dialogs.h"
 #include "platform/vb/convert.h"
 #include "platform/vb/skip_failure.h"
 #include "store/globals.h"
@@ -27,6 +29,9 @@ constexpr const char* kWriteRow = "UPDATE Project SET RValue = ?1, SValue = ?2 W
 constexpr const char* kWriteRValue = "UPDATE Project SET RValue = ?1 WHERE rowid = ?2";
 constexpr const char* kFindVariable =
     "SELECT Units, Format FROM Variable WHERE Name = ?1 COLLATE NOCASE LIMIT 1";
+constexpr const char* kReadAllRows = "SELECT rowid, Name, Dim1, Dim2, RValue, SValue FROM Project";
+constexpr const char* kTemplateKeys = "SELECT Name, Dim1, Dim2 FROM Project";
+constexpr const char* kAddRow = "INSERT INTO Project (Name, Dim1, Dim2) VALUES (?1, ?2, ?3)";
 constexpr const char* kFindFactor =
     "SELECT Factor FROM Convert WHERE English = ?1 COLLATE NOCASE LIMIT 1";
 
@@ -77,22 +82,86 @@ bool ProjectOpen() {
     return ProjectLookup && ProjectDatabase;
 }
 
+// The row of a key; nullopt when there is none. Throws what the database throws.
+std::optional<ProjectRow> SeekProject(const std::string& name, const Variant& dim1,
+                                      const Variant& dim2) {
+    ProjectRow row;
+    if (!Query(*ProjectDatabase, kFindRow, {Variant(name), Key(dim1), Key(dim2)},
+               [&](db::Statement& st) {
+                   row.rowid = st.Column(0);
+                   row.rvalue = st.Column(1);
+                   row.svalue = st.Column(2);
+               })) {
+        return std::nullopt;
+    }
+    return row;
+}
+
 std::optional<ProjectRow> FindProject(const std::string& name, const Variant& dim1,
                                       const Variant& dim2) {
     if (!ProjectOpen()) return std::nullopt;
     try {
-        ProjectRow row;
-        if (!Query(*ProjectDatabase, kFindRow, {Variant(name), Key(dim1), Key(dim2)},
-                   [&](db::Statement& st) {
-                       row.rowid = st.Column(0);
-                       row.rvalue = st.Column(1);
-                       row.svalue = st.Column(2);
-                   })) {
-            return std::nullopt;
-        }
-        return row;
+        return SeekProject(name, dim1, dim2);
     } catch (const std::exception&) {
         return std::nullopt;
+    }
+}
+
+// What has been told of writes that stored nothing, since the project was opened.
+struct ToldWrites {
+    std::unordered_set<std::string> missingNames;  // in capitals
+    bool failing = false;                          // a failure told, no write has worked since
+};
+
+ToldWrites& Told() {
+    static ToldWrites told;
+    return told;
+}
+
+void Tell(const std::string& text) {
+    vb::SkipFailure([&] { sys::MsgBox(text, sys::Buttons::OK, sys::Icon::Exclamation, ""); });
+}
+
+void TellMissingRow(const std::string& name) {
+    if (Told().missingNames.insert(vb::ToUpper(name)).second) Tell(MissingRowMessage(name));
+}
+
+void TellFailedWrite(const std::string& name, const std::exception& error) {
+    if (Told().failing) return;
+    Told().failing = true;
+    const auto* vbe = dynamic_cast<const vb::VbError*>(&error);
+    Tell(FailedWriteMessage(name, vbe ? vbe->description() : error.what()));
+}
+
+// Rows count from 1: an index below 1 (or no number) names no row of any project, so a write
+// there is not one the project lacks a row for.
+bool CanBeRowIndex(const Variant& index) {
+    if (index.isNull() || index.isEmpty()) return true;
+    return index.toDoubleOr(0.0) >= 1.0;
+}
+
+// The row a write goes to. Without an open project: nullopt, silently; a missing row or a
+// failing seek is told.
+std::optional<ProjectRow> FindForWrite(const std::string& name, const Variant& dim1,
+                                       const Variant& dim2) {
+    if (!ProjectOpen()) return std::nullopt;
+    try {
+        std::optional<ProjectRow> row = SeekProject(name, dim1, dim2);
+        if (!row && CanBeRowIndex(dim1) && CanBeRowIndex(dim2)) TellMissingRow(name);
+        return row;
+    } catch (const std::exception& e) {
+        TellFailedWrite(name, e);
+        return std::nullopt;
+    }
+}
+
+// Runs one write statement; a failure leaves the row as it was and is told.
+void RunWrite(const std::string& name, const char* sql, const std::vector<Variant>& params) {
+    try {
+        Run(*ProjectDatabase, sql, params);
+        Told().failing = false;
+    } catch (const std::exception& e) {
+        TellFailedWrite(name, e);
     }
 }
 
@@ -130,9 +199,10 @@ std::optional<VariableRow> FindVariable(const std::string& name) {
     }
 }
 
-// Writes both columns of a row; a failed write leaves the row as it was.
-void WriteRow(const ProjectRow& row, const Variant& rvalue, const Variant& svalue) {
-    vb::SkipFailure([&] { Run(*ProjectDatabase, kWriteRow, {rvalue, svalue, row.rowid}); });
+// Writes both columns of a row; a failed write leaves the row as it was and is told.
+void WriteRow(const std::string& name, const ProjectRow& row, const Variant& rvalue,
+              const Variant& svalue) {
+    RunWrite(name, kWriteRow, {rvalue, svalue, row.rowid});
 }
 
 // An entry that empties the value: Null, Empty or the empty text (a number never is).
@@ -199,6 +269,55 @@ std::string ValueText(const std::string& name, const Variant& dim1, const Varian
 
 }  // namespace
 
+std::string MissingRowMessage(const std::string& name) {
+    return "The value of " + name + " could not be stored: the project has no row for it.";
+}
+
+std::string FailedWriteMessage(const std::string& name, const std::string& reason) {
+    return "The value of " + name + " could not be stored: " + reason + ".";
+}
+
+void ForgetToldWrites() {
+    Told() = ToldWrites{};
+}
+
+void CheckProjectTable(db::Database& database) {
+    // Preparing the writes finds a table they cannot change (no rowid, a view, a column missing).
+    for (const char* sql : {kFindRow, kWriteRow, kWriteRValue}) db::Statement(database.Handle(), sql);
+    db::Statement all(database.Handle(), kReadAllRows);
+    while (all.Step()) {
+        for (int i = 0; i < all.ColumnCount(); ++i) (void)all.Column(i);
+    }
+}
+
+void AddMissingTemplateRows(db::Database& database, const std::string& templatePath) {
+    db::Database::Options options;
+    options.readOnly = true;
+    auto source = db::Database::Open(templatePath, options);
+    struct TemplateKey {
+        Variant name, dim1, dim2;
+    };
+    std::vector<TemplateKey> keys;
+    {
+        db::Statement st(source->Handle(), kTemplateKeys);
+        while (st.Step()) keys.push_back({st.Column(0), st.Column(1), st.Column(2)});
+    }
+    source->Close();
+    db::TransactionScope transaction(&database);
+    db::Statement find(database.Handle(), kFindRow);
+    db::Statement add(database.Handle(), kAddRow);
+    for (const TemplateKey& key : keys) {
+        find.Reset();
+        find.BindAll({key.name, key.dim1, key.dim2});
+        const bool found = find.Step();
+        find.Reset();
+        if (found) continue;
+        add.Reset();
+        add.BindAll({key.name, key.dim1, key.dim2});
+        add.Run();
+    }
+}
+
 void ForgetProgramLookups() {
     Lookups().variables.clear();
     Lookups().factors.clear();
@@ -239,7 +358,7 @@ std::string GetRehabCostValueText(const std::string& name, const Variant& dim1,
 
 void SetProjectValue(const std::string& name, const Variant& dim1, const Variant& dim2,
                      const Variant& value) {
-    const std::optional<ProjectRow> row = FindProject(name, dim1, dim2);
+    const std::optional<ProjectRow> row = FindForWrite(name, dim1, dim2);
     if (!row) return;
     double factor = 0.0;
     if (auto variable = FindVariable(name)) {
@@ -251,12 +370,12 @@ void SetProjectValue(const std::string& name, const Variant& dim1, const Variant
         if (auto english = Divide(NumberOf(value), factor)) rvalue = *english;
         svalue = TextOf(value);
     }
-    WriteRow(*row, rvalue, svalue);
+    WriteRow(name, *row, rvalue, svalue);
 }
 
 void SetProjectValueFactor(const std::string& name, const Variant& dim1, const Variant& dim2,
                            const Variant& value, double factor) {
-    const std::optional<ProjectRow> row = FindProject(name, dim1, dim2);
+    const std::optional<ProjectRow> row = FindForWrite(name, dim1, dim2);
     if (!row) return;
     // An assignment that cannot be made keeps the column's earlier content.
     Variant rvalue = row->rvalue;
@@ -274,7 +393,7 @@ void SetProjectValueFactor(const std::string& name, const Variant& dim1, const V
         rvalue = vb::Null;
         svalue = vb::Null;
     }
-    WriteRow(*row, rvalue, svalue);
+    WriteRow(name, *row, rvalue, svalue);
 }
 
 double GetProjectRValue(const std::string& name) {
@@ -297,9 +416,9 @@ namespace {
 
 void WriteRValue(const std::string& name, const Variant& dim1, const Variant& dim2,
                  const Variant& value) {
-    const std::optional<ProjectRow> row = FindProject(name, dim1, dim2);
+    const std::optional<ProjectRow> row = FindForWrite(name, dim1, dim2);
     if (!row) return;
-    vb::SkipFailure([&] { Run(*ProjectDatabase, kWriteRValue, {value, row->rowid}); });
+    RunWrite(name, kWriteRValue, {value, row->rowid});
 }
 
 }  // namespace
@@ -320,7 +439,7 @@ void ClearProjectRValueAt(const std::string& name, const Variant& dim1, const Va
 }
 
 void SetProjectRawValue(const std::string& name, const Variant& value) {
-    const std::optional<ProjectRow> row = FindProject(name, vb::Null, vb::Null);
+    const std::optional<ProjectRow> row = FindForWrite(name, vb::Null, vb::Null);
     if (!row) return;
     Variant rvalue = row->rvalue;
     if (value.isNull() || value.isEmpty()) {
@@ -328,7 +447,7 @@ void SetProjectRawValue(const std::string& name, const Variant& value) {
     } else if (auto number = NumberOf(value); number && std::isfinite(*number)) {
         rvalue = *number;
     }
-    WriteRow(*row, rvalue, TextOf(value));
+    WriteRow(name, *row, rvalue, TextOf(value));
 }
 
 }  // namespace kv::store

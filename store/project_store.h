@@ -4,11 +4,28 @@
 // force. No operation adds or deletes rows; project values are never cached.
 #include <string>
 
+#include "platform/db/database.h"
 #include "platform/vb/variant.h"
 
 namespace kv::store {
 
 using vb::Variant;
+
+// Writes that store nothing are told to the user (message box, program title): a write that
+// finds no row (its indexes Null or from 1) once per variable name for each project opened, a
+// write that fails (disk full, read-only work file) once with its reason until a write works
+// again. Without an open project nothing is written and nothing is told.
+std::string MissingRowMessage(const std::string& name);
+std::string FailedWriteMessage(const std::string& name, const std::string& reason);
+// Starts over for a newly opened project (OpenWorkFile calls it).
+void ForgetToldWrites();
+
+// Throws vb::VbError unless the store's own statements can read and write table Project of
+// database, and every row of it can be read.
+void CheckProjectTable(db::Database& database);
+// Adds to table Project of database every key (Name, Dim1, Dim2) of the template's table
+// Project that it lacks, with empty values; rows it has keep their values. Throws vb::VbError.
+void AddMissingTemplateRows(db::Database& database, const std::string& templatePath);
 
 // Table Variable and table Convert are read once per opening of the program database; call this
 // after changing either of them while the program runs (OpenProgramDatabases and ResetGlobals

@@ -139,21 +139,19 @@ void RemoveStaleTemporaries(const std::string& folder) {
 
 }  // namespace
 
-void CopyFileSafely(const std::string& from, const std::string& toPath) {
-    const std::string to = FollowLinks(toPath);
-    RefuseReadOnlyTarget(to);
+std::string CopyToTemporary(const std::string& from, const std::string& beside) {
     Fd in(::open(from.c_str(), O_RDONLY | O_CLOEXEC));
     if (in.get() < 0) ThrowErrno(errno, true);
     struct stat st {};
     if (::fstat(in.get(), &st) != 0) ThrowErrno(errno, true);
     if (!S_ISREG(st.st_mode)) throw vb::VbError(vb::err::FileNotFound, "File not found");
 
-    RemoveStaleTemporaries(ParentFolder(to));
-    std::vector<char> name(to.begin(), to.end());
+    RemoveStaleTemporaries(ParentFolder(beside));
+    std::vector<char> name(beside.begin(), beside.end());
     name.insert(name.end(), kTempMarker, kTempMarker + sizeof kTempMarker - 1);
     name.insert(name.end(), kTempRandom, 'X');
     name.push_back('\0');
-    const mode_t mode = NewFileMode(to);
+    const mode_t mode = NewFileMode(beside);
     Fd out(::mkstemp(name.data()));
     if (out.get() < 0) ThrowErrno(errno, false);
     const std::string temp(name.data());
@@ -171,14 +169,32 @@ void CopyFileSafely(const std::string& from, const std::string& toPath) {
         }
         if (::fsync(out.get()) != 0) ThrowErrno(errno, false);
         if (out.close() != 0) ThrowErrno(errno, false);
-        if (::rename(temp.c_str(), to.c_str()) != 0) ThrowErrno(errno, false);
     } catch (...) {
         ::unlink(temp.c_str());
         throw;
     }
+    return temp;
+}
+
+void ReplaceWithTemporary(const std::string& temp, const std::string& to) {
+    if (::rename(temp.c_str(), to.c_str()) != 0) {
+        const int e = errno;
+        ::unlink(temp.c_str());
+        ThrowErrno(e, false);
+    }
     // Make the rename itself durable.
     Fd dir(::open(ParentFolder(to).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (dir.get() >= 0) ::fsync(dir.get());
+}
+
+void RemoveTemporary(const std::string& temp) {
+    if (!temp.empty()) ::unlink(temp.c_str());
+}
+
+void CopyFileSafely(const std::string& from, const std::string& toPath) {
+    const std::string to = FollowLinks(toPath);
+    RefuseReadOnlyTarget(to);
+    ReplaceWithTemporary(CopyToTemporary(from, to), to);
 }
 
 }  // namespace kv::store

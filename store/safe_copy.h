@@ -14,4 +14,13 @@ namespace kv::store {
 // 61 disk full, 75 other access errors).
 void CopyFileSafely(const std::string& from, const std::string& to);
 
+// The two halves of a copy, for a caller that checks the copy before it replaces anything:
+// CopyToTemporary copies from into a new, flushed temporary file beside `beside` (stale ones
+// there removed as above) and returns its path; ReplaceWithTemporary renames it over to (no
+// links followed), removing it when that fails. Both throw vb::VbError as above.
+std::string CopyToTemporary(const std::string& from, const std::string& beside);
+void ReplaceWithTemporary(const std::string& temp, const std::string& to);
+// Removes a temporary file that is not needed after all ("" does nothing).
+void RemoveTemporary(const std::string& temp);
+
 }  // namespace kv::store

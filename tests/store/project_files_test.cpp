@@ -33,6 +33,17 @@ class ProjectFilesTest : public kvtest::StoreFixture {
         return path;
     }
 
+    // "Name|Dim1|Dim2|" of every row of the open project, in key order.
+    static std::vector<std::string> Keys() {
+        std::vector<std::string> keys;
+        for (const std::string& row : DumpProject()) {
+            size_t end = 0;
+            for (int i = 0; i < 3; ++i) end = row.find('|', end) + 1;
+            keys.push_back(row.substr(0, end));
+        }
+        return keys;
+    }
+
     // Files left beside a target by an unfinished copy.
     std::vector<std::string> TempLeftovers(const std::string& folder) {
         std::vector<std::string> out;
@@ -308,6 +319,32 @@ TEST_F(ProjectFilesTest, NonProjectFilesAreRefusedAndTheOpenProjectStays) {
         db->Close();
     }
     const std::string missing = dir.file("missing.kvl");
+    // Schema readable, data pages malformed: every page after the first overwritten.
+    const std::string damaged = dir.file("damaged.kvl");
+    {
+        std::string bytes = ReadFile(current);
+        const size_t pageSize = (static_cast<unsigned char>(bytes[16]) << 8) |
+                                static_cast<unsigned char>(bytes[17]);
+        for (size_t i = pageSize; i < bytes.size(); ++i) bytes[i] = static_cast<char>(0xA5 ^ i);
+        std::ofstream(damaged, std::ios::binary) << bytes;
+    }
+    // A table Project with its index that the store cannot read or write as it does.
+    auto makeProjectTable = [&](const std::string& name, const std::string& table) {
+        const std::string path = dir.file(name);
+        auto db = kv::db::Database::Create(path);
+        db->Execute(table);
+        db->Execute("CREATE UNIQUE INDEX Project__Lookup ON Project (Name, Dim1, Dim2)");
+        db->Close();
+        return path;
+    };
+    const std::string withoutRowid = makeProjectTable(
+        "norowid.kvl",
+        "CREATE TABLE Project (Name TEXT COLLATE NOCASE NOT NULL, Dim1 INTEGER, Dim2 INTEGER, "
+        "RValue DOUBLE, SValue TEXT, PRIMARY KEY (Name, Dim1, Dim2)) WITHOUT ROWID");
+    const std::string noValueColumn = makeProjectTable(
+        "novalue.kvl",
+        "CREATE TABLE Project (Name TEXT COLLATE NOCASE NOT NULL, Dim1 INTEGER, Dim2 INTEGER, "
+        "SValue TEXT)");
 
     struct Case {
         std::string path;
@@ -320,6 +357,9 @@ TEST_F(ProjectFilesTest, NonProjectFilesAreRefusedAndTheOpenProjectStays) {
         {noIndex, "File " + noIndex + " is not a brax file"},
         {missing, "Error loading from " + missing + ": File not found"},
         {dir.str(), "Error loading from " + dir.str() + ": File not found"},
+        {damaged, "Error loading from " + damaged + ": The file is damaged"},
+        {withoutRowid, "File " + withoutRowid + " is not a brax file"},
+        {noValueColumn, "File " + noValueColumn + " is not a brax file"},
     };
     const std::string workBefore = ReadFile(WorkFilePath());
     const auto recentBefore = RecentFiles();
@@ -340,6 +380,58 @@ TEST_F(ProjectFilesTest, NonProjectFilesAreRefusedAndTheOpenProjectStays) {
     }
     SetProjectValue("TestThick", Null, Null, "8");
     EXPECT_EQ(GetProjectRValue("TestThick"), 8.0);
+}
+
+// ---- projects saved before the template grew keep working
+
+TEST_F(ProjectFilesTest, OpeningAProjectAddsTheTemplateRowsItLacks) {
+    const std::vector<std::string> templateKeys = Keys();
+    SetProjectValue("TestThick", Null, Null, "4");
+    SetProjectValue("TestArr", 1, Null, "text");
+    SetProjectRValueAt("TestArr", 2, 2, 6.5);
+    const std::string full = Project("full.kvl");
+    ASSERT_TRUE(SaveProject(full));
+
+    struct Case {
+        const char* what;
+        const char* removeRows;  // run on a copy of the saved project
+        bool valuesKept;
+    };
+    const std::vector<Case> cases = {
+        {"saved before some variables existed",
+         "DELETE FROM Project WHERE Name IN ('TestPlain', 'InitialUnit') OR (Name = 'TestArr' AND "
+         "Dim2 = 2 AND Dim1 = 1)",
+         true},
+        {"no rows at all", "DELETE FROM Project", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(NewProjectCommand());
+        const std::string old = Project("old.kvl");
+        fs::copy_file(full, old, fs::copy_options::overwrite_existing);
+        {
+            auto db = kv::db::Database::Open(old);
+            db->Execute(c.removeRows);
+            db->Close();
+        }
+        dialogs.calls.clear();
+        ASSERT_TRUE(OpenProject(old));
+        EXPECT_TRUE(dialogs.calls.empty());
+        EXPECT_FALSE(ProjectChanged);
+        EXPECT_EQ(Keys(), templateKeys);
+        EXPECT_EQ(GetProjectRValue("TestThick"), c.valuesKept ? 4.0 : 0.0);
+        EXPECT_EQ(GetProjectValueText("TestArr", 1, Null), c.valuesKept ? "text" : "");
+        EXPECT_EQ(GetProjectRValueAt("TestArr", 2, 2), c.valuesKept ? 6.5 : 0.0);
+        // An added row takes edits like any other, and they are saved.
+        SetProjectValue("TestPlain", Null, Null, "2.5");
+        SetProjectRValueAt("TestArr", 1, 2, 8.0);
+        EXPECT_TRUE(dialogs.calls.empty());
+        ASSERT_TRUE(SaveProject(old));
+        ASSERT_TRUE(NewProjectCommand());
+        ASSERT_TRUE(OpenProject(old));
+        EXPECT_EQ(GetProjectRValue("TestPlain"), 2.5);
+        EXPECT_EQ(GetProjectRValueAt("TestArr", 1, 2), 8.0);
+    }
 }
 
 // ---- saving writes a whole file or nothing

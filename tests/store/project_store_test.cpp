@@ -1,10 +1,14 @@
 // The project value store: units, empty/number/text values, Null keys, case, cost units.
 #include "store/project_store.h"
 
+#include <sqlite3.h>
+
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <optional>
 
+#include "platform/vb/convert.h"
 #include "store_fixture.h"
 
 namespace {
@@ -312,6 +316,110 @@ TEST_F(ProjectStoreTest, ProgramTablesAreReadAgainAfterForgetting) {
     ProgramDatabase->Execute("UPDATE Convert SET Factor = 2 WHERE English = 'ft'");
     ForgetProgramLookups();
     EXPECT_EQ(GetProjectValueText("TestThick", Null, Null), "2.000");
+}
+
+}  // namespace
+
+namespace {
+
+// ---- a value that cannot be stored is never lost without a word
+
+std::string MissingRowMessage(const std::string& name) {
+    return "The value of " + name + " could not be stored: the project has no row for it.";
+}
+
+TEST_F(ProjectStoreTest, AWriteThatFindsNoRowIsToldOncePerNameAndProject) {
+    const std::vector<std::function<void(const std::string&)>> writes = {
+        [](const std::string& n) { SetProjectValue(n, Null, Null, "5"); },
+        [](const std::string& n) { SetProjectValueFactor(n, 1, 1, "5", 2.0); },
+        [](const std::string& n) { SetProjectRValue(n, 5.0); },
+        [](const std::string& n) { SetProjectRValueAt(n, 1, 2, 5.0); },
+        [](const std::string& n) { ClearProjectRValueAt(n, 1, 2); },
+        [](const std::string& n) { SetProjectRawValue(n, "x"); },
+    };
+    for (size_t i = 0; i < writes.size(); ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_TRUE(NewProject());
+        dialogs.calls.clear();
+        const std::string name = "NoSuchRow" + std::to_string(i);
+        writes[i](name);
+        ASSERT_EQ(dialogs.Messages(), std::vector<std::string>{MissingRowMessage(name)});
+        EXPECT_EQ(dialogs.LastMessage()->title, "Karvel");
+        EXPECT_EQ(dialogs.LastMessage()->icon, kv::sys::Icon::Exclamation);
+        for (const auto& write : writes) write(kv::vb::ToUpper(name));  // told already
+        EXPECT_EQ(dialogs.Messages().size(), 1u);
+        // Reads stay silent; a row with other keys is no match and is told for its name.
+        EXPECT_EQ(GetProjectValueText("Other", Null, Null), "");
+        EXPECT_EQ(GetProjectRValue("Other"), 0.0);
+        EXPECT_EQ(dialogs.Messages().size(), 1u);
+        SetProjectValue("TestArr", 9, Null, "5");
+        EXPECT_EQ(dialogs.Messages().back(), MissingRowMessage("TestArr"));
+        // Rows that exist are written without a word.
+        SetProjectValue("TestThick", Null, Null, "5");
+        SetProjectRValueAt("TestArr", 1, 2, 5.0);
+        EXPECT_EQ(dialogs.Messages().size(), 2u);
+    }
+    // Told again for the next project opened.
+    ASSERT_TRUE(NewProject());
+    SetProjectRValue("NoSuchRow0", 1.0);
+    EXPECT_EQ(dialogs.Messages().back(), MissingRowMessage("NoSuchRow0"));
+    // Without an open project nothing is written and nothing is told.
+    CloseProjectDatabase();
+    dialogs.calls.clear();
+    SetProjectValue("NoSuchRow9", Null, Null, "5");
+    EXPECT_TRUE(dialogs.calls.empty());
+}
+
+void ExecOnWorkFile(const std::string& sql) {
+    char* error = nullptr;
+    ASSERT_EQ(sqlite3_exec(ProjectDatabase->Handle(), sql.c_str(), nullptr, nullptr, &error),
+              SQLITE_OK)
+        << (error ? error : "");
+}
+
+TEST_F(ProjectStoreTest, AFailingWriteIsToldWithItsReasonOnceUntilWritesWorkAgain) {
+    struct Case {
+        const char* what;
+        std::string fail;  // makes every write that needs room fail
+        std::string heal;
+        std::string reason;
+    };
+    const std::vector<Case> cases = {
+        {"disk full", "PRAGMA max_page_count = 1", "PRAGMA max_page_count = 1000000",
+         "database or disk is full"},
+        {"read-only work file", "PRAGMA query_only = 1", "PRAGMA query_only = 0",
+         "attempt to write a readonly database"},
+    };
+    // Long enough to need pages the work file does not have yet.
+    const std::string typed(20000, '7');
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(NewProject());
+        SetProjectValue("TestPlain", Null, Null, "1");
+        dialogs.calls.clear();
+        ExecOnWorkFile(c.fail);
+        SetProjectValue("TestThick", Null, Null, typed);
+        ASSERT_EQ(dialogs.Messages().size(), 1u);
+        EXPECT_EQ(dialogs.Messages()[0],
+                  "The value of TestThick could not be stored: " + c.reason + ".");
+        EXPECT_EQ(dialogs.LastMessage()->icon, kv::sys::Icon::Exclamation);
+        EXPECT_TRUE(SValue("TestThick").isNull());
+        // The same trouble is not told for every further value.
+        SetProjectValue("TestNoUnit", Null, Null, typed);
+        SetProjectRawValue("TestPlain", typed);
+        EXPECT_EQ(dialogs.Messages().size(), 1u);
+        EXPECT_EQ(SValue("TestPlain").text(), "1");
+        // Once a write works again, the next failure is told again.
+        ExecOnWorkFile(c.heal);
+        SetProjectValue("TestThick", Null, Null, "3");
+        EXPECT_EQ(GetProjectRValue("TestThick"), 3.0);
+        ExecOnWorkFile(c.fail);
+        SetProjectValue("TestArr", 1, 2, typed);
+        ASSERT_EQ(dialogs.Messages().size(), 2u);
+        EXPECT_EQ(dialogs.Messages()[1],
+                  "The value of TestArr could not be stored: " + c.reason + ".");
+        ExecOnWorkFile(c.heal);
+    }
 }
 
 }  // namespace
