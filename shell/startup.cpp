@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <exception>
+#include <filesystem>
 #include <functional>
 #include <memory>
 
@@ -141,8 +142,10 @@ bool Startup::openProject(std::string path) {
     // Another running program holds the work file: one message (from the store), then the end.
     if (!store::AcquireWorkFileLock()) return false;
     if (path.empty()) return newProject();
-    vb::SkipFailure([&] { common::RemoveQuotes(path); });
-    if (!common::FileExists(path)) {
+    // The path exactly as the shell passed it: quotes, backslashes, spaces and a leading dot
+    // are part of the name.
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) {
         Message(path + text::kFileDoesNotExist, sys::Icon::None, text::kOpeningFileTitle);
         return newProject();
     }
@@ -166,7 +169,7 @@ bool Startup::openProject(std::string path) {
 Mdi* Startup::run(const std::string& commandLine) {
     store::ReportsUnavailable = false;
     reportsMessageShown_ = false;
-    const std::string path = vb::Trim(commandLine);
+    const std::string& path = commandLine;
     vb::SkipFailure([] { sys::busyPointer().SetBusy(true); });
     registered_ = false;
     if (guarded([] { common::SetIniFileName(text::kIniFile); }) == Outcome::End) return end();

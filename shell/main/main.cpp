@@ -1,7 +1,7 @@
 // Karvel: the desktop program.
 #include <QApplication>
-#include <QStringList>
 #include <memory>
+#include <string>
 
 #include "platform/ui/qt_dialogs.h"
 #include "shell/main_window.h"
@@ -15,10 +15,10 @@ int main(int argc, char** argv) {
     kv::ui::InstallQtSeams();
     kv::shell::RegisterProgramWindows();
 
-    // The whole command line is one path.
-    QStringList args = QApplication::arguments();
-    if (!args.isEmpty()) args.removeFirst();
-    const std::string commandLine = args.join(' ').toStdString();
+    // The argument is the project's path, byte for byte as the shell passed it (QApplication
+    // has taken out its own options); several arguments are one path with single spaces.
+    std::string commandLine;
+    for (int i = 1; i < argc; ++i) commandLine += (i > 1 ? " " : "") + std::string(argv[i]);
 
     std::unique_ptr<kv::shell::Mdi> mdi(kv::shell::Main(commandLine));
     if (!mdi) return 1;

@@ -129,9 +129,9 @@ TEST_F(StartupTest, WithoutAProjectWindowStartUpStillOpensTheProject) {
     EXPECT_TRUE(kv::store::ProjectIsOpen());
 }
 
-TEST_F(StartupTest, QuotedCommandLinePathOpensTheProjectAndRecordsIt) {
+TEST_F(StartupTest, CommandLinePathOpensTheProjectAndRecordsIt) {
     const std::string path = makeProject("road.kvl");
-    ASSERT_NE(start("  \"" + path + "\"  "), nullptr);
+    ASSERT_NE(start(path), nullptr);
     EXPECT_TRUE(dialogs.calls.empty());
     EXPECT_EQ(kv::store::ProjectFileName, path);
     EXPECT_EQ(mdi->windowTitle().toStdString(), "KVL - " + path);
@@ -141,6 +141,28 @@ TEST_F(StartupTest, QuotedCommandLinePathOpensTheProjectAndRecordsIt) {
     ASSERT_NE(tabForm(), nullptr);
     EXPECT_EQ(tabForm()->selected, 7);
 }
+
+// The argument is the path exactly as the shell passed it, whatever characters it holds.
+class CommandLinePathTest : public StartupTest,
+                            public ::testing::WithParamInterface<std::pair<const char*, const char*>> {};
+
+TEST_P(CommandLinePathTest, OpensAsTheMenuWould) {
+    const std::string path = makeProject(GetParam().second);
+    ASSERT_NE(start(path), nullptr);
+    EXPECT_TRUE(dialogs.calls.empty()) << dialogs.calls[0].text;
+    EXPECT_EQ(kv::store::ProjectFileName, path);
+    EXPECT_EQ(mdi->windowTitle().toStdString(), "KVL - " + path);
+    EXPECT_EQ(kv::store::RecentFiles()[0], path);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    AwkwardNames, CommandLinePathTest,
+    ::testing::Values(std::pair{"DoubleQuote", "the \"main\" road.kvl"},
+                      std::pair{"Backslash", "north\\south.kvl"},
+                      std::pair{"TrailingSpace", "road.kvl "},
+                      std::pair{"LeadingDot", ".road.kvl"},
+                      std::pair{"LeadingSpaceAndQuotes", "  \"road.kvl\"  "}),
+    [](const auto& info) { return std::string(info.param.first); });
 
 TEST_F(StartupTest, MissingCommandLineFileSaysSoAndStartsANewProject) {
     const std::string path = programFile("Projects/none.kvl");
