@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "calc/deflection.h"
 #include "calc/dispatch.h"
@@ -90,13 +91,13 @@ void BM_AxleTableEsal(benchmark::State& state) {
         work.Row("RE18", row);
         work.Row("FE18", row);
     }
+    std::vector<Variant> rows;
+    for (int row = 1; row <= 50; ++row) rows.emplace_back(row);
     for (auto _ : state) {
-        // As the axle-data screen recalculates: each row's two output columns, then the totals,
-        // through the calculation keys.
-        for (int row = 1; row <= 50; ++row) {
-            kv::calc::CalcRowVariable("RE18", row, Null, "TrRE18");
-            kv::calc::CalcRowVariable("FE18", row, Null, "TrFE18");
-        }
+        // As the axle-data grid recalculates: each output column over its rows, then the
+        // totals, through the calculation keys.
+        kv::calc::CalcRowVariables("RE18", rows, Null, "TrRE18");
+        kv::calc::CalcRowVariables("FE18", rows, Null, "TrFE18");
         kv::calc::CalcVariable("RIGE18", "TrRE18T");
         kv::calc::CalcVariable("FLEXE18", "TrFE18T");
     }

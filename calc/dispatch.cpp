@@ -99,9 +99,13 @@ const std::vector<ScalarEntry>& ScalarTable() {
 }
 
 using RowRoutine = std::function<void(const std::string&, const Variant&, const Variant&)>;
+// Several rows at once; each row's failure is its own.
+using RowsRoutine =
+    std::function<void(const std::string&, const std::vector<Variant>&, const Variant&)>;
 struct RowEntry {
     const char* key;
     RowRoutine run;
+    RowsRoutine runRows = nullptr;  // when the routine shares inputs between rows
 };
 
 // Routines taking the row only.
@@ -124,10 +128,17 @@ RowRoutine RowAndAlternative(void (*routine)(const std::string&, int16_t, int16_
     };
 }
 
+// Axle-data rows: the traffic inputs read once for all of them.
+RowsRoutine AxleRows(Pavement pavement) {
+    return [pavement](const std::string& name, const std::vector<Variant>& rows, const Variant&) {
+        CalcRowsESAL(pavement, name, rows);
+    };
+}
+
 const std::vector<RowEntry>& RowTable() {
     static const std::vector<RowEntry> table = {
-        {"TrRE18", RowOnly(CalcRowRigidESAL)},
-        {"TrFE18", RowOnly(CalcRowFlexESAL)},
+        {"TrRE18", RowOnly(CalcRowRigidESAL), AxleRows(Pavement::Rigid)},
+        {"TrFE18", RowOnly(CalcRowFlexESAL), AxleRows(Pavement::Flexible)},
         {"InitialItemCost", RowAndAlternative(CalcInitialItemCost)},
         {"RehabItemCost", RowAndAlternative(CalcRehabItemCost)},
         {"PWCostR", RowAndAlternative(CalcPWCostR)},
@@ -193,6 +204,23 @@ void CalcRowVariable(const std::string& name, const Variant& row, const Variant&
             // A row that cannot be computed is left as the routine left it.
             db::TransactionScope unit(store::ProjectDatabase.get());
             vb::SkipFailure(kRowCalculationStep, [&] { e.run(name, row, second); });
+            return;
+        }
+    }
+}
+
+void CalcRowVariables(const std::string& name, const std::vector<Variant>& rows,
+                      const Variant& second, const std::string& key) {
+    for (const RowEntry& e : RowTable()) {
+        if (key == e.key) {
+            db::TransactionScope unit(store::ProjectDatabase.get());
+            if (e.runRows) {
+                vb::SkipFailure(kRowCalculationStep, [&] { e.runRows(name, rows, second); });
+                return;
+            }
+            for (const Variant& row : rows) {
+                vb::SkipFailure(kRowCalculationStep, [&] { e.run(name, row, second); });
+            }
             return;
         }
     }

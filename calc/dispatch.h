@@ -34,6 +34,11 @@ inline constexpr const char* kRowCalculationStep = "row calculation";
 // Per-row keys; continues after any failure (nothing is shown; the failure goes to the sink).
 void CalcRowVariable(const std::string& name, const Variant& row, const Variant& second,
                      const std::string& key);
+// A per-row key over several rows as one computation: one transaction, and inputs that every
+// row shares read once where the routine has such inputs. Each row ends as CalcRowVariable
+// would leave it.
+void CalcRowVariables(const std::string& name, const std::vector<Variant>& rows,
+                      const Variant& second, const std::string& key);
 
 // The keys each dispatcher acts on, in the order it compares them.
 std::vector<std::string> DispatchedScalarKeys();

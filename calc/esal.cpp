@@ -1,10 +1,16 @@
 #include "calc/esal.h"
 
+#include <algorithm>
 #include <cmath>
+#include <exception>
+#include <iterator>
+#include <optional>
 
 #include "calc/checked_math.h"
+#include "calc/dispatch.h"
 #include "common/sql_helpers.h"
 #include "platform/vb/convert.h"
+#include "platform/vb/skip_failure.h"
 #include "store/globals.h"
 #include "store/project_store.h"
 
@@ -38,10 +44,6 @@ double SumOfRows(const std::string& name) {
     return sum.toDoubleOr(0);
 }
 
-int16_t ScalarCode(const std::string& name) {
-    return vb::CInt(Variant(store::GetProjectRValue(name)));
-}
-
 void CalcTrafficFactorESAL(const std::string& name, const char* esalPerTruck) {
     TrafficInputs in = ReadTrafficInputs();
     double trucks = 0;
@@ -55,15 +57,129 @@ void CalcTrafficFactorESAL(const std::string& name, const char* esalPerTruck) {
     store::SetProjectRValue(name, esal);
 }
 
-void CalcRowESAL(const std::string& name, int16_t row, bool rigid) {
+// The traffic inputs every axle of a table shares, and TrPer as stored.
+struct SharedInputs {
+    TrafficInputs traffic;
+    double trPer = 0;
+};
+constexpr const char* kSharedNames[] = {"TrPer", "GROWTHRATE", "LIFE",  "TRAFFICDEPTH", "TRAFFICSN",
+                                        "PT",    "TRFACTYPE",  "TRWAY", "TRDIRDIS",     "TRLANDIS"};
+constexpr std::size_t kSharedCount = std::size(kSharedNames);
+
+// The shared inputs from values read in the order of kSharedNames.
+SharedInputs SharedFrom(const double* v) {
+    SharedInputs in;
+    in.trPer = v[0];
+    in.traffic.growthRate = v[1];
+    in.traffic.life = v[2];
+    in.traffic.trafficDepth = v[3];
+    in.traffic.trafficSn = v[4];
+    in.traffic.pt = v[5];
+    in.traffic.facType = v[6];
+    // As ReadTrafficInputs: the distribution only for total-traffic counts.
+    if (in.traffic.facType == 2) {
+        in.traffic.way = v[7];
+        in.traffic.dirDis = v[8];
+        in.traffic.lanDis = v[9];
+    }
+    return in;
+}
+
+struct AxleTableInputs {
+    TrafficInputs traffic;
+    int16_t period = 0;
+};
+
+// Throws when TrPer is no 16-bit code.
+AxleTableInputs ReadAxleTableInputs() {
+    static const std::vector<std::string> names(std::begin(kSharedNames), std::end(kSharedNames));
+    const SharedInputs shared = SharedFrom(store::GetProjectRValues(names).data());
+    return {shared.traffic, vb::CInt(Variant(shared.trPer))};
+}
+
+// Axle positions 51..70 of the vehicle table, read in one go with the shared inputs.
+constexpr int kVehiclePositions = 20;
+struct VehicleTable {
+    SharedInputs shared;
+    double code[kVehiclePositions];
+    double load[kVehiclePositions];
+    double vehicles[kVehiclePositions];  // NA of the position's vehicle row
+};
+
+VehicleTable ReadVehicleTable() {
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> n(std::begin(kSharedNames), std::end(kSharedNames));
+        for (int p = 51; p <= 70; ++p) n.push_back("AT" + std::to_string(p));
+        for (int p = 51; p <= 70; ++p) n.push_back("AW" + std::to_string(p));
+        for (int p = 51; p <= 70; ++p) {
+            n.push_back("NA" + std::to_string(p <= 65 ? 53 + 3 * ((p - 51) / 3) : 70));
+        }
+        return n;
+    }();
+    const std::vector<double> v = store::GetProjectRValues(names);
+    VehicleTable table;
+    table.shared = SharedFrom(v.data());
+    for (int i = 0; i < kVehiclePositions; ++i) {
+        table.code[i] = v[kSharedCount + i];
+        table.load[i] = v[kSharedCount + kVehiclePositions + i];
+        table.vehicles[i] = v[kSharedCount + 2 * kVehiclePositions + i];
+    }
+    return table;
+}
+
+// The vehicle table's total for one pavement.
+double VehicleEsal(Pavement pavement) {
+    const VehicleTable table = ReadVehicleTable();
+    double total = 0;
+    for (int i = 0; i < kVehiclePositions; ++i) {
+        const int16_t code = vb::CInt(Variant(table.code[i]));
+        const int16_t period = vb::CInt(Variant(table.shared.trPer));
+        total = Finite(total + AxleEsalFor(pavement, table.shared.traffic, code, table.load[i],
+                                           table.vehicles[i], period));
+    }
+    return total;
+}
+
+int16_t AxleTypeCodeOf(const Variant& text) {
+    if (!text.isText()) return 0;
+    if (text.text() == "Single") return 1;
+    if (text.text() == "Tandem") return 2;
+    if (text.text() == "Tridem") return 3;
+    return 0;
+}
+
+// The row inputs of the axle-data table, in the order of kRowNames.
+constexpr const char* kRowNames[] = {"AxleType", "AxleWeight", "NumOfAxles"};
+
+// One axle-data row, the result written to (name, row, Null). The row's inputs come from rows
+// (the table read beforehand) or, without it, are read here.
+void RowEsal(Pavement pavement, const AxleTableInputs& in, const std::string& name, int16_t row,
+             const std::vector<store::ProjectArray>* rows) {
     const Variant dim1(static_cast<int>(row));
-    int16_t code = GetAxleTypeCode(row);
-    double load = store::GetProjectRValueAt("AxleWeight", dim1, vb::Null);
-    double repetitions = store::GetProjectRValueAt("NumOfAxles", dim1, vb::Null);
-    double rigidEsal = 0;
-    double flexEsal = 0;
-    CalcAxleESAL(code, load, repetitions, ScalarCode("TrPer"), rigidEsal, flexEsal);
-    store::SetProjectRValueAt(name, dim1, vb::Null, rigid ? rigidEsal : flexEsal);
+    int16_t code = 0;
+    double load = 0;
+    double repetitions = 0;
+    if (rows) {
+        // As GetAxleTypeCode and GetProjectRValueAt read them.
+        const auto at = [&](std::size_t i) -> const store::StoredValue* {
+            auto it = (*rows)[i].find(row);
+            return it == (*rows)[i].end() ? nullptr : &it->second;
+        };
+        const auto number = [](const store::StoredValue* v) {
+            const double d = v ? v->rvalue.toDoubleOr(0.0) : 0.0;
+            return std::isfinite(d) ? d : 0.0;
+        };
+        const store::StoredValue* type = at(0);
+        code = type ? AxleTypeCodeOf(type->svalue) : 0;
+        load = number(at(1));
+        repetitions = number(at(2));
+    } else {
+        code = GetAxleTypeCode(row);
+        load = store::GetProjectRValueAt(kRowNames[1], dim1, vb::Null);
+        repetitions = store::GetProjectRValueAt(kRowNames[2], dim1, vb::Null);
+    }
+    const double esal = AxleEsalFor(pavement, in.traffic, code, load, repetitions, in.period);
+    store::SetProjectRValueAt(name, dim1, vb::Null, esal);
 }
 
 }  // namespace
@@ -157,6 +273,23 @@ void AxleEsal(const TrafficInputs& in, int16_t axleCode, double loadKips, double
     flexEsal = Finite(flex * distribution);
 }
 
+double AxleEsalFor(Pavement pavement, const TrafficInputs& in, int16_t axleCode, double loadKips,
+                   double repetitions, int16_t period) {
+    if (axleCode * loadKips * repetitions == 0) return 0;
+    double factor = Finite(GrowthFactor(in.growthRate, in.life) * PeriodFactor(period));
+    double esal = 0;
+    if (pavement == Pavement::Rigid) {
+        if (in.trafficDepth != 0 && in.pt != 0) {
+            esal = Finite(RigidLoadEquivalency(loadKips, axleCode, in.trafficDepth, in.pt) *
+                          repetitions * factor);
+        }
+    } else if (in.trafficSn != 0 && in.pt != 0) {
+        esal = Finite(FlexibleLoadEquivalency(loadKips, axleCode, in.trafficSn, in.pt) *
+                      repetitions * factor);
+    }
+    return Finite(esal * DistributionFactor(in));
+}
+
 double TrafficFactorEsal(const TrafficInputs& in, double trucksPerDay, double esalPerTruck) {
     double esal = trucksPerDay * esalPerTruck * 365.25 * GrowthFactor(in.growthRate, in.life);
     return Finite(esal * DistributionFactor(in));
@@ -177,25 +310,19 @@ int16_t GetAxleTypeCode(const int16_t& row) {
     if (!lookup) return 0;
     lookup->Seek("=", {Variant("AxleType"), Variant(static_cast<int>(row)), vb::Null});
     if (lookup->NoMatch()) return 0;
-    Variant text = lookup->Field("SValue");
-    if (!text.isText()) return 0;
-    if (text.text() == "Single") return 1;
-    if (text.text() == "Tandem") return 2;
-    if (text.text() == "Tridem") return 3;
-    return 0;
+    return AxleTypeCodeOf(lookup->Field("SValue"));
 }
 
 void CalcVehicleESAL(double& flexTotal, double& rigidTotal) {
     flexTotal = 0;
     rigidTotal = 0;
-    for (int position = 51; position <= 70; ++position) {
-        int rowEnd = position <= 65 ? 53 + 3 * ((position - 51) / 3) : 70;
-        int16_t code = ScalarCode("AT" + std::to_string(position));
-        double load = store::GetProjectRValue("AW" + std::to_string(position));
-        double vehicles = store::GetProjectRValue("NA" + std::to_string(rowEnd));
+    const VehicleTable table = ReadVehicleTable();
+    for (int i = 0; i < kVehiclePositions; ++i) {
+        const int16_t code = vb::CInt(Variant(table.code[i]));
         double rigid = 0;
         double flex = 0;
-        CalcAxleESAL(code, load, vehicles, ScalarCode("TrPer"), rigid, flex);
+        AxleEsal(table.shared.traffic, code, table.load[i], table.vehicles[i],
+                 vb::CInt(Variant(table.shared.trPer)), rigid, flex);
         flexTotal = Finite(flexTotal + flex);
         rigidTotal = Finite(rigidTotal + rigid);
     }
@@ -210,17 +337,11 @@ void CalcTotalFlexESAL(const std::string& name) {
 }
 
 void CalcVehicleRigidESAL(const std::string& name) {
-    double flex = 0;
-    double rigid = 0;
-    CalcVehicleESAL(flex, rigid);
-    store::SetProjectRValue(name, rigid);
+    store::SetProjectRValue(name, VehicleEsal(Pavement::Rigid));
 }
 
 void CalcVehicleFlexESAL(const std::string& name) {
-    double flex = 0;
-    double rigid = 0;
-    CalcVehicleESAL(flex, rigid);
-    store::SetProjectRValue(name, flex);
+    store::SetProjectRValue(name, VehicleEsal(Pavement::Flexible));
 }
 
 void CalcTrafficFactorRigidESAL(const std::string& name) {
@@ -232,11 +353,37 @@ void CalcTrafficFactorFlexESAL(const std::string& name) {
 }
 
 void CalcRowRigidESAL(const std::string& name, int16_t row) {
-    CalcRowESAL(name, row, true);
+    RowEsal(Pavement::Rigid, ReadAxleTableInputs(), name, row, nullptr);
 }
 
 void CalcRowFlexESAL(const std::string& name, int16_t row) {
-    CalcRowESAL(name, row, false);
+    RowEsal(Pavement::Flexible, ReadAxleTableInputs(), name, row, nullptr);
+}
+
+void CalcRowsESAL(Pavement pavement, const std::string& name, const std::vector<Variant>& rows) {
+    // Shared inputs that cannot be read fail every row, as they would row by row.
+    std::optional<AxleTableInputs> in;
+    std::exception_ptr sharedFailure;
+    try {
+        in = ReadAxleTableInputs();
+    } catch (...) {
+        sharedFailure = std::current_exception();
+    }
+    // The row inputs are read beforehand unless the results go into one of them, where each
+    // row must see what the rows before it wrote.
+    static const std::vector<std::string> rowNames(std::begin(kRowNames), std::end(kRowNames));
+    std::optional<std::vector<store::ProjectArray>> table;
+    if (in && std::none_of(rowNames.begin(), rowNames.end(),
+                           [&](const std::string& n) { return vb::EqualsNoCase(n, name); })) {
+        table = store::GetProjectArrays(rowNames, vb::Null);
+    }
+    for (const Variant& row : rows) {
+        vb::SkipFailure(kRowCalculationStep, [&] {
+            const int16_t r = vb::CInt(row);
+            if (!in) std::rethrow_exception(sharedFailure);
+            RowEsal(pavement, *in, name, r, table ? &*table : nullptr);
+        });
+    }
 }
 
 }  // namespace kv::calc

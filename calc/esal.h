@@ -2,6 +2,9 @@
 // Load equivalency factors and ESAL totals.
 #include <cstdint>
 #include <string>
+#include <vector>
+
+#include "platform/vb/variant.h"
 
 namespace kv::calc {
 
@@ -47,6 +50,11 @@ double DistributionFactor(const TrafficInputs& in);
 // ESAL of one axle group for both pavements; both 0 when code x load x repetitions is 0.
 void AxleEsal(const TrafficInputs& in, int16_t axleCode, double loadKips, double repetitions,
               int16_t period, double& rigidEsal, double& flexEsal);
+// The same for one pavement only: the other pavement's equation is not evaluated, so inputs
+// for which only that one has no value do not stop this one.
+enum class Pavement { Rigid, Flexible };
+double AxleEsalFor(Pavement pavement, const TrafficInputs& in, int16_t axleCode, double loadKips,
+                   double repetitions, int16_t period);
 // Traffic-factor ESAL: daily trucks x ESAL per truck x 365.25 x growth x distribution.
 double TrafficFactorEsal(const TrafficInputs& in, double trucksPerDay, double esalPerTruck);
 
@@ -65,5 +73,9 @@ void CalcTrafficFactorRigidESAL(const std::string& name);
 void CalcTrafficFactorFlexESAL(const std::string& name);
 void CalcRowRigidESAL(const std::string& name, int16_t row);
 void CalcRowFlexESAL(const std::string& name, int16_t row);
+// The axle-data rows given as one computation: the inputs every row shares (traffic inputs and
+// TrPer) are read once. Each row is converted and computed on its own; a row that fails is left
+// as it was. When the shared inputs cannot be read no row is written.
+void CalcRowsESAL(Pavement pavement, const std::string& name, const std::vector<vb::Variant>& rows);
 
 }  // namespace kv::calc

@@ -302,9 +302,7 @@ void RecalcOutputFields(Form& form, const std::string& skipName, int16_t row) {
                 for (; !rs->Eof(); rs->MoveNext()) dims.push_back(rs->Field("Dim1"));
             }
             const std::string key = out.equation.isNull() ? std::string() : out.equation.toString();
-            for (const Variant& d : dims) {
-                calc::CalcRowVariable(out.name, d, common::EmptyToNull(dim2.toStdString()), key);
-            }
+            calc::CalcRowVariables(out.name, dims, common::EmptyToNull(dim2.toStdString()), key);
         } else if (out.cls == "G") {
             continue;
         } else if (out.name != skipName) {

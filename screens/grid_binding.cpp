@@ -258,7 +258,7 @@ void RecalcGridScreenOutputs(Form& form) {
     const Variant d = FormDim2Key(form);
     db::Database& work = WorkDb();
     for (const Output& o : outputs) {
-        std::vector<long> rows;
+        std::vector<Variant> rows;
         {
             auto rs = work.OpenRecordset(
                 "SELECT Dim1 FROM Project WHERE Name = ? AND Dim2 IS ? AND RValue IS NOT NULL "
@@ -266,10 +266,10 @@ void RecalcGridScreenOutputs(Form& form) {
                 db::RecordsetType::Snapshot, {Variant(o.name), d});
             for (; !rs->Eof(); rs->MoveNext()) {
                 const Variant d1 = rs->Field("Dim1");
-                if (!d1.isNull()) rows.push_back(static_cast<long>(d1.toDoubleOr(0)));
+                if (!d1.isNull()) rows.emplace_back(static_cast<long>(d1.toDoubleOr(0)));
             }
         }
-        for (long r : rows) calc::CalcRowVariable(o.name, Variant(r), d, o.equation);
+        calc::CalcRowVariables(o.name, rows, d, o.equation);
     }
 }
 

@@ -26,7 +26,10 @@ constexpr const char* kFindRow =
     "SELECT rowid, RValue, SValue FROM Project "
     "WHERE Name = ?1 COLLATE NOCASE AND Dim1 IS ?2 AND Dim2 IS ?3 LIMIT 1";
 constexpr const char* kWriteRow = "UPDATE Project SET RValue = ?1, SValue = ?2 WHERE rowid = ?3";
-constexpr const char* kWriteRValue = "UPDATE Project SET RValue = ?1 WHERE rowid = ?2";
+// The row is found as kFindRow finds it, in the same statement.
+constexpr const char* kWriteRValue =
+    "UPDATE Project SET RValue = ?1 WHERE rowid = (SELECT rowid FROM Project "
+    "WHERE Name = ?2 COLLATE NOCASE AND Dim1 IS ?3 AND Dim2 IS ?4 LIMIT 1)";
 constexpr const char* kFindVariable =
     "SELECT Units, Format FROM Variable WHERE Name = ?1 COLLATE NOCASE LIMIT 1";
 constexpr const char* kReadAllRows = "SELECT rowid, Name, Dim1, Dim2, RValue, SValue FROM Project";
@@ -64,13 +67,15 @@ bool Query(db::Database& database, const char* sql, const std::vector<Variant>& 
     }
 }
 
-void Run(db::Database& database, const char* sql, const std::vector<Variant>& params) {
+// Returns the rows the statement changed.
+int64_t Run(db::Database& database, const char* sql, const std::vector<Variant>& params) {
     db::Statement& st = database.Prepared(sql);
     st.Reset();
     try {
         st.BindAll(params);
-        st.Run();
+        const int64_t changed = st.Run();
         st.Reset();
+        return changed;
     } catch (...) {
         st.Reset();
         throw;
@@ -416,9 +421,49 @@ namespace {
 
 void WriteRValue(const std::string& name, const Variant& dim1, const Variant& dim2,
                  const Variant& value) {
-    const std::optional<ProjectRow> row = FindForWrite(name, dim1, dim2);
-    if (!row) return;
-    RunWrite(name, kWriteRValue, {value, row->rowid});
+    if (!ProjectOpen()) return;
+    // The row is found and written by one statement; as a separate seek and write would, a
+    // missing row or a failure is told.
+    int64_t written = 0;
+    try {
+        written = Run(*ProjectDatabase, kWriteRValue, {value, Variant(name), Key(dim1), Key(dim2)});
+    } catch (const std::exception& e) {
+        TellFailedWrite(name, e);
+        return;
+    }
+    if (written > 0) {
+        Told().failing = false;
+    } else if (CanBeRowIndex(dim1) && CanBeRowIndex(dim2)) {
+        TellMissingRow(name);
+    }
+}
+
+// One result row with the RValue of each of n scalar names bound from ?1 on, each found as
+// kFindRow finds it (Null without a row).
+std::string ScalarsSql(std::size_t n) {
+    std::string sql = "SELECT ";
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i) sql += ", ";
+        sql += "(SELECT RValue FROM Project WHERE Name = ?" + std::to_string(i + 1) +
+               " COLLATE NOCASE AND Dim1 IS NULL AND Dim2 IS NULL LIMIT 1)";
+    }
+    return sql;
+}
+
+// "SELECT <index of the name>, Dim1, RValue, SValue" over the rows of n names bound from ?2 on
+// with Dim2 IS ?1, in the order of the index Lookup (so that the first row of a key is the one
+// kFindRow finds).
+std::string ArraysSql(std::size_t n) {
+    std::string sql = "SELECT CASE";
+    std::string list;
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::string p = "?" + std::to_string(i + 2);
+        sql += " WHEN Name = " + p + " THEN " + std::to_string(i);
+        list += (i ? ", " : "") + p;
+    }
+    sql += " END, Dim1, RValue, SValue FROM Project WHERE Name IN (" + list +
+           ") AND Dim2 IS ?1 ORDER BY Name, Dim1, Dim2";
+    return sql;
 }
 
 }  // namespace
@@ -448,6 +493,66 @@ void SetProjectRawValue(const std::string& name, const Variant& value) {
         rvalue = *number;
     }
     WriteRow(name, *row, rvalue, TextOf(value));
+}
+
+std::vector<double> GetProjectRValues(const std::vector<std::string>& names) {
+    std::vector<double> numbers(names.size(), 0.0);
+    if (!ProjectOpen() || names.empty()) return numbers;
+    try {
+        db::Statement& st = ProjectDatabase->Prepared(ScalarsSql(names.size()));
+        st.Reset();
+        try {
+            for (std::size_t i = 0; i < names.size(); ++i) {
+                st.Bind(static_cast<int>(i) + 1, Variant(names[i]));
+            }
+            if (st.Step()) {
+                for (std::size_t i = 0; i < names.size(); ++i) {
+                    const double v = st.Column(static_cast<int>(i)).toDoubleOr(0.0);
+                    numbers[i] = std::isfinite(v) ? v : 0.0;
+                }
+            }
+            st.Reset();
+        } catch (...) {
+            st.Reset();
+            throw;
+        }
+    } catch (const std::exception&) {
+        // As a failed one-value read: 0.
+        return std::vector<double>(names.size(), 0.0);
+    }
+    return numbers;
+}
+
+std::optional<std::vector<ProjectArray>> GetProjectArrays(const std::vector<std::string>& names,
+                                                          const Variant& dim2) {
+    if (!ProjectOpen()) return std::nullopt;
+    std::vector<ProjectArray> arrays(names.size());
+    if (names.empty()) return arrays;
+    try {
+        db::Statement& st = ProjectDatabase->Prepared(ArraysSql(names.size()));
+        st.Reset();
+        try {
+            st.Bind(1, Key(dim2));
+            for (std::size_t i = 0; i < names.size(); ++i) {
+                st.Bind(static_cast<int>(i) + 2, Variant(names[i]));
+            }
+            while (st.Step()) {
+                const Variant index = st.Column(0);
+                const Variant dim1 = st.Column(1);
+                if (!index.isInteger() || !dim1.isInteger()) continue;
+                const auto i = static_cast<std::size_t>(index.integer());
+                if (i >= arrays.size()) continue;
+                arrays[i].try_emplace(dim1.integer(), StoredValue{st.Column(2), st.Column(3)});
+            }
+            st.Reset();
+        } catch (...) {
+            st.Reset();
+            throw;
+        }
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+    return arrays;
 }
 
 }  // namespace kv::store

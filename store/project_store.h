@@ -2,7 +2,11 @@
 // The project value store: every value of the open project by variable name and row indexes,
 // kept in English units in table Project of the work database and shown in the unit system in
 // force. No operation adds or deletes rows; project values are never cached.
+#include <cstdint>
+#include <optional>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "platform/db/database.h"
 #include "platform/vb/variant.h"
@@ -56,6 +60,22 @@ double GetProjectRValue(const std::string& name);
 double GetProjectRValueAt(const std::string& name, const Variant& dim1, const Variant& dim2);
 // RValue as stored (Null for an empty or text value or a missing row).
 Variant GetProjectRawRValueAt(const std::string& name, const Variant& dim1, const Variant& dim2);
+
+// Several scalar values read by one statement, each as GetProjectRValue reads it, in the order
+// of names.
+std::vector<double> GetProjectRValues(const std::vector<std::string>& names);
+
+// Every row of each name (names distinct without case) whose Dim1 is a whole number and whose
+// Dim2 matches dim2, read by one statement: per name, Dim1 -> RValue and SValue of the row that
+// the one-value calls find at that Dim1. A Dim1 without an entry has no row. nullopt when the
+// rows cannot be read.
+struct StoredValue {
+    Variant rvalue;
+    Variant svalue;
+};
+using ProjectArray = std::unordered_map<int64_t, StoredValue>;
+std::optional<std::vector<ProjectArray>> GetProjectArrays(const std::vector<std::string>& names,
+                                                          const Variant& dim2);
 
 // Store English-unit numbers (calculation results); SValue untouched. A missing row: nothing.
 void SetProjectRValue(const std::string& name, double value);

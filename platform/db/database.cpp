@@ -532,9 +532,10 @@ bool Statement::Step() {
     throw e;
 }
 
-void Statement::Run() {
+int64_t Statement::Run() {
     while (Step()) {
     }
+    return sqlite3_changes64(db_);
 }
 
 int Statement::ColumnCount() const { return sqlite3_column_count(stmt_); }

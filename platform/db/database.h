@@ -165,7 +165,7 @@ public:
     void Bind(int index, const Variant& value);  // 1-based
     void BindAll(const std::vector<Variant>& values);
     bool Step();                                 // true while a row is available
-    void Run();                                  // step to completion
+    int64_t Run();                               // step to completion; rows it changed
     int ColumnCount() const;
     std::string ColumnName(int i) const;
     Variant Column(int i) const;

@@ -4,10 +4,13 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "calc/calcd_work_db.h"
 #include "calc/dispatch.h"
 #include "platform/vb/vb_error.h"
+#include "support/skipped_failures.h"
 
 namespace {
 
@@ -194,6 +197,12 @@ class EsalStoreTest : public kvtest::WorkDbTest {
   protected:
     void SetUp() override {
         WorkDbTest::SetUp();
+        StandardInputs();
+        for (const char* name : {"FE18", "RE18"}) {
+            db().Execute("UPDATE Project SET RValue = Null, SValue = Null WHERE Name = ?", {name});
+        }
+    }
+    void StandardInputs() {
         Set("GROWTHRATE", 0);
         Set("LIFE", 20);
         Set("TrPer", 1);
@@ -204,9 +213,6 @@ class EsalStoreTest : public kvtest::WorkDbTest {
         Set("TRWAY", 1);
         Set("TRDIRDIS", 50);
         Set("TRLANDIS", 100);
-        for (const char* name : {"FE18", "RE18"}) {
-            db().Execute("UPDATE Project SET RValue = Null, SValue = Null WHERE Name = ?", {name});
-        }
     }
     void Axle(int row, const Variant& type, double load, double reps) {
         SetTextAt("AxleType", row, Null, type);
@@ -330,6 +336,137 @@ TEST_F(EsalStoreTest, KeysReachTheirRoutinesThroughTheDispatchers) {
     EXPECT_NEAR(Num("RIGE18"), 7305000, 1e-6);
     CalcVariable("FLEXE18", Variant("TrFE18Tv"));
     EXPECT_NEAR(Num("FLEXE18"), 73050, 1e-6);
+}
+
+// The grid computes each output column over its rows as one computation; every row must end as
+// the row-by-row keys leave it, also rows that fail or have no rows.
+TEST_F(EsalStoreTest, RowsComputedTogetherEndAsRowByRow) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<const char*, double>> inputs;  // changed from the standard ones
+    };
+    const Case cases[] = {
+        {"design lane counts", {}},
+        {"two-way total, per month, growing",
+         {{"TRFACTYPE", 2}, {"TRWAY", 2}, {"TRLANDIS", 90}, {"TrPer", 2}, {"GROWTHRATE", 4}}},
+        {"period that is no code", {{"TrPer", 1e6}}},
+        {"no slab thickness", {{"TRAFFICDEPTH", 0}}},
+        {"flexible serviceability without logarithm", {{"PT", 4.3}}},
+    };
+    const std::vector<Variant> rows = {1, 2, 3, 4, 5, 6, 7, Variant(2.5), Null, Variant("x")};
+    const kv::test::ExpectSkippedFailure rowFailures(kRowCalculationStep);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        StandardInputs();
+        for (const auto& [input, value] : c.inputs) Set(input, value);
+        Axle(1, "Single", 18, 1000);
+        Axle(2, "Tandem", 32, 100);
+        Axle(3, "single", 18, 1000);
+        Axle(4, "Tridem", 54, 10);
+        Row("NumOfAxles", 4, Null);  // an empty count
+        Axle(5, "Tandem", -2, 100);  // load + axles = 0: no value
+        Row("RE18", 6, Null);        // output rows without inputs
+        Row("FE18", 6, Null);
+        for (const char* key : {"TrRE18", "TrFE18"}) {
+            const std::string name = key[2] == 'R' ? "RE18" : "FE18";
+            auto reset = [&] {
+                for (int r = 1; r <= 6; ++r) SetAt(name, r, Null, -1);
+            };
+            auto snapshot = [&] {
+                std::vector<std::string> out;
+                for (int r = 1; r <= 7; ++r) {
+                    const Variant v = Raw(name, r, Null);
+                    out.push_back(v.isNull() ? "Null" : std::to_string(v.toDouble()));
+                }
+                return out;
+            };
+            reset();
+            const int before = rowFailures.seen();
+            for (const Variant& row : rows) CalcRowVariable(name, row, Null, key);
+            const std::vector<std::string> rowByRow = snapshot();
+            const int failedRowByRow = rowFailures.seen() - before;
+            reset();
+            CalcRowVariables(name, rows, Null, key);
+            EXPECT_EQ(snapshot(), rowByRow) << key;
+            EXPECT_EQ(rowFailures.seen() - before - failedRowByRow, failedRowByRow) << key;
+        }
+    }
+}
+
+// Results written into one of the row inputs: each row sees what the rows before it wrote.
+TEST_F(EsalStoreTest, RowsComputedTogetherIntoTheirOwnInputs) {
+    Axle(1, "Single", 18, 1000);
+    CalcRowVariable("axleweight", 1, Null, "TrRE18");
+    CalcRowVariable("axleweight", 1, Null, "TrRE18");
+    const double rowByRow = Num("AxleWeight", 1);
+    Axle(1, "Single", 18, 1000);
+    CalcRowVariables("axleweight", {1, 1}, Null, "TrRE18");
+    EXPECT_EQ(Num("AxleWeight", 1), rowByRow);
+    EXPECT_NE(rowByRow, 7305000.0);  // the second pass used the first one's result
+}
+
+// A pavement's result does not depend on whether the other pavement's equation has a value
+// for the same inputs.
+TEST_F(EsalStoreTest, EachPavementIsComputedWhereOnlyTheOtherHasNoValue) {
+    struct Case {
+        const char* what;
+        const char* input;
+        double value;
+        bool rigidHasValue;
+    };
+    const Case cases[] = {
+        {"pt between the flexible and the rigid initial serviceability", "PT", 4.3, true},
+        {"structural number below -1", "TRAFFICSN", -2, true},
+        {"slab thickness of -1", "TRAFFICDEPTH", -1, false},
+    };
+    for (int i = 51; i <= 70; ++i) {
+        Set("AT" + std::to_string(i), 0);
+        Set("AW" + std::to_string(i), 0);
+    }
+    for (int n : {53, 56, 59, 62, 65, 70}) Set("NA" + std::to_string(n), 0);
+    Set("AT51", 1);
+    Set("AW51", 30);
+    Set("NA53", 10);
+    Axle(1, "Single", 30, 1000);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Set("PT", 2.5);
+        Set("TRAFFICSN", 5);
+        Set("TRAFFICDEPTH", 9);
+        Set(c.input, c.value);
+        const double pt = std::string(c.input) == "PT" ? c.value : 2.5;
+        const double ok = c.rigidHasValue ? RigidLoadEquivalency(30, 1, 9, pt)
+                                          : FlexibleLoadEquivalency(30, 1, 5, pt);
+        const std::string okRow = c.rigidHasValue ? "RE18" : "FE18";
+        const std::string badRow = c.rigidHasValue ? "FE18" : "RE18";
+        const std::string okTotal = c.rigidHasValue ? "RIGE18" : "FLEXE18";
+        const std::string badTotal = c.rigidHasValue ? "FLEXE18" : "RIGE18";
+        const char* okKey = c.rigidHasValue ? "TrRE18" : "TrFE18";
+        const char* badKey = c.rigidHasValue ? "TrFE18" : "TrRE18";
+
+        for (bool together : {false, true}) {
+            const kv::test::ExpectSkippedFailure rowFailure(kRowCalculationStep);
+            SetAt(okRow, 1, Null, -1);
+            SetAt(badRow, 1, Null, -1);
+            if (together) {
+                CalcRowVariables(okRow, {1}, Null, okKey);
+                CalcRowVariables(badRow, {1}, Null, badKey);
+            } else {
+                CalcRowVariable(okRow, 1, Null, okKey);
+                CalcRowVariable(badRow, 1, Null, badKey);
+            }
+            EXPECT_NEAR(Num(okRow, 1), ok * 1000 * 7305, 1e-6) << together;
+            EXPECT_EQ(Num(badRow, 1), -1.0) << together;
+            EXPECT_EQ(rowFailure.seen(), 1) << together;
+        }
+        Set(okTotal, -1);
+        Set(badTotal, -1);
+        CalcVariable(okTotal, Variant(c.rigidHasValue ? "TrRE18Tv" : "TrFE18Tv"));
+        EXPECT_THROW(CalcVariable(badTotal, Variant(c.rigidHasValue ? "TrFE18Tv" : "TrRE18Tv")),
+                     VbError);
+        EXPECT_NEAR(Num(okTotal), ok * 10 * 7305, 1e-6);
+        EXPECT_EQ(Num(badTotal), -1.0);
+    }
 }
 
 class FixedTraffic : public TrafficContext {

@@ -301,6 +301,67 @@ TEST_F(ProjectStoreTest, WrittenValueIsSeenAtOnceByOtherQueries) {
     EXPECT_EQ(GetProjectRValue("TESTTHICK"), 8.0);
 }
 
+TEST_F(ProjectStoreTest, ValuesReadTogetherAreWhatEachReadsAlone) {
+    SetProjectRValue("TestThick", 12.5);
+    SetProjectValue("TestPlain", Null, Null, "abc");  // text only: RValue Null
+    ProjectDatabase->Execute("UPDATE Project SET RValue = 'x' WHERE Name = 'TestNoUnit'");
+    ProjectDatabase->Execute("UPDATE Project SET RValue = 9e999 WHERE Name = 'Orphan'");
+    SetProjectRValueAt("TestArr", 1, Null, 4.0);  // not the scalar row
+    const std::vector<std::string> names = {"TestThick", "TestPlain",  "TestNoUnit", "Orphan",
+                                            "testarr",   "NoSuchName", "TESTTHICK"};
+    const std::vector<double> expected = {12.5, 0, 0, 0, 0, 0, 12.5};
+    const std::vector<double> together = GetProjectRValues(names);
+    ASSERT_EQ(together.size(), names.size());
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        EXPECT_EQ(together[i], expected[i]) << names[i];
+        EXPECT_EQ(together[i], GetProjectRValue(names[i])) << names[i];
+    }
+    kv::store::CloseProjectDatabase();
+    EXPECT_EQ(GetProjectRValues({"TestThick", "Orphan"}), (std::vector<double>{0, 0}));
+    EXPECT_FALSE(GetProjectArrays({"TestArr"}, Null).has_value());
+}
+
+TEST_F(ProjectStoreTest, ArraysHoldTheRowEachOneValueReadFinds) {
+    auto add = [](const Variant& d1, const Variant& d2, const Variant& r, const Variant& s) {
+        ProjectDatabase->Execute(
+            "INSERT INTO Project (Name, Dim1, Dim2, RValue, SValue) VALUES ('TestArr', ?, ?, ?, ?)",
+            {d1, d2, r, s});
+    };
+    SetProjectRValueAt("TestArr", 1, Null, 2.0);
+    SetProjectRValueAt("TestArr", 1, 2, 3.0);
+    add(3, Null, Null, "Tandem");
+    add(Variant(2.5), Null, 7.0, Null);  // no whole row index: never found by a row
+    add(5, Null, 1.0, "first");          // Null keys may repeat: the first row is the one read
+    add(5, Null, 2.0, "second");
+    SetProjectValue("InitialQuantity", 3, 1, "40");
+
+    const std::vector<std::string> names = {"testarr", "InitialQuantity", "NoSuchName"};
+    auto shown = [](const Variant& v) { return v.isNull() ? std::string("Null") : v.toString(); };
+    for (const Variant& dim2 : {Null, Variant(2), Variant(1)}) {
+        SCOPED_TRACE(dim2.isNull() ? "Dim2 Null" : dim2.toString());
+        const auto arrays = GetProjectArrays(names, dim2);
+        ASSERT_TRUE(arrays.has_value());
+        ASSERT_EQ(arrays->size(), names.size());
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            for (int row = -1; row <= 6; ++row) {
+                const auto it = (*arrays)[i].find(row);
+                const Variant r = GetProjectRawRValueAt(names[i], row, dim2);
+                const Variant sv = SValue(names[i], row, dim2);
+                if (it == (*arrays)[i].end()) {
+                    EXPECT_TRUE(r.isNull() && sv.isNull()) << names[i] << " row " << row;
+                    continue;
+                }
+                EXPECT_EQ(shown(it->second.rvalue), shown(r)) << names[i] << " row " << row;
+                EXPECT_EQ(it->second.svalue.isNull(), sv.isNull()) << names[i] << " " << row;
+            }
+        }
+    }
+    const auto rows = GetProjectArrays(names, Null);
+    EXPECT_EQ((*rows)[0].size(), 3u);  // rows 1, 3 and 5
+    EXPECT_EQ((*rows)[0].at(5).svalue.text(), "first");
+    EXPECT_EQ((*rows)[0].at(3).svalue.text(), "Tandem");
+    EXPECT_EQ(GetProjectArrays(names, Variant(1))->at(1).at(3).rvalue.toDouble(), 40.0);
+}
 }  // namespace
 
 namespace {
