@@ -11,12 +11,15 @@
 #include "platform/db/database.h"
 #include "platform/sys/dialogs.h"
 #include "platform/sys/environment.h"
+#include "screens/solve_messages.h"
 #include "store/globals.h"
 #include "store/project_store.h"
 
 namespace {
 
 using namespace kv::calc;
+using kv::screens::SolveFlexibleEquation;
+using kv::screens::SolveRigidEquation;
 
 const FlexibleValues kFlex{0, 2838600, 95, 0.45, 5000, 4.2, 2.5};
 const RigidValues kRigid{0, 12000000, 95, 0.35, 650, 4e6, 3.2, 150, 1.0, 4.5, 2.5};

@@ -1,14 +1,11 @@
 #include "calc/equations.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
-#include <cstdio>
 #include <exception>
 #include <functional>
 
 #include "calc/dispatch.h"
-#include "platform/sys/dialogs.h"
 #include "platform/sys/environment.h"
 #include "store/project_store.h"
 
@@ -434,59 +431,21 @@ void SetCurrentSolveZR(double zr) {
 
 namespace {
 
-// Shows the reason of an unsuccessful solve; true when the solve ran to its end.
-bool Report(SolveStatus status) {
-    switch (status) {
-        case SolveStatus::Solved:
-        case SolveStatus::NoCase:
-            return true;
-        case SolveStatus::MissingInputs:
-            sys::MsgBox(kMsgMissingInputs, sys::Buttons::OK);
-            break;
-        case SolveStatus::OutsideBounds:
-            sys::MsgBox(kMsgOutsideBounds, sys::Buttons::OK);
-            break;
-        case SolveStatus::MathError:
-            ShowMathOverflowError();
-            break;
-        case SolveStatus::NotSolved:
-            sys::MsgBox(kMsgNotSolved, sys::Buttons::OK);
-            break;
-    }
-    return false;
-}
-
-// "The thickness needed, 20.8 in, is outside 4 to 20 in; 20.0 in was stored." in the unit
-// system in force.
-std::string ThicknessLimitMessage(double needed, double lo, double hi, double stored) {
-    const double factor = store::GetConversionFactor(vb::Variant("in"));
-    const bool metric = factor != 1.0;
-    const char* unit = metric ? "mm" : "in";
-    const char* number = metric ? "%.0f" : "%.1f";
-    auto show = [&](double inches, const char* pattern) {
-        char text[64];
-        std::snprintf(text, sizeof text, pattern, inches * factor);
-        return std::string(text);
-    };
-    return "The thickness needed, " + show(needed, number) + " " + unit + ", is outside " +
-           show(lo, "%.0f") + " to " + show(hi, "%.0f") + " " + unit + "; " +
-           show(stored, number) + " " + unit + " was stored.";
-}
-
 template <std::size_t N>
-int16_t RunSolve(int16_t index, const std::array<std::string, N>& names,
-                 SolveResult (*solve)(int, const std::array<double, N>&, sys::Clock&, double),
-                 double lo, double hi) {
+StoreSolveResult RunSolve(int index, const std::array<const char*, N>& names,
+                          SolveResult (*solve)(int, const std::array<double, N>&, sys::Clock&, double),
+                          double lo, double hi) {
     EquationSolveCompleted = false;
-    SolveResult res;
+    StoreSolveResult out;
     try {
         std::array<double, N> values{};
         for (std::size_t i = 0; i < N; ++i) values[i] = store::GetProjectRValue(names[i]);
-        res = solve(index, values, sys::clock(), kSolveTimeLimit);
+        const SolveResult res = solve(index, values, sys::clock(), kSolveTimeLimit);
+        out.status = res.status;
         if (res.status == SolveStatus::Solved && !std::isfinite(res.value)) {
-            res.status = SolveStatus::MathError;
+            out.status = SolveStatus::MathError;
         }
-        if (res.status == SolveStatus::Solved) {
+        if (out.status == SolveStatus::Solved) {
             g_solveZR = res.zr;
             double value = res.value;
             if (hi > lo) value = ClampValue(value, lo, hi);
@@ -494,63 +453,59 @@ int16_t RunSolve(int16_t index, const std::array<std::string, N>& names,
             // Raising a value to its minimum is conservative; lowering it to its maximum
             // leaves the traffic uncarried, so the equation stays unbalanced.
             if (value < res.value) {
-                sys::MsgBox(ThicknessLimitMessage(res.value, lo, hi, value), sys::Buttons::OK);
-                return kSolveLimited;
+                out.limited = true;
+                out.needed = res.value;
+                out.stored = value;
+                out.lo = lo;
+                out.hi = hi;
+                return out;
             }
         }
     } catch (const std::exception&) {
-        res.status = SolveStatus::MathError;
+        out.status = SolveStatus::MathError;
     }
-    if (!Report(res.status)) return -1;
-    EquationSolveCompleted = true;
-    return 0;
+    EquationSolveCompleted =
+        out.status == SolveStatus::Solved || out.status == SolveStatus::NoCase;
+    return out;
+}
+
+template <typename F>
+std::optional<double> Evaluated(F&& evaluate) {
+    try {
+        return evaluate();
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
 }
 
 }  // namespace
 
-int16_t SolveFlexibleEquation(int16_t index, const std::string& sn, const std::string& w18,
-                              const std::string& r, const std::string& s0, const std::string& mr,
-                              const std::string& po, const std::string& pt) {
-    return RunSolve<7>(index, {sn, w18, r, s0, mr, po, pt}, &SolveFlexible, 0.0, 0.0);
+StoreSolveResult SolveFlexibleInStore(int index, const FlexibleNames& n) {
+    return RunSolve<7>(index, {n.sn, n.w18, n.r, n.s0, n.mr, n.po, n.pt}, &SolveFlexible, 0.0, 0.0);
 }
 
-int16_t SolveRigidEquation(int16_t index, const std::string& d, const std::string& w18,
-                           const std::string& r, const std::string& s0, const std::string& sc,
-                           const std::string& ec, const std::string& j, const std::string& k,
-                           const std::string& cd, const std::string& po, const std::string& pt) {
+StoreSolveResult SolveRigidInStore(int index, const RigidNames& n) {
     // A solved slab thickness is limited to 4..20 inches.
     const bool thickness = index == kRigD;
-    return RunSolve<11>(index, {d, w18, r, s0, sc, ec, j, k, cd, po, pt}, &SolveRigid,
-                        thickness ? 4.0 : 0.0, thickness ? 20.0 : 0.0);
+    return RunSolve<11>(index, {n.d, n.w18, n.r, n.s0, n.sc, n.ec, n.j, n.k, n.cd, n.po, n.pt},
+                        &SolveRigid, thickness ? 4.0 : 0.0, thickness ? 20.0 : 0.0);
 }
 
-void EvalDesignEquation(const std::string& type, double x, double& w18, const std::string& n1,
-                        const std::string& n2, const std::string& n3, const std::string& n4,
-                        const std::string& n5, const std::string& n6, const std::string& n7,
-                        const std::string& n8) {
-    std::string upper = type;
-    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    std::optional<double> w;
-    try {
-        if (upper == "FLEX" || upper == "FLEXIBLE") {
-            w = FlexibleW18(x, g_solveZR, store::GetProjectRValue(n1), store::GetProjectRValue(n2),
-                            store::GetProjectRValue(n3), store::GetProjectRValue(n4));
-        } else if (upper == "RIGID") {
-            w = RigidW18(x, g_solveZR, store::GetProjectRValue(n1), store::GetProjectRValue(n2),
-                         store::GetProjectRValue(n3), store::GetProjectRValue(n4),
-                         store::GetProjectRValue(n5), store::GetProjectRValue(n6),
-                         store::GetProjectRValue(n7), store::GetProjectRValue(n8));
-        } else {
-            return;
-        }
-    } catch (const std::exception&) {
-        w.reset();
-    }
-    if (w) {
-        w18 = *w;
-    } else {
-        ShowMathOverflowError();
-    }
+std::optional<double> FlexibleW18InStore(double sn, const FlexibleNames& n) {
+    return Evaluated([&] {
+        return FlexibleW18(sn, g_solveZR, store::GetProjectRValue(n.s0),
+                           store::GetProjectRValue(n.mr), store::GetProjectRValue(n.po),
+                           store::GetProjectRValue(n.pt));
+    });
+}
+
+std::optional<double> RigidW18InStore(double d, const RigidNames& n) {
+    return Evaluated([&] {
+        return RigidW18(d, g_solveZR, store::GetProjectRValue(n.s0), store::GetProjectRValue(n.sc),
+                        store::GetProjectRValue(n.ec), store::GetProjectRValue(n.j),
+                        store::GetProjectRValue(n.k), store::GetProjectRValue(n.cd),
+                        store::GetProjectRValue(n.po), store::GetProjectRValue(n.pt));
+    });
 }
 
 }  // namespace kv::calc

@@ -1,7 +1,8 @@
 #pragma once
 // The flexible and rigid design equations of the 1993 AASHTO guide: evaluation for W18 and a
 // solve for any one variable from the others. The pure functions take plain numbers; the
-// routines at the end read and write the project store by variable name.
+// routines at the end read and write the project store by variable name and return a status;
+// none of them shows anything (screens/solve_messages.h turns a status into its message).
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -14,10 +15,6 @@ class Clock;
 }
 
 namespace kv::calc {
-
-inline constexpr const char* kMsgMissingInputs = "ALL Other Variables Must Be Entered!";
-inline constexpr const char* kMsgNotSolved =
-    "No Solution Found: the equation could not be balanced for these inputs.";
 
 // Wall-clock limit of a bisection, seconds.
 inline constexpr double kSolveTimeLimit = 12.0;
@@ -77,32 +74,57 @@ SolveResult SolveRigid(int index, const RigidValues& values, sys::Clock& clock,
 // True when the last solve ran to its end with a result (or an index without a case).
 extern bool EquationSolveCompleted;
 
-// The ZR of the current solve, read by EvalDesignEquation.
+// The ZR of the current solve, read by the store evaluations.
 double CurrentSolveZR();
 void SetCurrentSolveZR(double zr);
 
-// Returned by the store solves when the solved value lay above its limit: the limit is stored,
-// the message says so, and the equation is not balanced (EquationSolveCompleted stays false).
-inline constexpr int16_t kSolveLimited = 1;
+// Variable names of each equation in solver-index order.
+struct FlexibleNames {
+    const char* sn;
+    const char* w18;
+    const char* r;
+    const char* s0;
+    const char* mr;
+    const char* po;
+    const char* pt;
+};
+struct RigidNames {
+    const char* d;
+    const char* w18;
+    const char* r;
+    const char* s0;
+    const char* sc;
+    const char* ec;
+    const char* j;
+    const char* k;
+    const char* cd;
+    const char* po;
+    const char* pt;
+};
 
-// Solve for the variable at index; the names in solver-index order. Reads the others from the
-// store, stores the result under the unknown's name. 0 when solved, -1 otherwise (with the
-// reason's message shown and nothing stored). A solved slab thickness is kept to 4..20 in: one
-// raised to 4 in counts as solved, one lowered to 20 in gives kSolveLimited.
-int16_t SolveFlexibleEquation(int16_t index, const std::string& sn, const std::string& w18,
-                              const std::string& r, const std::string& s0, const std::string& mr,
-                              const std::string& po, const std::string& pt);
-int16_t SolveRigidEquation(int16_t index, const std::string& d, const std::string& w18,
-                           const std::string& r, const std::string& s0, const std::string& sc,
-                           const std::string& ec, const std::string& j, const std::string& k,
-                           const std::string& cd, const std::string& po, const std::string& pt);
+// What a store solve did. A solved value outside its limits is stored at the limit: raised to
+// the minimum it counts as solved; lowered to the maximum it is `limited` (the traffic is not
+// carried), with the value `needed` and the limits.
+struct StoreSolveResult {
+    SolveStatus status = SolveStatus::NoCase;
+    bool limited = false;
+    double needed = 0.0;
+    double stored = 0.0;
+    double lo = 0.0;
+    double hi = 0.0;
+};
 
-// W18 of the equation ("FLEX"/"FLEXIBLE" at SN = x, "RIGID" at D = x; any case) with the
-// current solve's ZR and the inputs read by name: flexible S0, MR, Po, Pt (rest unused), rigid
-// S0, Sc, Ec, J, k, Cd, Po, Pt. On failure the math-error message is shown and w18 unchanged.
-void EvalDesignEquation(const std::string& type, double x, double& w18, const std::string& n1,
-                        const std::string& n2, const std::string& n3, const std::string& n4,
-                        const std::string& n5, const std::string& n6, const std::string& n7,
-                        const std::string& n8);
+// Solve for the variable at index: reads the others from the store and stores the result under
+// the unknown's name; nothing is stored unless the status is Solved. A solved slab thickness is
+// kept to 4..20 in. EquationSolveCompleted is set when the solve ran to its end (Solved and not
+// limited, or NoCase) and cleared otherwise.
+StoreSolveResult SolveFlexibleInStore(int index, const FlexibleNames& names);
+StoreSolveResult SolveRigidInStore(int index, const RigidNames& names);
+
+// W18 at SN = sn (flexible) or D = d (rigid) with the current solve's ZR and the other inputs
+// read by name (the unknown's and W18's own names are unused); nullopt when it cannot be
+// computed.
+std::optional<double> FlexibleW18InStore(double sn, const FlexibleNames& names);
+std::optional<double> RigidW18InStore(double d, const RigidNames& names);
 
 }  // namespace kv::calc

@@ -114,7 +114,7 @@ RigidDesignScreen::RigidDesignScreen() : InputScreen(S(kRigidDesignName), S(kRig
 
 void RigidDesignScreen::solveFor() {
     if (checkServiceability(QStringLiteral("RIGPO"), QStringLiteral("RIGPT")))
-        screens::SolveForSideClick(*this, screens::FormBalancedDeR);
+        screens::SolveForSideClick(*this, 1);
     // The values the solve loaded into the boxes changed SolveForField: it names the field
     // solved for again.
     const QString name = CurrentControlName(*this);
@@ -198,7 +198,7 @@ FlexibleDesignScreen::FlexibleDesignScreen()
 void FlexibleDesignScreen::solveFor() {
     sys::BusyScope busy;
     if (checkServiceability(QStringLiteral("FLEXPO"), QStringLiteral("FLEXPT")))
-        screens::SolveForSideClick(*this, screens::FormBalancedDeF);
+        screens::SolveForSideClick(*this, 1);
     const QString name = CurrentControlName(*this);
     if (!name.isEmpty()) setSolveForField(name);
 }
@@ -305,13 +305,13 @@ CombinedDesignScreen::CombinedDesignScreen()
 void CombinedDesignScreen::solveRigid() {
     if (!IsRigidDesignVariable(solveForField().toStdString())) return;
     if (!checkServiceability(QStringLiteral("RIGPO"), QStringLiteral("RIGPT"))) return;
-    screens::SolveForSideClick(*this, screens::FormBalancedDeS);
+    screens::SolveForSideClick(*this, 1);
 }
 
 void CombinedDesignScreen::solveFlexible() {
     if (!IsFlexibleDesignVariable(solveForField().toStdString())) return;
     if (!checkServiceability(QStringLiteral("FLEXPO"), QStringLiteral("FLEXPT"))) return;
-    screens::SolveForSideClick(*this, screens::FormBalancedDeS2);
+    screens::SolveForSideClick(*this, 2);
 }
 
 void CombinedDesignScreen::crossSection() {

@@ -330,7 +330,7 @@ void OverlayScreen::solveFor() {
                         kTitleServiceability);
         });
     } else {
-        vb::SkipFailure([&] { screens::SolveForSideClick(*this, *balancedFlag()); });
+        vb::SkipFailure([&] { screens::SolveForSideClick(*this, 1); });
         if (d_.consumesCarriedWarning) screens::InputChangedWarning = false;
     }
     if (*d_.resultKey) vb::SkipFailure([&] { recalcResult(true); });

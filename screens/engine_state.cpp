@@ -5,24 +5,13 @@
 
 #include "calc/dispatch.h"
 #include "screens/form.h"
+#include "screens/solve_bindings.h"
 
 namespace kv::screens {
 
 QPointer<Form> CurrentForm;
 int16_t CurrentFieldIndex = 0;
 int16_t CurrentHelpFieldIndex = 0;
-
-bool FormBalancedDeF = true;
-bool FormBalancedDeR = true;
-bool FormBalancedDeS = true;
-bool FormBalancedDeS2 = true;
-bool FormBalancedOvAA = true;
-bool FormBalancedOvAAP = true;
-bool FormBalancedOvAFP = true;
-bool FormBalancedOvAP = true;
-bool FormBalancedOvBP = true;
-bool FormBalancedOvUP = true;
-bool FormBalancedOvWT = true;
 
 bool InputChangedWarning = false;
 bool InputChangedWarning2 = false;
@@ -33,21 +22,6 @@ namespace {
 
 const char* const kFieldIndexProperty = "kvFieldIndex";
 const char* const kHelpFieldIndexProperty = "kvHelpFieldIndex";
-
-struct FlagEntry {
-    const char* screen;
-    int label;
-    bool* flag;
-};
-
-const FlagEntry kFlags[] = {
-    {"DeF", 1, &FormBalancedDeF},     {"DeR", 1, &FormBalancedDeR},
-    {"DeS", 1, &FormBalancedDeS},     {"DeS", 2, &FormBalancedDeS2},
-    {"OvAA", 1, &FormBalancedOvAA},   {"OvAAP", 1, &FormBalancedOvAAP},
-    {"OvAFP", 1, &FormBalancedOvAFP}, {"OvAP", 1, &FormBalancedOvAP},
-    {"OvBP", 1, &FormBalancedOvBP},   {"OvUP", 1, &FormBalancedOvUP},
-    {"OvWT", 1, &FormBalancedOvWT},
-};
 
 // Dim2 of the current screen for the calculations.
 class CurrentFormContext : public calc::ScreenContext {
@@ -69,14 +43,12 @@ int IntProperty(const Form& form, const char* name) {
 }  // namespace
 
 bool* FormBalancedFlag(const QString& screenName, int label) {
-    for (const FlagEntry& e : kFlags) {
-        if (screenName == QLatin1String(e.screen) && e.label == label) return e.flag;
-    }
-    return nullptr;
+    EquationBinding* binding = FindEquationBinding(screenName, label);
+    return binding ? &binding->balanced : nullptr;
 }
 
 void ResetEngineState() {
-    for (const FlagEntry& e : kFlags) *e.flag = true;
+    for (EquationBinding& b : EquationBindings()) b.balanced = true;
     InputChangedWarning = false;
     InputChangedWarning2 = false;
     CurrentFieldIndex = 0;

@@ -18,20 +18,21 @@ extern QPointer<Form> CurrentForm;
 extern int16_t CurrentFieldIndex;
 extern int16_t CurrentHelpFieldIndex;
 
-// One flag per design equation: True at start-up, after a successful solve and when the screen
-// was closed without a pending warning; False while a changed input waits for a solve and after
-// the screen was closed in the warning state.
-extern bool FormBalancedDeF;
-extern bool FormBalancedDeR;
-extern bool FormBalancedDeS;
-extern bool FormBalancedDeS2;
-extern bool FormBalancedOvAA;
-extern bool FormBalancedOvAAP;
-extern bool FormBalancedOvAFP;
-extern bool FormBalancedOvAP;
-extern bool FormBalancedOvBP;
-extern bool FormBalancedOvUP;
-extern bool FormBalancedOvWT;
+// The balanced state of each design equation by the name the program gives it; each is the
+// `balanced` slot of its row in screens/solve_bindings.h. True at start-up, after a successful
+// solve and when the screen was closed without a pending warning; False while a changed input
+// waits for a solve and after the screen was closed in the warning state.
+extern bool& FormBalancedDeF;
+extern bool& FormBalancedDeR;
+extern bool& FormBalancedDeS;
+extern bool& FormBalancedDeS2;
+extern bool& FormBalancedOvAA;
+extern bool& FormBalancedOvAAP;
+extern bool& FormBalancedOvAFP;
+extern bool& FormBalancedOvAP;
+extern bool& FormBalancedOvBP;
+extern bool& FormBalancedOvUP;
+extern bool& FormBalancedOvWT;
 
 // Ask a screen to show the warning state on SolveFor / SolveFor2 at its next activation.
 extern bool InputChangedWarning;

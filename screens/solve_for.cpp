@@ -3,6 +3,8 @@
 #include <QLabel>
 #include <QPalette>
 #include <exception>
+#include <type_traits>
+#include <variant>
 
 #include "calc/equations.h"
 #include "platform/db/database.h"
@@ -13,6 +15,8 @@
 #include "screens/engine_state.h"
 #include "screens/field_protocol.h"
 #include "screens/form.h"
+#include "screens/solve_bindings.h"
+#include "screens/solve_messages.h"
 #include "screens/value_lists.h"
 #include "store/globals.h"
 #include "store/project_store.h"
@@ -88,50 +92,18 @@ struct BusyGuard {
 }  // namespace
 
 int16_t SolveForScreen(const QString& screen, int16_t index) {
-    using calc::SolveFlexibleEquation;
-    using calc::SolveRigidEquation;
-    if (screen == "DeF") {
-        return SolveFlexibleEquation(index, "SN", "FLEXE18", "FLEXREL", "FLEXDEV", "RM", "FLEXPO",
-                                     "FLEXPT");
-    }
-    if (screen == "DeR" || (screen == "DeS" && index < 12)) {
-        return SolveRigidEquation(index, "DEPTH", "RIGE18", "RIGREL", "RIGDEV", "MR", "EC", "J",
-                                  "K", "C", "RIGPO", "RIGPT");
-    }
-    if (screen == "DeS") {
-        return SolveFlexibleEquation(static_cast<int16_t>(index - 11), "SN", "FLEXE18", "FLEXREL",
-                                     "FLEXDEV", "RM", "FLEXPO", "FLEXPT");
-    }
-    if (screen == "OvAA") {
-        return SolveFlexibleEquation(index, "ACACFUTSN", "FLEXE18", "ACACREL", "ACACDEV", "EXISTRM",
-                                     "ACACPO", "ACACPT");
-    }
-    if (screen == "OvAFP") {
-        return SolveFlexibleEquation(index, "ACCSFUTSN", "FLEXE18", "ACCSREL", "ACCSDEV",
-                                     "EXISTRM2", "ACCSPO", "ACCSPT");
-    }
-    if (screen == "OvAAP") {
-        return SolveRigidEquation(index, "ACACPCFUTD", "RIGE18", "ACACPCREL", "ACACPCDEV",
-                                  "EXISTMR", "EXISTEC", "EXISTJ", "EXISTK", "EXISTC", "ACACPCPO",
-                                  "ACACPCPT");
-    }
-    if (screen == "OvAP") {
-        return SolveRigidEquation(index, "ACPCFUTD", "RIGE18", "ACPCREL", "ACPCDEV", "EXISTMR",
-                                  "EXISTEC", "EXISTJ", "EXISTK", "EXISTC", "ACPCPO", "ACPCPT");
-    }
-    if (screen == "OvBP") {
-        return SolveRigidEquation(index, "BOLFUTDEPTH", "RIGE18", "OLRIGREL", "OLRIGDEV", "EXISTMR",
-                                  "EXISTEC", "EXISTJ", "EXISTK", "EXISTC", "OLFUTPO", "OLFUTPT");
-    }
-    if (screen == "OvUP") {
-        return SolveRigidEquation(index, "UBOLFUTDEPTH", "RIGE18", "OLRIGREL", "OLRIGDEV", "OLMR",
-                                  "OLEC", "OLJ", "EXISTK", "EXISTC", "OLFUTPO", "OLFUTPT");
-    }
-    if (screen == "OvWT") {
-        return SolveRigidEquation(index, "WTDEPTH", "RIGE18", "OLRIGREL", "OLRIGDEV", "OLMR",
-                                  "OLEC", "OLJ", "EXISTK", "EXISTC", "OLFUTPO", "OLFUTPT");
-    }
-    return 0;
+    const EquationBinding* binding = EquationBindingForIndex(screen, index);
+    if (!binding) return 0;
+    const auto own = static_cast<int16_t>(index - (binding->firstIndex - 1));
+    return std::visit(
+        [own](const auto& names) -> int16_t {
+            if constexpr (std::is_same_v<std::decay_t<decltype(names)>, calc::FlexibleNames>) {
+                return SolveFlexibleEquation(own, names);
+            } else {
+                return SolveRigidEquation(own, names);
+            }
+        },
+        binding->names);
 }
 
 void ShowSolveForStatus(Form& form, int state, const std::string& description, const Variant& value,
@@ -217,13 +189,19 @@ void SolveForSideClick(Form& form, bool& balanced) {
         });
         vb::SkipFailure([&] { RecalcOutputFields(form, "", 0); });
         balanced = true;
-    } else if (result == calc::kSolveLimited) {
+    } else if (result == kSolveLimited) {
         // A limited value was stored: the screen shows it and waits for another solve.
         vb::SkipFailure([&] { RecalcOutputFields(form, "", 0); });
         vb::SkipFailure(
             [&] { ShowSolveForStatus(form, 1, "", Variant(""), "", "", info.solveFor); });
         balanced = false;
     }
+}
+
+void SolveForSideClick(Form& form, int label) {
+    static bool unbound = true;
+    EquationBinding* binding = FindEquationBinding(form.screenName(), label);
+    SolveForSideClick(form, binding ? binding->balanced : unbound);
 }
 
 void ConfirmUnsolvedClose(QWidget* statusLabel, bool& cancel, bool& balanced) {

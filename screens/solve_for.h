@@ -21,8 +21,10 @@ inline constexpr const char* kMsgNotBalanced =
     "The values for this input form were not balanced\n\tDo you want to continue?";
 inline constexpr const char* kTitleNotSolved = "Not Solved";
 
-// Solves the screen's equation for the variable at index (solver index of its field row);
-// 0 when solved, -1 when the solver refused; 0 without solving for any other screen name.
+// Solves the screen's equation for the variable at index (solver index of its field row) as its
+// row in screens/solve_bindings.h says; 0 when solved, -1 when the solver refused (the reason
+// shown), kSolveLimited when a limited value was stored; 0 without solving for a screen without
+// a row.
 int16_t SolveForScreen(const QString& screenName, int16_t index);
 
 // Sets the status label (SolveFor2 when label equals 2, else SolveFor) to state 0 (waiting),
@@ -35,6 +37,8 @@ void ShowSolveForStatus(Form& form, int state, const std::string& description,
 void ShowFormSolveStatus(Form& form);
 // The Solve For action on the field last left on this window.
 void SolveForSideClick(Form& form, bool& balanced);
+// The same with the balanced state of the screen's equation shown on label (1 or 2).
+void SolveForSideClick(Form& form, int label);
 // Unload of a solvable screen: asks when the label shows the warning.
 void ConfirmUnsolvedClose(QWidget* statusLabel, bool& cancel, bool& balanced);
 // Re-shows the solved state of the current field after the screen was reloaded.

@@ -12,6 +12,7 @@
 #include "screens/form.h"
 #include "screens/unit_switch.h"
 #include "screens/window_registry.h"
+#include "screens/solve_bindings.h"
 #include "shell/main_window.h"
 #include "shell/shell_texts.h"
 #include "store/globals.h"
@@ -69,14 +70,7 @@ void BalanceAll() {
         gServices.balanceAll();
         return;
     }
-    for (bool* flag : {&screens::FormBalancedDeF, &screens::FormBalancedDeR,
-                       &screens::FormBalancedDeS, &screens::FormBalancedDeS2,
-                       &screens::FormBalancedOvAA, &screens::FormBalancedOvAAP,
-                       &screens::FormBalancedOvAFP, &screens::FormBalancedOvAP,
-                       &screens::FormBalancedOvBP, &screens::FormBalancedOvUP,
-                       &screens::FormBalancedOvWT}) {
-        *flag = true;
-    }
+    for (screens::EquationBinding& b : screens::EquationBindings()) b.balanced = true;
 }
 
 void ApplyUnits(const std::string& units) {

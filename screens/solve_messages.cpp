@@ -1,0 +1,118 @@
+#include "screens/solve_messages.h"
+
+#include <cctype>
+#include <cstdio>
+#include <optional>
+
+#include "calc/reliability.h"
+#include "platform/sys/dialogs.h"
+#include "platform/vb/variant.h"
+#include "store/project_store.h"
+
+namespace kv::screens {
+
+int16_t ShowSolveOutcome(const calc::StoreSolveResult& result) {
+    using calc::SolveStatus;
+    if (result.limited) {
+        sys::MsgBox(ThicknessLimitMessage(result.needed, result.lo, result.hi, result.stored),
+                    sys::Buttons::OK);
+        return kSolveLimited;
+    }
+    switch (result.status) {
+        case SolveStatus::Solved:
+        case SolveStatus::NoCase:
+            return 0;
+        case SolveStatus::MissingInputs:
+            sys::MsgBox(kMsgMissingInputs, sys::Buttons::OK);
+            break;
+        case SolveStatus::OutsideBounds:
+            sys::MsgBox(calc::kMsgOutsideBounds, sys::Buttons::OK);
+            break;
+        case SolveStatus::MathError:
+            calc::ShowMathOverflowError();
+            break;
+        case SolveStatus::NotSolved:
+            sys::MsgBox(kMsgNotSolved, sys::Buttons::OK);
+            break;
+    }
+    return -1;
+}
+
+std::string ThicknessLimitMessage(double needed, double lo, double hi, double stored) {
+    const double factor = store::GetConversionFactor(vb::Variant("in"));
+    const bool metric = factor != 1.0;
+    const char* unit = metric ? "mm" : "in";
+    const char* number = metric ? "%.0f" : "%.1f";
+    auto show = [&](double inches, const char* pattern) {
+        char text[64];
+        std::snprintf(text, sizeof text, pattern, inches * factor);
+        return std::string(text);
+    };
+    return "The thickness needed, " + show(needed, number) + " " + unit + ", is outside " +
+           show(lo, "%.0f") + " to " + show(hi, "%.0f") + " " + unit + "; " +
+           show(stored, number) + " " + unit + " was stored.";
+}
+
+int16_t SolveFlexibleEquation(int16_t index, const calc::FlexibleNames& names) {
+    return ShowSolveOutcome(calc::SolveFlexibleInStore(index, names));
+}
+
+int16_t SolveRigidEquation(int16_t index, const calc::RigidNames& names) {
+    return ShowSolveOutcome(calc::SolveRigidInStore(index, names));
+}
+
+int16_t SolveFlexibleEquation(int16_t index, const std::string& sn, const std::string& w18,
+                              const std::string& r, const std::string& s0, const std::string& mr,
+                              const std::string& po, const std::string& pt) {
+    return SolveFlexibleEquation(index, calc::FlexibleNames{.sn = sn.c_str(),
+                                                            .w18 = w18.c_str(),
+                                                            .r = r.c_str(),
+                                                            .s0 = s0.c_str(),
+                                                            .mr = mr.c_str(),
+                                                            .po = po.c_str(),
+                                                            .pt = pt.c_str()});
+}
+
+int16_t SolveRigidEquation(int16_t index, const std::string& d, const std::string& w18,
+                           const std::string& r, const std::string& s0, const std::string& sc,
+                           const std::string& ec, const std::string& j, const std::string& k,
+                           const std::string& cd, const std::string& po, const std::string& pt) {
+    return SolveRigidEquation(index, calc::RigidNames{.d = d.c_str(),
+                                                      .w18 = w18.c_str(),
+                                                      .r = r.c_str(),
+                                                      .s0 = s0.c_str(),
+                                                      .sc = sc.c_str(),
+                                                      .ec = ec.c_str(),
+                                                      .j = j.c_str(),
+                                                      .k = k.c_str(),
+                                                      .cd = cd.c_str(),
+                                                      .po = po.c_str(),
+                                                      .pt = pt.c_str()});
+}
+
+void EvalDesignEquation(const std::string& type, double x, double& w18, const std::string& n1,
+                        const std::string& n2, const std::string& n3, const std::string& n4,
+                        const std::string& n5, const std::string& n6, const std::string& n7,
+                        const std::string& n8) {
+    std::string upper = type;
+    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    std::optional<double> w;
+    if (upper == "FLEX" || upper == "FLEXIBLE") {
+        w = calc::FlexibleW18InStore(x, {.sn = "", .w18 = "", .r = "", .s0 = n1.c_str(),
+                                         .mr = n2.c_str(), .po = n3.c_str(), .pt = n4.c_str()});
+    } else if (upper == "RIGID") {
+        w = calc::RigidW18InStore(x, {.d = "", .w18 = "", .r = "", .s0 = n1.c_str(),
+                                      .sc = n2.c_str(), .ec = n3.c_str(), .j = n4.c_str(),
+                                      .k = n5.c_str(), .cd = n6.c_str(), .po = n7.c_str(),
+                                      .pt = n8.c_str()});
+    } else {
+        return;
+    }
+    if (w) {
+        w18 = *w;
+    } else {
+        calc::ShowMathOverflowError();
+    }
+}
+
+}  // namespace kv::screens

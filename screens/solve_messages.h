@@ -1,0 +1,49 @@
+#pragma once
+// The one place where the outcome of a design-equation solve or evaluation becomes the message
+// the user sees, and the store solves in the form the screens call them: a result code, with
+// the reason's message shown.
+#include <cstdint>
+#include <string>
+
+#include "calc/equations.h"
+
+namespace kv::screens {
+
+inline constexpr const char* kMsgMissingInputs = "ALL Other Variables Must Be Entered!";
+inline constexpr const char* kMsgNotSolved =
+    "No Solution Found: the equation could not be balanced for these inputs.";
+
+// Returned when the solved value lay above its limit: the limit is stored, the message says so,
+// and the equation is not balanced (EquationSolveCompleted stays false).
+inline constexpr int16_t kSolveLimited = 1;
+
+// Shows what a store solve needs said: the reason of a refusal, or that a thickness was limited.
+// Returns 0 when solved (or an index without a case), kSolveLimited, or -1 when refused.
+int16_t ShowSolveOutcome(const calc::StoreSolveResult& result);
+
+// "The thickness needed, 20.8 in, is outside 4 to 20 in; 20.0 in was stored." in the unit
+// system in force.
+std::string ThicknessLimitMessage(double needed, double lo, double hi, double stored);
+
+// The store solves with their message shown; the result as ShowSolveOutcome gives it.
+int16_t SolveFlexibleEquation(int16_t index, const calc::FlexibleNames& names);
+int16_t SolveRigidEquation(int16_t index, const calc::RigidNames& names);
+// The same with the names in solver-index order.
+int16_t SolveFlexibleEquation(int16_t index, const std::string& sn, const std::string& w18,
+                              const std::string& r, const std::string& s0, const std::string& mr,
+                              const std::string& po, const std::string& pt);
+int16_t SolveRigidEquation(int16_t index, const std::string& d, const std::string& w18,
+                           const std::string& r, const std::string& s0, const std::string& sc,
+                           const std::string& ec, const std::string& j, const std::string& k,
+                           const std::string& cd, const std::string& po, const std::string& pt);
+
+// W18 of the equation ("FLEX"/"FLEXIBLE" at SN = x, "RIGID" at D = x; any case) with the
+// current solve's ZR and the inputs read by name: flexible S0, MR, Po, Pt (rest unused), rigid
+// S0, Sc, Ec, J, k, Cd, Po, Pt. On failure the math-error message is shown and w18 unchanged;
+// another type does nothing.
+void EvalDesignEquation(const std::string& type, double x, double& w18, const std::string& n1,
+                        const std::string& n2, const std::string& n3, const std::string& n4,
+                        const std::string& n5, const std::string& n6, const std::string& n7,
+                        const std::string& n8);
+
+}  // namespace kv::screens

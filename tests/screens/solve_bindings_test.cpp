@@ -1,0 +1,74 @@
+// The table of solvable screens: which equation and which part of it a screen's solve index
+// reaches, and the named balanced flags as the rows' own state.
+#include "screens/solve_bindings.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "screens/engine_state.h"
+
+namespace kv::screens {
+namespace {
+
+// The name of the variable the binding solves for at the screen's index.
+std::string SolvedName(const QString& screen, int index) {
+    const EquationBinding* b = EquationBindingForIndex(screen, index);
+    if (!b) return "-";
+    const int own = index - (b->firstIndex - 1);
+    if (const auto* f = std::get_if<calc::FlexibleNames>(&b->names)) {
+        const char* const names[] = {f->sn, f->w18, f->r, f->s0, f->mr, f->po, f->pt};
+        return own >= 1 && own <= 7 ? names[own - 1] : "none";
+    }
+    const auto& r = std::get<calc::RigidNames>(b->names);
+    const char* const names[] = {r.d, r.w18, r.r, r.s0, r.sc, r.ec, r.j, r.k, r.cd, r.po, r.pt};
+    return own >= 1 && own <= 11 ? names[own - 1] : "none";
+}
+
+TEST(SolveBindings, AScreensSolveIndexReachesItsEquationsVariable) {
+    struct Case {
+        const char* screen;
+        int index;
+        const char* solved;
+    };
+    const Case cases[] = {
+        {"DeF", 1, "SN"},         {"DeF", 7, "FLEXPT"},       {"DeR", 1, "DEPTH"},
+        {"DeR", 8, "K"},          {"DeS", 11, "RIGPT"},       {"DeS", 12, "SN"},
+        {"DeS", 18, "FLEXPT"},    {"DeS", 0, "none"},         {"DeS", 19, "none"},
+        {"OvAA", 5, "EXISTRM"},   {"OvAFP", 5, "EXISTRM2"},   {"OvAAP", 1, "ACACPCFUTD"},
+        {"OvAP", 10, "ACPCPO"},   {"OvBP", 1, "BOLFUTDEPTH"}, {"OvUP", 5, "OLMR"},
+        {"OvWT", 1, "WTDEPTH"},   {"TabForm", 1, "-"},        {"def", 1, "-"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(SolvedName(c.screen, c.index), c.solved) << c.screen << " " << c.index;
+    }
+}
+
+TEST(SolveBindings, EachNamedBalancedFlagIsItsRowsState) {
+    struct Case {
+        const char* screen;
+        int label;
+        bool* flag;
+    };
+    const Case cases[] = {
+        {"DeF", 1, &FormBalancedDeF},     {"DeR", 1, &FormBalancedDeR},
+        {"DeS", 1, &FormBalancedDeS},     {"DeS", 2, &FormBalancedDeS2},
+        {"OvAA", 1, &FormBalancedOvAA},   {"OvAAP", 1, &FormBalancedOvAAP},
+        {"OvAFP", 1, &FormBalancedOvAFP}, {"OvAP", 1, &FormBalancedOvAP},
+        {"OvBP", 1, &FormBalancedOvBP},   {"OvUP", 1, &FormBalancedOvUP},
+        {"OvWT", 1, &FormBalancedOvWT},
+    };
+    for (const Case& c : cases) {
+        EquationBinding* b = FindEquationBinding(c.screen, c.label);
+        ASSERT_NE(b, nullptr) << c.screen << " " << c.label;
+        EXPECT_EQ(&b->balanced, c.flag) << c.screen << " " << c.label;
+        EXPECT_EQ(FormBalancedFlag(c.screen, c.label), c.flag) << c.screen;
+    }
+    EXPECT_EQ(FindEquationBinding("DeF", 2), nullptr);
+    *cases[3].flag = false;
+    ResetEngineState();
+    for (const EquationBinding& b : EquationBindings()) EXPECT_TRUE(b.balanced) << b.screen;
+}
+
+}  // namespace
+}  // namespace kv::screens
