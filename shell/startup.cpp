@@ -314,4 +314,9 @@ Mdi* Main(const std::string& commandLine, ComponentProvider& components) {
 
 Mdi* Main(const std::string& commandLine) { return Main(commandLine, componentProvider()); }
 
+void CloseProgramDatabases() {
+    vb::SkipFailure([] { screens::OutputFieldRecordset.reset(); });
+    vb::SkipFailure([] { store::ResetGlobals(); });
+}
+
 }  // namespace kv::shell

@@ -15,4 +15,8 @@ class ComponentProvider;
 Mdi* Main(const std::string& commandLine);
 Mdi* Main(const std::string& commandLine, ComponentProvider& components);
 
+// The last step of a run, after the main window is gone: closes every database and record set
+// the run kept and releases the work file, so nothing is left to static destruction.
+void CloseProgramDatabases();
+
 }  // namespace kv::shell

@@ -298,13 +298,15 @@ private:
         return Error(vb::err::DatabaseLocked,
                      "The database '" + path + "' is opened exclusively by another user.");
     }
+    // The registry is never destroyed: a database held by a global may close during static
+    // destruction, after a registry of its own would be gone.
     static std::mutex& Mutex() {
-        static std::mutex m;
-        return m;
+        static auto* m = new std::mutex;
+        return *m;
     }
     static std::map<Key, Entry>& Entries() {
-        static std::map<Key, Entry> e;
-        return e;
+        static auto* e = new std::map<Key, Entry>;
+        return *e;
     }
     Key key_;
 };

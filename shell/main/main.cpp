@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/ui/qt_dialogs.h"
+#include "shell/command_script.h"
 #include "shell/main_window.h"
 #include "shell/startup.h"
 #include "shell/window_catalog.h"
@@ -24,5 +25,9 @@ int main(int argc, char** argv) {
     if (!mdi) return 1;
     QObject::connect(mdi.get(), &kv::shell::Mdi::shutdownComplete, &app, &QApplication::quit,
                      Qt::QueuedConnection);
-    return QApplication::exec();
+    if (!kv::shell::StartCommandScript(*mdi)) return 1;
+    const int status = QApplication::exec();
+    mdi.reset();
+    kv::shell::CloseProgramDatabases();
+    return status;
 }

@@ -397,3 +397,28 @@ TEST_F(ComponentTest, MissingComponentFileAtRegistrationIsNamedAndRegistrationGo
 }
 
 }  // namespace
+
+namespace {
+
+// The databases of a run are closed before the program ends: each can be opened exclusively
+// again in this same process (the lock registry refuses that while any handle is open).
+TEST_F(StartupTest, ShutdownClosesEveryDatabaseTheRunKept) {
+    ASSERT_NE(start(), nullptr);
+    kv::screens::OutputFieldRecordset =
+        kv::store::ProgramDatabase->OpenRecordset("Field", kv::db::RecordsetType::Snapshot);
+    mdi.reset();
+    QApplication::processEvents();
+    kv::shell::CloseProgramDatabases();
+    EXPECT_FALSE(kv::screens::OutputFieldRecordset);
+    EXPECT_FALSE(kv::store::HoldsWorkFileLock());
+    kv::db::Database::Options exclusive;
+    exclusive.exclusive = true;
+    for (const char* file : {"DataBase/brax.tpl", "DataBase/custom.tpl", "kvlwork.tmp"}) {
+        SCOPED_TRACE(file);
+        std::shared_ptr<kv::db::Database> again;
+        EXPECT_NO_THROW(again = kv::db::Database::Open(programFile(file), exclusive));
+        if (again) again->Close();
+    }
+}
+
+}  // namespace

@@ -1,0 +1,90 @@
+// The built Karvel as a child process: a new project saved through the menu commands, then
+// File > Exit. The program must end with status 0, leave the saved project behind and release
+// the work file.
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "platform/db/database.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A program folder of its own: the built databases and INI file.
+void MakeProgramFolder(const fs::path& dir) {
+    const fs::path built = kvtest::builtProgramDir();
+    fs::copy(built / "DataBase", dir / "DataBase", fs::copy_options::recursive);
+    fs::copy_file(built / "brax.ini", dir / "brax.ini");
+    for (const char* sub : {"Projects", "Reports", "ExportDt", "Help"}) fs::create_directories(dir / sub);
+}
+
+struct ProcessRun {
+    int exitCode = -1;
+    QProcess::ExitStatus status = QProcess::CrashExit;
+    std::string output;
+};
+
+ProcessRun RunKarvel(const fs::path& folder, const std::string& commands) {
+    const fs::path script = folder / "commands.txt";
+    std::ofstream(script) << commands;
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("KARVEL_HOME", QString::fromStdString(folder.string()));
+    env.insert("KARVEL_COMMANDS", QString::fromStdString(script.string()));
+    p.setProcessEnvironment(env);
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(KV_KARVEL_EXE, {});
+    ProcessRun run;
+    if (!p.waitForStarted(10000)) return run;
+    if (!p.waitForFinished(60000)) {
+        p.kill();
+        p.waitForFinished();
+    }
+    run.exitCode = p.exitCode();
+    run.status = p.exitStatus();
+    run.output = p.readAll().toStdString();
+    return run;
+}
+
+// True when no process holds the lock any more.
+bool LockIsFree(const fs::path& lock) {
+    const int fd = ::open(lock.c_str(), O_RDWR | O_CLOEXEC);
+    if (fd < 0) return true;
+    const bool free = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+    ::close(fd);
+    return free;
+}
+
+TEST(KarvelProcess, NewProjectSavedAndFileExitEndsCleanly) {
+    kvtest::TempDir dir;
+    MakeProgramFolder(dir.path());
+    const fs::path saved = dir.path() / "Projects" / "trial.kvl";
+    const ProcessRun run = RunKarvel(dir.path(), "NewProj\n"
+                                          "file " + saved.string() + "\n"
+                                          "MenuFileSaveAs\n"
+                                          "MenuFileExit\n");
+    EXPECT_EQ(run.status, QProcess::NormalExit) << run.output;
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+
+    // The saved file is a project: its table Project can be read.
+    ASSERT_TRUE(fs::exists(saved)) << run.output;
+    kv::db::Database::Options options;
+    options.readOnly = true;
+    auto project = kv::db::Database::Open(saved.string(), options);
+    EXPECT_GT(project->Scalar("SELECT COUNT(*) FROM Project").toDoubleOr(0), 0);
+    project->Close();
+
+    EXPECT_TRUE(LockIsFree(dir.path() / "kvlwork.tmp.lock"));
+}
+
+}  // namespace
