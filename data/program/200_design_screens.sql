@@ -2,9 +2,10 @@
 -- Seq is the position of the variable in the list the screen hands to its equation solver;
 -- SolveFor names the status display (1 SolveFor, 2 SolveFor2); every design input can be
 -- solved for.
--- Ranges follow the 1993 AASHTO guide; metric bounds are the English bounds converted and
--- rounded outward to the precision the variable's format shows, so a value accepted in one unit
--- system is accepted in the other and a bound reads back as itself.
+-- Ranges catch typing errors: they accept every value the 1993 AASHTO guide's worked examples and
+-- ordinary practice use, not only the recommended ones. Metric bounds are the English bounds
+-- converted and rounded outward to the precision the variable's format shows, so a value
+-- accepted in one unit system is accepted in the other and a bound reads back as itself.
 
 INSERT INTO Screen (Name, Description) VALUES
     ('DeR', 'Rigid Pavement Design'),
@@ -79,11 +80,12 @@ INSERT INTO Variable (Name, Format, Dim1, Dim2, Units, Low, High, LowMetric, Hig
      || 'interstates and freeways 80 to 99.9 %, principal arterials 75 to 99 %, collectors '
      || '75 to 95 %, local roads 50 to 80 % (lower values for rural roads).',
      'Rigid Design Reliability'),
-    ('RIGDEV', '0.00', NULL, NULL, 'No Units', 0.30, 0.50, 0.30, 0.50,
+    ('RIGDEV', '0.00', NULL, NULL, 'No Units', 0.20, 0.60, 0.20, 0.60,
      'Rigid Overall Standard Deviation',
      'Overall standard deviation S0 of the traffic prediction and the pavement performance. '
      || 'The guide recommends 0.30 to 0.40 for rigid pavements: about 0.35 for new '
-     || 'construction, 0.39 when the traffic variance is included.',
+     || 'construction, 0.39 when the traffic variance is included; its design example uses '
+     || '0.29.',
      'Rigid Overall Standard Deviation'),
     ('MR', '#,##0.0', NULL, NULL, 'psi', 300, 1200, 2.0, 8.3,
      'Concrete Modulus of Rupture',
@@ -102,7 +104,7 @@ INSERT INTO Variable (Name, Format, Dim1, Dim2, Units, Low, High, LowMetric, Hig
      || '3.8 to 4.4 without. Tied concrete shoulder: 2.5 to 3.1 with dowels, 3.6 to 4.2 '
      || 'without. Continuously reinforced: 2.9 to 3.2 (asphalt) or 2.3 to 2.9 (tied concrete).',
      'Load Transfer Coefficient'),
-    ('K', '#,##0.0', NULL, NULL, 'pci', 25, 2000, 6.7, 543,
+    ('K', '#,##0.0', NULL, NULL, 'pci', 10, 2000, 2.7, 543,
      'Modulus of Subgrade Reaction, k',
      'Effective modulus of subgrade reaction k under the slab, allowing for the subbase, '
      || 'seasonal variation, depth to bedrock and loss of support. The help button opens the '
@@ -142,7 +144,7 @@ INSERT INTO Variable (Name, Format, Dim1, Dim2, Units, Low, High, LowMetric, Hig
      || 'interstates and freeways 80 to 99.9 %, principal arterials 75 to 99 %, collectors '
      || '75 to 95 %, local roads 50 to 80 % (lower values for rural roads).',
      'Flexible Design Reliability'),
-    ('FLEXDEV', '0.00', NULL, NULL, 'No Units', 0.35, 0.50, 0.35, 0.50,
+    ('FLEXDEV', '0.00', NULL, NULL, 'No Units', 0.20, 0.60, 0.20, 0.60,
      'Flexible Overall Standard Deviation',
      'Overall standard deviation S0 of the traffic prediction and the pavement performance. '
      || 'The guide recommends 0.40 to 0.50 for flexible pavements: about 0.45 for new '
