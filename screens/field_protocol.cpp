@@ -222,6 +222,25 @@ void LoadScreenFields(Form& form) {
     ShowFormSolveStatus(form);
 }
 
+void WithScreenFieldRows(Form& form, const std::function<void()>& step) {
+    const Variant screen(form.screenName().toStdString());
+    auto fields = std::move(store::FieldRecordset);
+    auto outputs = std::move(OutputFieldRecordset);
+    struct Restore {
+        std::unique_ptr<db::Recordset>& fields;
+        std::unique_ptr<db::Recordset>& outputs;
+        ~Restore() {
+            store::FieldRecordset = std::move(fields);
+            OutputFieldRecordset = std::move(outputs);
+        }
+    } restore{fields, outputs};
+    store::FieldRecordset =
+        store::ProgramDatabase->OpenRecordset(kFieldRowsSql, db::RecordsetType::Snapshot, {screen});
+    OutputFieldRecordset = store::ProgramDatabase->OpenRecordset(
+        kOutputRowsSql, db::RecordsetType::Snapshot, {screen});
+    step();
+}
+
 void RefreshScreenFields(Form& form) {
     bool hasSolveFor = false;
     const QString dim2 = GetFormDim2(form);

@@ -5,6 +5,7 @@
 // and Enter / F1 follow the keyboard conventions.
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -34,6 +35,10 @@ void LoadScreenFields(Form& form);
 // Loads every tagged text box from the store, sets the unit captions, refreshes the grids and
 // re-shows the solved field.
 void RefreshScreenFields(Form& form);
+// Runs step with the field rows of the form's screen open, as LoadScreenFields opens them, and
+// then puts back the rows that were open before: a window that is not the current screen can
+// still store its fields. Nothing is loaded into the controls.
+void WithScreenFieldRows(Form& form, const std::function<void()>& step);
 // Recomputes the screen's output fields in their stored order, then refreshes the screen.
 // Failures end it and reach the caller.
 void RecalcOutputFields(Form& form, const std::string& skipName, int16_t row);

@@ -18,6 +18,7 @@
 #include "shell/report_commands.h"
 #include "shell/shell_services.h"
 #include "shell/shell_texts.h"
+#include "shell/tab_form.h"
 #include "shell/window_catalog.h"
 #include "store/globals.h"
 #include "store/project_files.h"
@@ -260,6 +261,11 @@ void Mdi::save(bool saveAs) {
     });
     // Only an entry the user typed is committed: a value the screen merely shows is never
     // stored again (it would come back rounded to its display format).
+    // The project window stores whatever of its fields was typed into and not yet stored,
+    // whichever window is the current one.
+    if (auto* tab = qobject_cast<TabForm*>(screens::WindowRegistry::instance().find(kTabFormName))) {
+        vb::SkipFailure([&] { tab->commitEditedFields(); });
+    }
     if (form && control && UserEdited(control)) {
         vb::SkipFailure([&] { CommitField(form, control); });
         if (auto* edit = qobject_cast<QLineEdit*>(control.data())) edit->setModified(false);

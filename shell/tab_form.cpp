@@ -114,8 +114,12 @@ TabForm::TabForm() : ScreenForm(QString::fromLatin1(kTabFormName)) {
     tabs_->addTab(buildProductPage(), "KVL");
     tabs_->setCurrentIndex(ProjectId);
     tabs_->blockSignals(blocked);
-    connect(tabs_, &QTabWidget::currentChanged, this,
-            [this](int index) { vb::SkipFailure([&] { UpdateTabFormPage(index); }); });
+    // An edit on the page being left is stored under that page's screen before the new page
+    // takes over.
+    connect(tabs_, &QTabWidget::currentChanged, this, [this](int index) {
+        vb::SkipFailure([&] { commitEditedFields(); });
+        vb::SkipFailure([&] { UpdateTabFormPage(index); });
+    });
     refreshAvailability();
 }
 
@@ -698,6 +702,8 @@ void TabForm::formLoad() {
 }
 
 void TabForm::formActivate() {
+    // An edit left by switching windows is stored before the fields are loaded again.
+    vb::SkipFailure([&] { commitEditedFields(); });
     vb::SkipFailure([&] { screens::LoadScreenFields(*this); });
     vb::SkipFailure([&] { lists_->activatePage(); });
     vb::SkipFailure([&] { refreshAvailability(); });
@@ -729,17 +735,36 @@ void TabForm::controlChanged(QWidget* control) {
 
 void TabForm::controlGotFocus(QWidget* control) {
     if (!control || !isFieldName(control->objectName())) return;
-    if (isProjectIdField(control->objectName())) {
-        // These fields do not record themselves as the current field.
-        vb::SkipFailure([&] { screens::OnFieldGotFocus(*this, control); });
-        return;
-    }
+    // Every field records itself as the current one, so that help and a save serve it.
     vb::SkipFailure([&] { ScreenForm::controlGotFocus(control); });
 }
 
 void TabForm::controlLostFocus(QWidget* control) {
     if (!control || !isFieldName(control->objectName())) return;
     vb::SkipFailure([&] { screens::OnFieldLostFocus(*this, control); });
+    if (auto* edit = qobject_cast<QLineEdit*>(control)) edit->setModified(false);
+}
+
+void TabForm::commitEditedFields() {
+    // Only the fields of the screen in force can be stored: their rows are the open ones.
+    const auto fieldsOfPage = [this](const QString& name) {
+        if (screenName() == "InfForm") return isProjectIdField(name);
+        if (screenName() == "EcFa") return isFieldName(name) && !isProjectIdField(name);
+        return false;
+    };
+    QList<QLineEdit*> edited;
+    for (QWidget* control : controls()) {
+        auto* edit = qobject_cast<QLineEdit*>(control);
+        if (edit && edit->isModified() && fieldsOfPage(edit->objectName())) edited << edit;
+    }
+    if (edited.isEmpty()) return;
+    // Another window may be the current screen: store under this window's own rows.
+    screens::WithScreenFieldRows(*this, [&] {
+        for (QLineEdit* edit : edited) {
+            vb::SkipFailure([&] { setFieldChanged(true); });
+            controlLostFocus(edit);
+        }
+    });
 }
 
 void TabForm::formKeyDown(int keyCode, QWidget* focused) {

@@ -73,6 +73,9 @@ class TabForm : public screens::ScreenForm, public TabHost {
     void reportOptionClicked(const QString& name);
     // Makes every launcher whose window is not registered unavailable (hidden).
     void refreshAvailability();
+    // Stores every field the user typed into and that has not reached the store yet, however
+    // the field was left (Tab out of the window, another tab, a command while typing).
+    void commitEditedFields();
 
     void formLoad() override;
     void formActivate() override;

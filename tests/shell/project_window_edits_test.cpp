@@ -1,0 +1,130 @@
+// The real project window under the main window: an edited field reaches the saved project
+// however the user left it, and F1 on one of its fields shows that field's help.
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+
+#include "screens/help_windows.h"
+#include "shell/tab_form.h"
+#include "shell_fixture.h"
+
+namespace {
+
+using namespace shelltest;
+using kv::shell::TabForm;
+
+class ProjectWindowEditsTest : public ShellTest {
+protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        WindowRegistry::instance().registerWindow("TabForm", [] { return new TabForm(); });
+        ASSERT_NE(start(), nullptr);
+        mdi->resize(1000, 700);
+        QApplication::setActiveWindow(mdi.get());
+        QApplication::processEvents();
+        tab = dynamic_cast<TabForm*>(WindowRegistry::instance().find("TabForm"));
+        ASSERT_NE(tab, nullptr);
+    }
+
+    void clickTab(int index) {
+        QTabBar* bar = tab->tabs()->tabBar();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
+        QApplication::processEvents();
+    }
+    QLineEdit* edit(const char* name) const {
+        return qobject_cast<QLineEdit*>(tab->controlByName(name));
+    }
+    // Clicks into the field and types the text.
+    void typeInto(const char* name, const QString& text) {
+        QLineEdit* e = edit(name);
+        QTest::mouseClick(e, Qt::LeftButton, {}, e->rect().center());
+        e->selectAll();
+        QTest::keyClicks(e, text);
+        QApplication::processEvents();
+    }
+    // SValue of a scalar row in a project file on disk.
+    static std::string storedText(const std::string& file, const std::string& name) {
+        kv::db::Database::Options options;
+        options.readOnly = true;
+        auto database = kv::db::Database::Open(file, options);
+        const kv::vb::Variant v = database->Scalar(
+            "SELECT SValue FROM Project WHERE Name = ? AND Dim1 IS NULL AND Dim2 IS NULL",
+            {kv::vb::Variant(name)});
+        database->Close();
+        return v.isNull() || v.isEmpty() ? std::string() : v.toString();
+    }
+
+    TabForm* tab = nullptr;
+};
+
+TEST_F(ProjectWindowEditsTest, AnEditedFieldIsSavedHoweverItWasLeft) {
+    struct Case {
+        const char* what;
+        const char* field;
+        int leave;  // 0 Tab, 1 Enter, 2 another tab clicked at once, 3 nothing (saved in it),
+                    // 4 another window, 5 another window and back
+    };
+    const Case cases[] = {
+        {"Tab, then another tab", "Engineer", 0}, {"Tab, then another tab", "Agency", 0},
+        {"Enter, then another tab", "JobNumber", 1}, {"another tab at once", "Company", 2},
+        {"saved while typing", "Location", 3}, {"another window", "Contractor", 4},
+        {"another window and back", "Engineer", 5},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.what) + " " + c.field);
+        clickTab(TabForm::ProjectId);
+        const QString name = QString("Name %1").arg(++n);
+        typeInto(c.field, name);
+        if (c.leave == 0) QTest::keyClick(edit(c.field), Qt::Key_Tab);
+        if (c.leave == 1) QTest::keyClick(edit(c.field), Qt::Key_Return);
+        QApplication::processEvents();
+        if (c.leave >= 4) {
+            WindowRegistry::instance().show("Fx");
+            QApplication::processEvents();
+        }
+        if (c.leave == 5) {
+            WindowRegistry::instance().show("TabForm");
+            QApplication::processEvents();
+            EXPECT_EQ(edit(c.field)->text(), name);
+        } else if (c.leave != 3) {
+            clickTab(TabForm::Traffic);
+        }
+        const std::string file = programFile("Projects/edits" + std::to_string(n) + ".kvl");
+        dialogs.inputs.push_back(file);
+        mdi->action("MenuFileSaveAs")->trigger();
+        QApplication::processEvents();
+        EXPECT_EQ(storedText(file, c.field), name.toStdString());
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ProjectWindowEditsTest, F1OnAProjectIdFieldShowsItsHelp) {
+    clickTab(TabForm::LifeCycleCosting);  // another field becomes the current one first
+    QTest::mouseClick(edit("InterestRate"), Qt::LeftButton);
+    clickTab(TabForm::ProjectId);
+    for (const char* field : {"Agency", "Engineer"}) {
+        SCOPED_TRACE(field);
+        QLineEdit* e = edit(field);
+        QTest::mouseClick(e, Qt::LeftButton, {}, e->rect().center());
+        QApplication::processEvents();
+        QTest::keyClick(e, Qt::Key_F1);
+        QApplication::processEvents();
+        EXPECT_TRUE(dialogs.calls.empty()) << dialogs.calls.front().text;
+        auto* help = dynamic_cast<kv::screens::HelpForm*>(WindowRegistry::instance().find("HelpForm"));
+        ASSERT_NE(help, nullptr);
+        EXPECT_EQ(help->hiddenText("FieldName")->text().toStdString(), field);
+        EXPECT_EQ(help->label->text().toStdString(), field);
+        EXPECT_FALSE(help->helpText->text().isEmpty());
+        ASSERT_TRUE(WindowRegistry::instance().close("HelpForm"));
+        QApplication::processEvents();
+    }
+}
+
+}  // namespace
