@@ -18,6 +18,7 @@ namespace kv::screens {
 
 // Key codes as the screens' handlers receive them.
 inline constexpr int kKeyEnter = 13;
+inline constexpr int kKeyEscape = 27;
 inline constexpr int kKeyF1 = 112;
 inline constexpr int kKeyF4 = 115;
 

@@ -1,5 +1,6 @@
 #include "screens/help_windows.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -18,6 +19,7 @@
 #include "screens/grid.h"
 #include "screens/grid_binding.h"
 #include "screens/help_state.h"
+#include "screens/solve_for.h"
 #include "screens/value_lists.h"
 #include "screens/window_registry.h"
 #include "store/globals.h"
@@ -230,8 +232,33 @@ void HelpWindowBase::formLoad() {
     vb::SkipFailure([&] { FillAxleTypeCombo(comboBox); });
 }
 
+void HelpWindowBase::formKeyDown(int keyCode, QWidget* focused) {
+    (void)focused;
+    if (keyCode != kKeyEscape) return;
+    cancelled_ = true;
+    QPointer<HelpWindowBase> self(this);
+    QTimer::singleShot(0, this, [self] {
+        if (self) self->unloadForm();
+    });
+}
+
 void HelpWindowBase::formKeyPress(int& keyAscii) {
-    EnterKeyToTab(*this, keyAscii);
+    QWidget* focused = QApplication::focusWidget();
+    if (keyAscii != kKeyEnter || (focused != textBox && !comboBox->isAncestorOf(focused) &&
+                                  focused != comboBox)) {
+        EnterKeyToTab(*this, keyAscii);
+        return;
+    }
+    keyAscii = 0;
+    // Leaving the box checks and stores the value; a refused value empties the box and the
+    // window stays open.
+    const QString before = visibleText();
+    command1->setFocus(Qt::TabFocusReason);
+    if (!before.isEmpty() && visibleText().isEmpty()) return;
+    QPointer<HelpWindowBase> self(this);
+    QTimer::singleShot(0, this, [self] {
+        if (self) self->unloadForm();
+    });
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -277,8 +304,10 @@ void HelpForm::formUnload(bool& cancel) {
     const QString text = textBox->text();
     // The value goes back into the row the window was opened for, and only when it differs from
     // what the store shows there: an unchanged value is never stored again in its rounded form.
+    // Cancel (Esc) hands nothing back.
+    bool changed = true;
     vb::SkipFailure([&] {
-        if (text.isEmpty() || name.empty()) return;
+        if (cancelled_ || text.isEmpty() || name.empty()) return;
         const Variant dim2 = FormDim2Key(*this);
         const Variant dim1 = dim2.isNull() ? vb::Null : Variant(1);
         const std::string shown = store::GetProjectValueText(name, dim1, dim2);
@@ -286,18 +315,40 @@ void HelpForm::formUnload(bool& cancel) {
         store::SetProjectValue(name, dim1, dim2, Variant(common::ValNoCommas(text.toStdString())));
     });
     vb::SkipFailure([&] {
-        const bool differs = visibleText().toStdString() !=
-                             (HelpSavedValue1.isText() ? HelpSavedValue1.text()
-                                                       : std::string(HelpSavedValue1.toString()));
+        const std::string saved = HelpSavedValue1.isText() ? HelpSavedValue1.text()
+                                                           : std::string(HelpSavedValue1.toString());
+        // After Cancel only a value already stored when its box was left counts as a change.
+        const Variant dim2 = FormDim2Key(*this);
+        const std::string now =
+            cancelled_ ? FormatText(store::GetProjectValueText(
+                                        name, dim2.isNull() ? vb::Null : Variant(1), dim2),
+                                    FindVariable(name).format)
+                       : visibleText().toStdString();
+        const bool differs = now != saved;
         if (hidden("FormName") != "DeS") {
-            HandBackChange(differs, WarningSide::Both);
+            changed = HandBackChange(differs, WarningSide::Both);
             return;
         }
         const QString field = hidden("SolveForField");
         bool flexible = false;
         for (const char* f : kDeSFlexible) flexible = flexible || field == f;
-        HandBackChange(differs, flexible ? WarningSide::Second : WarningSide::First);
+        changed = HandBackChange(differs, flexible ? WarningSide::Second : WarningSide::First);
     });
+    // The screen that opened the window gets it back, with the served field: closing a child
+    // would otherwise activate whichever window was active before. Nothing changed: the screen
+    // shows its solved value again, as before the window opened.
+    QPointer<Form> caller = WindowRegistry::instance().find(hidden("FormName"));
+    const QString field = hidden("FieldName");
+    if (caller) {
+        QTimer::singleShot(0, caller, [caller, field, changed] {
+            if (!caller) return;
+            vb::SkipFailure([&] {
+                WindowRegistry::instance().activate(caller);
+                if (QWidget* control = caller->controlByName(field)) caller->setFocusTo(control);
+            });
+            if (!changed) vb::SkipFailure([&] { ShowSolvedStatusAgain(*caller); });
+        });
+    }
 }
 
 void HelpForm::controlChanged(QWidget* control) {
@@ -481,7 +532,9 @@ void ShowFieldHelp(Form& frm) {
     auto finish = [&] {
         // A value shown from the store is no change of the user's.
         help->setFieldChanged(false);
-        if (created) WindowRegistry::instance().show("HelpForm");
+        // New or aimed at another field, the window comes to the front: one left behind the
+        // screen would take the request out of sight.
+        WindowRegistry::instance().show("HelpForm");
     };
     help->setHidden("SolveForField", qname);
     help->setHidden("FieldName", qname);

@@ -42,9 +42,13 @@ class HelpWindowBase : public Form {
     void setHidden(const char* name, const QString& text);
 
     void formLoad() override;
+    // Enter in the value box acts as OK once the value is accepted; Esc closes as Cancel.
+    void formKeyDown(int keyCode, QWidget* focused) override;
     void formKeyPress(int& keyAscii) override;
 
   protected:
+    // Set when Esc closes the window: nothing typed is handed back.
+    bool cancelled_ = false;
     bool axleMode_ = false;
     int widthTwips_, heightTwips_;
 };

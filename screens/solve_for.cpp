@@ -53,9 +53,8 @@ struct FieldInfo {
     Variant seq = vb::Null;
 };
 
-FieldInfo InfoOfField(Form& form) {
+FieldInfo InfoOfControl(QWidget* control) {
     FieldInfo info;
-    QWidget* control = form.control(FormFieldIndex(form));
     if (!control) return info;
     info.name = control->objectName().toStdString();
     vb::SkipFailure([&] {
@@ -75,9 +74,32 @@ FieldInfo InfoOfField(Form& form) {
     return info;
 }
 
+FieldInfo InfoOfField(Form& form) {
+    return InfoOfControl(form.control(FormFieldIndex(form)));
+}
+
+
 QLabel* StatusLabel(Form& form, const Variant& label) {
     const bool second = label.toDoubleOr(0) == 2;
     return qobject_cast<QLabel*>(form.controlByName(second ? "SolveFor2" : "SolveFor"));
+}
+
+// The control whose solved value a status display shows, remembered on the display.
+constexpr const char* kSolvedControlProperty = "kvSolvedControl";
+
+// Shows the remembered solved value again, in the units in force; false when there is none.
+bool ShowSolvedAgain(Form& form, const Variant& label) {
+    QLabel* status = StatusLabel(form, label);
+    if (!status) return false;
+    const QString name = status->property(kSolvedControlProperty).toString();
+    if (name.isEmpty()) return false;
+    const FieldInfo info = InfoOfControl(form.controlByName(name));
+    const auto number =
+        DisplayedNumber(store::GetProjectValueText(info.name, vb::Null, vb::Null));
+    if (!number) return false;
+    ShowSolveForStatus(form, 2, info.description, Variant(*number), info.format, info.units,
+                       label);
+    return true;
 }
 
 struct BusyGuard {
@@ -147,6 +169,14 @@ void ShowFormSolveStatus(Form& form) {
     }
 }
 
+void ShowSolvedStatusAgain(Form& form) {
+    for (int label : {1, 2}) {
+        if (const bool* flag = FormBalancedFlag(form.screenName(), label); flag && *flag) {
+            vb::SkipFailure([&] { ShowSolvedAgain(form, Variant(label)); });
+        }
+    }
+}
+
 void SolveForSideClick(Form& form, bool& balanced) {
     BusyGuard busy;
     const FieldInfo info = InfoOfField(form);
@@ -186,6 +216,10 @@ void SolveForSideClick(Form& form, bool& balanced) {
         vb::SkipFailure([&] {
             ShowSolveForStatus(form, 2, info.description, value, info.format, info.units,
                                info.solveFor);
+            if (QLabel* status = StatusLabel(form, info.solveFor)) {
+                status->setProperty(kSolvedControlProperty,
+                                    form.control(FormFieldIndex(form))->objectName());
+            }
         });
         vb::SkipFailure([&] { RecalcOutputFields(form, "", 0); });
         balanced = true;

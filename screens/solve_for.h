@@ -35,6 +35,9 @@ void ShowSolveForStatus(Form& form, int state, const std::string& description,
                         const std::string& units, const vb::Variant& label);
 // State 0 or 1 from the screen's balanced flag(s).
 void ShowFormSolveStatus(Form& form);
+// Shows again, on each display whose equation is still balanced, the value last solved for
+// there (in the units in force): what a window that changed nothing leaves behind.
+void ShowSolvedStatusAgain(Form& form);
 // The Solve For action on the field last left on this window.
 void SolveForSideClick(Form& form, bool& balanced);
 // The same with the balanced state of the screen's equation shown on label (1 or 2).
