@@ -280,7 +280,9 @@ TEST_F(PeltisTest, AppendFieldTakesTheJetTypeCodes) {
         const std::string field = "F" + std::to_string(++n);
         EXPECT_EQ(AppendField(target, "Office", field, c.code, c.size, false, false), c.ok);
         auto d = Database::Open(target);
-        const db::FieldDef* f = FindField(d->GetTableDef("Office"), field);
+        // The definition must outlive the field pointer found in it.
+        const db::TableDef office = d->GetTableDef("Office");
+        const db::FieldDef* f = FindField(office, field);
         if (!c.ok) {
             EXPECT_FALSE(f);
             ASSERT_EQ(dialogs.calls.size(), 1u);
