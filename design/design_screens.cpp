@@ -96,9 +96,9 @@ RigidDesignScreen::RigidDesignScreen() : InputScreen(S(kRigidDesignName), S(kRig
         order << addInputRow(rows, S(f.variable), S(f.caption), f.units);
 
     QGroupBox* status = addStatusFrame(QStringLiteral("SolveFor"));
-    auto* solve = addButton(QStringLiteral("Command1"), S(kSolveForButton), [this] { solveFor(); });
+    auto* solve = addButton(S(kSolveButtonControl), S(kSolveForButton), [this] { solveFor(); });
     auto* cross =
-        addButton(QStringLiteral("Command2"), S(kCrossSectionButton), [this] { crossSection(); });
+        addButton(S(kCrossSectionButtonControl), S(kCrossSectionButton), [this] { crossSection(); });
     auto* ok = addButton(QStringLiteral("CmdClose"), S(kOkButton), [this] { unloadForm(); });
     auto* help = addDesignHelpButton();
     order << solve << cross << ok << help;
@@ -175,11 +175,11 @@ FlexibleDesignScreen::FlexibleDesignScreen()
         boxes << addInputRow(rows, S(f.variable), S(f.caption), f.units);
 
     QGroupBox* status = addStatusFrame(QStringLiteral("SolveFor"));
-    auto* layer = addButton(QStringLiteral("Command4"), S(kLayerDetermButton),
+    auto* layer = addButton(S(kLayerButtonControl), S(kLayerDetermButton),
                             [this] { showLayerDetermination(); });
-    auto* solve = addButton(QStringLiteral("Command1"), S(kSolveForButton), [this] { solveFor(); });
+    auto* solve = addButton(S(kSolveButtonControl), S(kSolveForButton), [this] { solveFor(); });
     auto* cross =
-        addButton(QStringLiteral("Command2"), S(kCrossSectionButton), [this] { crossSection(); });
+        addButton(S(kCrossSectionButtonControl), S(kCrossSectionButton), [this] { crossSection(); });
     auto* ok = addButton(QStringLiteral("cmdAction"), S(kOkButton), [this] { unloadForm(); });
     auto* help = addDesignHelpButton();
     // Po and Pt, the buttons, then the boxes from the top: Enter walks the boxes top to bottom.
@@ -268,12 +268,12 @@ CombinedDesignScreen::CombinedDesignScreen()
     QGroupBox* rigidStatus = addStatusFrame(QStringLiteral("SolveFor"));
     QGroupBox* flexStatus = addStatusFrame(QStringLiteral("SolveFor2"));
     auto* solveRigidButton =
-        addButton(QStringLiteral("Command1"), S(kSolveForButton), [this] { solveRigid(); });
+        addButton(S(kSolveButtonControl), S(kSolveForButton), [this] { solveRigid(); });
     auto* solveFlexButton =
-        addButton(QStringLiteral("Command4"), S(kSolveForButton), [this] { solveFlexible(); });
-    auto* cross = addButton(QStringLiteral("Command2"), S(kCombinedCrossSectionButton),
+        addButton(S(kFlexibleSolveButtonControl), S(kSolveForButton), [this] { solveFlexible(); });
+    auto* cross = addButton(S(kCrossSectionButtonControl), S(kCombinedCrossSectionButton),
                             [this] { crossSection(); });
-    auto* layer = addButton(QStringLiteral("Command5"), S(kCombinedLayerDetermButton),
+    auto* layer = addButton(S(kCombinedLayerButtonControl), S(kCombinedLayerDetermButton),
                             [this] { showLayerDetermination(); });
     auto* ok = addButton(QStringLiteral("cmdClose"), S(kOkButton), [this] { unloadForm(); });
     auto* help = addDesignHelpButton();

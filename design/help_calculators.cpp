@@ -87,14 +87,7 @@ void FitWindowToContents(screens::Form& form) {
         outer->invalidate();
         outer->activate();
     }
-    const QSize need = frame->size().expandedTo(frame->minimumSizeHint());
-    if (need == frame->size()) return;
-    frame->resize(need);
-    if (QMdiArea* area = frame->mdiArea()) {
-        const QSize host = area->viewport()->size();
-        frame->move(std::max(0, (host.width() - need.width()) / 2),
-                    std::max(0, (host.height() - need.height()) / 2));
-    }
+    form.fitFrameToContents();
 }
 
 void RegisterHelpCalculators() {

@@ -58,19 +58,8 @@ void InputScreen::formLoad() {
         setMinimumSize(l->totalMinimumSize().expandedTo(twips));
     }
     ScreenForm::formLoad();
-    // The frame must hold the contents: grow it where the twips size is too small for them (a
-    // larger font), centred again.
-    if (QMdiSubWindow* frame = subWindow()) {
-        const QSize need = frame->size().expandedTo(frame->minimumSizeHint());
-        if (need != frame->size()) {
-            frame->resize(need);
-            if (QMdiArea* area = frame->mdiArea()) {
-                const QSize host = area->viewport()->size();
-                frame->move(std::max(0, (host.width() - need.width()) / 2),
-                            std::max(0, (host.height() - need.height()) / 2));
-            }
-        }
-    }
+    // The frame must hold the contents where the twips size is too small for them (a larger font).
+    fitFrameToContents();
 }
 
 QGroupBox* InputScreen::addInputFrame(const QString& title, QGridLayout*& rows) {

@@ -121,18 +121,7 @@ screens::Form* CostPage::showPage(const char* name) {
     return registry.show(name);
 }
 
-void FitFrameToContents(screens::Form& form) {
-    QMdiSubWindow* frame = form.subWindow();
-    if (!frame) return;
-    const QSize need = frame->size().expandedTo(frame->minimumSizeHint());
-    if (need == frame->size()) return;
-    frame->resize(need);
-    if (QMdiArea* area = frame->mdiArea()) {
-        const QSize host = area->viewport()->size();
-        frame->move(std::max(0, (host.width() - need.width()) / 2),
-                    std::max(0, (host.height() - need.height()) / 2));
-    }
-}
+void FitFrameToContents(screens::Form& form) { form.fitFrameToContents(); }
 
 void DeleteCostRow(const QString& screenName, long row, int alternative) {
     if (!store::ProjectDatabase || !store::ProgramDatabase) return;

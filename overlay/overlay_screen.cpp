@@ -78,16 +78,7 @@ void GrowFrameToContents(screens::Form& form, int widthTwips, int heightTwips) {
                           screens::Form::twipsToPixels(heightTwips) - kFrameHeight);
         form.setMinimumSize(l->totalMinimumSize().expandedTo(twips));
     }
-    QMdiSubWindow* frame = form.subWindow();
-    if (!frame) return;
-    const QSize need = frame->size().expandedTo(frame->minimumSizeHint());
-    if (need == frame->size()) return;
-    frame->resize(need);
-    if (QMdiArea* area = frame->mdiArea()) {
-        const QSize host = area->viewport()->size();
-        frame->move(std::max(0, (host.width() - need.width()) / 2),
-                    std::max(0, (host.height() - need.height()) / 2));
-    }
+    form.fitFrameToContents();
 }
 
 }  // namespace

@@ -242,6 +242,20 @@ void Form::setSizeTwips(int widthTwips, int heightTwips) {
     }
 }
 
+bool Form::fitFrameToContents(QSize atLeast) {
+    QMdiSubWindow* frame = subWindow();
+    if (!frame) return false;
+    const QSize need = frame->size().expandedTo(atLeast).expandedTo(frame->minimumSizeHint());
+    if (need == frame->size()) return false;
+    frame->resize(need);
+    if (QMdiArea* area = frame->mdiArea()) {
+        const QSize host = area->viewport()->size();
+        frame->move(std::max(0, (host.width() - need.width()) / 2),
+                    std::max(0, (host.height() - need.height()) / 2));
+    }
+    return true;
+}
+
 QMdiSubWindow* Form::subWindow() const { return qobject_cast<QMdiSubWindow*>(parentWidget()); }
 
 bool Form::unloadForm() {

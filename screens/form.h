@@ -91,6 +91,9 @@ public:
     // Window geometry in twips (15 per pixel), centred on the main window's client area.
     void setSizeTwips(int widthTwips, int heightTwips);
     static int twipsToPixels(int twips) { return twips / 15; }
+    // Grows the frame to what its contents need (and to atLeast) and centres it again in the
+    // MDI area; never shrinks it, and nothing at all when it fits. True when it grew.
+    bool fitFrameToContents(QSize atLeast = QSize());
 
     QMdiSubWindow* subWindow() const;
     // Closes the window through its Unload handling; false when it refused.

@@ -682,20 +682,7 @@ void TabForm::formLoad() {
     setSizeTwips(9396, 4992);
     // Wide enough that every tab caption shows at the user's font size, and large enough for
     // the contents of every page.
-    if (QMdiSubWindow* frame = subWindow()) {
-        const QSize needed =
-            frame->size()
-                .expandedTo(QSize(tabs_->tabBar()->sizeHint().width() + 40, 0))  // frame, margins
-                .expandedTo(frame->minimumSizeHint());
-        if (needed != frame->size()) {
-            frame->resize(needed);
-            if (auto* area = frame->mdiArea()) {
-                const QSize host = area->viewport()->size();
-                frame->move(std::max(0, (host.width() - needed.width()) / 2),
-                            std::max(0, (host.height() - needed.height()) / 2));
-            }
-        }
-    }
+    fitFrameToContents(QSize(tabs_->tabBar()->sizeHint().width() + 40, 0));  // frame, margins
     vb::SkipFailure([&] { lists_->fillChooser(); });
     vb::SkipFailure(
         [&] { version_->setText(QString::fromStdString(VersionLabel(BuildVersion()))); });

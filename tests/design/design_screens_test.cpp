@@ -18,6 +18,10 @@
 namespace {
 
 using kv::design::InputScreen;
+using kv::design::kCrossSectionButtonControl;
+using kv::design::kFlexibleSolveButtonControl;
+using kv::design::kLayerButtonControl;
+using kv::design::kSolveButtonControl;
 using kvtest::DesignWindowTest;
 
 double ZR(double r) {
@@ -104,7 +108,7 @@ TEST_F(DesignWindowTest, RigidDesignSolvesForEachSolvableVariable) {
     for (const auto& d : kRigid) {
         SCOPED_TRACE(d.variable);
         focusField(s, d.variable);
-        press(s, "Command1");
+        press(s, kSolveButtonControl);
         EXPECT_TRUE(dialogs_.calls.empty()) << dialogs_.calls.front().text;
         dialogs_.calls.clear();
         EXPECT_TRUE(kv::screens::FormBalancedDeR);
@@ -135,7 +139,7 @@ TEST_F(DesignWindowTest, ThicknessBeyond20InchesIsStoredAsTheLimitButNotSolved) 
         *kv::calc::RigidW18(20.8, -1.645, 0.35, 650, 4000000, 3.2, 150, 1.0, 4.5, 2.5));
     enterAll(s, Entries(kRigid, "RIGE18", w18));
     focusField(s, "DEPTH");
-    press(s, "Command1");
+    press(s, kSolveButtonControl);
     ASSERT_EQ(dialogs_.Messages(),
               std::vector<std::string>{
                   "The thickness needed, 20.8 in, is outside 4 to 20 in; 20.0 in was stored."});
@@ -154,7 +158,7 @@ TEST_F(DesignWindowTest, FlexibleDesignSolvesForEachVariable) {
     for (const auto& d : kFlexible) {
         SCOPED_TRACE(d.variable);
         focusField(s, d.variable);
-        press(s, "Command1");
+        press(s, kSolveButtonControl);
         EXPECT_TRUE(dialogs_.calls.empty()) << dialogs_.calls.front().text;
         dialogs_.calls.clear();
         EXPECT_TRUE(kv::screens::FormBalancedDeF);
@@ -181,7 +185,7 @@ TEST_F(DesignWindowTest, MetricFlexibleDesignStoresEnglishValues) {
     EXPECT_TRUE(dialogs_.calls.empty()) << dialogs_.calls.front().text;
     EXPECT_NEAR(stored("RM"), 5000.0, 0.01);
     focusField(s, "SN");
-    press(s, "Command1");
+    press(s, kSolveButtonControl);
     EXPECT_TRUE(dialogs_.calls.empty()) << dialogs_.calls.front().text;
     EXPECT_NEAR(stored("SN"), 5.0, 0.01);
     EXPECT_NEAR(s->inputBox("SN")->text().toDouble(), 127.0, 0.25);
@@ -203,18 +207,18 @@ struct ServiceabilityCase {
 
 TEST_F(DesignWindowTest, SolveForChecksTheServiceabilitiesFirst) {
     const std::vector<ServiceabilityCase> cases = {
-        {"DeF", "Command1", "FLEXPO", "FLEXPT", "2.5", "2.5", false},  // Pt = Po
-        {"DeF", "Command1", "FLEXPO", "FLEXPT", "2.0", "2.5", false},  // Pt above Po
-        {"DeF", "Command1", "FLEXPO", "FLEXPT", "", "2.5", false},     // Po empty
-        {"DeF", "Command1", "FLEXPO", "FLEXPT", "4.2", "", false},     // Pt empty
-        {"DeF", "Command1", "FLEXPO", "FLEXPT", "abc", "2.5", false},  // text
-        {"DeF", "Command1", "FLEXPO", "FLEXPT", "4.2", "2.5", true},
-        {"DeR", "Command1", "RIGPO", "RIGPT", "4.5", "4.5", false},
-        {"DeR", "Command1", "RIGPO", "RIGPT", "4.5", "", false},
-        {"DeR", "Command1", "RIGPO", "RIGPT", "4.5", "2.5", true},
-        {"DeS", "Command1", "RIGPO", "RIGPT", "3", "3", false},
-        {"DeS", "Command4", "FLEXPO", "FLEXPT", "", "", false},
-        {"DeS", "Command4", "FLEXPO", "FLEXPT", "4.2", "2.5", true},
+        {"DeF", kSolveButtonControl, "FLEXPO", "FLEXPT", "2.5", "2.5", false},  // Pt = Po
+        {"DeF", kSolveButtonControl, "FLEXPO", "FLEXPT", "2.0", "2.5", false},  // Pt above Po
+        {"DeF", kSolveButtonControl, "FLEXPO", "FLEXPT", "", "2.5", false},     // Po empty
+        {"DeF", kSolveButtonControl, "FLEXPO", "FLEXPT", "4.2", "", false},     // Pt empty
+        {"DeF", kSolveButtonControl, "FLEXPO", "FLEXPT", "abc", "2.5", false},  // text
+        {"DeF", kSolveButtonControl, "FLEXPO", "FLEXPT", "4.2", "2.5", true},
+        {"DeR", kSolveButtonControl, "RIGPO", "RIGPT", "4.5", "4.5", false},
+        {"DeR", kSolveButtonControl, "RIGPO", "RIGPT", "4.5", "", false},
+        {"DeR", kSolveButtonControl, "RIGPO", "RIGPT", "4.5", "2.5", true},
+        {"DeS", kSolveButtonControl, "RIGPO", "RIGPT", "3", "3", false},
+        {"DeS", kFlexibleSolveButtonControl, "FLEXPO", "FLEXPT", "", "", false},
+        {"DeS", kFlexibleSolveButtonControl, "FLEXPO", "FLEXPT", "4.2", "2.5", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.screen) + " Po '" + c.poText.toStdString() + "' Pt '" +
@@ -280,13 +284,13 @@ TEST_F(DesignWindowTest, CombinedScreenButtonsServeTheirOwnSide) {
     // Cursor in SN: the rigid button does nothing at all.
     kv::store::SetProjectValue("SN", kv::vb::Null, kv::vb::Null, kv::vb::Null);
     focusField(s, "SN");
-    press(s, "Command1");
+    press(s, kSolveButtonControl);
     EXPECT_TRUE(dialogs_.calls.empty());
     EXPECT_EQ(shown("SN"), "");
     EXPECT_TRUE(s->statusShowsWarning("SolveFor"));
     // The flexible button solves for SN and shows it on the second display.
     focusField(s, "SN");
-    press(s, "Command4");
+    press(s, kFlexibleSolveButtonControl);
     EXPECT_TRUE(dialogs_.calls.empty()) << dialogs_.calls.front().text;
     EXPECT_NEAR(stored("SN"), 5.0, 0.01);
     EXPECT_TRUE(s->statusCaption("SolveFor2").startsWith("Structural Number\r\n"));
@@ -296,11 +300,11 @@ TEST_F(DesignWindowTest, CombinedScreenButtonsServeTheirOwnSide) {
     // Cursor in DEPTH: the reverse.
     kv::store::SetProjectValue("DEPTH", kv::vb::Null, kv::vb::Null, kv::vb::Null);
     focusField(s, "DEPTH");
-    press(s, "Command4");
+    press(s, kFlexibleSolveButtonControl);
     EXPECT_TRUE(dialogs_.calls.empty());
     EXPECT_EQ(shown("DEPTH"), "");
     focusField(s, "DEPTH");
-    press(s, "Command1");
+    press(s, kSolveButtonControl);
     EXPECT_TRUE(dialogs_.calls.empty()) << dialogs_.calls.front().text;
     EXPECT_NEAR(stored("DEPTH"), 10.0, 0.02);
     EXPECT_TRUE(s->statusCaption("SolveFor").startsWith("PCC Slab Thickness\r\n"));
@@ -308,7 +312,7 @@ TEST_F(DesignWindowTest, CombinedScreenButtonsServeTheirOwnSide) {
 
     // Each side's index reaches its own equation: reliability of the flexible side.
     focusField(s, "FLEXREL");
-    press(s, "Command4");
+    press(s, kFlexibleSolveButtonControl);
     EXPECT_NEAR(stored("FLEXREL"), 95.0, 0.05);
     EXPECT_TRUE(s->statusCaption("SolveFor2").startsWith("Flexible Reliability\r\n"));
 }
@@ -531,16 +535,16 @@ TEST_F(DesignWindowTest, ButtonsOpenTheirWindowsByNameOnceRegistered) {
     auto& registry = kv::screens::WindowRegistry::instance();
     InputScreen* s = open("DeF");
     // Not registered yet: the buttons do nothing.
-    press(s, "Command2");
-    press(s, "Command4");
+    press(s, kCrossSectionButtonControl);
+    press(s, kLayerButtonControl);
     EXPECT_EQ(registry.find("DeFCS"), nullptr);
     EXPECT_EQ(shown("SNCarry"), "SN");
     for (const char* name : {"DeRCS", "DeFCS", "DeSCS", "LayDet", "H_K", "H_SRM", "H_SN"})
         registry.registerWindow(name, [name] { return new StubWindow(name); });
 
-    press(s, "Command2");
+    press(s, kCrossSectionButtonControl);
     EXPECT_NE(registry.find("DeFCS"), nullptr);
-    press(s, "Command4");
+    press(s, kLayerButtonControl);
     EXPECT_NE(registry.find("LayDet"), nullptr);
 
     // The resilient modulus goes to its calculator with the target RM.
@@ -566,7 +570,7 @@ TEST_F(DesignWindowTest, CrossSectionCarriesTheWarningOfEachSide) {
     registry.registerWindow("DeSCS", [] { return new StubWindow("DeSCS"); });
     InputScreen* s = open("DeS");
     type(s, "FLEXREL", "90");
-    press(s, "Command2");
+    press(s, kCrossSectionButtonControl);
     EXPECT_FALSE(kv::screens::InputChangedWarning);
     EXPECT_TRUE(kv::screens::InputChangedWarning2);
     ASSERT_TRUE(registry.close("DeSCS"));
@@ -638,6 +642,29 @@ TEST_F(DesignWindowTest, EveryControlIsVisibleInsideItsWindow) {
             boxes << r;
         }
         if (dir) s->grab().save(QDir(dir).filePath(QString(name) + ".png"));
+    }
+}
+
+// The input rows the screens build in code come in the order of their Field rows' FieldOrder,
+// one box per row and none more.
+TEST_F(DesignWindowTest, InputRowsFollowTheFieldOrderOfTheProgramDatabase) {
+    for (const char* screen : {"DeR", "DeF", "DeS"}) {
+        InputScreen* s = open(screen);
+        ASSERT_NE(s, nullptr) << screen;
+        QStringList built;
+        for (int i = 0; i < s->controlCount(); ++i) {
+            QWidget* c = s->control(i);
+            if (c && s->inputBox(c->objectName()) == c) built << c->objectName();
+        }
+        QStringList data;
+        auto rs = kv::store::ProgramDatabase->OpenRecordset(
+            "SELECT Name FROM Field WHERE Screen = ? ORDER BY FieldOrder",
+            kv::db::RecordsetType::Snapshot, {kv::vb::Variant(screen)});
+        for (; !rs->Eof(); rs->MoveNext())
+            data << QString::fromStdString(rs->Field("Name").toString());
+        EXPECT_EQ(built, data) << screen;
+        kv::screens::WindowRegistry::instance().closeAll();
+        QApplication::processEvents();
     }
 }
 

@@ -218,3 +218,42 @@ TEST_F(FormTest, FieldChangedHiddenState) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FormTest, FrameGrowsToItsContentsCentredAndNeverShrinks) {
+    struct Case {
+        const char* what;
+        QSize frame;    // the frame before
+        QSize atLeast;  // asked for besides the contents
+        bool grows;
+    };
+    const Case cases[] = {
+        {"frame smaller than its contents", QSize(60, 40), QSize(), true},
+        {"frame narrower than asked", QSize(400, 300), QSize(700, 0), true},
+        {"frame that fits", QSize(400, 300), QSize(), false},
+    };
+    for (const Case& c : cases) {
+        RecordingForm* f = open("W1");
+        QMdiSubWindow* frame = f->subWindow();
+        ASSERT_NE(frame, nullptr);
+        frame->resize(c.frame);
+        frame->move(3, 4);
+        EXPECT_EQ(f->fitFrameToContents(c.atLeast), c.grows) << c.what;
+        const QSize need = c.frame.expandedTo(c.atLeast).expandedTo(frame->minimumSizeHint());
+        if (c.grows) {
+            EXPECT_EQ(frame->size(), need) << c.what;
+            const QSize host = area->viewport()->size();
+            EXPECT_EQ(frame->pos(), QPoint(std::max(0, (host.width() - need.width()) / 2),
+                                           std::max(0, (host.height() - need.height()) / 2)))
+                << c.what;
+        } else {
+            EXPECT_EQ(frame->size(), c.frame) << c.what;
+            EXPECT_EQ(frame->pos(), QPoint(3, 4)) << c.what;
+        }
+        WindowRegistry::instance().closeAll();
+        QApplication::processEvents();
+    }
+}
+
+}  // namespace
