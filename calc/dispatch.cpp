@@ -22,8 +22,8 @@ class NoScreen : public ScreenContext {
     std::optional<std::string> CurrentDim2() const override { return std::nullopt; }
 };
 
-NoScreen g_noScreen;
-ScreenContext* g_context = nullptr;
+NoScreen gNoScreen;
+ScreenContext* gContext = nullptr;
 
 // The text of the current screen's Dim2; a screen without one is an error for the caller.
 std::string CurrentDim2Text() {
@@ -165,12 +165,12 @@ const std::vector<RowEntry>& RowTable() {
 }  // namespace
 
 ScreenContext& screenContext() {
-    return g_context ? *g_context : g_noScreen;
+    return gContext ? *gContext : gNoScreen;
 }
 
 ScreenContext* SetScreenContext(ScreenContext* context) {
-    ScreenContext* previous = g_context;
-    g_context = context;
+    ScreenContext* previous = gContext;
+    gContext = context;
     return previous;
 }
 

@@ -15,7 +15,7 @@ bool EquationSolveCompleted = false;
 
 namespace {
 
-double g_solveZR = 0.0;
+double gSolveZR = 0.0;
 
 // Thrown by the checked arithmetic below; never leaves this file.
 struct MathFailure {};
@@ -423,10 +423,10 @@ SolveResult SolveRigid(int index, const RigidValues& v, sys::Clock& clock, doubl
 // ---- Store routines ----
 
 double CurrentSolveZR() {
-    return g_solveZR;
+    return gSolveZR;
 }
 void SetCurrentSolveZR(double zr) {
-    g_solveZR = zr;
+    gSolveZR = zr;
 }
 
 namespace {
@@ -446,7 +446,7 @@ StoreSolveResult RunSolve(int index, const std::array<const char*, N>& names,
             out.status = SolveStatus::MathError;
         }
         if (out.status == SolveStatus::Solved) {
-            g_solveZR = res.zr;
+            gSolveZR = res.zr;
             double value = res.value;
             if (hi > lo) value = ClampValue(value, lo, hi);
             store::SetProjectRValue(names[static_cast<std::size_t>(index) - 1], value);
@@ -493,7 +493,7 @@ StoreSolveResult SolveRigidInStore(int index, const RigidNames& n) {
 
 std::optional<double> FlexibleW18InStore(double sn, const FlexibleNames& n) {
     return Evaluated([&] {
-        return FlexibleW18(sn, g_solveZR, store::GetProjectRValue(n.s0),
+        return FlexibleW18(sn, gSolveZR, store::GetProjectRValue(n.s0),
                            store::GetProjectRValue(n.mr), store::GetProjectRValue(n.po),
                            store::GetProjectRValue(n.pt));
     });
@@ -501,7 +501,7 @@ std::optional<double> FlexibleW18InStore(double sn, const FlexibleNames& n) {
 
 std::optional<double> RigidW18InStore(double d, const RigidNames& n) {
     return Evaluated([&] {
-        return RigidW18(d, g_solveZR, store::GetProjectRValue(n.s0), store::GetProjectRValue(n.sc),
+        return RigidW18(d, gSolveZR, store::GetProjectRValue(n.s0), store::GetProjectRValue(n.sc),
                         store::GetProjectRValue(n.ec), store::GetProjectRValue(n.j),
                         store::GetProjectRValue(n.k), store::GetProjectRValue(n.cd),
                         store::GetProjectRValue(n.po), store::GetProjectRValue(n.pt));

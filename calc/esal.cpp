@@ -273,6 +273,13 @@ void AxleEsal(const TrafficInputs& in, int16_t axleCode, double loadKips, double
     flexEsal = Finite(flex * distribution);
 }
 
+AxleEsals AxleEsal(const TrafficInputs& in, int16_t axleCode, double loadKips, double repetitions,
+                   int16_t period) {
+    AxleEsals out;
+    AxleEsal(in, axleCode, loadKips, repetitions, period, out.rigid, out.flexible);
+    return out;
+}
+
 double AxleEsalFor(Pavement pavement, const TrafficInputs& in, int16_t axleCode, double loadKips,
                    double repetitions, int16_t period) {
     if (axleCode * loadKips * repetitions == 0) return 0;
@@ -319,12 +326,10 @@ void CalcVehicleESAL(double& flexTotal, double& rigidTotal) {
     const VehicleTable table = ReadVehicleTable();
     for (int i = 0; i < kVehiclePositions; ++i) {
         const int16_t code = vb::CInt(Variant(table.code[i]));
-        double rigid = 0;
-        double flex = 0;
-        AxleEsal(table.shared.traffic, code, table.load[i], table.vehicles[i],
-                 vb::CInt(Variant(table.shared.trPer)), rigid, flex);
-        flexTotal = Finite(flexTotal + flex);
-        rigidTotal = Finite(rigidTotal + rigid);
+        const AxleEsals axle = AxleEsal(table.shared.traffic, code, table.load[i],
+                                        table.vehicles[i], vb::CInt(Variant(table.shared.trPer)));
+        flexTotal = Finite(flexTotal + axle.flexible);
+        rigidTotal = Finite(rigidTotal + axle.rigid);
     }
 }
 

@@ -48,6 +48,14 @@ TrafficInputs ReadTrafficInputs();
 // The factor of the directional and lane distribution (1 unless TRFACTYPE is 2).
 double DistributionFactor(const TrafficInputs& in);
 // ESAL of one axle group for both pavements; both 0 when code x load x repetitions is 0.
+struct AxleEsals {
+    double rigid = 0.0;
+    double flexible = 0.0;
+};
+AxleEsals AxleEsal(const TrafficInputs& in, int16_t axleCode, double loadKips, double repetitions,
+                   int16_t period);
+// The same into two variables, set in turn: rigid first (so a flexible ESAL that overflows
+// leaves the rigid one set).
 void AxleEsal(const TrafficInputs& in, int16_t axleCode, double loadKips, double repetitions,
               int16_t period, double& rigidEsal, double& flexEsal);
 // The same for one pavement only: the other pavement's equation is not evaluated, so inputs

@@ -17,7 +17,7 @@ constexpr RigidNames kNewRigid{.d = "DEPTH", .w18 = "RIGE18", .r = "RIGREL", .s0
                                .po = "RIGPO", .pt = "RIGPT"};
 
 // The order is that of the named balanced flags below.
-constinit EquationBinding g_bindings[] = {
+constinit EquationBinding gBindings[] = {
     {"DeF", 1, 1, kNewFlexible},
     {"DeR", 1, 1, kNewRigid},
     {"DeS", 1, 1, kNewRigid},
@@ -52,22 +52,22 @@ constinit EquationBinding g_bindings[] = {
 
 }  // namespace
 
-bool& FormBalancedDeF = g_bindings[0].balanced;
-bool& FormBalancedDeR = g_bindings[1].balanced;
-bool& FormBalancedDeS = g_bindings[2].balanced;
-bool& FormBalancedDeS2 = g_bindings[3].balanced;
-bool& FormBalancedOvAA = g_bindings[4].balanced;
-bool& FormBalancedOvAAP = g_bindings[5].balanced;
-bool& FormBalancedOvAFP = g_bindings[6].balanced;
-bool& FormBalancedOvAP = g_bindings[7].balanced;
-bool& FormBalancedOvBP = g_bindings[8].balanced;
-bool& FormBalancedOvUP = g_bindings[9].balanced;
-bool& FormBalancedOvWT = g_bindings[10].balanced;
+bool& FormBalancedDeF = gBindings[0].balanced;
+bool& FormBalancedDeR = gBindings[1].balanced;
+bool& FormBalancedDeS = gBindings[2].balanced;
+bool& FormBalancedDeS2 = gBindings[3].balanced;
+bool& FormBalancedOvAA = gBindings[4].balanced;
+bool& FormBalancedOvAAP = gBindings[5].balanced;
+bool& FormBalancedOvAFP = gBindings[6].balanced;
+bool& FormBalancedOvAP = gBindings[7].balanced;
+bool& FormBalancedOvBP = gBindings[8].balanced;
+bool& FormBalancedOvUP = gBindings[9].balanced;
+bool& FormBalancedOvWT = gBindings[10].balanced;
 
-std::span<EquationBinding> EquationBindings() { return g_bindings; }
+std::span<EquationBinding> EquationBindings() { return gBindings; }
 
 EquationBinding* FindEquationBinding(const QString& screen, int label) {
-    for (EquationBinding& b : g_bindings) {
+    for (EquationBinding& b : gBindings) {
         if (b.label == label && screen == QLatin1String(b.screen)) return &b;
     }
     return nullptr;
@@ -76,7 +76,7 @@ EquationBinding* FindEquationBinding(const QString& screen, int label) {
 EquationBinding* EquationBindingForIndex(const QString& screen, int index) {
     EquationBinding* first = nullptr;
     EquationBinding* found = nullptr;
-    for (EquationBinding& b : g_bindings) {
+    for (EquationBinding& b : gBindings) {
         if (screen != QLatin1String(b.screen)) continue;
         if (!first || b.firstIndex < first->firstIndex) first = &b;
         if (b.firstIndex <= index && (!found || b.firstIndex > found->firstIndex)) found = &b;

@@ -25,8 +25,8 @@ void DefaultSink(std::string_view where, std::exception_ptr error) noexcept {
 #endif
 }
 
-std::atomic<FailureSink> g_failureSink{&DefaultSink};
-std::atomic<long> g_skippedFailures{0};
+std::atomic<FailureSink> gFailureSink{&DefaultSink};
+std::atomic<long> gSkippedFailures{0};
 
 // Source paths are shown from the repository root: this file's own path tells where that is.
 std::string_view RepositoryRelative(std::string_view path) {
@@ -42,12 +42,12 @@ std::string_view RepositoryRelative(std::string_view path) {
 }  // namespace
 
 FailureSink SetFailureSink(FailureSink sink) noexcept {
-    return g_failureSink.exchange(sink ? sink : &DefaultSink);
+    return gFailureSink.exchange(sink ? sink : &DefaultSink);
 }
 
 void ReportSkippedFailure(std::string_view where, std::exception_ptr error) noexcept {
-    ++g_skippedFailures;
-    g_failureSink.load()(where, error);
+    ++gSkippedFailures;
+    gFailureSink.load()(where, error);
 }
 
 void ReportSkippedFailureAt(const std::source_location& at, std::exception_ptr error) noexcept {
@@ -60,7 +60,7 @@ void ReportSkippedFailureAt(const std::source_location& at, std::exception_ptr e
     }
 }
 
-long SkippedFailureCount() noexcept { return g_skippedFailures.load(); }
+long SkippedFailureCount() noexcept { return gSkippedFailures.load(); }
 
 std::string FailureText(const std::exception_ptr& error) {
     if (!error) return "unknown";

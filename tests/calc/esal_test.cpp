@@ -123,6 +123,9 @@ TEST(AxleEsal, StandardAxleOverTwentyYears) {
     AxleEsal(Standard(), 1, 18, 1000, 1, rigid, flex);
     EXPECT_NEAR(rigid, 7305000, 1e-6);
     EXPECT_NEAR(flex, 7305000, 1e-6);
+    const AxleEsals both = AxleEsal(Standard(), 1, 18, 1000, 1);
+    EXPECT_NEAR(both.rigid, 7305000, 1e-6);
+    EXPECT_NEAR(both.flexible, 7305000, 1e-6);
 }
 
 TEST(AxleEsal, InputsThatSwitchResultsOffOrScaleThem) {
