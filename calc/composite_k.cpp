@@ -5,6 +5,7 @@
 
 #include "calc/checked_math.h"
 #include "platform/vb/convert.h"
+#include "platform/vb/skip_failure.h"
 #include "store/project_store.h"
 
 namespace kv::calc {
@@ -72,11 +73,9 @@ std::string CalcCompositeK(const CompositeKInput& input) {
     if (k) *k *= store::GetConversionFactor(vb::Variant("pci"));
     std::string text = k ? vb::Format(*k, "#,##0.0") : std::string();
     if (text.empty() && !input.fieldName.empty() && !vb::ParseNumber(input.fieldName)) {
-        try {
-            store::SetProjectRawValue(input.fieldName, vb::Null);
-        } catch (...) {
-            // the calculator passes over every failure
-        }
+        // The calculator passes over every failure.
+        vb::SkipFailure("composite k: empty the field",
+                        [&] { store::SetProjectRawValue(input.fieldName, vb::Null); });
     }
     return text;
 }

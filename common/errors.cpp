@@ -2,6 +2,7 @@
 
 #include "platform/sys/dialogs.h"
 #include "platform/vb/convert.h"
+#include "platform/vb/skip_failure.h"
 
 namespace kv::common {
 
@@ -31,7 +32,8 @@ void ShowErrorMessage(const vb::Variant& place, const vb::Variant& description,
         kv::sys::dialogs().MsgBox(ErrorMessageText(place, description, number),
                                   kv::sys::Buttons::OK, kv::sys::Icon::None, "Error");
     } catch (...) {
-        // The error box is the last resort; nothing more can be reported.
+        // The error box is the last resort; nothing more can be shown.
+        vb::ReportSkippedFailure("error message box", std::current_exception());
     }
 }
 

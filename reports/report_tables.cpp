@@ -11,6 +11,7 @@
 #include "platform/db/database.h"
 #include "platform/sys/dialogs.h"
 #include "platform/vb/convert.h"
+#include "platform/vb/skip_failure.h"
 #include "reports/report_texts.h"
 #include "screens/value_lists.h"
 #include "store/globals.h"
@@ -88,10 +89,7 @@ std::string Describe(const std::exception& e) { return e.what(); }
 
 // Undoes the transaction begun for a writer, whatever state the database is in.
 void Undo(db::Database& db) {
-    try {
-        db.Rollback();
-    } catch (...) {
-    }
+    vb::SkipFailure("roll back report table", [&] { db.Rollback(); });
 }
 
 // Runs a writer's body as one transaction: all of it is stored, or none of it. A failure shows

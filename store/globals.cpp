@@ -1,6 +1,7 @@
 #include "store/globals.h"
 
 #include "platform/sys/environment.h"
+#include "platform/vb/skip_failure.h"
 #include "store/project_files.h"
 #include "store/project_store.h"
 
@@ -44,10 +45,7 @@ namespace {
 template <typename T>
 void CloseQuietly(T& handle) {
     if (!handle) return;
-    try {
-        handle->Close();
-    } catch (...) {
-    }
+    vb::SkipFailure("close database or record set", [&] { handle->Close(); });
     handle.reset();
 }
 
