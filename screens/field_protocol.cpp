@@ -347,7 +347,7 @@ void OnFieldLostFocus(Form& form, QWidget* control) {
     const QString text = ControlText(control);
     const bool isCombo = qobject_cast<QComboBox*>(control) != nullptr;
 
-    // 1. Numeric check (also for an unchanged text).
+    // Numeric check (also for an unchanged text).
     if (!text.isEmpty() && !isCombo && !IsFreeText(tag) &&
         !vb::ParseNumber(text.toStdString()).has_value()) {
         vb::SkipFailure([&] {
@@ -361,12 +361,12 @@ void OnFieldLostFocus(Form& form, QWidget* control) {
         vb::SkipFailure([&] { GiveFocusBack(form, control); });
         return;
     }
-    // 2. Nothing typed: only the solve field is updated.
+    // Commit a changed field; an unchanged one only becomes the solve field.
     if (form.fieldChanged()) {
-        // 3.
+        // Clear the changed mark.
         vb::SkipFailure([&] { form.setFieldChanged(false); });
         store::ProjectChanged = true;
-        // 4.
+        // Find the field's row.
         bool hasRow = false;
         Variant solveFor = vb::Null;
         std::string name;
@@ -378,7 +378,7 @@ void OnFieldLostFocus(Form& form, QWidget* control) {
             }
         });
         if (hasRow) {
-            // 5. Range check.
+            // Range check.
             Variant high = vb::Null, low = vb::Null;
             std::optional<double> value;
             if (!text.isEmpty()) {
@@ -398,7 +398,7 @@ void OnFieldLostFocus(Form& form, QWidget* control) {
             } else {
                 vb::SkipFailure([&] { ClearStoredEntry(form, name); });
             }
-            // 6. Thickness note.
+            // Thickness note.
             if (value && !low.isNull() && !high.isNull() && low.toDoubleOr(-1) == 0 &&
                 high.toDoubleOr(-1) == 20 && *value < 4 && control->objectName() != "ACACPCACT" &&
                 control->objectName() != "EXISTDEPTH") {
@@ -407,7 +407,7 @@ void OnFieldLostFocus(Form& form, QWidget* control) {
                                 kTitleThicknessNote);
                 });
             }
-            // 7. Store.
+            // Store the entry: the Dim2 row on grid screens, else the scalar row.
             vb::SkipFailure([&] {
                 const Variant dim2 = FormDim2Key(form);
                 if (dim2.isNull()) {
@@ -416,7 +416,7 @@ void OnFieldLostFocus(Form& form, QWidget* control) {
                     StoreFieldValueByTag2(control, Variant(1), dim2);
                 }
             });
-            // 8. Recalculation and warning state.
+            // Recalculation and warning state.
             vb::SkipFailure([&] { RecalcOutputFields(form, tag, 0); });
             const double label = solveFor.toDoubleOr(0);
             if (label >= 1) {
@@ -428,7 +428,7 @@ void OnFieldLostFocus(Form& form, QWidget* control) {
             }
         }
     }
-    // 9.
+    // The field becomes the one Solve For works on.
     vb::SkipFailure([&] { form.setSolveForField(QString::fromStdString(tag)); });
 }
 

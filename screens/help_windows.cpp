@@ -410,12 +410,12 @@ void HelpGrid::formUnload(bool& cancel) {
     const QString formName = hidden("FormName");
     const Variant row =
         Variant(static_cast<long>(common::ValNoCommas(hidden("Dim1").toStdString())));
-    // 1. The cell is written only when the box no longer holds what it was filled with.
+    // The cell is written only when the box no longer holds what it was filled with.
     vb::SkipFailure([&] {
         if (name.empty() || textBox->text() == shownText) return;
         store::SetProjectValue(name, row, cellDim2, Variant(textBox->text().toStdString()));
     });
-    // 2. The calling grid screens recompute the row and re-read their grid.
+    // The calling grid screens recompute the row and re-read their grid.
     vb::SkipFailure([&] {
         bool listed = false;
         for (const char* c : kGridCallers) listed = listed || formName == c;
@@ -425,7 +425,7 @@ void HelpGrid::formUnload(bool& cancel) {
         RecalcOutputFields(*caller, "", static_cast<int16_t>(row.toDoubleOr(0)));
         if (Grid* grid = GridOfForm(*caller)) grid->Refresh();
     });
-    // 3. Change detection as for HelpForm.
+    // Change detection as for HelpForm.
     vb::SkipFailure([&] {
         const bool differs = visibleText().toStdString() !=
                              (HelpSavedValue1.isText() ? HelpSavedValue1.text()
@@ -433,7 +433,7 @@ void HelpGrid::formUnload(bool& cancel) {
         HandBackChange(differs, WarningSide::Both);
     });
     store::ProjectChanged = true;
-    // 5. The calling grid gets back its cell at the served column.
+    // The calling grid gets back its cell at the served column.
     const int column = static_cast<int>(common::ValNoCommas(hidden("Column").toStdString()));
     QPointer<Form> caller = WindowRegistry::instance().find(formName);
     const long r = static_cast<long>(row.toDoubleOr(0));
