@@ -222,6 +222,14 @@ double RoundW18(double w18) {
     return w18;
 }
 
+std::optional<double> FlexibleW18(const FlexibleInputs& in) {
+    return FlexibleW18(in.sn, in.zr, in.s0, in.mrPsi, in.po, in.pt);
+}
+
+std::optional<double> RigidW18(const RigidInputs& in) {
+    return RigidW18(in.d, in.zr, in.s0, in.sc, in.ec, in.j, in.k, in.cd, in.po, in.pt);
+}
+
 std::optional<double> FlexibleW18(double sn, double zr, double s0, double mr, double po,
                                   double pt) {
     try {
@@ -493,18 +501,27 @@ StoreSolveResult SolveRigidInStore(int index, const RigidNames& n) {
 
 std::optional<double> FlexibleW18InStore(double sn, const FlexibleNames& n) {
     return Evaluated([&] {
-        return FlexibleW18(sn, gSolveZR, store::GetProjectRValue(n.s0),
-                           store::GetProjectRValue(n.mr), store::GetProjectRValue(n.po),
-                           store::GetProjectRValue(n.pt));
+        return FlexibleW18({.sn = sn,
+                            .zr = gSolveZR,
+                            .s0 = store::GetProjectRValue(n.s0),
+                            .mrPsi = store::GetProjectRValue(n.mr),
+                            .po = store::GetProjectRValue(n.po),
+                            .pt = store::GetProjectRValue(n.pt)});
     });
 }
 
 std::optional<double> RigidW18InStore(double d, const RigidNames& n) {
     return Evaluated([&] {
-        return RigidW18(d, gSolveZR, store::GetProjectRValue(n.s0), store::GetProjectRValue(n.sc),
-                        store::GetProjectRValue(n.ec), store::GetProjectRValue(n.j),
-                        store::GetProjectRValue(n.k), store::GetProjectRValue(n.cd),
-                        store::GetProjectRValue(n.po), store::GetProjectRValue(n.pt));
+        return RigidW18({.d = d,
+                         .zr = gSolveZR,
+                         .s0 = store::GetProjectRValue(n.s0),
+                         .sc = store::GetProjectRValue(n.sc),
+                         .ec = store::GetProjectRValue(n.ec),
+                         .j = store::GetProjectRValue(n.j),
+                         .k = store::GetProjectRValue(n.k),
+                         .cd = store::GetProjectRValue(n.cd),
+                         .po = store::GetProjectRValue(n.po),
+                         .pt = store::GetProjectRValue(n.pt)});
     });
 }
 

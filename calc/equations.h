@@ -41,9 +41,20 @@ using RigidValues = std::array<double, 11>;
 // W18 above 100 rounded to whole hundreds (a remainder of 51 or more rounds up).
 double RoundW18(double w18);
 
+// Inputs of each equation's W18, by name: mrPsi the soil resilient modulus, sc the modulus of
+// rupture, ec the concrete's elastic modulus (psi), k in pci.
+struct FlexibleInputs {
+    double sn, zr, s0, mrPsi, po, pt;
+};
+struct RigidInputs {
+    double d, zr, s0, sc, ec, j, k, cd, po, pt;
+};
+
 // W18 of the flexible equation at structural number sn; nullopt when it cannot be computed.
+std::optional<double> FlexibleW18(const FlexibleInputs& in);
 std::optional<double> FlexibleW18(double sn, double zr, double s0, double mr, double po, double pt);
 // W18 of the rigid equation at slab thickness d; nullopt when it cannot be computed.
+std::optional<double> RigidW18(const RigidInputs& in);
 std::optional<double> RigidW18(double d, double zr, double s0, double sc, double ec, double j,
                                double k, double cd, double po, double pt);
 

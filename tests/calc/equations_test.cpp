@@ -542,6 +542,19 @@ class StoreSolveStatus : public ::testing::Test {
     sys::Clock* previousClock_ = nullptr;
 };
 
+TEST(NamedInputs, FlexibleWorkedExampleAndRefusals) {
+    // Worked example: SN 5 at 95 % reliability carries 2,838,600 ESAL.
+    EXPECT_DOUBLE_EQ(*FlexibleW18({.sn = 5, .zr = ZR(95), .s0 = 0.45, .mrPsi = 5000, .po = 4.2,
+                                   .pt = 2.5}),
+                     2838600);
+    EXPECT_FALSE(FlexibleW18({.sn = 5, .zr = ZR(95), .s0 = 0.45, .mrPsi = 5000, .po = 2.5,
+                              .pt = 2.5})
+                     .has_value());
+    EXPECT_FALSE(RigidW18({.d = 2, .zr = ZR(95), .s0 = 0.35, .sc = 650, .ec = 4e6, .j = 3.2,
+                           .k = 500, .cd = 1, .po = 4.5, .pt = 2.5})
+                     .has_value());
+}
+
 TEST_F(StoreSolveStatus, EachOutcomeIsAStatusAndNothingIsShown) {
     struct Case {
         const char* what;
