@@ -33,8 +33,9 @@ struct Work {
                 const std::string name = "VAR" + std::to_string(n);
                 make->Execute("INSERT INTO Project (Name, RValue) VALUES (?, ?)", {name, n * 1.5});
                 for (int row = 1; row <= 4; ++row)
-                    make->Execute("INSERT INTO Project (Name, Dim1, Dim2, SValue) VALUES (?, ?, ?, ?)",
-                                  {name, row, row % 2 ? Null : Variant(1), "text"});
+                    make->Execute(
+                        "INSERT INTO Project (Name, Dim1, Dim2, SValue) VALUES (?, ?, ?, ?)",
+                        {name, row, row % 2 ? Null : Variant(1), "text"});
             }
             make->CommitTrans();
         }

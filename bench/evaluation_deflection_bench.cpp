@@ -45,8 +45,10 @@ class FullDeflectionGrids {
         kv::store::MetricFlag = 0;
         kv::screens::InstallScreenContext();
         for (const auto& [name, value] : {std::pair<const char*, const char*>{"EXISTDEPTH", "10"},
-                                          {"POISSON", "0.15"}, {"RADIUS", "5.9"},
-                                          {"NDTRMC", "0.33"}, {"NDTR", "36"}}) {
+                                          {"POISSON", "0.15"},
+                                          {"RADIUS", "5.9"},
+                                          {"NDTRMC", "0.33"},
+                                          {"NDTR", "36"}}) {
             kv::store::SetProjectValue(name, Null, Null, Variant(value));
         }
         kv::store::SetProjectValue("EXISTLT", Variant(1), Null, Variant(4));

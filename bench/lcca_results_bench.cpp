@@ -87,8 +87,8 @@ void BM_HistogramWindow100Years(benchmark::State& state) {
     Fixture f;
     auto& registry = kv::screens::WindowRegistry::instance();
     for (auto _ : state) {
-        auto* window = qobject_cast<kv::lcca::HistogramWindow*>(
-            registry.show(kv::lcca::kHistogramName));
+        auto* window =
+            qobject_cast<kv::lcca::HistogramWindow*>(registry.show(kv::lcca::kHistogramName));
         if (window) window->repaint();
         QApplication::processEvents();
         state.PauseTiming();

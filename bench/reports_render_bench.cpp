@@ -26,8 +26,8 @@ namespace fs = std::filesystem;
 using kv::vb::Null;
 using kv::vb::Variant;
 
-const char* const kCodes[] = {"DeF",  "DeR",  "OvAA", "OvAAP", "OvAFP", "OvAP", "OvBP", "OvUP",
-                              "OvUP_Part", "OvWT", "TrAx", "TrVe", "TrTr", "LCA1", "LCA2"};
+const char* const kCodes[] = {"DeF",       "DeR",  "OvAA", "OvAAP", "OvAFP", "OvAP", "OvBP", "OvUP",
+                              "OvUP_Part", "OvWT", "TrAx", "TrVe",  "TrTr",  "LCA1", "LCA2"};
 
 QGuiApplication& App() {
     static int argc = 1;
@@ -54,18 +54,21 @@ class WrittenReports {
         kv::store::NewProject();
         auto& project = *kv::store::ProjectDatabase;
         for (int i = 1; i <= 49; ++i) {
-            for (const auto& [name, value] :
-                 {std::pair<const char*, Variant>{"AxleType", "Tandem"}, {"AxleWeight", 30.0 + i},
-                  {"NumOfAxles", 100 + i}}) {
-                project.Execute("UPDATE Project SET RValue = ?, SValue = ? WHERE Name = ? AND "
-                                "Dim1 = ? AND Dim2 IS NULL",
-                                {value.isText() ? Null : value, Variant(value.toString()),
-                                 Variant(name), Variant(i)});
+            for (const auto& [name, value] : {std::pair<const char*, Variant>{"AxleType", "Tandem"},
+                                              {"AxleWeight", 30.0 + i},
+                                              {"NumOfAxles", 100 + i}}) {
+                project.Execute(
+                    "UPDATE Project SET RValue = ?, SValue = ? WHERE Name = ? AND "
+                    "Dim1 = ? AND Dim2 IS NULL",
+                    {value.isText() ? Null : value, Variant(value.toString()), Variant(name),
+                     Variant(i)});
             }
         }
         for (const auto& [name, value] : {std::pair<const char*, const char*>{"Agency", "MDOT"},
-                                          {"DEPTH", "10.25"}, {"RIGE18", "12,500,000"},
-                                          {"K", "150"}, {"SN", "5.1"}})
+                                          {"DEPTH", "10.25"},
+                                          {"RIGE18", "12,500,000"},
+                                          {"K", "150"},
+                                          {"SN", "5.1"}})
             kv::store::SetProjectValue(name, Null, Null, value);
         report_ = kv::db::Database::Open((dir_.path() / "DataBase" / "Karvel.mdb").string());
         bool support = false;
@@ -86,7 +89,9 @@ class WrittenReports {
         kv::store::ReleaseWorkFileLock();
         kv::store::ResetGlobals();
     }
-    std::string path(const std::string& relative) const { return (dir_.path() / relative).string(); }
+    std::string path(const std::string& relative) const {
+        return (dir_.path() / relative).string();
+    }
     kv::db::Database& report() { return *report_; }
 
   private:
@@ -121,8 +126,9 @@ void BM_ExportEveryReportToRtf(benchmark::State& state) {
         kv::reports::ShowAccessWindow(app.get(), false);
         kv::reports::OpenAccessDatabase(app.get(), reports.path("DataBase/Karvel.mdb"));
         for (const char* code : kCodes) {
-            kv::reports::ExportAccessReportRtf(app.get(), std::string(code) + "_Export",
-                                               reports.path("ExportDt/" + std::string(code) + ".rtf"));
+            kv::reports::ExportAccessReportRtf(
+                app.get(), std::string(code) + "_Export",
+                reports.path("ExportDt/" + std::string(code) + ".rtf"));
         }
         kv::reports::CloseAccessApplication(app, true);
     }

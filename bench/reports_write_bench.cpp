@@ -37,8 +37,7 @@ class FilledProject {
                             {Variant(name), d1, d2});
             project.Execute(
                 "INSERT INTO Project (Name, Dim1, Dim2, RValue, SValue) VALUES (?, ?, ?, ?, ?)",
-                {Variant(name), d1, d2, value.isText() ? Null : value,
-                 Variant(value.toString())});
+                {Variant(name), d1, d2, value.isText() ? Null : value, Variant(value.toString())});
         };
         // Every field of every one-row table names the variable it copies.
         for (const std::string& table : report_->TableNames()) {
@@ -46,16 +45,16 @@ class FilledProject {
                 if (f.type == kv::db::FieldType::Double) add(f.name, Null, Null, 12.5);
             }
         }
-        for (const char* name : {"Agency", "Company", "Contractor", "JobNumber", "Location",
-                                 "Engineer"})
+        for (const char* name :
+             {"Agency", "Company", "Contractor", "JobNumber", "Location", "Engineer"})
             add(name, Null, Null, "Interstate 94, mile 12 to 19");
         add("TRFACTYPE", Null, Null, 2);
         add("TRWAY", Null, Null, 2);
         for (int n = 51; n <= 70; ++n) add("AT" + std::to_string(n), Null, Null, 2);
         for (int i = 1; i <= 6; ++i) {
             add("LDLayerMat", i, Null, "Asphalt Concrete");
-            for (const char* name : {"LDLayerNumber", "LDLayerCoef", "LDDrainCoef",
-                                     "LDLayerThick", "LDLayerStructNo", "LDAdditThick"})
+            for (const char* name : {"LDLayerNumber", "LDLayerCoef", "LDDrainCoef", "LDLayerThick",
+                                     "LDLayerStructNo", "LDAdditThick"})
                 add(name, i, Null, 0.44);
         }
         for (int i = 1; i <= 50; ++i) {

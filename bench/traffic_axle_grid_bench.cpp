@@ -38,10 +38,15 @@ class FullAxleGrid {
         kv::store::OpenProgramDatabases(dir_.str());
         kv::store::NewProject();
         kv::store::MetricFlag = 0;
-        for (const auto& [name, value] :
-             {std::pair<const char*, const char*>{"TRAFFICDEPTH", "9"}, {"TRAFFICSN", "5"},
-              {"PT", "2.5"}, {"LIFE", "20"}, {"GROWTHRATE", "4"}, {"TRFACTYPE", "2"},
-              {"TRWAY", "2"}, {"TRLANDIS", "90"}, {"TRDIRDIS", "50"}}) {
+        for (const auto& [name, value] : {std::pair<const char*, const char*>{"TRAFFICDEPTH", "9"},
+                                          {"TRAFFICSN", "5"},
+                                          {"PT", "2.5"},
+                                          {"LIFE", "20"},
+                                          {"GROWTHRATE", "4"},
+                                          {"TRFACTYPE", "2"},
+                                          {"TRWAY", "2"},
+                                          {"TRLANDIS", "90"},
+                                          {"TRDIRDIS", "50"}}) {
             kv::store::SetProjectValue(name, Null, Null, Variant(value));
         }
         kv::store::SetProjectRValue("TrPer", 1);

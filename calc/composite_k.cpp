@@ -31,8 +31,7 @@ void Step(double& k, const std::function<double()>& next) {
 
 }  // namespace
 
-std::optional<double> CompositeKValue(double mrsg, double mrsb, double sbd, double sgd,
-                                      double ls) {
+std::optional<double> CompositeKValue(double mrsg, double mrsb, double sbd, double sgd, double ls) {
     if (mrsg == 0) return std::nullopt;
     double k = mrsg / 19.4;
     if (mrsb != 0 && sbd != 0) {
@@ -67,9 +66,9 @@ std::string CalcCompositeK(const CompositeKInput& input) {
     auto english = [](const std::string& text, const char* unit) {
         return BoxValue(text) / store::GetConversionFactor(vb::Variant(unit));
     };
-    std::optional<double> k = CompositeKValue(english(input.mrsg, "psi"), english(input.mrsb, "psi"),
-                                              english(input.sbd, "in"), english(input.sgd, "ft"),
-                                              BoxValue(input.ls));
+    std::optional<double> k =
+        CompositeKValue(english(input.mrsg, "psi"), english(input.mrsb, "psi"),
+                        english(input.sbd, "in"), english(input.sgd, "ft"), BoxValue(input.ls));
     if (k) *k *= store::GetConversionFactor(vb::Variant("pci"));
     std::string text = k ? vb::Format(*k, "#,##0.0") : std::string();
     if (text.empty() && !input.fieldName.empty() && !vb::ParseNumber(input.fieldName)) {

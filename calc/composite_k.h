@@ -8,11 +8,11 @@ namespace kv::calc {
 // The calculator's boxes as texts (an empty or unreadable text counts as 0), in the unit system
 // in force: psi, in and ft, or MPa, mm and m.
 struct CompositeKInput {
-    std::string mrsg;  // resilient modulus of the subgrade
-    std::string mrsb;  // resilient modulus of the subbase
-    std::string sbd;   // subbase thickness
-    std::string sgd;   // depth to a rigid foundation
-    std::string ls;    // loss of support, 0 .. 3
+    std::string mrsg;       // resilient modulus of the subgrade
+    std::string mrsb;       // resilient modulus of the subbase
+    std::string sbd;        // subbase thickness
+    std::string sgd;        // depth to a rigid foundation
+    std::string ls;         // loss of support, 0 .. 3
     std::string fieldName;  // the project variable the calculator works for
 };
 

@@ -15,7 +15,7 @@ using vb::Variant;
 // What the calculations need of the current screen: the text of its hidden Dim2 box
 // (nullopt when the current screen has no such box).
 class ScreenContext {
-public:
+  public:
     virtual ~ScreenContext() = default;
     virtual std::optional<std::string> CurrentDim2() const = 0;
 };

@@ -441,7 +441,8 @@ namespace {
 
 template <std::size_t N>
 StoreSolveResult RunSolve(int index, const std::array<const char*, N>& names,
-                          SolveResult (*solve)(int, const std::array<double, N>&, sys::Clock&, double),
+                          SolveResult (*solve)(int, const std::array<double, N>&, sys::Clock&,
+                                               double),
                           double lo, double hi) {
     EquationSolveCompleted = false;
     StoreSolveResult out;
@@ -472,8 +473,7 @@ StoreSolveResult RunSolve(int index, const std::array<const char*, N>& names,
     } catch (const std::exception&) {
         out.status = SolveStatus::MathError;
     }
-    EquationSolveCompleted =
-        out.status == SolveStatus::Solved || out.status == SolveStatus::NoCase;
+    EquationSolveCompleted = out.status == SolveStatus::Solved || out.status == SolveStatus::NoCase;
     return out;
 }
 

@@ -5,20 +5,22 @@
 #include <QBrush>
 #include <QChart>
 #include <QChartView>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QLegend>
 #include <QLineSeries>
 #include <QPainter>
 #include <QPixmap>
-#include <QValueAxis>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QVBoxLayout>
+#include <QValueAxis>
 
 namespace kv::crosssection {
 
 namespace {
 
-QColor ToColor(Rgb c) { return QColor(c.r, c.g, c.b); }
+QColor ToColor(Rgb c) {
+    return QColor(c.r, c.g, c.b);
+}
 
 // Stripes and grids as a small tile of the fore colour on the back colour.
 QBrush BrushOf(const BandFill& fill) {
@@ -74,7 +76,9 @@ ChartControl::ChartControl(std::vector<BandFill> fills, bool legendLeft, QWidget
     redraw();
 }
 
-QChart* ChartControl::qchart() const { return view_->chart(); }
+QChart* ChartControl::qchart() const {
+    return view_->chart();
+}
 
 QVector<ChartControl::Band> ChartControl::bands() const {
     QVector<Band> out;

@@ -13,7 +13,7 @@ namespace kv::crosssection {
 
 class ChartControl : public QWidget {
     Q_OBJECT
-public:
+  public:
     ChartControl(std::vector<BandFill> fills, bool legendLeft, QWidget* parent = nullptr);
 
     // The chart object the plot routines fill; the view redraws when a plot has finished.
@@ -31,7 +31,7 @@ public:
     QVector<Band> bands() const;
     QChart* qchart() const;
 
-private:
+  private:
     void fillLegend();
 
     ChartModel model_;

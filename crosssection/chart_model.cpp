@@ -43,7 +43,9 @@ void ChartModel::setSeriesColor(int series, Rgb color) {
     if (series >= 1) colors_[series] = color;
 }
 
-void ChartModel::restoreSeriesFill(int series) { colors_.erase(series); }
+void ChartModel::restoreSeriesFill(int series) {
+    colors_.erase(series);
+}
 
 double ChartModel::numberOf(const Cell& cell) {
     if (const int* i = std::get_if<int>(&cell)) return *i;

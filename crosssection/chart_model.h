@@ -27,15 +27,21 @@ struct BandFill {
     Rgb back;
     bool operator==(const BandFill&) const = default;
 };
-inline BandFill Solid(Rgb c) { return {FillStyle::Solid, c, c}; }
-inline BandFill Stripes(Rgb fore, Rgb back) { return {FillStyle::Stripes, fore, back}; }
-inline BandFill Grid(Rgb fore, Rgb back) { return {FillStyle::Grid, fore, back}; }
+inline BandFill Solid(Rgb c) {
+    return {FillStyle::Solid, c, c};
+}
+inline BandFill Stripes(Rgb fore, Rgb back) {
+    return {FillStyle::Stripes, fore, back};
+}
+inline BandFill Grid(Rgb fore, Rgb back) {
+    return {FillStyle::Grid, fore, back};
+}
 
 // Empty, text, integer or double, stored as given.
 using Cell = std::variant<std::monostate, std::string, int, double>;
 
 class ChartModel {
-public:
+  public:
     // The template: band fills bottom up; every band's row starts blank (" ", 0, 0).
     explicit ChartModel(std::vector<BandFill> fills = {});
 
@@ -68,7 +74,7 @@ public:
         if (changed_) changed_();
     }
 
-private:
+  private:
     std::vector<BandFill> fills_;
     std::map<int, Rgb> colors_;
     std::map<std::pair<int, int>, Cell> cells_;

@@ -45,7 +45,7 @@ std::string LayerText(const std::string& name, int layer) {
 
 // The plot's steps, each skipped on failure; the pointer is busy for the plot's lifetime.
 class Plot {
-public:
+  public:
     explicit Plot(ChartModel& chart, const char* title) : chart_(chart), units_(CurrentUnits()) {
         vb::SkipFailure([] { sys::busyPointer().SetBusy(true); });
         vb::SkipFailure([&] {
@@ -114,7 +114,7 @@ public:
         });
     }
 
-private:
+  private:
     ChartModel& chart_;
     Units units_;
 };
@@ -220,8 +220,8 @@ void PlotRigidCrossSection(ChartModel& chart, const std::string& screenCode, dou
     vb::SkipFailure([&] { slab = Thickness("DEPTH"); });
     const double total = slab + base;
     const bool combined = screenCode != "DeR";
-    plot.label(combined ? kCombinedName : kRigidName,
-               combined ? kRigidLabelCombined : kTotalLabel, kTotalPrefixDesign, total);
+    plot.label(combined ? kCombinedName : kRigidName, combined ? kRigidLabelCombined : kTotalLabel,
+               kTotalPrefixDesign, total);
     plot.subgrade(2, kSubgrade, total > 0);
     if (base != 0)
         plot.band(3, kBaseCaption, base);
@@ -257,10 +257,10 @@ void PlotACOverlayACCrossSection(ChartModel& chart) {
 }
 
 void PlotBondedOverlayCrossSection(ChartModel& chart) {
-    ScalarOverlay(chart, kBondedTitle, kExistingSubbaseSubgrade,
-                  {{3, "Existing PCC Thickness", "EXISTDEPTH"},
-                   {4, "Bonded PCC Thickness  ", "BOLDEPTH"}},
-                  false, kBondedName);
+    ScalarOverlay(
+        chart, kBondedTitle, kExistingSubbaseSubgrade,
+        {{3, "Existing PCC Thickness", "EXISTDEPTH"}, {4, "Bonded PCC Thickness  ", "BOLDEPTH"}},
+        false, kBondedName);
 }
 
 void PlotUnbondedOverlayCrossSection(ChartModel& chart) {
@@ -315,8 +315,12 @@ void GetFlexibleTotalThickness(double& total) {
     for (int layer = 1; layer <= 6; ++layer) total += Thickness("LDLayerThick", vb::Variant(layer));
 }
 
-void GetRigidTotalThickness(double& total) { total = Thickness("DEPTH") + Thickness("SBD"); }
+void GetRigidTotalThickness(double& total) {
+    total = Thickness("DEPTH") + Thickness("SBD");
+}
 
-int CentreOffsetTwips(int outerTwips, int innerTwips) { return (outerTwips - innerTwips) / 2; }
+int CentreOffsetTwips(int outerTwips, int innerTwips) {
+    return (outerTwips - innerTwips) / 2;
+}
 
 }  // namespace kv::crosssection

@@ -39,13 +39,13 @@ std::vector<BandFill> RigidFills() {
     return {Stripes(kBlack, kOrange), Solid(kOrange), Solid({151, 150, 150}), Solid(kWhite)};
 }
 std::vector<BandFill> FlexibleFills() {
-    return {Stripes(kBlack, kOrange), Solid({255, 102, 0}), Solid({128, 0, 0}),
-            Solid({255, 204, 0}),     Solid({153, 51, 0}),  Solid(kOrange),
-            Solid(kBlack),            Solid(kWhite)};
+    return {
+        Stripes(kBlack, kOrange), Solid({255, 102, 0}), Solid({128, 0, 0}), Solid({255, 204, 0}),
+        Solid({153, 51, 0}),      Solid(kOrange),       Solid(kBlack),      Solid(kWhite)};
 }
 std::vector<BandFill> ExistingLayerFills() {
-    return {Stripes(kBlack, kOrange), Solid({128, 0, 0}),  Solid({255, 102, 0}),
-            Solid({153, 51, 0}),      Solid({255, 204, 0}), Solid(kOrange),
+    return {Stripes(kBlack, kOrange), Solid({128, 0, 0}),    Solid({255, 102, 0}),
+            Solid({153, 51, 0}),      Solid({255, 204, 0}),  Solid(kOrange),
             Grid(kWhite, kBlack),     Solid({192, 192, 192})};
 }
 
@@ -63,8 +63,8 @@ std::vector<BandFill> FillsOf(const QString& window, const QString& chart) {
         return {Stripes(kBlack, kOrange), Solid(kOrange), Stripes(kWhite, {150, 150, 150}),
                 Solid(kBlack)};
     if (window == kBondedName)
-        return {Stripes(kBlack, kOrange), Stripes(kWhite, {128, 128, 128}),
-                Solid({192, 192, 192}), Solid(kWhite)};
+        return {Stripes(kBlack, kOrange), Stripes(kWhite, {128, 128, 128}), Solid({192, 192, 192}),
+                Solid(kWhite)};
     if (window == kUnbondedName)
         return {Stripes(kBlack, kOrange), Stripes(kWhite, {128, 128, 128}), Solid(kBlack),
                 Solid({192, 192, 192})};
@@ -73,29 +73,77 @@ std::vector<BandFill> FillsOf(const QString& window, const QString& chart) {
 
 const std::vector<WindowSpec>& Specs() {
     static const std::vector<WindowSpec> specs = {
-        {kFlexibleName, 7035, 6840, {{"Chart1", {0, 15, 6900, 5940}}},
-         {{kTotalLabel, {900, 6000, 3975, 315}}}, {5700, 6000, 1170, 420}, true},
-        {kRigidName, 7035, 6840, {{"Chart1", {0, 0, 6915, 5880}}},
-         {{kTotalLabel, {360, 6000, 4875, 315}}}, {5700, 5940, 1170, 420}, true},
-        {kCombinedName, 10455, 6780,
+        {kFlexibleName,
+         7035,
+         6840,
+         {{"Chart1", {0, 15, 6900, 5940}}},
+         {{kTotalLabel, {900, 6000, 3975, 315}}},
+         {5700, 6000, 1170, 420},
+         true},
+        {kRigidName,
+         7035,
+         6840,
+         {{"Chart1", {0, 0, 6915, 5880}}},
+         {{kTotalLabel, {360, 6000, 4875, 315}}},
+         {5700, 5940, 1170, 420},
+         true},
+        {kCombinedName,
+         10455,
+         6780,
          {{"Chart2", {0, 0, 5055, 5940}}, {"Chart1", {5160, 0, 5100, 5940}}},
          {{kRigidLabelCombined, {1260, 5940, 3675, 315}},
           {kFlexibleLabelCombined, {5100, 5940, 3675, 315}}},
-         {9060, 5940, 1170, 420}, false},
-        {kACOnACName, 7035, 6735, {{"Chart1", {0, -45, 6900, 5880}}},
-         {{kTotalLabel, {315, 5940, 4875, 315}}}, {5595, 5880, 1230, 420}, true},
-        {kACOnACPCCName, 7035, 6840, {{"Chart1", {60, 60, 6900, 5790}}},
-         {{kTotalLabel, {420, 6000, 4875, 315}}}, {5700, 5940, 1170, 420}, true},
-        {kACOnFracturedName, 7035, 6840, {{"Chart1", {0, 60, 6900, 5790}}},
-         {{kTotalLabel, {300, 5940, 4875, 315}}}, {5700, 5940, 1170, 420}, true},
-        {kACOnPCCName, 7035, 6840, {{"Chart1", {0, 60, 6900, 5790}}},
-         {{kTotalLabel, {300, 5940, 4875, 315}}}, {5700, 5940, 1170, 420}, true},
-        {kBondedName, 7035, 6840, {{"Chart1", {0, 60, 6900, 5790}}},
-         {{kTotalLabel, {240, 5940, 4875, 315}}}, {5700, 5940, 1170, 420}, true},
-        {kUnbondedName, 7035, 6840, {{"Chart1", {0, 60, 6900, 5790}}},
-         {{kTotalLabel, {240, 5940, 4875, 315}}}, {5640, 5940, 1170, 420}, true},
-        {kWhitetoppingName, 7035, 6840, {{"Chart1", {0, 0, 6900, 5880}}},
-         {{kTotalLabel, {300, 5940, 4875, 315}}}, {5640, 5940, 1170, 420}, true},
+         {9060, 5940, 1170, 420},
+         false},
+        {kACOnACName,
+         7035,
+         6735,
+         {{"Chart1", {0, -45, 6900, 5880}}},
+         {{kTotalLabel, {315, 5940, 4875, 315}}},
+         {5595, 5880, 1230, 420},
+         true},
+        {kACOnACPCCName,
+         7035,
+         6840,
+         {{"Chart1", {60, 60, 6900, 5790}}},
+         {{kTotalLabel, {420, 6000, 4875, 315}}},
+         {5700, 5940, 1170, 420},
+         true},
+        {kACOnFracturedName,
+         7035,
+         6840,
+         {{"Chart1", {0, 60, 6900, 5790}}},
+         {{kTotalLabel, {300, 5940, 4875, 315}}},
+         {5700, 5940, 1170, 420},
+         true},
+        {kACOnPCCName,
+         7035,
+         6840,
+         {{"Chart1", {0, 60, 6900, 5790}}},
+         {{kTotalLabel, {300, 5940, 4875, 315}}},
+         {5700, 5940, 1170, 420},
+         true},
+        {kBondedName,
+         7035,
+         6840,
+         {{"Chart1", {0, 60, 6900, 5790}}},
+         {{kTotalLabel, {240, 5940, 4875, 315}}},
+         {5700, 5940, 1170, 420},
+         true},
+        {kUnbondedName,
+         7035,
+         6840,
+         {{"Chart1", {0, 60, 6900, 5790}}},
+         {{kTotalLabel, {240, 5940, 4875, 315}}},
+         {5640, 5940, 1170, 420},
+         true},
+        {kWhitetoppingName,
+         7035,
+         6840,
+         {{"Chart1", {0, 0, 6900, 5880}}},
+         {{kTotalLabel, {300, 5940, 4875, 315}}},
+         {5640, 5940, 1170, 420},
+         true},
     };
     return specs;
 }
@@ -130,8 +178,8 @@ CrossSectionWindow::CrossSectionWindow(const QString& windowName) : Form(windowN
         addControl(chart, c.name);
     }
     for (const Placed& l : spec->labels) {
-        auto* label = new QLabel(windowName == kCombinedName ? QStringLiteral("Label1") : QString(),
-                                 this);
+        auto* label =
+            new QLabel(windowName == kCombinedName ? QStringLiteral("Label1") : QString(), this);
         label->setGeometry(Pixels(l.twips));
         addControl(label, l.name);
     }
@@ -168,7 +216,9 @@ void CrossSectionWindow::formLoad() {
     if (spec->busyPointer) sys::busyPointer().SetBusy(false);
 }
 
-void CrossSectionWindow::draw() { DrawCrossSection(*this); }
+void CrossSectionWindow::draw() {
+    DrawCrossSection(*this);
+}
 
 void DrawCrossSection(screens::Form& window) {
     const QString name = window.windowName();

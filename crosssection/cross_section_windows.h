@@ -18,7 +18,7 @@ class ChartControl;
 
 class CrossSectionWindow : public screens::Form {
     Q_OBJECT
-public:
+  public:
     explicit CrossSectionWindow(const QString& windowName);
 
     void formLoad() override;

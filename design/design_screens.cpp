@@ -12,11 +12,11 @@
 #include "design/field_help.h"
 #include "design/help_calculators.h"
 #include "platform/sys/environment.h"
+#include "platform/vb/skip_failure.h"
 #include "screens/engine_state.h"
 #include "screens/solve_for.h"
 #include "screens/window_registry.h"
 #include "store/project_store.h"
-#include "platform/vb/skip_failure.h"
 
 namespace kv::design {
 
@@ -97,8 +97,8 @@ RigidDesignScreen::RigidDesignScreen() : InputScreen(S(kRigidDesignName), S(kRig
 
     QGroupBox* status = addStatusFrame(QStringLiteral("SolveFor"));
     auto* solve = addButton(S(kSolveButtonControl), S(kSolveForButton), [this] { solveFor(); });
-    auto* cross =
-        addButton(S(kCrossSectionButtonControl), S(kCrossSectionButton), [this] { crossSection(); });
+    auto* cross = addButton(S(kCrossSectionButtonControl), S(kCrossSectionButton),
+                            [this] { crossSection(); });
     auto* ok = addButton(QStringLiteral("CmdClose"), S(kOkButton), [this] { unloadForm(); });
     auto* help = addDesignHelpButton();
     order << solve << cross << ok << help;
@@ -178,8 +178,8 @@ FlexibleDesignScreen::FlexibleDesignScreen()
     auto* layer = addButton(S(kLayerButtonControl), S(kLayerDetermButton),
                             [this] { showLayerDetermination(); });
     auto* solve = addButton(S(kSolveButtonControl), S(kSolveForButton), [this] { solveFor(); });
-    auto* cross =
-        addButton(S(kCrossSectionButtonControl), S(kCrossSectionButton), [this] { crossSection(); });
+    auto* cross = addButton(S(kCrossSectionButtonControl), S(kCrossSectionButton),
+                            [this] { crossSection(); });
     auto* ok = addButton(QStringLiteral("cmdAction"), S(kOkButton), [this] { unloadForm(); });
     auto* help = addDesignHelpButton();
     // Po and Pt, the buttons, then the boxes from the top: Enter walks the boxes top to bottom.

@@ -18,11 +18,11 @@ inline constexpr const char* kResilientModulusHelpName = "H_SRM";
 inline constexpr const char* kStructuralNumberHelpName = "H_SN";
 
 // Control names of the buttons, by role (the names are the reproduced program's own).
-inline constexpr const char* kSolveButtonControl = "Command1";         // DeS: the rigid side
+inline constexpr const char* kSolveButtonControl = "Command1";  // DeS: the rigid side
 inline constexpr const char* kCrossSectionButtonControl = "Command2";
-inline constexpr const char* kLayerButtonControl = "Command4";         // DeF
-inline constexpr const char* kFlexibleSolveButtonControl = "Command4"; // DeS
-inline constexpr const char* kCombinedLayerButtonControl = "Command5"; // DeS
+inline constexpr const char* kLayerButtonControl = "Command4";          // DeF
+inline constexpr const char* kFlexibleSolveButtonControl = "Command4";  // DeS
+inline constexpr const char* kCombinedLayerButtonControl = "Command5";  // DeS
 
 // Window captions.
 inline constexpr const char* kRigidDesignCaption = "Rigid Pavement Design";

@@ -9,10 +9,10 @@
 #include <algorithm>
 
 #include "design/help_handover.h"
+#include "platform/vb/skip_failure.h"
 #include "screens/engine_state.h"
 #include "screens/window_registry.h"
 #include "store/project_store.h"
-#include "platform/vb/skip_failure.h"
 
 namespace kv::design {
 

@@ -16,10 +16,10 @@
 #include "design/field_help.h"
 #include "platform/sys/dialogs.h"
 #include "platform/vb/convert.h"
+#include "platform/vb/skip_failure.h"
 #include "screens/engine_state.h"
 #include "screens/window_registry.h"
 #include "store/project_store.h"
-#include "platform/vb/skip_failure.h"
 
 namespace kv::design {
 

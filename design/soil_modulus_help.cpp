@@ -9,11 +9,11 @@
 #include "design/field_help.h"
 #include "design/help_calculators.h"
 #include "design/soil_modulus.h"
-#include "platform/vb/skip_failure.h"
-#include "screens/help_state.h"
 #include "platform/sys/dialogs.h"
 #include "platform/vb/convert.h"
+#include "platform/vb/skip_failure.h"
 #include "screens/field_protocol.h"
+#include "screens/help_state.h"
 #include "store/globals.h"
 #include "store/project_store.h"
 

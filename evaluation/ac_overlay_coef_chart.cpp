@@ -133,9 +133,8 @@ void AcOverlayCoefChart::formUnload(bool& cancel) {
     const QString text = textBox_->text();
     screens::Form* caller = screens::WindowRegistry::instance().find(callerName);
     if (!text.isEmpty()) {
-        vb::SkipFailure([&] {
-            store::SetProjectRValue(name, common::ValNoCommas(text.toStdString()));
-        });
+        vb::SkipFailure(
+            [&] { store::SetProjectRValue(name, common::ValNoCommas(text.toStdString())); });
         if (caller && callerName == "OvAA") {
             vb::SkipFailure([&] {
                 screens::WindowRegistry::instance().activate(caller);
@@ -145,8 +144,7 @@ void AcOverlayCoefChart::formUnload(bool& cancel) {
             });
         }
     }
-    vb::SkipFailure(
-        [&] { screens::HandBackChange(text != saved_, screens::WarningSide::Both); });
+    vb::SkipFailure([&] { screens::HandBackChange(text != saved_, screens::WarningSide::Both); });
 }
 
 }  // namespace kv::evaluation

@@ -135,8 +135,7 @@ class ColumnStrip : public QWidget {
     ColumnStrip(screens::Grid* grid, QWidget* parent, QWidget* lead = nullptr)
         : QWidget(parent), grid_(grid), lead_(lead) {
         if (lead_) lead_->setParent(this);
-        connect(grid->horizontalHeader(), &QHeaderView::sectionResized, this,
-                [this] { place(); });
+        connect(grid->horizontalHeader(), &QHeaderView::sectionResized, this, [this] { place(); });
     }
     void setItem(int column, QWidget* w) {
         if (items_.size() <= column) items_.resize(column + 1);
@@ -148,8 +147,7 @@ class ColumnStrip : public QWidget {
         setMinimumHeight(h);
     }
     void place() {
-        const int left = grid_->verticalHeader()->width() + grid_->frameWidth() +
-                         grid_->x() - x();
+        const int left = grid_->verticalHeader()->width() + grid_->frameWidth() + grid_->x() - x();
         int first = -1;
         for (int i = 0; i < items_.size(); ++i) {
             if (!items_[i]) continue;
@@ -203,7 +201,8 @@ QGridLayout* FieldRows(screens::ScreenForm& form, const QVector<FieldDef>& field
             box->setReadOnly(false);
             box->setFocusPolicy(Qt::ClickFocus);
         }
-        if (f.unitCaption) rows->addWidget(UnitLabel(form, f.variable, f.unitCaption, &form), row, 2);
+        if (f.unitCaption)
+            rows->addWidget(UnitLabel(form, f.variable, f.unitCaption, &form), row, 2);
         if (f.note) rows->addWidget(new QLabel(f.note, &form), row, 3);
     }
     return rows;
@@ -413,13 +412,16 @@ void SlabDeflectionScreen::helpClicked() {
 
 namespace {
 const QVector<GridColumnDef> kFlexibleColumns = {
-    {"NDTLOADF", "Load ", "lbs", false}, {"D0F", "d0 ", "mils", false},
-    {"DR", "dr  ", "mils", false},       {"Msg", "", nullptr, true},
-    {"NDTRM", "Subgrade Mr", "psi", true}, {"NDTEFFEP", "Effective Pavement Mod., EP ", "psi", true},
+    {"NDTLOADF", "Load ", "lbs", false},
+    {"D0F", "d0 ", "mils", false},
+    {"DR", "dr  ", "mils", false},
+    {"Msg", "", nullptr, true},
+    {"NDTRM", "Subgrade Mr", "psi", true},
+    {"NDTEFFEP", "Effective Pavement Mod., EP ", "psi", true},
 };
 const QVector<int> kFlexibleWidths = {990, 990, 990, 980, 2020, 2020};
 const QVector<AverageDef> kFlexibleAverages = {{"AVGNDTRM", "AVGNDTRM", 4},
-                                                {"AVGNDTEFFEP", "AVGNDTEFFEP", 5}};
+                                               {"AVGNDTEFFEP", "AVGNDTEFFEP", 5}};
 const QStringList kFlexibleRowInputs = {"Radius", "NDTRMC", "NDTR"};
 }  // namespace
 

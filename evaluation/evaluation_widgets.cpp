@@ -2,12 +2,12 @@
 
 #include <QGridLayout>
 #include <QHeaderView>
-#include <QMetaObject>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMetaObject>
 #include <QPalette>
 #include <QPushButton>
 #include <algorithm>
@@ -59,8 +59,10 @@ QLineEdit* AddFieldRow(screens::ScreenForm& form, QGridLayout* rows, const QStri
     rows->addWidget(box, row, 1);
     form.addInput(variable, box);
     if (unitsCaption) {
-        QLabel* units = form.addUnitLabel(variable, new QLabel(QString::fromUtf8(unitsCaption), &form));
-        units->setMinimumWidth(units->fontMetrics().horizontalAdvance(QStringLiteral("per mile")) + 4);
+        QLabel* units =
+            form.addUnitLabel(variable, new QLabel(QString::fromUtf8(unitsCaption), &form));
+        units->setMinimumWidth(units->fontMetrics().horizontalAdvance(QStringLiteral("per mile")) +
+                               4);
         rows->addWidget(units, row, 2);
     }
     return box;

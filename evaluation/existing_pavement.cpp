@@ -117,7 +117,8 @@ ExistingSlabScreen::ExistingSlabScreen(bool composite)
     auto* rows = new QGridLayout(frame);
     rows->setColumnStretch(0, 1);
     QList<QWidget*> order;
-    if (composite) order << AddFieldRow(*this, rows, "ACACPCACT", "Existing AC Layer Thickness", "in");
+    if (composite)
+        order << AddFieldRow(*this, rows, "ACACPCACT", "Existing AC Layer Thickness", "in");
     order << AddFieldRow(*this, rows, "EXISTDEPTH", "Existing PCC Slab Thickness", "in");
     order << AddFieldRow(*this, rows, "EXISTMR", "Existing PCC Modulus of Rupture", "psi");
     order << AddFieldRow(*this, rows, "EXISTEC", "Existing PCC Modulus of Elasticity", "psi");
@@ -186,9 +187,8 @@ void ExistingSlabScreen::helpClicked() {
     // An empty elastic modulus is proposed from the modulus of rupture, when that has a value.
     if (field == "EXISTEC" && box("EXISTEC")->text().isEmpty()) {
         if (const auto ec = ProposedElasticModulus(box("EXISTMR")->text())) {
-            vb::SkipFailure([&] {
-                store::SetProjectValue("EXISTEC", vb::Null, vb::Null, vb::Variant(*ec));
-            });
+            vb::SkipFailure(
+                [&] { store::SetProjectValue("EXISTEC", vb::Null, vb::Null, vb::Variant(*ec)); });
         }
     }
     vb::SkipFailure([&] { screens::ShowFieldHelp(*this); });
@@ -272,7 +272,8 @@ ExistingFlexibleScreen::ExistingFlexibleScreen() : ScreenForm(kExistingFlexibleW
         remove(row, cancel);
         grid_->Refresh();
         if (!cancel) {
-            vb::SkipFailure([] { calc::CalcVariable("EXISTEFSNSUM", vb::Variant("EXISTEFSNSUM")); });
+            vb::SkipFailure(
+                [] { calc::CalcVariable("EXISTEFSNSUM", vb::Variant("EXISTEFSNSUM")); });
             ShowStored(*this, "EXISTEFSNSUM");
         }
         queueFocus(grid_);
@@ -497,8 +498,7 @@ void ConditionSurveyHelp::formUnload(bool& cancel) {
         const bool differs =
             before.isNull() || vb::Format(before, "0.00") != vb::Format(total, "0.00");
         if (differs) {
-            if (okPressed_)
-                vb::SkipFailure([&] { store::SetProjectRValue("CONDEFFSN", total); });
+            if (okPressed_) vb::SkipFailure([&] { store::SetProjectRValue("CONDEFFSN", total); });
             vb::SkipFailure([&] {
                 store::SetProjectRValue(target, total);
                 written = true;

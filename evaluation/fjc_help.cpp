@@ -48,9 +48,11 @@ void CalcFjcFromDistress(screens::Form& screen) {
     std::string totalText;
     std::string factorText;
     if (joints && cracks && punchouts && expansion) {
-        const double total = calc::DistressTotal(
-            {.joints = *joints, .cracks = *cracks, .punchouts = *punchouts, .expansion = *expansion},
-            unbonded);
+        const double total = calc::DistressTotal({.joints = *joints,
+                                                  .cracks = *cracks,
+                                                  .punchouts = *punchouts,
+                                                  .expansion = *expansion},
+                                                 unbonded);
         if (total != 0)
             totalText = store::MetricFlag != 0 ? vb::CStr(total) : vb::Format(total, "#,##0");
         if (const auto factor = calc::JointCrackFactor(total, unbonded); factor && *factor != 0)

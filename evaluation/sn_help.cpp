@@ -149,8 +149,8 @@ void SNHelp::formUnload(bool& cancel) {
                                                 store::GetProjectRValue("NDTEFFEP2"));
     if (sn == 0) return;
     vb::SkipFailure([&] {
-        const std::string before =
-            vb::Format(vb::Variant(store::GetProjectValueText(target, vb::Null, vb::Null)), "#0.00");
+        const std::string before = vb::Format(
+            vb::Variant(store::GetProjectValueText(target, vb::Null, vb::Null)), "#0.00");
         if (before == shown.toStdString()) return;
         store::SetProjectValue(target, vb::Null, vb::Null, vb::Variant(shown.toStdString()));
     });

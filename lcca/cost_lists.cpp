@@ -88,8 +88,8 @@ void LoadCostGrid(const CostListNames& list, screens::Form& form, int16_t row,
         double f = 1;
         vb::SkipFailure([&] { f = QuantityFactorOfUnit(Variant(unit)); });
         vb::SkipFailure([&] {
-            screens::WriteGridCellConverted(form, row, quantityName,
-                                            vb::CStr(ItemQuantities[a][k]), f);
+            screens::WriteGridCellConverted(form, row, quantityName, vb::CStr(ItemQuantities[a][k]),
+                                            f);
         });
         return;
     }

@@ -1,3 +1,5 @@
+#include "lcca/cost_pages.h"
+
 #include <QAbstractButton>
 #include <QHeaderView>
 #include <QLayout>
@@ -11,7 +13,6 @@
 #include <vector>
 
 #include "lcca/cost_lists.h"
-#include "lcca/cost_pages.h"
 #include "platform/vb/skip_failure.h"
 #include "screens/field_protocol.h"
 #include "screens/grid.h"
@@ -121,7 +122,9 @@ screens::Form* CostPage::showPage(const char* name) {
     return registry.show(name);
 }
 
-void FitFrameToContents(screens::Form& form) { form.fitFrameToContents(); }
+void FitFrameToContents(screens::Form& form) {
+    form.fitFrameToContents();
+}
 
 void DeleteCostRow(const QString& screenName, long row, int alternative) {
     if (!store::ProjectDatabase || !store::ProgramDatabase) return;

@@ -81,8 +81,7 @@ std::optional<ExpenditureSheet> BuildExpenditureSheet(const ExpenditureAlternati
             const std::optional<double> cost =
                 costText.empty() ? std::optional<double>(0) : vb::ParseNumber(costText);
             if (!cost || !std::isfinite(*cost)) {
-                sheet.skipped.push_back(where + "the item cost \"" + costText +
-                                        "\" is no number.");
+                sheet.skipped.push_back(where + "the item cost \"" + costText + "\" is no number.");
                 continue;
             }
             if (yearText.empty()) {

@@ -26,8 +26,8 @@ namespace {
 
 // The alternative the wizard works on: that of the pavement page when it is open.
 int WizardAlternative() {
-    if (auto* first = qobject_cast<CostPage*>(
-            screens::WindowRegistry::instance().find(kPavementPageName)))
+    if (auto* first =
+            qobject_cast<CostPage*>(screens::WindowRegistry::instance().find(kPavementPageName)))
         return first->alternative();
     return CostPage::ProjectWindowAlternative();
 }
@@ -50,10 +50,11 @@ InitialCostsPage::InitialCostsPage() : CostPage(kInitialPageName, kInitialCaptio
     addUnitLabel("InitialQuantity", new QLabel("units", this))->hide();
     addUnitLabel("InitialUnit", new QLabel("units", this))->hide();
 
-    const std::pair<const char*, const char*> cols[] = {
-        {"InitialItem", "Initial Cost Item"}, {"InitialQuantity", "Quantity"},
-        {"InitialUnit", "Units"},             {"InitialUnitCost", "Unit Cost"},
-        {"InitialItemCost", "Item Cost"}};
+    const std::pair<const char*, const char*> cols[] = {{"InitialItem", "Initial Cost Item"},
+                                                        {"InitialQuantity", "Quantity"},
+                                                        {"InitialUnit", "Units"},
+                                                        {"InitialUnitCost", "Unit Cost"},
+                                                        {"InitialItemCost", "Item Cost"}};
     QVector<screens::GridColumn> columns;
     for (const auto& [field, caption] : cols) {
         screens::GridColumn c;

@@ -81,9 +81,8 @@ void ComputeItemQuantities(const std::array<AlternativeGeometry, 3>& geometry, b
         Put(q[20], {L}, [cm](const std::vector<double>& v) { return v[0] * 2 * cm; });
         u[20] = length;
         if (J && *J > 0) {
-            Put(q[21], {L, W(1), J}, [cm](const std::vector<double>& v) {
-                return (v[0] * v[1] / v[2]) * cm;
-            });
+            Put(q[21], {L, W(1), J},
+                [cm](const std::vector<double>& v) { return (v[0] * v[1] / v[2]) * cm; });
             u[21] = length;
         }
         for (int k = 1; k <= 3; ++k) {

@@ -33,8 +33,7 @@ bool WriteLCCAnalysisReport(db::Database& db) {
             "WHERE rowid = (SELECT min(rowid) FROM LCCAnalysis)",
             values);
         // The shipped table holds its row; without it nothing was written.
-        if (db.RecordsAffected() != 1)
-            throw vb::VbError(3021, "No current record.");
+        if (db.RecordsAffected() != 1) throw vb::VbError(3021, "No current record.");
         db.CommitTrans();
         return true;
     } catch (const std::exception&) {

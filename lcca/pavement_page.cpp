@@ -71,7 +71,8 @@ PavementInfoPage::PavementInfoPage() : CostPage(kPavementPageName, kPavementCapt
     top->addWidget(desc, 1);
     auto* units = new QHBoxLayout;
     const std::pair<const char*, const char*> unitCaptions[] = {
-        {"LayerWidth", "Layer Width:"}, {"LayerThickness", "Layer Thickness:"},
+        {"LayerWidth", "Layer Width:"},
+        {"LayerThickness", "Layer Thickness:"},
         {"UnitWeight", "Layer Unit Weight:"}};
     for (const auto& [variable, caption] : unitCaptions) {
         units->addWidget(new QLabel(caption, this));
@@ -166,8 +167,10 @@ void PavementInfoPage::controlLostFocus(QWidget* control) {
 }
 
 void PavementInfoPage::coupleLength(bool fromFeet) {
-    auto* from = qobject_cast<QLineEdit*>(controlByName(fromFeet ? "ProjectLength" : "ProjectLength2"));
-    auto* to = qobject_cast<QLineEdit*>(controlByName(fromFeet ? "ProjectLength2" : "ProjectLength"));
+    auto* from =
+        qobject_cast<QLineEdit*>(controlByName(fromFeet ? "ProjectLength" : "ProjectLength2"));
+    auto* to =
+        qobject_cast<QLineEdit*>(controlByName(fromFeet ? "ProjectLength2" : "ProjectLength"));
     if (!from || !to) return;
     const auto n = vb::ParseNumber(from->text().toStdString());
     if (!n) return;

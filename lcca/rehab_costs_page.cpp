@@ -56,9 +56,8 @@ RehabCostsPage::RehabCostsPage() : CostPage(kRehabPageName, kRehabCaption) {
     addUnitLabel("InitialUnit", new QLabel("units", this))->hide();
 
     const std::pair<const char*, const char*> cols[] = {
-        {"RehabItem", "Rehab Item"},         {"RehabYear", "Analysis Year"},
-        {"RehabQuantity", "Quantity"},       {"RehabUnit", "Units"},
-        {"RehabUnitCost", "Unit Cost"},      {"RehabItemCost", "Item Cost"},
+        {"RehabItem", "Rehab Item"}, {"RehabYear", "Analysis Year"}, {"RehabQuantity", "Quantity"},
+        {"RehabUnit", "Units"},      {"RehabUnitCost", "Unit Cost"}, {"RehabItemCost", "Item Cost"},
         {"PWCostR", "Present Worth"}};
     QVector<screens::GridColumn> columns;
     for (const auto& [field, caption] : cols) {

@@ -11,8 +11,8 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QTimer>
-#include <QValueAxis>
 #include <QVBoxLayout>
+#include <QValueAxis>
 
 #include "calc/reliability.h"
 #include "lcca/cost_pages.h"

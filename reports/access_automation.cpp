@@ -26,7 +26,9 @@ ReportApplication::ReportApplication(std::string reportsFolder)
 
 ReportApplication::~ReportApplication() = default;
 
-int ReportApplication::openDatabaseCount() const { return db_ ? 1 : 0; }
+int ReportApplication::openDatabaseCount() const {
+    return db_ ? 1 : 0;
+}
 
 void ReportApplication::CloseCurrentDatabase() {
     if (db_) db_->Close();
@@ -41,13 +43,13 @@ void ReportApplication::OpenCurrentDatabase(const std::string& path) {
 
 void ReportApplication::OutputToRtf(const std::string& reportName, const std::string& path) {
     const std::string suffix = kExportSuffix;
-    const bool named = reportName.size() > suffix.size() &&
-                       reportName.compare(reportName.size() - suffix.size(), suffix.size(),
-                                          suffix) == 0;
+    const bool named =
+        reportName.size() > suffix.size() &&
+        reportName.compare(reportName.size() - suffix.size(), suffix.size(), suffix) == 0;
     const std::string layout =
-        named ? sys::JoinPath(reportsFolder_,
-                              "Rep_" + reportName.substr(0, reportName.size() - suffix.size()) +
-                                  ".vsr")
+        named ? sys::JoinPath(
+                    reportsFolder_,
+                    "Rep_" + reportName.substr(0, reportName.size() - suffix.size()) + ".vsr")
               : std::string();
     if (!named || !common::FileExists(layout)) {
         throw vb::VbError(2103, "The report name '" + reportName +

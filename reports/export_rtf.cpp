@@ -119,7 +119,14 @@ bool ExportPrefixAllowed(const std::string& prefix) {
     for (unsigned char c : prefix) {
         if (c < 0x20 || c == 0x7F) return false;
         switch (c) {
-            case '\\': case '/': case ':': case '*': case '?': case '"': case '<': case '>':
+            case '\\':
+            case '/':
+            case ':':
+            case '*':
+            case '?':
+            case '"':
+            case '<':
+            case '>':
             case '|':
                 return false;
             default:
@@ -133,8 +140,8 @@ void ConfirmReplaceExportFile(const std::string& path, bool& mayWrite) {
     mayWrite = true;
     std::error_code ec;
     if (!fs::is_regular_file(path, ec)) return;
-    const std::string question = "The export file " + path +
-                                 " already exists.\n\rDo you want to replace existing file?";
+    const std::string question =
+        "The export file " + path + " already exists.\n\rDo you want to replace existing file?";
     if (sys::MsgBox(question, sys::Buttons::YesNo, sys::Icon::Exclamation,
                     text::kFileExistsTitle) != sys::Answer::Yes) {
         mayWrite = false;
@@ -163,7 +170,8 @@ void LocateOffice97(const std::string& iniFile, bool& gaveUp) {
             }
             ask = true;
         } else if (common::FileExists(sys::JoinPath(current, library))) {
-            if (current != read) common::WriteIniString("OfficePath", "OfficePath", current, iniFile);
+            if (current != read)
+                common::WriteIniString("OfficePath", "OfficePath", current, iniFile);
             return;
         } else {
             if (sys::MsgBox(text::kLibraryNotFound, sys::Buttons::YesNo, sys::Icon::Question,
@@ -274,8 +282,10 @@ void ExportReportsToRtf() {
             if (code == "OvUP") {
                 // Tables written first: whether support data exist chooses the report.
                 if (!WriteReportTables(code, *db, support, false)) continue;
-                if (support) confirmAndQueue(row.suffix, row.report);
-                else confirmAndQueue(kUnbondedPartSuffix, kUnbondedPartReport);
+                if (support)
+                    confirmAndQueue(row.suffix, row.report);
+                else
+                    confirmAndQueue(kUnbondedPartSuffix, kUnbondedPartReport);
                 continue;
             }
             bool mayWrite = false;

@@ -31,7 +31,9 @@ constexpr int kButtonTop = 6090;
 constexpr int kClientWidth = 7500;
 constexpr int kClientHeight = 7635;
 
-int px(int twips) { return screens::Form::twipsToPixels(twips); }
+int px(int twips) {
+    return screens::Form::twipsToPixels(twips);
+}
 
 QList<QPointer<ReportsPreview>>& openPreviews() {
     static QList<QPointer<ReportsPreview>> open;
@@ -43,7 +45,9 @@ QMainWindow* mainWindow() {
     return area ? qobject_cast<QMainWindow*>(area->window()) : nullptr;
 }
 
-void PumpEvents() { QApplication::processEvents(); }
+void PumpEvents() {
+    QApplication::processEvents();
+}
 
 // Shows window i of the list as Next and Previous do.
 void ShowListed(int i) {
@@ -136,11 +140,15 @@ QPushButton* ReportsPreview::button(const char* name) const {
 }
 
 void ReportsPreview::closeWindow() {
-    if (QMdiSubWindow* sw = subWindow()) sw->close();
-    else close();
+    if (QMdiSubWindow* sw = subWindow())
+        sw->close();
+    else
+        close();
 }
 
-void ReportsPreview::formActivate() { ArrangeReportPreview(this); }
+void ReportsPreview::formActivate() {
+    ArrangeReportPreview(this);
+}
 
 void ReportsPreview::formUnload(bool& cancel) {
     cancel = false;
@@ -155,8 +163,8 @@ void ReportsPreview::resizeEvent(QResizeEvent* event) {
 }
 
 bool ReportsPreview::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == container_ && (event->type() == QEvent::MouseButtonPress ||
-                                  event->type() == QEvent::FocusIn)) {
+    if (watched == container_ &&
+        (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::FocusIn)) {
         screens::CurrentForm = this;
     }
     return Form::eventFilter(watched, event);
@@ -201,8 +209,10 @@ void ReportsPreview::closeAll() {
         screens::Form* tab = registry.find(QStringLiteral("TabForm"));
         if (!tab) return;
         screens::CurrentForm = tab;
-        if (auto* sw = tab->subWindow()) sw->showNormal();
-        else tab->showNormal();
+        if (auto* sw = tab->subWindow())
+            sw->showNormal();
+        else
+            tab->showNormal();
     });
 }
 
@@ -218,8 +228,10 @@ void ArrangeReportPreview(ReportsPreview* window) {
     };
     place(window->container(), 100, 100, w - 200, h - 200);
     if (auto* r = window->report()) {
-        if (h - 1800 >= 0) place(r, 100, 100, w - 200, h - 1800);
-        else if (w - 200 >= 0) r->setGeometry(px(100), px(100), px(w - 200), r->height());
+        if (h - 1800 >= 0)
+            place(r, 100, 100, w - 200, h - 1800);
+        else if (w - 200 >= 0)
+            r->setGeometry(px(100), px(100), px(w - 200), r->height());
     }
     for (const char* name : {"PreviousRep", "NextRep", "PrintRep", "Close"}) {
         if (QPushButton* b = window->button(name)) b->move(b->x(), px(h - 1300));
@@ -236,13 +248,12 @@ ReportsPreview* MakeReportsPreview() {
         sw->setWindowTitle(form->windowTitle());
         sw->installEventFilter(form);
         QObject::connect(form, &QWidget::windowTitleChanged, sw, &QWidget::setWindowTitle);
-        QObject::connect(area, &QMdiArea::subWindowActivated, form,
-                         [form](QMdiSubWindow* active) {
-                             if (active && active == form->subWindow()) {
-                                 screens::CurrentForm = form;
-                                 form->formActivate();
-                             }
-                         });
+        QObject::connect(area, &QMdiArea::subWindowActivated, form, [form](QMdiSubWindow* active) {
+            if (active && active == form->subWindow()) {
+                screens::CurrentForm = form;
+                form->formActivate();
+            }
+        });
         sw->resize(form->size());
     } else {
         form->setAttribute(Qt::WA_DeleteOnClose);

@@ -62,7 +62,9 @@ const ReportCode* FindCode(const std::string& code) {
     return nullptr;
 }
 
-void Busy(bool busy) { sys::busyPointer().SetBusy(busy); }
+void Busy(bool busy) {
+    sys::busyPointer().SetBusy(busy);
+}
 
 // The windows of the run: one per code, filled and captioned. firstVisible: window 1 stays
 // shown while the others are hidden (the print); otherwise all stay hidden (the Reports tab).
@@ -70,8 +72,10 @@ void Busy(bool busy) { sys::busyPointer().SetBusy(busy); }
 void BuildWindows(Run& run, bool print, screens::Form* progress) {
     const QString dbPath = QString::fromStdString(ReportDatabasePath());
     auto step = [&](auto&& f) {
-        if (print) f();
-        else vb::SkipFailure(f);
+        if (print)
+            f();
+        else
+            vb::SkipFailure(f);
     };
     auto refresh = [&] {
         if (progress) vb::SkipFailure([&] { progress->repaint(); });
@@ -115,8 +119,10 @@ void ShowFirst(bool maximised) {
     ReportsPreview* w = ReportWindows[1];
     if (!w) return;
     QWidget* frame = w->subWindow() ? static_cast<QWidget*>(w->subWindow()) : w;
-    if (maximised) frame->showMaximized();
-    else frame->showNormal();
+    if (maximised)
+        frame->showMaximized();
+    else
+        frame->showNormal();
     w->show();
     if (auto* sw = w->subWindow()) {
         if (auto* area = sw->mdiArea()) area->setActiveSubWindow(sw);
@@ -143,8 +149,8 @@ void CreateFolder(const std::string& path) {
 
 std::string ScreenReportCode(const QString& screen) {
     const std::string s = screen.toStdString();
-    for (const char* code : {"DeR", "DeF", "OvBP", "OvUP", "OvWT", "OvAFP", "OvAA", "OvAP",
-                             "OvAAP", "TrAx", "TrVe", "TrTr"}) {
+    for (const char* code : {"DeR", "DeF", "OvBP", "OvUP", "OvWT", "OvAFP", "OvAA", "OvAP", "OvAAP",
+                             "TrAx", "TrVe", "TrTr"}) {
         if (s == code) return code;
     }
     if (s == "LcA1" || s == "LcA1_2" || s == "LcA1_4") return "LCA1";
@@ -175,20 +181,28 @@ const std::vector<ReportCode>& ReportCodes() {
     return codes;
 }
 
-CommandGuard::CommandGuard() : active_(!gCommandRunning) { gCommandRunning = true; }
+CommandGuard::CommandGuard() : active_(!gCommandRunning) {
+    gCommandRunning = true;
+}
 CommandGuard::~CommandGuard() {
     if (active_) gCommandRunning = false;
 }
 
-bool ReportCommandRunning() { return gCommandRunning; }
+bool ReportCommandRunning() {
+    return gCommandRunning;
+}
 
 std::string ReportCaption(const std::string& title, int i, int n) {
     return title + text::kReportCaptionMiddle + std::to_string(i) + text::kReportCaptionOutOf +
            std::to_string(n) + ".";
 }
 
-std::string ReportsFolder() { return sys::JoinPath(sys::ProgramFolder(), "Reports"); }
-std::string DataBaseFolder() { return sys::JoinPath(sys::ProgramFolder(), "DataBase"); }
+std::string ReportsFolder() {
+    return sys::JoinPath(sys::ProgramFolder(), "Reports");
+}
+std::string DataBaseFolder() {
+    return sys::JoinPath(sys::ProgramFolder(), "DataBase");
+}
 std::string ReportDatabasePath() {
     return sys::JoinPath(DataBaseFolder(), text::kReportDatabaseFile);
 }

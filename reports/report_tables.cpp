@@ -35,7 +35,9 @@ struct Spec {
 constexpr Spec V(const char* field, const char* source = nullptr) {
     return {field, FieldKind::Value, source};
 }
-constexpr Spec U(const char* field, const char* source) { return {field, FieldKind::Unit, source}; }
+constexpr Spec U(const char* field, const char* source) {
+    return {field, FieldKind::Unit, source};
+}
 constexpr Spec T(const char* field, const char* source = nullptr) {
     return {field, FieldKind::Text, source};
 }
@@ -50,12 +52,14 @@ double DisplayNumber(const std::string& name, const Variant& dim1, const Variant
 
 Variant Read(FieldKind kind, const std::string& name, const Variant& dim1, const Variant& dim2) {
     switch (kind) {
-        case FieldKind::Value: return DisplayNumber(name, dim1, dim2);
+        case FieldKind::Value:
+            return DisplayNumber(name, dim1, dim2);
         case FieldKind::Integer: {
             const std::string text = store::GetProjectValueText(name, dim1, dim2);
             return static_cast<int>(text.empty() ? 0 : vb::CInt(Variant(text)));
         }
-        case FieldKind::Unit: return screens::GetVariableUnits(name);
+        case FieldKind::Unit:
+            return screens::GetVariableUnits(name);
         case FieldKind::Text:
             return common::NullToEmpty(store::GetProjectValueText(name, dim1, dim2));
     }
@@ -85,7 +89,9 @@ Written WriteOneRow(db::Database& db, const char* table, const std::vector<Spec>
     return written;
 }
 
-std::string Describe(const std::exception& e) { return e.what(); }
+std::string Describe(const std::exception& e) {
+    return e.what();
+}
 
 // Undoes the transaction begun for a writer, whatever state the database is in.
 void Undo(db::Database& db) {
@@ -112,57 +118,89 @@ bool Guarded(db::Database& db, Body&& body) {
 
 // --- table contents ---
 
-const std::vector<Spec> kGenInfo = {T("Agency"),     T("Company"),  T("Contractor"),
-                                    T("JobNumber"),  T("Location1", "Location"),
-                                    T("Engineer")};
+const std::vector<Spec> kGenInfo = {
+    T("Agency"),  T("Company"), T("Contractor"), T("JobNumber"), T("Location1", "Location"),
+    T("Engineer")};
 
 const std::vector<Spec> kTrTr = {V("TrInADTT"),  V("TrInADT"), V("TrInPerTruck"), V("TrInRESAL"),
                                  V("TrInFESAL"), V("RIGE18"),  V("FLEXE18")};
 
-const std::vector<Spec> kFlexDesign = {V("SN"),     V("FLEXE18"), V("FLEXREL"), V("FLEXDEV"),
-                                       V("RM"),     V("FLEXPO"),  V("FLEXPT"),  U("uRM", "RM")};
+const std::vector<Spec> kFlexDesign = {V("SN"), V("FLEXE18"), V("FLEXREL"), V("FLEXDEV"),
+                                       V("RM"), V("FLEXPO"),  V("FLEXPT"),  U("uRM", "RM")};
 
-const std::vector<Spec> kLayer = {V("LDLayerNumber"), T("LDLayerMat"),   V("LDLayerCoef"),
-                                  V("LDDrainCoef"),   V("LDLayerThick"), V("SN", "LDLayerStructNo"),
+const std::vector<Spec> kLayer = {V("LDLayerNumber"),
+                                  T("LDLayerMat"),
+                                  V("LDLayerCoef"),
+                                  V("LDDrainCoef"),
+                                  V("LDLayerThick"),
+                                  V("SN", "LDLayerStructNo"),
                                   V("LDAdditThickness", "LDAdditThick")};
 constexpr int kLayerRows = 6;
 
 // The rigid design writes the values first, the overlays each unit beside its value.
 const std::vector<Spec> kSubgradeRigid = {
-    V("MRSG"),          V("MRSB"),          V("SBD"),         V("SGD"),
-    V("LS"),            V("K"),             U("uMRSG", "MRSG"), U("uMRSB", "MRSB"),
-    U("uSBD", "SBD"),   U("uSGD", "SGD"),   U("uK", "K")};
-const std::vector<Spec> kSubgradeOverlay = {
-    V("MRSG"), U("uMRSG", "MRSG"), V("MRSB"), U("uMRSB", "MRSB"), V("SBD"), U("uSBD", "SBD"),
-    V("SGD"),  U("uSGD", "SGD"),   V("LS"),   V("K"),             U("uK", "K")};
+    V("MRSG"),          V("MRSB"),          V("SBD"),         V("SGD"),         V("LS"),     V("K"),
+    U("uMRSG", "MRSG"), U("uMRSB", "MRSB"), U("uSBD", "SBD"), U("uSGD", "SGD"), U("uK", "K")};
+const std::vector<Spec> kSubgradeOverlay = {V("MRSG"),   U("uMRSG", "MRSG"),
+                                            V("MRSB"),   U("uMRSB", "MRSB"),
+                                            V("SBD"),    U("uSBD", "SBD"),
+                                            V("SGD"),    U("uSGD", "SGD"),
+                                            V("LS"),     V("K"),
+                                            U("uK", "K")};
 
 const std::vector<Spec> kRigid = {
-    V("DEPTH"), V("RIGE18"), V("RIGREL"), V("RIGDEV"), V("MR"),
-    V("EC"),    V("J"),      V("K"),      V("C"),      V("RIGPO"),
-    V("RIGPT"), U("uDEPTH", "DEPTH"), U("uMR", "MR"), U("uEC", "EC"), U("uK", "K"),
-    U("uC", "C")};
+    V("DEPTH"),     V("RIGE18"),    V("RIGREL"),  V("RIGDEV"), V("MR"),    V("EC"),
+    V("J"),         V("K"),         V("C"),       V("RIGPO"),  V("RIGPT"), U("uDEPTH", "DEPTH"),
+    U("uMR", "MR"), U("uEC", "EC"), U("uK", "K"), U("uC", "C")};
 
-const std::vector<Spec> kCostAnalysis = {V("InterestRate"), V("InflationRate"),
-                                         V("DiscountRate"), V("AnalysisPeriodA"),
-                                         V("AnalysisPeriodB")};
+const std::vector<Spec> kCostAnalysis = {V("InterestRate"), V("InflationRate"), V("DiscountRate"),
+                                         V("AnalysisPeriodA"), V("AnalysisPeriodB")};
 constexpr int kRehabItems = 10;
 
-const std::vector<Spec> kAdjCounts = {V("APDETJTS"), V("APDETCRKS"), V("APDETPNCH"),
-                                      V("APDETEXP"), V("APDETTOT", "ACACPCFDUR"),
+const std::vector<Spec> kAdjCounts = {V("APDETJTS"),
+                                      V("APDETCRKS"),
+                                      V("APDETPNCH"),
+                                      V("APDETEXP"),
+                                      V("APDETTOT", "ACACPCFDUR"),
                                       V("APBOLFJC", "ACPCFFAT")};
 
-const std::vector<Spec> kOvAA = {
-    V("ACACFUTSN"), V("FLEXE18"),  V("ACACREL"),  U("uACACREL", "ACACREL"), V("ACACDEV"),
-    V("EXISTRM"),   U("uEXISTRM", "EXISTRM"), V("ACACPO"), V("ACACPT"), V("NDTEFFSN"),
-    V("CONDEFFSN"), V("ACACOLLC"), V("ACEFFSN", "ACACEFFSN"), V("ACACTHICK"),
-    U("uACACTHICK", "ACACTHICK")};
+const std::vector<Spec> kOvAA = {V("ACACFUTSN"),
+                                 V("FLEXE18"),
+                                 V("ACACREL"),
+                                 U("uACACREL", "ACACREL"),
+                                 V("ACACDEV"),
+                                 V("EXISTRM"),
+                                 U("uEXISTRM", "EXISTRM"),
+                                 V("ACACPO"),
+                                 V("ACACPT"),
+                                 V("NDTEFFSN"),
+                                 V("CONDEFFSN"),
+                                 V("ACACOLLC"),
+                                 V("ACEFFSN", "ACACEFFSN"),
+                                 V("ACACTHICK"),
+                                 U("uACACTHICK", "ACACTHICK")};
 
-const std::vector<Spec> kOvAFP = {
-    V("ACCSFUTSN"), V("FLEXE18"), V("ACCSREL"), U("uACCSREL", "ACCSREL"), V("ACCSDEV"),
-    V("EXISTRM", "EXISTRM2"), U("uEXISTRM", "EXISTRM2"), V("ACCSPO"), V("ACCSPT"),
-    V("CSPCLT"), U("uCSPCLT", "CSPCLT"), V("CSPCLC"), V("CSPCDC"), V("SUBLT"),
-    U("uSUBLT", "SUBLT"), V("SUBLC"), V("SUBDC"), V("ACCSEFFSN"), V("ACCSTHICK"),
-    U("uACCSTHICK", "ACCSTHICK"), V("ACCSOLLC")};
+const std::vector<Spec> kOvAFP = {V("ACCSFUTSN"),
+                                  V("FLEXE18"),
+                                  V("ACCSREL"),
+                                  U("uACCSREL", "ACCSREL"),
+                                  V("ACCSDEV"),
+                                  V("EXISTRM", "EXISTRM2"),
+                                  U("uEXISTRM", "EXISTRM2"),
+                                  V("ACCSPO"),
+                                  V("ACCSPT"),
+                                  V("CSPCLT"),
+                                  U("uCSPCLT", "CSPCLT"),
+                                  V("CSPCLC"),
+                                  V("CSPCDC"),
+                                  V("SUBLT"),
+                                  U("uSUBLT", "SUBLT"),
+                                  V("SUBLC"),
+                                  V("SUBDC"),
+                                  V("ACCSEFFSN"),
+                                  V("ACCSTHICK"),
+                                  U("uACCSTHICK", "ACCSTHICK"),
+                                  V("ACCSOLLC")};
 
 // The three overlays on PCC share one shape: 17 values, 9 of them with a unit field.
 struct PccOverlay {
@@ -183,39 +221,78 @@ struct PccOverlay {
 std::vector<Spec> PccOverlaySpecs(const PccOverlay& o, std::vector<std::string>& units) {
     // Unit field names "u" + variable live as long as the specs that point at them.
     units = {std::string("u") + o.futureDepth, std::string("u") + o.reliability};
-    return {V(o.futureDepth), U(units[0].c_str(), o.futureDepth), V("RIGE18"),
-            U("uRIGE18", "RIGE18"), V(o.reliability), U(units[1].c_str(), o.reliability),
-            V(o.deviation), V("EXISTMR"), U("uEXISTMR", "EXISTMR"), V("EXISTEC"),
-            U("uEXISTEC", "EXISTEC"), V("EXISTJ"), V("EXISTK"), U("uEXISTK", "EXISTK"),
-            V("EXISTC"), V(o.po), V(o.pt), V("EXISTDEPTH"), U("uEXISTDEPTH", "EXISTDEPTH"),
-            V(o.fjc), V(o.fdur), V(o.ffat), V(o.effective), U(o.effectiveUnit, o.effective),
-            V(o.overlay), U(o.overlayUnit, o.overlay)};
+    return {V(o.futureDepth),
+            U(units[0].c_str(), o.futureDepth),
+            V("RIGE18"),
+            U("uRIGE18", "RIGE18"),
+            V(o.reliability),
+            U(units[1].c_str(), o.reliability),
+            V(o.deviation),
+            V("EXISTMR"),
+            U("uEXISTMR", "EXISTMR"),
+            V("EXISTEC"),
+            U("uEXISTEC", "EXISTEC"),
+            V("EXISTJ"),
+            V("EXISTK"),
+            U("uEXISTK", "EXISTK"),
+            V("EXISTC"),
+            V(o.po),
+            V(o.pt),
+            V("EXISTDEPTH"),
+            U("uEXISTDEPTH", "EXISTDEPTH"),
+            V(o.fjc),
+            V(o.fdur),
+            V(o.ffat),
+            V(o.effective),
+            U(o.effectiveUnit, o.effective),
+            V(o.overlay),
+            U(o.overlayUnit, o.overlay)};
 }
 
-const PccOverlay kOvAAP = {"ACACPCFUTD", "ACACPCREL",  "ACACPCDEV",   "ACACPCPO",
-                           "ACACPCPT",   "ACACPCFJC",  "ACACPCFDUR",  "ACPCFFAT",
-                           "ACACPCEFFD", "ACACPCOLT",  "uACACPCEFFD", "uACACPCOLT"};
-const PccOverlay kOvAP = {"ACPCFUTD", "ACPCREL",  "ACPCDEV",   "ACPCPO",   "ACPCPT",
-                          "ACPCFJC",  "ACPCFDUR", "ACPCFFAT",  "ACPCEFFD", "ACPCOLT",
-                          "uACPCEFFD", "uACPCOLT"};
-const PccOverlay kOvBP = {"BOLFUTDEPTH", "OLRIGREL", "OLRIGDEV",    "OLFUTPO",
-                          "OLFUTPT",     "BOLFJC",   "BOLFDUR",     "BOLFFAT",
+const PccOverlay kOvAAP = {"ACACPCFUTD", "ACACPCREL", "ACACPCDEV",   "ACACPCPO",
+                           "ACACPCPT",   "ACACPCFJC", "ACACPCFDUR",  "ACPCFFAT",
+                           "ACACPCEFFD", "ACACPCOLT", "uACACPCEFFD", "uACACPCOLT"};
+const PccOverlay kOvAP = {"ACPCFUTD", "ACPCREL",  "ACPCDEV",  "ACPCPO",  "ACPCPT",    "ACPCFJC",
+                          "ACPCFDUR", "ACPCFFAT", "ACPCEFFD", "ACPCOLT", "uACPCEFFD", "uACPCOLT"};
+const PccOverlay kOvBP = {"BOLFUTDEPTH", "OLRIGREL", "OLRIGDEV",     "OLFUTPO",
+                          "OLFUTPT",     "BOLFJC",   "BOLFDUR",      "BOLFFAT",
                           "BOLEFFDEPTH", "BOLDEPTH", "UBOLEFFDEPTH", "UBOLDEPTH"};
 
 // Whitetopping is the unbonded overlay without the existing slab.
-const std::vector<Spec> kOvWT = {
-    V("WTDEPTH"), U("uWTDEPTH", "WTDEPTH"), V("RIGE18"), U("uRIGE18", "RIGE18"), V("OLRIGREL"),
-    U("uOLRIGREL", "OLRIGREL"), V("OLRIGDEV"), V("OLMR"), U("uOLMR", "OLMR"), V("OLEC"),
-    U("uOLEC", "OLEC"), V("OLJ"), V("EXISTK"), U("uEXISTK", "EXISTK"), V("EXISTC"),
-    V("OLFUTPO"), V("OLFUTPT")};
+const std::vector<Spec> kOvWT = {V("WTDEPTH"),       U("uWTDEPTH", "WTDEPTH"),
+                                 V("RIGE18"),        U("uRIGE18", "RIGE18"),
+                                 V("OLRIGREL"),      U("uOLRIGREL", "OLRIGREL"),
+                                 V("OLRIGDEV"),      V("OLMR"),
+                                 U("uOLMR", "OLMR"), V("OLEC"),
+                                 U("uOLEC", "OLEC"), V("OLJ"),
+                                 V("EXISTK"),        U("uEXISTK", "EXISTK"),
+                                 V("EXISTC"),        V("OLFUTPO"),
+                                 V("OLFUTPT")};
 
-const std::vector<Spec> kOvUP = {
-    V("uBOLFUTDEPTH", "UBOLFUTDEPTH"), U("uUBOLFUTDEPTH", "UBOLFUTDEPTH"), V("RIGE18"),
-    U("uRIGE18", "RIGE18"), V("OLRIGREL"), U("uOLRIGREL", "OLRIGREL"), V("OLRIGDEV"), V("OLMR"),
-    U("uOLMR", "OLMR"), V("OLEC"), U("uOLEC", "OLEC"), V("OLJ"), V("EXISTK"),
-    U("uEXISTK", "EXISTK"), V("EXISTC"), V("OLFUTPO"), V("OLFUTPT"), V("EXISTDEPTH"),
-    U("uEXISTDEPTH", "EXISTDEPTH"), V("UBOLFJCU"), V("UBOLEFFD", "UBOLEFFDEPTH"),
-    U("uUBOLEFFD", "UBOLEFFDEPTH"), V("UBOLDEPT", "UBOLDEPTH"), U("uUBOLDEPT", "UBOLDEPTH")};
+const std::vector<Spec> kOvUP = {V("uBOLFUTDEPTH", "UBOLFUTDEPTH"),
+                                 U("uUBOLFUTDEPTH", "UBOLFUTDEPTH"),
+                                 V("RIGE18"),
+                                 U("uRIGE18", "RIGE18"),
+                                 V("OLRIGREL"),
+                                 U("uOLRIGREL", "OLRIGREL"),
+                                 V("OLRIGDEV"),
+                                 V("OLMR"),
+                                 U("uOLMR", "OLMR"),
+                                 V("OLEC"),
+                                 U("uOLEC", "OLEC"),
+                                 V("OLJ"),
+                                 V("EXISTK"),
+                                 U("uEXISTK", "EXISTK"),
+                                 V("EXISTC"),
+                                 V("OLFUTPO"),
+                                 V("OLFUTPT"),
+                                 V("EXISTDEPTH"),
+                                 U("uEXISTDEPTH", "EXISTDEPTH"),
+                                 V("UBOLFJCU"),
+                                 V("UBOLEFFD", "UBOLEFFDEPTH"),
+                                 U("uUBOLEFFD", "UBOLEFFDEPTH"),
+                                 V("UBOLDEPT", "UBOLDEPTH"),
+                                 U("uUBOLDEPT", "UBOLDEPTH")};
 
 bool WriteSimpleTable(db::Database& db, const char* table, const std::vector<Spec>& specs) {
     return Guarded(db, [&] { WriteOneRow(db, table, specs); });
@@ -244,9 +321,9 @@ void WritePavementTable(db::Database& db, const char* table, int alternative) {
     const Variant first(1);
     auto rs = db.OpenRecordset(table, db::RecordsetType::Dynaset);
     // Row 1: the initial cost, the stored English numbers summed unconverted.
-    const Variant sum = common::NullToZero(
-        common::SumField(*store::ProjectDatabase, "RValue", "Project",
-                         "Name = 'InitialItemCost' AND Dim2 = ?", {n}));
+    const Variant sum =
+        common::NullToZero(common::SumField(*store::ProjectDatabase, "RValue", "Project",
+                                            "Name = 'InitialItemCost' AND Dim2 = ?", {n}));
     rs->Edit();
     rs->SetField("PavDesc", Read(FieldKind::Text, "PavDesc", first, n));
     rs->SetField("MaintYear", "0");
@@ -302,10 +379,14 @@ bool WriteGenInfoReport(db::Database& db) {
 
 std::string AxleTypeName(int code) {
     switch (code) {
-        case 1: return "Single";
-        case 2: return "Tandem";
-        case 3: return "Tridem";
-        default: return "";
+        case 1:
+            return "Single";
+        case 2:
+            return "Tandem";
+        case 3:
+            return "Tridem";
+        default:
+            return "";
     }
 }
 
@@ -390,8 +471,11 @@ bool WriteTrAxReport(db::Database& db) {
             if (store::GetProjectValueText("AxleType", row, vb::Null).empty()) continue;
             rs->AddNew();
             Assign(*rs,
-                   {T("AxleType"), V("AxleWeight"), {"NumOfAxles", FieldKind::Integer},
-                    V("RE18"), V("FE18")},
+                   {T("AxleType"),
+                    V("AxleWeight"),
+                    {"NumOfAxles", FieldKind::Integer},
+                    V("RE18"),
+                    V("FE18")},
                    row, vb::Null);
             rs->SetField("RIGE18", rigid);
             rs->SetField("FLEXE18", flexible);
@@ -456,13 +540,27 @@ std::optional<std::string> DescribeFatigueFactor(double f) {
     return std::nullopt;
 }
 
-bool WriteOvAAReport(db::Database& db) { return WriteSimpleTable(db, "OvAA", kOvAA); }
-bool WriteOvAAPReport(db::Database& db) { return WritePccOverlay(db, "OvAAP", kOvAAP); }
-bool WriteOvAFPReport(db::Database& db) { return WriteSimpleTable(db, "OvAFP", kOvAFP); }
-bool WriteOvAPReport(db::Database& db) { return WritePccOverlay(db, "OvAP", kOvAP); }
-bool WriteOvBPReport(db::Database& db) { return WritePccOverlay(db, "OvBP", kOvBP); }
-bool WriteOvUPReport(db::Database& db) { return WriteSimpleTable(db, "OvUP", kOvUP); }
-bool WriteOvWTReport(db::Database& db) { return WriteSimpleTable(db, "OvWT", kOvWT); }
+bool WriteOvAAReport(db::Database& db) {
+    return WriteSimpleTable(db, "OvAA", kOvAA);
+}
+bool WriteOvAAPReport(db::Database& db) {
+    return WritePccOverlay(db, "OvAAP", kOvAAP);
+}
+bool WriteOvAFPReport(db::Database& db) {
+    return WriteSimpleTable(db, "OvAFP", kOvAFP);
+}
+bool WriteOvAPReport(db::Database& db) {
+    return WritePccOverlay(db, "OvAP", kOvAP);
+}
+bool WriteOvBPReport(db::Database& db) {
+    return WritePccOverlay(db, "OvBP", kOvBP);
+}
+bool WriteOvUPReport(db::Database& db) {
+    return WriteSimpleTable(db, "OvUP", kOvUP);
+}
+bool WriteOvWTReport(db::Database& db) {
+    return WriteSimpleTable(db, "OvWT", kOvWT);
+}
 
 bool WriteOverlayReport(const std::string& screenCode, db::Database& db, bool& hasSupportData) {
     bool support = false;
@@ -500,7 +598,9 @@ bool WriteOverlayReport(const std::string& screenCode, db::Database& db, bool& h
 
 // --- life-cycle cost totals ---
 
-void SetLccAnalysisWriter(LccAnalysisWriter writer) { lccWriter() = std::move(writer); }
+void SetLccAnalysisWriter(LccAnalysisWriter writer) {
+    lccWriter() = std::move(writer);
+}
 
 bool WriteLccAnalysisIfInstalled(db::Database& db) {
     return !lccWriter() || lccWriter()(db);

@@ -41,7 +41,8 @@ inline constexpr const char* kReportRefusedTail = "\nPlease go back and balance 
 inline constexpr const char* kReportsRefusedHead =
     "The following report(s) could not be printed, because not all input forms were "
     "balanced!\n";
-inline constexpr const char* kReportsRefusedTail = "\nPlease go back and balance the form(s) first.";
+inline constexpr const char* kReportsRefusedTail =
+    "\nPlease go back and balance the form(s) first.";
 inline constexpr const char* kDirectoryMissingHead = " directory is missing (";
 inline constexpr const char* kDirectoryMissingTail = ").\n\nPlease reinstall program.";
 inline constexpr const char* kDatabaseMissingHead = "Karvel.mdb file does not exist in the ";

@@ -42,8 +42,7 @@ QChartView* MakeLayerCoefficientChart(QWidget* parent) {
     x->setTitleFont(titleFont);
     auto* view = new QChartView(chart, parent);
     view->setRenderHint(QPainter::Antialiasing);
-    view->setMinimumSize(
-        QFontMetrics(titleFont).horizontalAdvance(x->titleText()) + 80, 220);
+    view->setMinimumSize(QFontMetrics(titleFont).horizontalAdvance(x->titleText()) + 80, 220);
     return view;
 }
 

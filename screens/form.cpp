@@ -1,7 +1,6 @@
 #include "screens/form.h"
 
 #include <QAbstractButton>
-#include <QPushButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QFocusEvent>
@@ -9,6 +8,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPushButton>
 #include <QTimer>
 #include <QVariant>
 
@@ -21,7 +21,9 @@ namespace {
 
 const char* const kTagProperty = "tag";
 
-bool isHiddenState(const QWidget* w) { return w->property("kvHiddenState").toBool(); }
+bool isHiddenState(const QWidget* w) {
+    return w->property("kvHiddenState").toBool();
+}
 
 }  // namespace
 
@@ -98,7 +100,9 @@ int Form::controlIndex(const QWidget* control) const {
     return -1;
 }
 
-QWidget* Form::controlByName(const QString& name) const { return control(controlIndex(name)); }
+QWidget* Form::controlByName(const QString& name) const {
+    return control(controlIndex(name));
+}
 
 QWidget* Form::controlByTag(const QString& tag) const {
     for (QWidget* w : controls_) {
@@ -210,7 +214,9 @@ bool Form::setFocusTo(QWidget* control) {
     return true;
 }
 
-bool Form::setFocusToIndex(int index) { return setFocusTo(control(index)); }
+bool Form::setFocusToIndex(int index) {
+    return setFocusTo(control(index));
+}
 
 void Form::moveFocus(bool forward) {
     QWidget* start = QApplication::focusWidget();
@@ -256,7 +262,9 @@ bool Form::fitFrameToContents(QSize atLeast) {
     return true;
 }
 
-QMdiSubWindow* Form::subWindow() const { return qobject_cast<QMdiSubWindow*>(parentWidget()); }
+QMdiSubWindow* Form::subWindow() const {
+    return qobject_cast<QMdiSubWindow*>(parentWidget());
+}
 
 bool Form::unloadForm() {
     auto& registry = WindowRegistry::instance();
@@ -295,7 +303,9 @@ void Form::closeEvent(QCloseEvent* event) {
     if (acceptClose(event)) QWidget::closeEvent(event);
 }
 
-bool Form::isOwnWidget(const QWidget* w) const { return w && formOf(w) == this; }
+bool Form::isOwnWidget(const QWidget* w) const {
+    return w && formOf(w) == this;
+}
 
 void Form::keyPressEvent(QKeyEvent* event) {
     // A key that a control of this window let pass was previewed when the control got it.
@@ -335,7 +345,8 @@ bool Form::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::FocusIn: {
             if (controlIndex(ctl) < 0) return false;
             const auto reason = static_cast<QFocusEvent*>(event)->reason();
-            if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) return false;
+            if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
+                return false;
             if (ctl != w && ctl->hasFocus()) return false;
             controlGotFocus(ctl);
             return false;
@@ -343,7 +354,8 @@ bool Form::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::FocusOut: {
             if (controlIndex(ctl) < 0) return false;
             const auto reason = static_cast<QFocusEvent*>(event)->reason();
-            if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) return false;
+            if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
+                return false;
             QWidget* next = QApplication::focusWidget();
             // Only a move inside this window commits; switching windows does not.
             if (!next || !isOwnWidget(next)) return false;

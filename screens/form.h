@@ -28,7 +28,7 @@ int keyCodeOf(const QKeyEvent* e);
 
 class Form : public QWidget {
     Q_OBJECT
-public:
+  public:
     explicit Form(const QString& windowName, QWidget* parent = nullptr);
     ~Form() override;
 
@@ -101,14 +101,14 @@ public:
     // Registry bookkeeping.
     bool isLoaded() const { return loaded_; }
 
-protected:
+  protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     // Moves the focus along the tab chain of this form (forward or backward).
     void moveFocus(bool forward);
 
-private:
+  private:
     friend class WindowRegistry;
     bool handleKey(QWidget* target, QKeyEvent* event);
     bool isOwnWidget(const QWidget* w) const;

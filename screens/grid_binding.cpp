@@ -9,13 +9,13 @@
 #include "common/values.h"
 #include "platform/sys/dialogs.h"
 #include "platform/vb/convert.h"
+#include "platform/vb/skip_failure.h"
 #include "screens/field_protocol.h"
 #include "screens/form.h"
 #include "screens/grid.h"
 #include "screens/value_lists.h"
 #include "store/globals.h"
 #include "store/project_store.h"
-#include "platform/vb/skip_failure.h"
 
 namespace kv::screens {
 

@@ -244,8 +244,8 @@ void HelpWindowBase::formKeyDown(int keyCode, QWidget* focused) {
 
 void HelpWindowBase::formKeyPress(int& keyAscii) {
     QWidget* focused = QApplication::focusWidget();
-    if (keyAscii != kKeyEnter || (focused != textBox && !comboBox->isAncestorOf(focused) &&
-                                  focused != comboBox)) {
+    if (keyAscii != kKeyEnter ||
+        (focused != textBox && !comboBox->isAncestorOf(focused) && focused != comboBox)) {
         EnterKeyToTab(*this, keyAscii);
         return;
     }
@@ -315,8 +315,9 @@ void HelpForm::formUnload(bool& cancel) {
         store::SetProjectValue(name, dim1, dim2, Variant(common::ValNoCommas(text.toStdString())));
     });
     vb::SkipFailure([&] {
-        const std::string saved = HelpSavedValue1.isText() ? HelpSavedValue1.text()
-                                                           : std::string(HelpSavedValue1.toString());
+        const std::string saved = HelpSavedValue1.isText()
+                                      ? HelpSavedValue1.text()
+                                      : std::string(HelpSavedValue1.toString());
         // After Cancel only a value already stored when its box was left counts as a change.
         const Variant dim2 = FormDim2Key(*this);
         const std::string now =

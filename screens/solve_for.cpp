@@ -78,7 +78,6 @@ FieldInfo InfoOfField(Form& form) {
     return InfoOfControl(form.control(FormFieldIndex(form)));
 }
 
-
 QLabel* StatusLabel(Form& form, const Variant& label) {
     const bool second = label.toDoubleOr(0) == 2;
     return qobject_cast<QLabel*>(form.controlByName(second ? "SolveFor2" : "SolveFor"));
@@ -94,11 +93,9 @@ bool ShowSolvedAgain(Form& form, const Variant& label) {
     const QString name = status->property(kSolvedControlProperty).toString();
     if (name.isEmpty()) return false;
     const FieldInfo info = InfoOfControl(form.controlByName(name));
-    const auto number =
-        DisplayedNumber(store::GetProjectValueText(info.name, vb::Null, vb::Null));
+    const auto number = DisplayedNumber(store::GetProjectValueText(info.name, vb::Null, vb::Null));
     if (!number) return false;
-    ShowSolveForStatus(form, 2, info.description, Variant(*number), info.format, info.units,
-                       label);
+    ShowSolveForStatus(form, 2, info.description, Variant(*number), info.format, info.units, label);
     return true;
 }
 

@@ -49,8 +49,8 @@ std::string ThicknessLimitMessage(double needed, double lo, double hi, double st
         return std::string(text);
     };
     return "The thickness needed, " + show(needed, number) + " " + unit + ", is outside " +
-           show(lo, "%.0f") + " to " + show(hi, "%.0f") + " " + unit + "; " +
-           show(stored, number) + " " + unit + " was stored.";
+           show(lo, "%.0f") + " to " + show(hi, "%.0f") + " " + unit + "; " + show(stored, number) +
+           " " + unit + " was stored.";
 }
 
 int16_t SolveFlexibleEquation(int16_t index, const calc::FlexibleNames& names) {
@@ -98,12 +98,24 @@ void EvalDesignEquation(const std::string& type, double x, double& w18, const st
     for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     std::optional<double> w;
     if (upper == "FLEX" || upper == "FLEXIBLE") {
-        w = calc::FlexibleW18InStore(x, {.sn = "", .w18 = "", .r = "", .s0 = n1.c_str(),
-                                         .mr = n2.c_str(), .po = n3.c_str(), .pt = n4.c_str()});
+        w = calc::FlexibleW18InStore(x, {.sn = "",
+                                         .w18 = "",
+                                         .r = "",
+                                         .s0 = n1.c_str(),
+                                         .mr = n2.c_str(),
+                                         .po = n3.c_str(),
+                                         .pt = n4.c_str()});
     } else if (upper == "RIGID") {
-        w = calc::RigidW18InStore(x, {.d = "", .w18 = "", .r = "", .s0 = n1.c_str(),
-                                      .sc = n2.c_str(), .ec = n3.c_str(), .j = n4.c_str(),
-                                      .k = n5.c_str(), .cd = n6.c_str(), .po = n7.c_str(),
+        w = calc::RigidW18InStore(x, {.d = "",
+                                      .w18 = "",
+                                      .r = "",
+                                      .s0 = n1.c_str(),
+                                      .sc = n2.c_str(),
+                                      .ec = n3.c_str(),
+                                      .j = n4.c_str(),
+                                      .k = n5.c_str(),
+                                      .cd = n6.c_str(),
+                                      .po = n7.c_str(),
                                       .pt = n8.c_str()});
     } else {
         return;

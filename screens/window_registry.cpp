@@ -25,8 +25,7 @@ void WindowRegistry::setMdiArea(QMdiArea* area) {
     if (area_) disconnect(area_, nullptr, this, nullptr);
     area_ = area;
     if (area_) {
-        connect(area_, &QMdiArea::subWindowActivated, this,
-                &WindowRegistry::onSubWindowActivated);
+        connect(area_, &QMdiArea::subWindowActivated, this, &WindowRegistry::onSubWindowActivated);
     }
 }
 
@@ -161,6 +160,8 @@ QList<Form*> WindowRegistry::openForms() const {
     return result;
 }
 
-Form* WindowRegistry::activeForm() const { return active_; }
+Form* WindowRegistry::activeForm() const {
+    return active_;
+}
 
 }  // namespace kv::screens

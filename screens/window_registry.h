@@ -17,7 +17,7 @@ class Form;
 
 class WindowRegistry : public QObject {
     Q_OBJECT
-public:
+  public:
     using Factory = std::function<Form*()>;
 
     static WindowRegistry& instance();
@@ -46,12 +46,12 @@ public:
     // The window active in the MDI area (or the last activated one without an area).
     Form* activeForm() const;
 
-signals:
+  signals:
     void formOpened(kv::screens::Form* form);
     void formClosed(const QString& windowName);
     void formActivated(kv::screens::Form* form);
 
-private:
+  private:
     WindowRegistry() = default;
     friend class Form;
     void attach(Form* form);

@@ -29,10 +29,9 @@ std::string VersionLabel(const std::string& version) {
     for (int part = 0; part < 3; ++part) {
         const size_t dot = version.find('.', start);
         const std::string piece =
-            start <= version.size() ? version.substr(start, dot == std::string::npos
-                                                                 ? std::string::npos
-                                                                 : dot - start)
-                                    : std::string();
+            start <= version.size()
+                ? version.substr(start, dot == std::string::npos ? std::string::npos : dot - start)
+                : std::string();
         long value = 0;
         try {
             value = piece.empty() ? 0 : std::stol(piece);
@@ -46,7 +45,9 @@ std::string VersionLabel(const std::string& version) {
     return result;
 }
 
-std::string BuildVersion() { return KARVEL_VERSION; }
+std::string BuildVersion() {
+    return KARVEL_VERSION;
+}
 
 std::vector<std::string> SystemInfoPrograms() {
     return {"hardinfo", "hardinfo2", "kinfocenter", "gnome-system-monitor", "lshw-gtk"};
@@ -82,8 +83,9 @@ void StartSysInfo() {
         started = false;
     }
     if (started) return;
-    vb::SkipFailure("system information message",
-                    [] { sys::MsgBox(text::kSysInfoUnavailable, sys::Buttons::OK, sys::Icon::None, ""); });
+    vb::SkipFailure("system information message", [] {
+        sys::MsgBox(text::kSysInfoUnavailable, sys::Buttons::OK, sys::Icon::None, "");
+    });
 }
 
 AboutBox::AboutBox() : Form(kAboutName) {
@@ -150,8 +152,7 @@ void AboutBox::formLoad() {
 
 void AboutBox::formKeyDown(int keyCode, QWidget* focused) {
     // OK is both the default and the cancel button: Esc, and Enter outside a button, press it.
-    if (keyCode == 27 ||
-        (keyCode == screens::kKeyEnter && !qobject_cast<QPushButton*>(focused))) {
+    if (keyCode == 27 || (keyCode == screens::kKeyEnter && !qobject_cast<QPushButton*>(focused))) {
         queue([this] { cmdOK_->click(); });
     }
 }

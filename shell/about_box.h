@@ -24,14 +24,14 @@ void StartSysInfo();
 
 class AboutBox : public screens::Form {
     Q_OBJECT
-public:
+  public:
     AboutBox();
     void formLoad() override;
     void formKeyDown(int keyCode, QWidget* focused) override;
     QPushButton* okButton() const { return cmdOK_; }
     QPushButton* sysInfoButton() const { return cmdSysInfo_; }
 
-private:
+  private:
     QLabel* lblTitle_ = nullptr;
     QLabel* lblVersion_ = nullptr;
     QPushButton* cmdOK_ = nullptr;

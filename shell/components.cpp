@@ -25,14 +25,14 @@ ComponentProvider* gProvider = nullptr;
 
 // The report renderer and its printer, kept together as one component.
 class ReportStandIn : public QObject {
-public:
+  public:
     explicit ReportStandIn(QObject* parent) : QObject(parent), document_(this) {
         printer_ = std::make_unique<QPrinter>(QPrinter::ScreenResolution);
         printer_->setOutputFormat(QPrinter::PdfFormat);
     }
     bool works() const { return printer_ && printer_->isValid(); }
 
-private:
+  private:
     QTextDocument document_;
     std::unique_ptr<QPrinter> printer_;
 };
@@ -77,7 +77,9 @@ const char* ComponentWord(Component c) {
     return "";
 }
 
-bool IsComponentError(int number) { return number == 429 || number == 713 || number == 339; }
+bool IsComponentError(int number) {
+    return number == 429 || number == 713 || number == 339;
+}
 
 QObject* QtComponentProvider::Create(Component c, QWidget* parent) {
     QObject* made = nullptr;
@@ -113,7 +115,9 @@ void QtComponentProvider::Register(Component c) {
     delete made;
 }
 
-ComponentProvider& componentProvider() { return gProvider ? *gProvider : gQtProvider; }
+ComponentProvider& componentProvider() {
+    return gProvider ? *gProvider : gQtProvider;
+}
 
 ComponentProvider* SetComponentProvider(ComponentProvider* p) {
     ComponentProvider* previous = gProvider;

@@ -21,7 +21,7 @@ const char* ComponentWord(Component c);
 bool IsComponentError(int number);
 
 class ComponentProvider {
-public:
+  public:
     virtual ~ComponentProvider() = default;
     // Makes one instance as a child of parent. Throws vb::VbError (429, 713 or 339) when the
     // component cannot be created.
@@ -36,7 +36,7 @@ public:
 
 // The program's provider: the Qt classes above.
 class QtComponentProvider : public ComponentProvider {
-public:
+  public:
     QObject* Create(Component c, QWidget* parent) override;
     void Touch(Component c, QObject* instance) override;
     void Register(Component c) override;
@@ -50,14 +50,14 @@ ComponentProvider* SetComponentProvider(ComponentProvider* p);  // returns the p
 // (failures pass to the caller); load() touches them (failures handled here).
 class CheckOcx : public QWidget {
     Q_OBJECT
-public:
+  public:
     explicit CheckOcx(ComponentProvider& provider);
     // The load handler: touches each component; the first failure ends it. The report
     // component's failure sets ReportsUnavailable silently; any other shows the common error box.
     void load();
     QObject* instance(Component c) const;
 
-private:
+  private:
     ComponentProvider& provider_;
     QLabel* label_ = nullptr;
     std::vector<std::pair<Component, QPointer<QObject>>> instances_;

@@ -10,12 +10,12 @@ namespace kv::shell {
 
 class HelpViewer : public screens::Form {
     Q_OBJECT
-public:
+  public:
     HelpViewer();
     void showFile(const QString& path);
     QTextBrowser* browser() const { return browser_; }
 
-private:
+  private:
     QTextBrowser* browser_ = nullptr;
 };
 

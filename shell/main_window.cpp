@@ -31,7 +31,7 @@ Mdi* gInstance = nullptr;
 
 // What the project files need of the windows.
 class MdiProjectUi : public store::ProjectUi {
-public:
+  public:
     explicit MdiProjectUi(Mdi* mdi) : mdi_(mdi) {}
     void CloseChildForms() override { shell::CloseChildForms(); }
     void RefreshRecentFilesMenu(const std::vector<std::string>& files) override {
@@ -43,7 +43,7 @@ public:
     }
     void ProcessEvents() override { QCoreApplication::processEvents(); }
 
-private:
+  private:
     QPointer<Mdi> mdi_;
 };
 
@@ -92,8 +92,12 @@ bool CloseChildren(bool keepTabForm) {
 
 }  // namespace
 
-bool CloseChildForms() { return CloseChildren(true); }
-bool CloseAllChildForms() { return CloseChildren(false); }
+bool CloseChildForms() {
+    return CloseChildren(true);
+}
+bool CloseAllChildForms() {
+    return CloseChildren(false);
+}
 
 void QuerySaveChanges(bool& cancel) {
     if (!store::ProjectChanged) return;
@@ -107,7 +111,9 @@ void QuerySaveChanges(bool& cancel) {
 
 // ------------------------------------------------------------------ the window
 
-Mdi* Mdi::instance() { return gInstance; }
+Mdi* Mdi::instance() {
+    return gInstance;
+}
 
 Mdi::Mdi() {
     setObjectName("Mdi");
@@ -165,8 +171,7 @@ Mdi::Mdi() {
 
     QMenu* help = menuBar()->addMenu("&Help");
     help->setObjectName("MenuHelp");
-    connect(addCommand(help, "MenuAbout", "A&bout Karvel"), &QAction::triggered, this,
-            &Mdi::about);
+    connect(addCommand(help, "MenuAbout", "A&bout Karvel"), &QAction::triggered, this, &Mdi::about);
     connect(addCommand(help, "MenuTopics", "Help &Topics"), &QAction::triggered, this,
             &Mdi::helpTopics);
 
@@ -188,8 +193,12 @@ QAction* Mdi::addCommand(QMenu* menu, const QString& name, const QString& captio
     return a;
 }
 
-QAction* Mdi::action(const QString& name) const { return findChild<QAction*>(name); }
-QMenu* Mdi::menu(const QString& name) const { return findChild<QMenu*>(name); }
+QAction* Mdi::action(const QString& name) const {
+    return findChild<QAction*>(name);
+}
+QMenu* Mdi::menu(const QString& name) const {
+    return findChild<QMenu*>(name);
+}
 
 void Mdi::setRecentFiles(const std::vector<std::string>& files) {
     bool any = false;
@@ -263,7 +272,8 @@ void Mdi::save(bool saveAs) {
     // stored again (it would come back rounded to its display format).
     // The project window stores whatever of its fields was typed into and not yet stored,
     // whichever window is the current one.
-    if (auto* tab = qobject_cast<TabForm*>(screens::WindowRegistry::instance().find(kTabFormName))) {
+    if (auto* tab =
+            qobject_cast<TabForm*>(screens::WindowRegistry::instance().find(kTabFormName))) {
         vb::SkipFailure([&] { tab->commitEditedFields(); });
     }
     if (form && control && UserEdited(control)) {
@@ -282,8 +292,12 @@ void Mdi::save(bool saveAs) {
     });
 }
 
-void Mdi::saveProject() { save(false); }
-void Mdi::saveProjectAs() { save(true); }
+void Mdi::saveProject() {
+    save(false);
+}
+void Mdi::saveProjectAs() {
+    save(true);
+}
 
 void Mdi::openRecentFile(int k) {
     vb::SkipFailure([] {
@@ -305,7 +319,9 @@ void Mdi::openRecentFile(int k) {
     vb::SkipFailure([] { SelectProductTab(); });
 }
 
-void Mdi::exitProgram() { close(); }
+void Mdi::exitProgram() {
+    close();
+}
 
 void Mdi::unitsEnglish() {
     if (store::MetricFlag != 0) {
@@ -333,8 +349,8 @@ void Mdi::helpTopics() {
         const std::string path =
             sys::JoinPath(sys::JoinPath(sys::ProgramFolder(), "Help"), "Karvel.html");
         if (!common::FileExists(path)) return;
-        auto* viewer = dynamic_cast<HelpViewer*>(
-            screens::WindowRegistry::instance().show(kHelpViewerName));
+        auto* viewer =
+            dynamic_cast<HelpViewer*>(screens::WindowRegistry::instance().show(kHelpViewerName));
         if (viewer) viewer->showFile(QString::fromStdString(path));
     });
 }

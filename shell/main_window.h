@@ -20,7 +20,7 @@ namespace kv::shell {
 
 class Mdi : public QMainWindow {
     Q_OBJECT
-public:
+  public:
     Mdi();
     ~Mdi() override;
 
@@ -54,14 +54,14 @@ public:
     // Closes the main window without asking (start-up that cannot go on).
     void abandon();
 
-signals:
+  signals:
     // Shutdown ran to its end: the process ends now.
     void shutdownComplete();
 
-protected:
+  protected:
     void closeEvent(QCloseEvent* event) override;
 
-private:
+  private:
     QAction* addCommand(QMenu* menu, const QString& name, const QString& caption);
     void fillWindowMenu();
     void save(bool saveAs);

@@ -18,12 +18,12 @@ QPoint PleaseWaitOrigin(int mdiW, int mdiH, int w = kPleaseWaitWidth, int h = kP
 
 class PleaseWait : public screens::Form {
     Q_OBJECT
-public:
+  public:
     PleaseWait();
     void formLoad() override;
     QLabel* msg() const { return msg_; }
 
-private:
+  private:
     QLabel* msg_ = nullptr;
     QLabel* label1_ = nullptr;
 };

@@ -12,7 +12,8 @@ namespace kv::shell {
 void InstallReportCommands() {
     ScreenServices& services = screenServices();
     if (!services.printCurrent) services.printCurrent = [] { reports::PrintCurrentScreen(); };
-    reports::SetLccAnalysisWriter([](db::Database& db) { return lcca::WriteLCCAnalysisReport(db); });
+    reports::SetLccAnalysisWriter(
+        [](db::Database& db) { return lcca::WriteLCCAnalysisReport(db); });
     TabForm::SetReportCommands([] { reports::RunReportsTab(); },
                                [] { reports::ExportReportsToRtf(); });
 }

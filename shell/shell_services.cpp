@@ -10,9 +10,9 @@
 #include "platform/vb/skip_failure.h"
 #include "screens/engine_state.h"
 #include "screens/form.h"
+#include "screens/solve_bindings.h"
 #include "screens/unit_switch.h"
 #include "screens/window_registry.h"
-#include "screens/solve_bindings.h"
 #include "shell/main_window.h"
 #include "shell/shell_texts.h"
 #include "store/globals.h"
@@ -25,7 +25,9 @@ ScreenServices gServices;
 
 }  // namespace
 
-ScreenServices& screenServices() { return gServices; }
+ScreenServices& screenServices() {
+    return gServices;
+}
 
 void ResetScreenServices() {
     gServices = ScreenServices{};
@@ -84,8 +86,7 @@ void ApplyUnits(const std::string& units) {
 
 void PrintCurrent() {
     if (store::ReportsUnavailable) {
-        sys::MsgBox(text::kReportsMissing, sys::Buttons::OK, sys::Icon::None,
-                    text::kProblemTitle);
+        sys::MsgBox(text::kReportsMissing, sys::Buttons::OK, sys::Icon::None, text::kProblemTitle);
         return;
     }
     if (gServices.printCurrent) gServices.printCurrent();

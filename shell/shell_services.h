@@ -20,7 +20,7 @@ inline constexpr int kProductTab = 7;
 
 // The project window implements this to let the shell choose its index tab.
 class TabHost {
-public:
+  public:
     virtual ~TabHost() = default;
     virtual void selectTab(int index) = 0;
 };

@@ -37,11 +37,11 @@ void Message(const std::string& text, sys::Icon icon, const std::string& title) 
 enum class Outcome { Done, Next, End };
 
 class Startup {
-public:
+  public:
     explicit Startup(ComponentProvider& provider) : provider_(provider) {}
     Mdi* run(const std::string& commandLine);
 
-private:
+  private:
     // Runs one step of the guarded part: a component failure registers the components and
     // retries once; any other failure shows the common error box and ends start-up.
     Outcome guarded(const std::function<void()>& step);
@@ -127,8 +127,8 @@ bool Startup::newProject() {
     try {
         if (!store::NewProject()) return false;  // the store has said why
     } catch (const vb::VbError& e) {
-        Message(text::kNoProjectHead + e.description() + text::kNoProjectTail,
-                sys::Icon::Critical, text::kInitErrorTitle);
+        Message(text::kNoProjectHead + e.description() + text::kNoProjectTail, sys::Icon::Critical,
+                text::kInitErrorTitle);
         return false;
     } catch (const std::exception& e) {
         Message(text::kNoProjectHead + std::string(e.what()) + text::kNoProjectTail,
@@ -258,8 +258,8 @@ Mdi* Startup::run(const std::string& commandLine) {
         [&] { return guarded([] { store::ConvertByEnglish->SetIndex("English"); }); },
         [&] {
             if (!common::FileExists(sys::JoinPath(dataFolder, custom))) {
-                Message(text::kFileMissingHead + custom + text::kFileMissingTail,
-                        sys::Icon::None, "");
+                Message(text::kFileMissingHead + custom + text::kFileMissingTail, sys::Icon::None,
+                        "");
                 return Outcome::End;
             }
             return Outcome::Done;
@@ -312,7 +312,9 @@ Mdi* Main(const std::string& commandLine, ComponentProvider& components) {
     }
 }
 
-Mdi* Main(const std::string& commandLine) { return Main(commandLine, componentProvider()); }
+Mdi* Main(const std::string& commandLine) {
+    return Main(commandLine, componentProvider());
+}
 
 void CloseProgramDatabases() {
     vb::SkipFailure([] { screens::OutputFieldRecordset.reset(); });

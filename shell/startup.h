@@ -9,9 +9,9 @@ namespace kv::shell {
 class Mdi;
 class ComponentProvider;
 
-// Runs start-up with the command line's path exactly as the shell passed it (or empty). Returns the main window when
-// the program keeps running (the caller owns it and runs the event loop); nullptr when start-up
-// ended the program after its message.
+// Runs start-up with the command line's path exactly as the shell passed it (or empty). Returns the
+// main window when the program keeps running (the caller owns it and runs the event loop); nullptr
+// when start-up ended the program after its message.
 Mdi* Main(const std::string& commandLine);
 Mdi* Main(const std::string& commandLine, ComponentProvider& components);
 

@@ -1,7 +1,7 @@
 #include "shell/window_catalog.h"
 
-#include "design/design_screens.h"
 #include "crosssection/crosssection_windows.h"
+#include "design/design_screens.h"
 #include "design/help_calculators.h"
 #include "evaluation/evaluation_windows.h"
 #include "lcca/lcca_windows.h"

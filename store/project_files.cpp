@@ -235,7 +235,9 @@ ProjectCheck PrepareProjectCopy(const std::string& copy) {
     }
     struct Closer {
         db::Database& database;
-        ~Closer() { vb::SkipFailure([&] { database.Close(); }); }
+        ~Closer() {
+            vb::SkipFailure([&] { database.Close(); });
+        }
     } closer{*database};
     try {
         if (!IsWholeDatabase(*database)) return ProjectCheck::Damaged;

@@ -288,7 +288,8 @@ void ForgetToldWrites() {
 
 void CheckProjectTable(db::Database& database) {
     // Preparing the writes finds a table they cannot change (no rowid, a view, a column missing).
-    for (const char* sql : {kFindRow, kWriteRow, kWriteRValue}) db::Statement(database.Handle(), sql);
+    for (const char* sql : {kFindRow, kWriteRow, kWriteRValue})
+        db::Statement(database.Handle(), sql);
     db::Statement all(database.Handle(), kReadAllRows);
     while (all.Step()) {
         for (int i = 0; i < all.ColumnCount(); ++i) (void)all.Column(i);

@@ -42,7 +42,8 @@ QString CompleteAxleLetter(const QString& text) {
 }
 
 void ShowTotal(QLineEdit* box, const char* name) {
-    if (box) box->setText(QString::fromStdString(store::GetProjectValueText(name, vb::Null, vb::Null)));
+    if (box)
+        box->setText(QString::fromStdString(store::GetProjectValueText(name, vb::Null, vb::Null)));
 }
 
 }  // namespace
@@ -214,8 +215,7 @@ void AxleDataScreen::layOutColumns() {
 
 void AxleDataScreen::showPeriod() {
     QLineEdit* period = box("TrPer");
-    const QString word =
-        QString::fromStdString(PeriodWordOrYear(store::GetProjectRValue("TrPer")));
+    const QString word = QString::fromStdString(PeriodWordOrYear(store::GetProjectRValue("TrPer")));
     if (period && period->text() != word) period->setText(word);
 }
 

@@ -72,7 +72,8 @@ PavementInputsScreen::PavementInputsScreen()
     addControl(distribution_, "Frame2");
     auto* oneWay = new QRadioButton("1-way", distribution_);
     auto* twoWay = new QRadioButton("2-way", distribution_);
-    for (QRadioButton* r : {designLane, totalTraffic, oneWay, twoWay}) r->setFocusPolicy(Qt::StrongFocus);
+    for (QRadioButton* r : {designLane, totalTraffic, oneWay, twoWay})
+        r->setFocusPolicy(Qt::StrongFocus);
     addControl(designLane, "Option1", "Option1");
     addControl(totalTraffic, "Option2", "Option2");
     addControl(oneWay, "TRONEWAY", "TRONEWAY");

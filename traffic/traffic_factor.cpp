@@ -45,8 +45,7 @@ void InstallTrafficContext() {
     calc::SetTrafficContext(&context);
 }
 
-TrafficFactorScreen::TrafficFactorScreen()
-    : EsalScreen(kTrafficFactorName, kTrafficFactorCaption) {
+TrafficFactorScreen::TrafficFactorScreen() : EsalScreen(kTrafficFactorName, kTrafficFactorCaption) {
     setWindowTwips(7425, 5895);
 
     auto* shared = new QGridLayout;

@@ -200,7 +200,8 @@ void TrafficHelpWindow::formActivate() {
     vb::SkipFailure([&] { screens::LoadScreenFields(*this); });
     const QStringList names = inputs();
     for (int i = 0; i < names.size(); ++i) {
-        if (vb::Variant* saved = SavedValue(i)) *saved = vb::Variant(boxText(names[i]).toStdString());
+        if (vb::Variant* saved = SavedValue(i))
+            *saved = vb::Variant(boxText(names[i]).toStdString());
     }
 }
 

@@ -208,8 +208,7 @@ void VehicleDataScreen::formActivate() {
 
 void VehicleDataScreen::showPeriod() {
     QLineEdit* period = box("TrPer");
-    const QString word =
-        QString::fromStdString(PeriodWordOrYear(store::GetProjectRValue("TrPer")));
+    const QString word = QString::fromStdString(PeriodWordOrYear(store::GetProjectRValue("TrPer")));
     if (period && period->text() != word) period->setText(word);
 }
 

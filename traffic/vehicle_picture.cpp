@@ -25,9 +25,8 @@ Drawing DrawingOf(VehicleKind kind) {
                     {30, 70},
                     true};
         case VehicleKind::TwoAxleTruck:
-            return {{QRectF(8, 10, 62, 22), QRectF(72, 16, 18, 16)},
-                    {QRectF(78, 18, 9, 6)},
-                    {20, 80}};
+            return {
+                {QRectF(8, 10, 62, 22), QRectF(72, 16, 18, 16)}, {QRectF(78, 18, 9, 6)}, {20, 80}};
         case VehicleKind::ThreeAxleTruck:
             return {{QRectF(4, 10, 68, 22), QRectF(74, 16, 18, 16)},
                     {QRectF(80, 18, 9, 6)},
@@ -87,7 +86,8 @@ void VehiclePicture::paintEvent(QPaintEvent*) {
     p.setBrush(QColor(200, 225, 245));
     for (const QRectF& w : d.windows) p.drawRect(w);
     p.setBrush(QColor(30, 30, 30));
-    for (double x : d.wheels) p.drawEllipse(QPointF(x, kGround - kWheelRadius + 1), kWheelRadius, kWheelRadius);
+    for (double x : d.wheels)
+        p.drawEllipse(QPointF(x, kGround - kWheelRadius + 1), kWheelRadius, kWheelRadius);
     p.setBrush(QColor(170, 170, 170));
     for (double x : d.wheels) p.drawEllipse(QPointF(x, kGround - kWheelRadius + 1), 1.6, 1.6);
     p.setPen(QPen(QColor(120, 120, 120), 0));

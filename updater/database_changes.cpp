@@ -4,8 +4,8 @@
 
 #include "platform/sys/dialogs.h"
 #include "platform/vb/convert.h"
-#include "updater/messages.h"
 #include "platform/vb/skip_failure.h"
+#include "updater/messages.h"
 
 namespace kv::updater {
 

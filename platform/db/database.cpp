@@ -1,3 +1,5 @@
+#include "platform/db/database.h"
+
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -11,7 +13,6 @@
 #include <mutex>
 #include <utility>
 
-#include "platform/db/database.h"
 #include "platform/db/db_internal.h"
 #include "platform/db/sql_dialect.h"
 #include "platform/vb/convert.h"
@@ -23,7 +24,9 @@ namespace detail {
 // ---------------------------------------------------------------------------------------------
 // Helpers
 
-VbError Error(int number, const std::string& description) { return VbError(number, description); }
+VbError Error(int number, const std::string& description) {
+    return VbError(number, description);
+}
 
 bool EqualNoCase(const std::string& a, const std::string& b) {
     if (a.size() != b.size()) return false;
@@ -119,17 +122,26 @@ FieldType FieldTypeFromDecl(const std::string& decl, bool* known, int* size) {
 
 std::string DeclForField(const FieldDef& field) {
     switch (field.type) {
-        case FieldType::Boolean: return "BOOLEAN";
-        case FieldType::Byte: return "BYTE";
-        case FieldType::Integer: return "SMALLINT";
-        case FieldType::Long: return "INTEGER";
-        case FieldType::Currency: return "CURRENCY";
-        case FieldType::Single: return "SINGLE";
-        case FieldType::Double: return "DOUBLE";
-        case FieldType::DateTime: return "DATETIME";
+        case FieldType::Boolean:
+            return "BOOLEAN";
+        case FieldType::Byte:
+            return "BYTE";
+        case FieldType::Integer:
+            return "SMALLINT";
+        case FieldType::Long:
+            return "INTEGER";
+        case FieldType::Currency:
+            return "CURRENCY";
+        case FieldType::Single:
+            return "SINGLE";
+        case FieldType::Double:
+            return "DOUBLE";
+        case FieldType::DateTime:
+            return "DATETIME";
         case FieldType::Text:
             return field.size > 0 ? "TEXT(" + std::to_string(field.size) + ")" : "TEXT";
-        case FieldType::Memo: return "LONGTEXT";
+        case FieldType::Memo:
+            return "LONGTEXT";
     }
     return "TEXT";
 }
@@ -146,11 +158,14 @@ Variant ReadColumn(sqlite3_stmt* stmt, int i, bool boolean) {
             if (boolean) return Variant(d != 0.0);
             return Variant(d);
         }
-        case SQLITE_NULL: return vb::Null;
+        case SQLITE_NULL:
+            return vb::Null;
         default: {
             const unsigned char* t = sqlite3_column_text(stmt, i);
             int n = sqlite3_column_bytes(stmt, i);
-            return Variant(std::string(reinterpret_cast<const char*>(t ? t : reinterpret_cast<const unsigned char*>("")), n));
+            return Variant(std::string(
+                reinterpret_cast<const char*>(t ? t : reinterpret_cast<const unsigned char*>("")),
+                n));
         }
     }
 }
@@ -159,11 +174,18 @@ void BindValue(sqlite3* db, sqlite3_stmt* stmt, int i, const Variant& v) {
     int rc = SQLITE_OK;
     switch (v.type()) {
         case Variant::Type::Empty:
-        case Variant::Type::Null: rc = sqlite3_bind_null(stmt, i); break;
-        case Variant::Type::Boolean: rc = sqlite3_bind_int64(stmt, i, v.boolean() ? -1 : 0); break;
-        case Variant::Type::Integer: rc = sqlite3_bind_int64(stmt, i, v.integer()); break;
+        case Variant::Type::Null:
+            rc = sqlite3_bind_null(stmt, i);
+            break;
+        case Variant::Type::Boolean:
+            rc = sqlite3_bind_int64(stmt, i, v.boolean() ? -1 : 0);
+            break;
+        case Variant::Type::Integer:
+            rc = sqlite3_bind_int64(stmt, i, v.integer());
+            break;
         case Variant::Type::Double:
-            if (!std::isfinite(v.dbl())) throw Error(err::NumericOverflow, "Numeric field overflow.");
+            if (!std::isfinite(v.dbl()))
+                throw Error(err::NumericOverflow, "Numeric field overflow.");
             rc = sqlite3_bind_double(stmt, i, v.dbl());
             break;
         case Variant::Type::Text:
@@ -176,7 +198,9 @@ void BindValue(sqlite3* db, sqlite3_stmt* stmt, int i, const Variant& v) {
 
 namespace {
 
-VbError ConversionError() { return Error(err::ConversionError, "Data type conversion error."); }
+VbError ConversionError() {
+    return Error(err::ConversionError, "Data type conversion error.");
+}
 
 double NumberFor(const Variant& v) {
     if (v.isBool()) return v.boolean() ? -1.0 : 0.0;
@@ -222,8 +246,12 @@ Variant CoerceForField(const Variant& v, FieldType type, bool typed) {
             double d = NumberFor(v);
             if (!std::isfinite(d)) throw Error(err::NumericOverflow, "Numeric field overflow.");
             double r = std::nearbyint(d);  // banker's rounding in the default mode
-            double lo = type == FieldType::Byte ? 0 : type == FieldType::Integer ? -32768.0 : -2147483648.0;
-            double hi = type == FieldType::Byte ? 255 : type == FieldType::Integer ? 32767.0 : 2147483647.0;
+            double lo = type == FieldType::Byte      ? 0
+                        : type == FieldType::Integer ? -32768.0
+                                                     : -2147483648.0;
+            double hi = type == FieldType::Byte      ? 255
+                        : type == FieldType::Integer ? 32767.0
+                                                     : 2147483647.0;
             if (r < lo || r > hi) throw Error(err::NumericOverflow, "Numeric field overflow.");
             return Variant(static_cast<long long>(r));
         }
@@ -252,10 +280,11 @@ const IndexInfo* TableInfo::FindIndex(const std::string& logical) const {
 // others (flock); a file open shared keeps exclusive openings out.
 
 class FileLock {
-public:
+  public:
     static std::unique_ptr<FileLock> Acquire(const std::string& path, bool exclusive) {
         struct stat st {};
-        if (::stat(path.c_str(), &st) != 0) throw Error(vb::err::CannotOpenFile, "Could not find file '" + path + "'.");
+        if (::stat(path.c_str(), &st) != 0)
+            throw Error(vb::err::CannotOpenFile, "Could not find file '" + path + "'.");
         Key key{st.st_dev, st.st_ino};
         std::lock_guard<std::mutex> guard(Mutex());
         auto& entries = Entries();
@@ -286,7 +315,7 @@ public:
         }
     }
 
-private:
+  private:
     using Key = std::pair<dev_t, ino_t>;
     struct Entry {
         int fd;
@@ -314,7 +343,9 @@ private:
 // ---------------------------------------------------------------------------------------------
 // Core
 
-Core::~Core() { Close(); }
+Core::~Core() {
+    Close();
+}
 
 sqlite3* Core::Handle() const {
     if (!db) throw Error(err::ObjectInvalid, "Object invalid or no longer set.");
@@ -339,8 +370,8 @@ std::shared_ptr<const TableInfo> Core::Table(const std::string& name) {
     auto it = tables.find(key);
     if (it != tables.end()) return it->second;
 
-    Statement& master = Internal(
-        "SELECT name FROM sqlite_master WHERE type='table' AND name = ?1 COLLATE NOCASE");
+    Statement& master =
+        Internal("SELECT name FROM sqlite_master WHERE type='table' AND name = ?1 COLLATE NOCASE");
     master.Bind(1, Variant(name));
     if (!master.Step()) {
         master.Reset();
@@ -351,8 +382,8 @@ std::shared_ptr<const TableInfo> Core::Table(const std::string& name) {
     master.Reset();
 
     std::vector<std::string> pkColumns;
-    Statement& cols = Internal(
-        "SELECT name, type, \"notnull\", pk FROM pragma_table_info(?1) ORDER BY cid");
+    Statement& cols =
+        Internal("SELECT name, type, \"notnull\", pk FROM pragma_table_info(?1) ORDER BY cid");
     cols.Bind(1, Variant(info->name));
     std::vector<std::pair<int64_t, std::string>> pk;
     while (cols.Step()) {
@@ -399,8 +430,10 @@ std::shared_ptr<const TableInfo> Core::Table(const std::string& name) {
         bool expression = false;
         while (cols2.Step()) {
             Variant n = cols2.Column(0);
-            if (!n.isText()) expression = true;
-            else ix.fields.push_back(n.text());
+            if (!n.isText())
+                expression = true;
+            else
+                ix.fields.push_back(n.text());
         }
         cols2.Reset();
         if (expression || ix.fields.empty()) continue;
@@ -434,7 +467,8 @@ void Core::Close() {
     DropInternal();
     tables.clear();
     if (db) {
-        if (transDepth > 0 && !sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        if (transDepth > 0 && !sqlite3_get_autocommit(db))
+            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
         transDepth = 0;
         sqlite3_close_v2(db);
         db = nullptr;
@@ -502,26 +536,31 @@ Statement::Statement(sqlite3* db, const std::string& sql) : db_(db) {
             if (!std::isspace(static_cast<unsigned char>(c)) && c != ';') {
                 sqlite3_finalize(stmt_);
                 stmt_ = nullptr;
-                throw Error(err::CharactersAfterEnd, "Characters found after end of SQL statement.");
+                throw Error(err::CharactersAfterEnd,
+                            "Characters found after end of SQL statement.");
             }
         }
     }
 }
 
-Statement::~Statement() { sqlite3_finalize(stmt_); }
+Statement::~Statement() {
+    sqlite3_finalize(stmt_);
+}
 
 void Statement::Reset() {
     sqlite3_reset(stmt_);
     sqlite3_clear_bindings(stmt_);
 }
 
-void Statement::Bind(int index, const Variant& value) { BindValue(db_, stmt_, index, value); }
+void Statement::Bind(int index, const Variant& value) {
+    BindValue(db_, stmt_, index, value);
+}
 
 void Statement::BindAll(const std::vector<Variant>& values) {
     const int expected = sqlite3_bind_parameter_count(stmt_);
     if (static_cast<int>(values.size()) != expected)
-        throw Error(err::TooFewParameters, "Too few parameters. Expected " +
-                                               std::to_string(expected) + ".");
+        throw Error(err::TooFewParameters,
+                    "Too few parameters. Expected " + std::to_string(expected) + ".");
     for (size_t i = 0; i < values.size(); ++i) Bind(static_cast<int>(i) + 1, values[i]);
 }
 
@@ -540,7 +579,9 @@ int64_t Statement::Run() {
     return sqlite3_changes64(db_);
 }
 
-int Statement::ColumnCount() const { return sqlite3_column_count(stmt_); }
+int Statement::ColumnCount() const {
+    return sqlite3_column_count(stmt_);
+}
 
 std::string Statement::ColumnName(int i) const {
     const char* n = sqlite3_column_name(stmt_, i);
@@ -565,7 +606,9 @@ Variant Statement::Column(int i) const {
 
 Database::Database() : impl_(std::make_unique<Impl>()) {}
 
-Database::~Database() { Close(); }
+Database::~Database() {
+    Close();
+}
 
 std::shared_ptr<Database> Database::Open(const std::string& path, Options options) {
     struct stat st {};
@@ -580,7 +623,8 @@ std::shared_ptr<Database> Database::Open(const std::string& path, Options option
     core->lock = FileLock::Acquire(path, options.exclusive);
 
     // One thread uses a connection: no per-call mutex.
-    int flags = (options.readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX;
+    int flags =
+        (options.readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX;
     sqlite3* handle = nullptr;
     int rc = sqlite3_open_v2(path.c_str(), &handle, flags, nullptr);
     if (rc != SQLITE_OK) {
@@ -624,8 +668,8 @@ std::shared_ptr<Database> Database::Create(const std::string& path) {
     if (::stat(path.c_str(), &st) == 0)
         throw Error(vb::err::ObjectExists, "Database '" + path + "' already exists.");
     sqlite3* handle = nullptr;
-    int rc = sqlite3_open_v2(path.c_str(), &handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                             nullptr);
+    int rc =
+        sqlite3_open_v2(path.c_str(), &handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc == SQLITE_OK)
         rc = sqlite3_exec(handle, "CREATE TABLE kv_new_(x); DROP TABLE kv_new_;", nullptr, nullptr,
                           nullptr);
@@ -641,11 +685,17 @@ void Database::Close() {
     if (impl_ && impl_->core) impl_->core->Close();
 }
 
-bool Database::IsOpen() const { return impl_->core && impl_->core->db != nullptr; }
+bool Database::IsOpen() const {
+    return impl_->core && impl_->core->db != nullptr;
+}
 
-const std::string& Database::Path() const { return impl_->core->path; }
+const std::string& Database::Path() const {
+    return impl_->core->path;
+}
 
-sqlite3* Database::Handle() const { return impl_->core->Handle(); }
+sqlite3* Database::Handle() const {
+    return impl_->core->Handle();
+}
 
 std::string Database::PhysicalIndexName(const std::string& table, const std::string& index) {
     return table + "__" + index;
@@ -671,7 +721,9 @@ void Database::Execute(const std::string& sql, const std::vector<Variant>& param
     }
 }
 
-int64_t Database::RecordsAffected() const { return impl_->core->affected; }
+int64_t Database::RecordsAffected() const {
+    return impl_->core->affected;
+}
 
 Variant Database::Scalar(const std::string& sql, const std::vector<Variant>& params) {
     Core& core = *impl_->core;
@@ -716,26 +768,32 @@ TransactionScope::~TransactionScope() {
 
 void Database::BeginTrans() {
     Core& core = *impl_->core;
-    if (core.transDepth == 0) Exec(core.Handle(), "BEGIN");
-    else Exec(core.Handle(), ("SAVEPOINT kv_trans_" + std::to_string(core.transDepth)).c_str());
+    if (core.transDepth == 0)
+        Exec(core.Handle(), "BEGIN");
+    else
+        Exec(core.Handle(), ("SAVEPOINT kv_trans_" + std::to_string(core.transDepth)).c_str());
     ++core.transDepth;
 }
 
 void Database::CommitTrans() {
     Core& core = *impl_->core;
     if (core.transDepth == 0)
-        throw Error(err::NoTransaction, "You tried to commit or roll back a transaction without "
-                                        "first beginning a transaction.");
-    if (core.transDepth == 1) Exec(core.Handle(), "COMMIT");
-    else Exec(core.Handle(), ("RELEASE kv_trans_" + std::to_string(core.transDepth - 1)).c_str());
+        throw Error(err::NoTransaction,
+                    "You tried to commit or roll back a transaction without "
+                    "first beginning a transaction.");
+    if (core.transDepth == 1)
+        Exec(core.Handle(), "COMMIT");
+    else
+        Exec(core.Handle(), ("RELEASE kv_trans_" + std::to_string(core.transDepth - 1)).c_str());
     --core.transDepth;
 }
 
 void Database::Rollback() {
     Core& core = *impl_->core;
     if (core.transDepth == 0)
-        throw Error(err::NoTransaction, "You tried to commit or roll back a transaction without "
-                                        "first beginning a transaction.");
+        throw Error(err::NoTransaction,
+                    "You tried to commit or roll back a transaction without "
+                    "first beginning a transaction.");
     if (core.transDepth == 1) {
         Exec(core.Handle(), "ROLLBACK");
     } else {
@@ -767,7 +825,8 @@ bool Database::TableExists(const std::string& table) {
 namespace {
 
 VbError NoTable(const std::string& table) {
-    return Error(vb::err::ItemNotFound, "Item not found in this collection: table '" + table + "'.");
+    return Error(vb::err::ItemNotFound,
+                 "Item not found in this collection: table '" + table + "'.");
 }
 
 TableDef DefFromInfo(const TableInfo& info) {
@@ -884,10 +943,10 @@ void Database::CreateField(const std::string& table, const FieldDef& field) {
     if (!info) throw NoTable(table);
     if (field.name.empty()) throw Error(vb::err::InvalidProcedureCall, "Invalid field name.");
     if (info->ColumnIndex(field.name) >= 0)
-        throw Error(err::FieldExists, "Field '" + field.name + "' already exists in table '" +
-                                          info->name + "'.");
-    const std::string sql = "ALTER TABLE " + Quote(info->name) + " ADD COLUMN " +
-                            ColumnDecl(field, false);
+        throw Error(err::FieldExists,
+                    "Field '" + field.name + "' already exists in table '" + info->name + "'.");
+    const std::string sql =
+        "ALTER TABLE " + Quote(info->name) + " ADD COLUMN " + ColumnDecl(field, false);
     SchemaChange(core, [&](sqlite3* db) { Exec(db, sql.c_str()); });
 }
 
@@ -899,12 +958,14 @@ void Database::CreateIndex(const std::string& table, const IndexDef& index) {
         throw Error(err::NoFieldDefined, "No field defined--cannot append TableDef or Index.");
     for (const std::string& f : index.fields)
         if (info->ColumnIndex(f) < 0)
-            throw Error(vb::err::ItemNotFound, "Item not found in this collection: field '" + f + "'.");
+            throw Error(vb::err::ItemNotFound,
+                        "Item not found in this collection: field '" + f + "'.");
     if (info->FindIndex(index.name))
         throw Error(err::IndexExists, "Index '" + index.name + "' already exists.");
     // A primary key cannot be added to an existing SQLite table; it becomes a unique index.
-    const std::string sql = std::string("CREATE ") + (index.unique || index.primary ? "UNIQUE " : "") +
-                            "INDEX " + Quote(PhysicalIndexName(info->name, index.name)) + " ON " +
+    const std::string sql = std::string("CREATE ") +
+                            (index.unique || index.primary ? "UNIQUE " : "") + "INDEX " +
+                            Quote(PhysicalIndexName(info->name, index.name)) + " ON " +
                             Quote(info->name) + " (" + ColumnList(index.fields) + ")";
     SchemaChange(core, [&](sqlite3* db) { Exec(db, sql.c_str()); });
 }

@@ -30,30 +30,41 @@ using vb::VbError;
 // Engine error numbers the layer reports besides those of vb_error.h.
 namespace err {
 inline constexpr int InvalidArgument = 3001;
-inline constexpr int NoCurrentIndex = 3019;       // Seek without an index
-inline constexpr int ReadOnly = 3027;             // snapshot, read-only query or file
-inline constexpr int NoTransaction = 3034;        // commit/rollback without BeginTrans
-inline constexpr int TooFewParameters = 3061;     // parameter count or unknown column
-inline constexpr int NoSuchTable = 3078;          // cannot find the input table or query
-inline constexpr int CharactersAfterEnd = 3142;   // more than one statement
+inline constexpr int NoCurrentIndex = 3019;      // Seek without an index
+inline constexpr int ReadOnly = 3027;            // snapshot, read-only query or file
+inline constexpr int NoTransaction = 3034;       // commit/rollback without BeginTrans
+inline constexpr int TooFewParameters = 3061;    // parameter count or unknown column
+inline constexpr int NoSuchTable = 3078;         // cannot find the input table or query
+inline constexpr int CharactersAfterEnd = 3142;  // more than one statement
 inline constexpr int FieldNotUpdatable = 3164;
-inline constexpr int FieldExists = 3191;          // CreateField on an existing field
-inline constexpr int NotSupported = 3251;         // operation not for this record-set type
+inline constexpr int FieldExists = 3191;   // CreateField on an existing field
+inline constexpr int NotSupported = 3251;  // operation not for this record-set type
 inline constexpr int NoFieldDefined = 3264;
-inline constexpr int IndexExists = 3284;          // CreateIndex on an existing index
+inline constexpr int IndexExists = 3284;  // CreateIndex on an existing index
 inline constexpr int NullInRequiredField = 3314;
-inline constexpr int NumericOverflow = 3349;      // value out of the field's range, NaN, infinity
-inline constexpr int ObjectInvalid = 3420;        // the database was closed
-inline constexpr int ConversionError = 3421;      // a value the field's type cannot take
+inline constexpr int NumericOverflow = 3349;  // value out of the field's range, NaN, infinity
+inline constexpr int ObjectInvalid = 3420;    // the database was closed
+inline constexpr int ConversionError = 3421;  // a value the field's type cannot take
 inline constexpr int NotAnIndex = 3800;
 }  // namespace err
 
-enum class FieldType { Boolean, Byte, Integer, Long, Currency, Single, Double, DateTime, Text, Memo };
+enum class FieldType {
+    Boolean,
+    Byte,
+    Integer,
+    Long,
+    Currency,
+    Single,
+    Double,
+    DateTime,
+    Text,
+    Memo
+};
 
 struct FieldDef {
     std::string name;
     FieldType type = FieldType::Text;
-    int size = 0;            // text width; 0 = default
+    int size = 0;  // text width; 0 = default
     bool required = false;
     bool allowZeroLength = true;
 };
@@ -77,11 +88,11 @@ class Recordset;
 class Statement;
 
 class Database : public std::enable_shared_from_this<Database> {
-public:
+  public:
     struct Options {
         bool exclusive = false;  // no other connection may open the file while this one is open
         bool readOnly = false;
-        bool scratch = false;    // work copy: no sync to disk on every write
+        bool scratch = false;  // work copy: no sync to disk on every write
     };
 
     // Opens an existing database file. Throws VbError: 3044 (no such file / cannot open),
@@ -146,7 +157,7 @@ public:
     // Physical SQLite index name for a table's logical index name.
     static std::string PhysicalIndexName(const std::string& table, const std::string& index);
 
-private:
+  private:
     Database();
     struct Impl;
     std::unique_ptr<Impl> impl_;
@@ -155,7 +166,7 @@ private:
 
 // A reusable prepared statement (bind, step, read columns, reset).
 class Statement {
-public:
+  public:
     Statement(sqlite3* db, const std::string& sql);
     ~Statement();
     Statement(const Statement&) = delete;
@@ -164,14 +175,14 @@ public:
     void Reset();                                // clears bindings too
     void Bind(int index, const Variant& value);  // 1-based
     void BindAll(const std::vector<Variant>& values);
-    bool Step();                                 // true while a row is available
-    int64_t Run();                               // step to completion; rows it changed
+    bool Step();    // true while a row is available
+    int64_t Run();  // step to completion; rows it changed
     int ColumnCount() const;
     std::string ColumnName(int i) const;
     Variant Column(int i) const;
     sqlite3_stmt* Handle() const { return stmt_; }
 
-private:
+  private:
     sqlite3* db_;
     sqlite3_stmt* stmt_ = nullptr;
     // Per result column: 1 when declared Boolean, 0 when not, -1 not looked at yet.
@@ -183,18 +194,18 @@ private:
 // values and writes a few runs as one unit instead of one transaction per statement. Without a
 // database it does nothing.
 class TransactionScope {
-public:
+  public:
     explicit TransactionScope(Database* database) noexcept;
     ~TransactionScope();
     TransactionScope(const TransactionScope&) = delete;
     TransactionScope& operator=(const TransactionScope&) = delete;
 
-private:
+  private:
     Database* database_ = nullptr;
 };
 
 class Recordset {
-public:
+  public:
     ~Recordset();
     Recordset(const Recordset&) = delete;
     Recordset& operator=(const Recordset&) = delete;
@@ -251,7 +262,7 @@ public:
     void Requery();
     void Close();
 
-private:
+  private:
     friend class Database;
     bool FindFrom(int64_t start, const std::string& column, const Variant& value);
     Recordset();

@@ -68,8 +68,8 @@ struct Core {
     int transDepth = 0;
     int64_t affected = 0;
     uint64_t generation = 0;  // bumped whenever internal statements are dropped
-    std::unordered_map<std::string, std::unique_ptr<Statement>> prepared;  // handed out
-    std::unordered_map<std::string, std::unique_ptr<Statement>> internal;  // bounded
+    std::unordered_map<std::string, std::unique_ptr<Statement>> prepared;      // handed out
+    std::unordered_map<std::string, std::unique_ptr<Statement>> internal;      // bounded
     std::unordered_map<std::string, std::shared_ptr<const TableInfo>> tables;  // key: upper
 
     ~Core();

@@ -25,7 +25,9 @@ struct Row {
     std::vector<Variant> values;
 };
 
-VbError NoCurrent() { return Error(vb::err::NoCurrentRecord, "No current record."); }
+VbError NoCurrent() {
+    return Error(vb::err::NoCurrentRecord, "No current record.");
+}
 VbError ReadOnlyError() {
     return Error(err::ReadOnly, "Cannot update. Database or object is read-only.");
 }
@@ -116,7 +118,9 @@ struct Recordset::Impl {
     }
     int RequireColumn(const std::string& name) const {
         int i = ColumnIndex(name);
-        if (i < 0) throw Error(vb::err::ItemNotFound, "Item not found in this collection: field '" + name + "'.");
+        if (i < 0)
+            throw Error(vb::err::ItemNotFound,
+                        "Item not found in this collection: field '" + name + "'.");
         return i;
     }
 
@@ -138,8 +142,8 @@ struct Recordset::Impl {
         if (firstColumn > 0) r.rowid = sqlite3_column_int64(stmt.Handle(), 0);
         r.values.reserve(cols.size());
         for (size_t i = 0; i < cols.size(); ++i)
-            r.values.push_back(ReadColumn(stmt.Handle(), static_cast<int>(i) + firstColumn,
-                                          cols[i].boolean));
+            r.values.push_back(
+                ReadColumn(stmt.Handle(), static_cast<int>(i) + firstColumn, cols[i].boolean));
         return r;
     }
 
@@ -212,7 +216,9 @@ struct Recordset::Impl {
         auto isNull = [&](size_t i) { return keys[i].isNull() || keys[i].isEmpty(); };
         auto eq = [&](size_t i) { return oc[i].expr + " IS " + Param(i, oc[i].text); };
         auto beyond = [&](size_t i) -> std::string {
-            if (asc) return isNull(i) ? oc[i].expr + " IS NOT NULL" : oc[i].expr + " > " + Param(i, oc[i].text);
+            if (asc)
+                return isNull(i) ? oc[i].expr + " IS NOT NULL"
+                                 : oc[i].expr + " > " + Param(i, oc[i].text);
             return isNull(i) ? std::string("0")
                              : "(" + oc[i].expr + " < " + Param(i, oc[i].text) + " OR " +
                                    oc[i].expr + " IS NULL)";
@@ -293,8 +299,10 @@ struct Recordset::Impl {
         auto keys = CurrentKey();
         bool found = Position(CompareSql(oc, keys, keys.size(), forward, true), keys);
         if (!found) {
-            if (forward) eof = true;
-            else bof = true;
+            if (forward)
+                eof = true;
+            else
+                bof = true;
             curDeleted = false;
         }
     }
@@ -319,7 +327,8 @@ struct Recordset::Impl {
 
     void RequireWritable() {
         C();
-        if (type == RecordsetType::Snapshot || table.empty() || core->readOnly) throw ReadOnlyError();
+        if (type == RecordsetType::Snapshot || table.empty() || core->readOnly)
+            throw ReadOnlyError();
     }
 
     Row ReloadRow(int64_t rowid) {
@@ -328,7 +337,8 @@ struct Recordset::Impl {
             select = prefix + " WHERE rowid = ?1";
         } else {
             select = "SELECT rowid";
-            for (const Col& c : cols) select += ", " + (c.origin.empty() ? std::string("NULL") : Quote(c.origin));
+            for (const Col& c : cols)
+                select += ", " + (c.origin.empty() ? std::string("NULL") : Quote(c.origin));
             select += " FROM " + Quote(table) + " WHERE rowid = ?1";
         }
         Statement& stmt = C().Internal(select);
@@ -372,9 +382,9 @@ struct Recordset::Impl {
                 names += (names.empty() ? "" : ", ") + Quote(ColumnName(i));
                 marks += (marks.empty() ? "?" : ", ?") + std::to_string(values.size());
             }
-            sql = names.empty() ? "INSERT INTO " + Quote(table) + " DEFAULT VALUES"
-                                : "INSERT INTO " + Quote(table) + " (" + names + ") VALUES (" +
-                                      marks + ")";
+            sql = names.empty()
+                      ? "INSERT INTO " + Quote(table) + " DEFAULT VALUES"
+                      : "INSERT INTO " + Quote(table) + " (" + names + ") VALUES (" + marks + ")";
         }
         Statement& stmt = core.Internal(sql);
         BindKeys(stmt, values);
@@ -388,8 +398,10 @@ struct Recordset::Impl {
         core.affected = sqlite3_changes64(core.db);
         if (mode == Mode::Edit) {
             Row r = ReloadRow(CurrentRowid());
-            if (IsTable()) cur = std::move(r);
-            else rows[pos] = std::move(r);
+            if (IsTable())
+                cur = std::move(r);
+            else
+                rows[pos] = std::move(r);
         } else if (!IsTable()) {
             rows.push_back(ReloadRow(sqlite3_last_insert_rowid(core.db)));
         }
@@ -484,7 +496,9 @@ std::unique_ptr<Recordset> Database::OpenRecordset(const std::string& sqlOrTable
     return rs;
 }
 
-RecordsetType Recordset::Type() const { return impl_->type; }
+RecordsetType Recordset::Type() const {
+    return impl_->type;
+}
 
 bool Recordset::Eof() const {
     const Impl& r = *impl_;
@@ -498,11 +512,17 @@ bool Recordset::Bof() const {
     return r.rows.empty() || r.pos < 0;
 }
 
-bool Recordset::NoMatch() const { return impl_->noMatch; }
+bool Recordset::NoMatch() const {
+    return impl_->noMatch;
+}
 
-void Recordset::MoveFirst() { impl_->MoveToEdge(true); }
+void Recordset::MoveFirst() {
+    impl_->MoveToEdge(true);
+}
 
-void Recordset::MoveLast() { impl_->MoveToEdge(false); }
+void Recordset::MoveLast() {
+    impl_->MoveToEdge(false);
+}
 
 void Recordset::MoveNext() {
     Impl& r = *impl_;
@@ -580,7 +600,9 @@ void Recordset::SetIndex(const std::string& name) {
     r.TableEdge(true);
 }
 
-const std::string& Recordset::Index() const { return impl_->indexName; }
+const std::string& Recordset::Index() const {
+    return impl_->indexName;
+}
 
 void Recordset::Seek(const std::string& comparison, const std::vector<Variant>& keys) {
     Impl& r = *impl_;
@@ -659,7 +681,9 @@ bool Recordset::FindNext(const std::string& column, const Variant& value) {
     return FindFrom(impl_->deleted ? impl_->pos : impl_->pos + 1, column, value);
 }
 
-int Recordset::FieldCount() const { return static_cast<int>(impl_->cols.size()); }
+int Recordset::FieldCount() const {
+    return static_cast<int>(impl_->cols.size());
+}
 
 std::string Recordset::FieldName(int index) const {
     if (index < 0 || index >= FieldCount())
@@ -667,7 +691,9 @@ std::string Recordset::FieldName(int index) const {
     return impl_->cols[index].name;
 }
 
-bool Recordset::HasField(const std::string& name) const { return impl_->ColumnIndex(name) >= 0; }
+bool Recordset::HasField(const std::string& name) const {
+    return impl_->ColumnIndex(name) >= 0;
+}
 
 Variant Recordset::Field(const std::string& name) const {
     Impl& r = *impl_;
@@ -708,7 +734,8 @@ void Recordset::SetField(const std::string& name, const Variant& value) {
     if (r.mode == Impl::Mode::None)
         throw Error(vb::err::UpdateWithoutEdit, "Update or CancelUpdate without AddNew or Edit.");
     const Col& col = r.cols[c];
-    if (col.origin.empty()) throw Error(err::FieldNotUpdatable, "Field '" + col.name + "' can't be updated.");
+    if (col.origin.empty())
+        throw Error(err::FieldNotUpdatable, "Field '" + col.name + "' can't be updated.");
     Variant v = CoerceForField(value, col.type, col.typed);
     r.buf[c] = std::move(v);
     r.dirty[c] = true;

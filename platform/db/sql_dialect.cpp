@@ -6,8 +6,12 @@ namespace kv::db {
 
 namespace {
 
-bool IsWordStart(unsigned char c) { return std::isalpha(c) || c == '_' || c >= 0x80; }
-bool IsWordChar(unsigned char c) { return std::isalnum(c) || c == '_' || c == '$' || c >= 0x80; }
+bool IsWordStart(unsigned char c) {
+    return std::isalpha(c) || c == '_' || c >= 0x80;
+}
+bool IsWordChar(unsigned char c) {
+    return std::isalnum(c) || c == '_' || c == '$' || c >= 0x80;
+}
 
 std::string Upper(std::string_view s) {
     std::string r(s);
@@ -154,11 +158,11 @@ std::vector<SqlToken> TokenizeSql(std::string_view sql) {
         } else if (IsWordStart(c)) {
             while (i < n && IsWordChar(static_cast<unsigned char>(sql[i]))) ++i;
             push(SqlToken::Kind::Word, start);
-        } else if (std::isdigit(c) ||
-                   (c == '.' && i + 1 < n && std::isdigit(static_cast<unsigned char>(sql[i + 1])))) {
-            while (i < n && (std::isalnum(static_cast<unsigned char>(sql[i])) || sql[i] == '.' ||
-                             ((sql[i] == '+' || sql[i] == '-') &&
-                              (sql[i - 1] == 'e' || sql[i - 1] == 'E'))))
+        } else if (std::isdigit(c) || (c == '.' && i + 1 < n &&
+                                       std::isdigit(static_cast<unsigned char>(sql[i + 1])))) {
+            while (i < n &&
+                   (std::isalnum(static_cast<unsigned char>(sql[i])) || sql[i] == '.' ||
+                    ((sql[i] == '+' || sql[i] == '-') && (sql[i - 1] == 'e' || sql[i - 1] == 'E'))))
                 ++i;
             push(SqlToken::Kind::Number, start);
         } else if (c == '?') {
@@ -228,7 +232,7 @@ bool ParseSimpleSelect(std::string_view sql, SimpleSelect& out) {
     if (i >= end || !Is(tokens[i], "SELECT")) return false;
     size_t offset = 0;
     for (size_t k = 0; k <= i; ++k) offset += tokens[k].text.size();
-    static const char* const refused[] = {"DISTINCT", "DISTINCTROW", "TOP", "GROUP",
+    static const char* const refused[] = {"DISTINCT", "DISTINCTROW", "TOP",  "GROUP",
                                           "HAVING",   "UNION",       "JOIN", "INTERSECT",
                                           "EXCEPT",   "WINDOW",      "OVER"};
     static const char* const aggregates[] = {"COUNT", "SUM",   "AVG",          "MIN",

@@ -56,12 +56,24 @@ Answer ButtonAt(Buttons buttons, int position) {
         retryCancel{Answer::Retry, Answer::Cancel};
     const std::vector<Answer>* list = &ok;
     switch (buttons) {
-        case Buttons::OK: list = &ok; break;
-        case Buttons::OKCancel: list = &okCancel; break;
-        case Buttons::AbortRetryIgnore: list = &abortRetryIgnore; break;
-        case Buttons::YesNoCancel: list = &yesNoCancel; break;
-        case Buttons::YesNo: list = &yesNo; break;
-        case Buttons::RetryCancel: list = &retryCancel; break;
+        case Buttons::OK:
+            list = &ok;
+            break;
+        case Buttons::OKCancel:
+            list = &okCancel;
+            break;
+        case Buttons::AbortRetryIgnore:
+            list = &abortRetryIgnore;
+            break;
+        case Buttons::YesNoCancel:
+            list = &yesNoCancel;
+            break;
+        case Buttons::YesNo:
+            list = &yesNo;
+            break;
+        case Buttons::RetryCancel:
+            list = &retryCancel;
+            break;
     }
     if (position < 0) position = 0;
     if (position >= static_cast<int>(list->size())) position = static_cast<int>(list->size()) - 1;

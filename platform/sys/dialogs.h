@@ -10,21 +10,30 @@ namespace kv::sys {
 
 enum class Buttons { OK, OKCancel, AbortRetryIgnore, YesNoCancel, YesNo, RetryCancel };
 enum class Icon { None, Critical, Question, Exclamation, Information };
-enum class Answer { None = 0, OK = 1, Cancel = 2, Abort = 3, Retry = 4, Ignore = 5, Yes = 6, No = 7 };
+enum class Answer {
+    None = 0,
+    OK = 1,
+    Cancel = 2,
+    Abort = 3,
+    Retry = 4,
+    Ignore = 5,
+    Yes = 6,
+    No = 7
+};
 
 // The program's title, used by message boxes shown without a title of their own.
 inline constexpr const char* kAppTitle = "Karvel";
 
 struct FileDialogRequest {
     std::string title;
-    std::string filter;          // "Karvel Files (*.kvl)|*.kvl|All Files (*.*)|*.*"
+    std::string filter;  // "Karvel Files (*.kvl)|*.kvl|All Files (*.*)|*.*"
     std::string initialDir;
-    std::string fileName;        // suggested name
-    std::string defaultExt;      // without dot
+    std::string fileName;    // suggested name
+    std::string defaultExt;  // without dot
 };
 
 class Dialogs {
-public:
+  public:
     virtual ~Dialogs() = default;
     // title empty = the program's title.
     // defaultButton: 0-based position of the button that Enter presses.
@@ -32,8 +41,7 @@ public:
                           Icon icon = Icon::None, const std::string& title = "",
                           int defaultButton = 0) = 0;
     // nullopt when cancelled.
-    virtual std::optional<std::string> InputBox(const std::string& prompt,
-                                                const std::string& title,
+    virtual std::optional<std::string> InputBox(const std::string& prompt, const std::string& title,
                                                 const std::string& defaultText) = 0;
     // Chosen path, nullopt when cancelled.
     virtual std::optional<std::string> OpenFile(const FileDialogRequest& request) = 0;
@@ -56,7 +64,7 @@ Answer ButtonAt(Buttons buttons, int position);
 // Records every call and answers from a script; an unscripted box gets its default button
 // (the first unless the box names another), an unscripted input or file dialog is cancelled.
 class ScriptedDialogs : public Dialogs {
-public:
+  public:
     struct Call {
         enum class Kind { MsgBox, InputBox, OpenFile, SaveFile } kind;
         std::string text;   // message or prompt
@@ -68,8 +76,8 @@ public:
     };
 
     std::vector<Call> calls;
-    std::deque<Answer> answers;                      // for message boxes
-    std::deque<std::optional<std::string>> inputs;   // for input boxes and file dialogs
+    std::deque<Answer> answers;                     // for message boxes
+    std::deque<std::optional<std::string>> inputs;  // for input boxes and file dialogs
 
     Answer MsgBox(const std::string& text, Buttons buttons, Icon icon, const std::string& title,
                   int defaultButton) override;
@@ -85,11 +93,11 @@ public:
 
 // Installs a ScriptedDialogs for the lifetime of the guard (tests).
 class ScopedDialogs {
-public:
+  public:
     explicit ScopedDialogs(Dialogs* d) : previous_(SetDialogs(d)) {}
     ~ScopedDialogs() { SetDialogs(previous_); }
 
-private:
+  private:
     Dialogs* previous_;
 };
 

@@ -1,5 +1,4 @@
 #include "platform/sys/environment.h"
-#include "platform/vb/skip_failure.h"
 
 #include <spawn.h>
 #include <sys/wait.h>
@@ -10,6 +9,8 @@
 #include <filesystem>
 #include <mutex>
 #include <thread>
+
+#include "platform/vb/skip_failure.h"
 
 extern char** environ;
 

@@ -20,7 +20,7 @@ std::string NormalizePath(const std::string& path);
 
 // Wall clock in seconds (monotonic); tests install a fake.
 class Clock {
-public:
+  public:
     virtual ~Clock() = default;
     virtual double Seconds() = 0;
 };
@@ -29,7 +29,7 @@ Clock* SetClock(Clock* c);  // nullptr restores the steady clock; returns the pr
 
 // Application-wide mouse pointer: busy (hourglass) or default.
 class BusyPointer {
-public:
+  public:
     virtual ~BusyPointer() = default;
     virtual void SetBusy(bool busy) = 0;
 };
@@ -38,7 +38,7 @@ BusyPointer* SetBusyPointer(BusyPointer* p);
 
 // Starts another program as a separate process; false when it could not be started.
 class ProcessStarter {
-public:
+  public:
     virtual ~ProcessStarter() = default;
     virtual bool Start(const std::string& program, const std::vector<std::string>& args) = 0;
 };
@@ -47,7 +47,7 @@ ProcessStarter* SetProcessStarter(ProcessStarter* p);
 
 // RAII: busy pointer on for a scope.
 class BusyScope {
-public:
+  public:
     BusyScope() { busyPointer().SetBusy(true); }
     ~BusyScope() { busyPointer().SetBusy(false); }
 };

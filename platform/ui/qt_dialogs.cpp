@@ -1,13 +1,12 @@
 #include "platform/ui/qt_dialogs.h"
 
-#include <algorithm>
-
 #include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
 #include <QProcess>
 #include <QPushButton>
+#include <algorithm>
 
 namespace kv::ui {
 

@@ -33,11 +33,15 @@ class DialogPrinter : public ReportPrinter {
 DialogPrinter gDialogPrinter;
 ReportPrinter* gPrinter = &gDialogPrinter;
 
-QString Html(const std::string& s) { return QString::fromStdString(s).toHtmlEscaped(); }
+QString Html(const std::string& s) {
+    return QString::fromStdString(s).toHtmlEscaped();
+}
 
 }  // namespace
 
-ReportPrinter& reportPrinter() { return *gPrinter; }
+ReportPrinter& reportPrinter() {
+    return *gPrinter;
+}
 
 ReportPrinter* SetReportPrinter(ReportPrinter* printer) {
     ReportPrinter* previous = gPrinter == &gDialogPrinter ? nullptr : gPrinter;
@@ -69,7 +73,8 @@ bool PdfReportPrinter::Print(QTextDocument& document, const QString& title) {
 }
 
 QString ReportToHtml(const ReportDocument& doc) {
-    QString html = QStringLiteral("<html><body style=\"font-family: sans-serif; font-size: 10pt\">");
+    QString html =
+        QStringLiteral("<html><body style=\"font-family: sans-serif; font-size: 10pt\">");
     // Texts keep their spaces ("Total Traffic   2-way").
     if (!doc.title.empty())
         html += "<p align=\"center\" style=\"font-size: 16pt; font-weight: bold\">" +
@@ -90,15 +95,16 @@ QString ReportToHtml(const ReportDocument& doc) {
             case ReportBlock::Kind::Field:
                 if (!inFields) html += "<table cellspacing=\"0\" cellpadding=\"1\">";
                 inFields = true;
-                html += "<tr><td width=\"300\">" + Html(b.label) + "</td><td style=\"white-space: pre-wrap\">" + Html(b.text) +
-                        "</td></tr>";
+                html += "<tr><td width=\"300\">" + Html(b.label) +
+                        "</td><td style=\"white-space: pre-wrap\">" + Html(b.text) + "</td></tr>";
                 break;
             case ReportBlock::Kind::Text:
                 html += "<p>" + Html(b.text) + "</p>";
                 break;
             case ReportBlock::Kind::Grid: {
-                html += "<table border=\"1\" cellspacing=\"0\" cellpadding=\"3\" width=\"100%\" "
-                        "style=\"border-collapse: collapse\"><tr>";
+                html +=
+                    "<table border=\"1\" cellspacing=\"0\" cellpadding=\"3\" width=\"100%\" "
+                    "style=\"border-collapse: collapse\"><tr>";
                 for (const auto& h : b.headers) html += "<th>" + Html(h) + "</th>";
                 html += "</tr>";
                 for (const auto& row : b.rows) {
@@ -106,8 +112,7 @@ QString ReportToHtml(const ReportDocument& doc) {
                     for (size_t c = 0; c < row.size(); ++c) {
                         const bool right = c < b.numeric.size() && b.numeric[c];
                         html += QString("<td style=\"white-space: pre-wrap\" align=\"") +
-                                (right ? "right" : "left") + "\">" +
-                                Html(row[c]) + "</td>";
+                                (right ? "right" : "left") + "\">" + Html(row[c]) + "</td>";
                     }
                     html += "</tr>";
                 }
@@ -141,7 +146,9 @@ ReportControl::ReportControl(QWidget* parent) : QWidget(parent) {
 
 ReportControl::~ReportControl() = default;
 
-QTextDocument* ReportControl::document() const { return view_->document(); }
+QTextDocument* ReportControl::document() const {
+    return view_->document();
+}
 
 void ReportControl::PrintReport() {
     const std::string layout = ReadLayoutFile(ReportFileName.toStdString());
@@ -152,8 +159,8 @@ void ReportControl::PrintReport() {
     db->Close();
     if (PrintDevice == 1) {
         auto doc = MakeReportDocument(report_);
-        const QString title = QString::fromStdString(report_.title.empty() ? ReportName.toStdString()
-                                                                            : report_.title);
+        const QString title = QString::fromStdString(
+            report_.title.empty() ? ReportName.toStdString() : report_.title);
         reportPrinter().Print(*doc, title);
         return;
     }

@@ -153,11 +153,16 @@ bool LooksNumeric(const std::string& text) {
     bool digit = false;
     for (size_t i = 0; i < t.size(); ++i) {
         const char c = t[i];
-        if (c >= '0' && c <= '9') digit = true;
-        else if (c == ',' || c == '.') continue;
-        else if ((c == '-' || c == '+') && i == 0) continue;
-        else if (c == '%' && i == t.size() - 1) continue;
-        else return false;
+        if (c >= '0' && c <= '9')
+            digit = true;
+        else if (c == ',' || c == '.')
+            continue;
+        else if ((c == '-' || c == '+') && i == 0)
+            continue;
+        else if (c == '%' && i == t.size() - 1)
+            continue;
+        else
+            return false;
     }
     return digit;
 }
@@ -195,7 +200,8 @@ ReportDocument BuildReport(const std::string& layoutText, db::Database& db,
             doc.subtitle = b.Resolve(rest, nullptr);
         } else if (keyword == "heading" || keyword == "text") {
             ReportBlock block;
-            block.kind = keyword == "heading" ? ReportBlock::Kind::Heading : ReportBlock::Kind::Text;
+            block.kind =
+                keyword == "heading" ? ReportBlock::Kind::Heading : ReportBlock::Kind::Text;
             block.text = b.Resolve(rest, nullptr);
             doc.blocks.push_back(std::move(block));
         } else if (keyword == "field") {

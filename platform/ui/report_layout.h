@@ -7,9 +7,9 @@
 //   title    <text>                    the report's title (first line of the page)
 //   subtitle <text>                    a line under the title
 //   heading  <text>                    a section heading
-//   field    <label> | <text>          a labelled line, e.g. "Slab thickness | {Rigid.DEPTH:0.00} {Rigid.uDEPTH}"
-//   text     <text>                    a paragraph
-//   grid     <Table> [| <Field>]       a table over the rows of <Table>, in stored order; with a
+//   field    <label> | <text>          a labelled line, e.g. "Slab thickness | {Rigid.DEPTH:0.00}
+//   {Rigid.uDEPTH}" text     <text>                    a paragraph grid     <Table> [| <Field>] a
+//   table over the rows of <Table>, in stored order; with a
 //                                      field, rows where that field is empty or 0 are left out
 //   column   <heading> | <text>        a column of the grid above; in <text>, {Field} and
 //                                      {Field:format} name fields of the grid's row
@@ -31,11 +31,11 @@ namespace kv::ui {
 struct ReportBlock {
     enum class Kind { Heading, Field, Text, Grid };
     Kind kind = Kind::Text;
-    std::string label;                              // Field
-    std::string text;                               // Heading, Field (its value), Text
-    std::vector<std::string> headers;               // Grid
-    std::vector<std::vector<std::string>> rows;     // Grid
-    std::vector<bool> numeric;                      // Grid: per column, right-aligned
+    std::string label;                           // Field
+    std::string text;                            // Heading, Field (its value), Text
+    std::vector<std::string> headers;            // Grid
+    std::vector<std::vector<std::string>> rows;  // Grid
+    std::vector<bool> numeric;                   // Grid: per column, right-aligned
 };
 
 struct ReportDocument {

@@ -128,8 +128,8 @@ void WriteFileReplacing(const std::string& path, const std::string& contents) {
     namespace fs = std::filesystem;
     const fs::path target(path);
     std::random_device rd;
-    const fs::path temp = target.parent_path() /
-                          (".~" + target.filename().string() + "." + std::to_string(rd()));
+    const fs::path temp =
+        target.parent_path() / (".~" + target.filename().string() + "." + std::to_string(rd()));
     {
         std::ofstream out(temp, std::ios::binary | std::ios::trunc);
         if (!out) throw vb::VbError(75, "Path/File access error");

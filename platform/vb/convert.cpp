@@ -138,7 +138,7 @@ ReadResult readWholeNumber(std::string_view text) {
     bool sawDigit = false;
     // Integer part: digits, with ',' grouping only where well formed: one to three digits, then
     // groups of exactly three ("1,000", "12,500,000"). A decimal comma ("72,5") is no number.
-    int groups = 0;      // commas seen
+    int groups = 0;       // commas seen
     int groupDigits = 0;  // digits since the last comma (or the start)
     while (pos < s.size() && (isDigit(s[pos]) || (s[pos] == ',' && sawDigit))) {
         if (s[pos] == ',') {

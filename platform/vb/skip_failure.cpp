@@ -1,11 +1,11 @@
 #include "platform/vb/skip_failure.h"
 
-#include "platform/vb/vb_error.h"
-
 #include <atomic>
 #include <cstdio>
 #include <stdexcept>
 #include <string>
+
+#include "platform/vb/vb_error.h"
 
 namespace kv::vb {
 
@@ -60,7 +60,9 @@ void ReportSkippedFailureAt(const std::source_location& at, std::exception_ptr e
     }
 }
 
-long SkippedFailureCount() noexcept { return gSkippedFailures.load(); }
+long SkippedFailureCount() noexcept {
+    return gSkippedFailures.load();
+}
 
 std::string FailureText(const std::exception_ptr& error) {
     if (!error) return "unknown";

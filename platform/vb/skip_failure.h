@@ -38,7 +38,8 @@ void SkipFailure(std::string_view where, F&& step) noexcept {
 // As above, labelled with the caller's file and line.
 void ReportSkippedFailureAt(const std::source_location& at, std::exception_ptr error) noexcept;
 template <typename F>
-void SkipFailure(F&& step, const std::source_location& at = std::source_location::current()) noexcept {
+void SkipFailure(F&& step,
+                 const std::source_location& at = std::source_location::current()) noexcept {
     try {
         step();
     } catch (...) {

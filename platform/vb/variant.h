@@ -16,7 +16,7 @@ struct EmptyTag {
 };
 
 class Variant {
-public:
+  public:
     enum class Type { Empty, Null, Boolean, Integer, Double, Text };
 
     Variant() = default;  // Empty
@@ -49,7 +49,8 @@ public:
     bool boolean() const { return std::get<bool>(v_); }
 
     // Conversions as the original's CDbl/CStr: text that reads as a number converts, Empty is 0
-    // and "", Null and non-numeric text throw VbError 13 (type mismatch) / 94 (invalid use of Null).
+    // and "", Null and non-numeric text throw VbError 13 (type mismatch) / 94 (invalid use of
+    // Null).
     double toDouble() const;
     std::string toString() const;
     // Like toDouble but never throws: Null, Empty and text that is no number give fallback.
@@ -60,7 +61,7 @@ public:
     // Strict equality: same type and same value (Integer 1 and Double 1.0 are equal numbers).
     bool operator==(const Variant& other) const;
 
-private:
+  private:
     std::variant<EmptyTag, NullTag, bool, int64_t, double, std::string> v_;
 };
 

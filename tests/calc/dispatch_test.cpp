@@ -15,8 +15,8 @@
 #include "platform/vb/vb_error.h"
 #include "store/globals.h"
 #include "store/project_store.h"
-#include "support/template_work_file.h"
 #include "support/skipped_failures.h"
+#include "support/template_work_file.h"
 
 namespace kv::calc {
 namespace {
@@ -47,21 +47,36 @@ TEST(CalcConstants, Ln10) {
 
 // The keys the calculation rows may name, in the order the dispatchers compare them.
 const std::vector<std::string> kScalarKeys = {
-    "TrRE18T",       "TrFE18T",      "TrRE18Tv",      "TrFE18Tv",      "BOLEFFDEPTH",
-    "BOLDEPTH",      "UBOLEFFDEPTH", "UBOLDEPTH",     "ACACEFFSN",     "ACACPCEFFD",
-    "ACACPCOLT",     "ACACTHICK",    "ACCSEFFSN",     "ACCSTHICK",     "ACPCEFFD",
-    "ACPCOLT",       "DISCOUNTRATE", "EXISTEFSNSUM",  "BOLFUTDEPTH",   "UBOLFUTDEPTH",
-    "ACCSFUTSN",     "ACACFUTSN",    "TrRE18tt",      "TrFE18tt",      "AVGNDTRM",
-    "AVGNDTEFFEP",   "AVGBACKL",     "AVGSTATK",      "AVGBACKLC",     "AVGSTATKC",
-    "AVGNDTEC",      "AVGNDTE",      "SSN",           "SNEFFTOT",      "ItemTotal2",
-    "ItemTotal3",    "ItemTotal4",   "PrWorthTotal3", "PrWorthTotal4", "PWCostM",
-    "MaintItemCost",
+    "TrRE18T",      "TrFE18T",       "TrRE18Tv",      "TrFE18Tv",   "BOLEFFDEPTH",   "BOLDEPTH",
+    "UBOLEFFDEPTH", "UBOLDEPTH",     "ACACEFFSN",     "ACACPCEFFD", "ACACPCOLT",     "ACACTHICK",
+    "ACCSEFFSN",    "ACCSTHICK",     "ACPCEFFD",      "ACPCOLT",    "DISCOUNTRATE",  "EXISTEFSNSUM",
+    "BOLFUTDEPTH",  "UBOLFUTDEPTH",  "ACCSFUTSN",     "ACACFUTSN",  "TrRE18tt",      "TrFE18tt",
+    "AVGNDTRM",     "AVGNDTEFFEP",   "AVGBACKL",      "AVGSTATK",   "AVGBACKLC",     "AVGSTATKC",
+    "AVGNDTEC",     "AVGNDTE",       "SSN",           "SNEFFTOT",   "ItemTotal2",    "ItemTotal3",
+    "ItemTotal4",   "PrWorthTotal3", "PrWorthTotal4", "PWCostM",    "MaintItemCost",
 };
 const std::vector<std::string> kRowKeys = {
-    "TrRE18",    "TrFE18", "InitialItemCost", "RehabItemCost",   "PWCostR",      "EXISTEFSN",
-    "NDTRM",     "NDTEFFEP", "AREA",          "BACKL",           "DYNK",         "STATK",
-    "NDTE",      "AREAC",  "BACKLC",          "STATKC",          "DYNKC",        "NDTEC",
-    "LDLayerStructNo", "LDAdditThick", "InitialItem",
+    "TrRE18",
+    "TrFE18",
+    "InitialItemCost",
+    "RehabItemCost",
+    "PWCostR",
+    "EXISTEFSN",
+    "NDTRM",
+    "NDTEFFEP",
+    "AREA",
+    "BACKL",
+    "DYNK",
+    "STATK",
+    "NDTE",
+    "AREAC",
+    "BACKLC",
+    "STATKC",
+    "DYNKC",
+    "NDTEC",
+    "LDLayerStructNo",
+    "LDAdditThick",
+    "InitialItem",
 };
 
 TEST(KeyVocabulary, DispatchersActOnExactlyTheVocabularyInOrder) {

@@ -49,10 +49,17 @@ TEST(Reliability, ZRFromReliability) {
         double r, zr;
     };
     const Case cases[] = {
-        {95, -1.645},   {77.5, -0.7575}, {99.5, -2.327 + 0.5 * (-3.090 + 2.327) / 0.9},
-        {40, 0.253},    {50, 0.0},       {60, -0.253},
-        {90.5, -1.311}, {99.99, -3.75},  {99, -2.327},
-        {99.9, -3.090}, {99.95, -3.090 + 0.05 * (-3.75 + 3.090) / 0.09},
+        {95, -1.645},
+        {77.5, -0.7575},
+        {99.5, -2.327 + 0.5 * (-3.090 + 2.327) / 0.9},
+        {40, 0.253},
+        {50, 0.0},
+        {60, -0.253},
+        {90.5, -1.311},
+        {99.99, -3.75},
+        {99, -2.327},
+        {99.9, -3.090},
+        {99.95, -3.090 + 0.05 * (-3.75 + 3.090) / 0.09},
     };
     for (const Case& c : cases) {
         auto zr = ReliabilityZR(c.r);
@@ -497,13 +504,26 @@ TEST(Bisection, ConvergesAtBothEndsOfTheThicknessRange) {
 using vb::Null;
 using vb::Variant;
 
-const FlexibleNames kFlexStore{.sn = "SN", .w18 = "FLEXE18", .r = "FLEXREL", .s0 = "FLEXDEV",
-                               .mr = "RM", .po = "FLEXPO", .pt = "FLEXPT"};
-const RigidNames kRigStore{.d = "DEPTH", .w18 = "RIGE18", .r = "RIGREL", .s0 = "RIGDEV",
-                           .sc = "MR", .ec = "EC", .j = "J", .k = "K", .cd = "C",
-                           .po = "RIGPO", .pt = "RIGPT"};
+const FlexibleNames kFlexStore{.sn = "SN",
+                               .w18 = "FLEXE18",
+                               .r = "FLEXREL",
+                               .s0 = "FLEXDEV",
+                               .mr = "RM",
+                               .po = "FLEXPO",
+                               .pt = "FLEXPT"};
+const RigidNames kRigStore{.d = "DEPTH",
+                           .w18 = "RIGE18",
+                           .r = "RIGREL",
+                           .s0 = "RIGDEV",
+                           .sc = "MR",
+                           .ec = "EC",
+                           .j = "J",
+                           .k = "K",
+                           .cd = "C",
+                           .po = "RIGPO",
+                           .pt = "RIGPT"};
 const char* const kFlexOrder[] = {"SN", "FLEXE18", "FLEXREL", "FLEXDEV", "RM", "FLEXPO", "FLEXPT"};
-const char* const kRigOrder[] = {"DEPTH", "RIGE18", "RIGREL", "RIGDEV", "MR", "EC",
+const char* const kRigOrder[] = {"DEPTH", "RIGE18", "RIGREL", "RIGDEV", "MR",   "EC",
                                  "J",     "K",      "C",      "RIGPO",  "RIGPT"};
 
 class StoreSolveStatus : public ::testing::Test {
@@ -544,14 +564,22 @@ class StoreSolveStatus : public ::testing::Test {
 
 TEST(NamedInputs, FlexibleWorkedExampleAndRefusals) {
     // Worked example: SN 5 at 95 % reliability carries 2,838,600 ESAL.
-    EXPECT_DOUBLE_EQ(*FlexibleW18({.sn = 5, .zr = ZR(95), .s0 = 0.45, .mrPsi = 5000, .po = 4.2,
-                                   .pt = 2.5}),
-                     2838600);
-    EXPECT_FALSE(FlexibleW18({.sn = 5, .zr = ZR(95), .s0 = 0.45, .mrPsi = 5000, .po = 2.5,
-                              .pt = 2.5})
-                     .has_value());
-    EXPECT_FALSE(RigidW18({.d = 2, .zr = ZR(95), .s0 = 0.35, .sc = 650, .ec = 4e6, .j = 3.2,
-                           .k = 500, .cd = 1, .po = 4.5, .pt = 2.5})
+    EXPECT_DOUBLE_EQ(
+        *FlexibleW18({.sn = 5, .zr = ZR(95), .s0 = 0.45, .mrPsi = 5000, .po = 4.2, .pt = 2.5}),
+        2838600);
+    EXPECT_FALSE(
+        FlexibleW18({.sn = 5, .zr = ZR(95), .s0 = 0.45, .mrPsi = 5000, .po = 2.5, .pt = 2.5})
+            .has_value());
+    EXPECT_FALSE(RigidW18({.d = 2,
+                           .zr = ZR(95),
+                           .s0 = 0.35,
+                           .sc = 650,
+                           .ec = 4e6,
+                           .j = 3.2,
+                           .k = 500,
+                           .cd = 1,
+                           .po = 4.5,
+                           .pt = 2.5})
                      .has_value());
 }
 
@@ -565,22 +593,48 @@ TEST_F(StoreSolveStatus, EachOutcomeIsAStatusAndNothingIsShown) {
         bool completed;
     };
     const Case cases[] = {
-        {"flexible W18 solved", false, {5, 0, 95, 0.45, 5000, 4.2, 2.5}, kFlexW18,
-         SolveStatus::Solved, true},
-        {"missing deviation", false, {5, 0, 95, 0, 5000, 4.2, 2.5}, kFlexW18,
-         SolveStatus::MissingInputs, false},
-        {"Po equal to Pt", false, {5, 777, 95, 0.45, 5000, 2.5, 2.5}, kFlexW18,
-         SolveStatus::MathError, false},
-        {"reliability the table cannot give", false, {5, 1000, 88, 0.45, 5000, 4.2, 2.5},
-         kFlexR, SolveStatus::MathError, false},
-        {"index without a case", false, {5, 1000, 95, 0.45, 5000, 4.2, 2.5}, 8,
-         SolveStatus::NoCase, true},
-        {"target below W18 at the lower thickness", true,
-         {30, 100, 95, 0.35, 650, 4e6, 3.2, 100, 1, 4.5, 2.5}, kRigD,
-         SolveStatus::OutsideBounds, false},
-        {"target no thickness can meet", true,
-         {30, 12345, 95, 0.35, 650, 4e6, 3.2, 100, 1, 4.5, 2.5}, kRigD,
-         SolveStatus::NotSolved, false},
+        {"flexible W18 solved",
+         false,
+         {5, 0, 95, 0.45, 5000, 4.2, 2.5},
+         kFlexW18,
+         SolveStatus::Solved,
+         true},
+        {"missing deviation",
+         false,
+         {5, 0, 95, 0, 5000, 4.2, 2.5},
+         kFlexW18,
+         SolveStatus::MissingInputs,
+         false},
+        {"Po equal to Pt",
+         false,
+         {5, 777, 95, 0.45, 5000, 2.5, 2.5},
+         kFlexW18,
+         SolveStatus::MathError,
+         false},
+        {"reliability the table cannot give",
+         false,
+         {5, 1000, 88, 0.45, 5000, 4.2, 2.5},
+         kFlexR,
+         SolveStatus::MathError,
+         false},
+        {"index without a case",
+         false,
+         {5, 1000, 95, 0.45, 5000, 4.2, 2.5},
+         8,
+         SolveStatus::NoCase,
+         true},
+        {"target below W18 at the lower thickness",
+         true,
+         {30, 100, 95, 0.35, 650, 4e6, 3.2, 100, 1, 4.5, 2.5},
+         kRigD,
+         SolveStatus::OutsideBounds,
+         false},
+        {"target no thickness can meet",
+         true,
+         {30, 12345, 95, 0.35, 650, 4e6, 3.2, 100, 1, 4.5, 2.5},
+         kRigD,
+         SolveStatus::NotSolved,
+         false},
     };
     for (const Case& c : cases) {
         EquationSolveCompleted = !c.completed;

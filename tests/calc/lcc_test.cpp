@@ -19,8 +19,8 @@
 #include "platform/vb/vb_error.h"
 #include "store/globals.h"
 #include "store/project_store.h"
-#include "support/template_work_file.h"
 #include "support/skipped_failures.h"
+#include "support/template_work_file.h"
 
 namespace {
 

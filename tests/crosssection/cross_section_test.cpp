@@ -56,14 +56,14 @@ class CrossSectionTest : public kvtest::DesignWindowTest {
         EXPECT_NE(s, nullptr) << screen;
         if (!s) return nullptr;
         press(s, button);
-        auto* w = qobject_cast<CrossSectionWindow*>(
-            kv::screens::WindowRegistry::instance().find(window));
+        auto* w =
+            qobject_cast<CrossSectionWindow*>(kv::screens::WindowRegistry::instance().find(window));
         EXPECT_NE(w, nullptr) << window;
         return w;
     }
     CrossSectionWindow* show(const char* window) {
-        auto* w = qobject_cast<CrossSectionWindow*>(
-            kv::screens::WindowRegistry::instance().show(window));
+        auto* w =
+            qobject_cast<CrossSectionWindow*>(kv::screens::WindowRegistry::instance().show(window));
         QApplication::processEvents();
         return w;
     }
@@ -190,8 +190,7 @@ TEST_F(CrossSectionTest, CombinedWindowDrawsBothPavementsToOneScale) {
         ASSERT_NE(w, nullptr);
         EXPECT_EQ(Row(chart(w, "Chart2"), 5), k.rigidFiller) << k.flexible << " " << k.rigid;
         EXPECT_EQ(Row(chart(w, "Chart1"), 9), k.flexibleFiller) << k.flexible << " " << k.rigid;
-        EXPECT_EQ(label(w, "TotalThickness1"),
-                  QString("Total Thickness is %1.0 in").arg(k.rigid));
+        EXPECT_EQ(label(w, "TotalThickness1"), QString("Total Thickness is %1.0 in").arg(k.rigid));
         EXPECT_EQ(label(w, "TotalThickness2"),
                   QString("Total Thickness is %1.0 in").arg(k.flexible));
         // Both columns reach the same height, so the subgrade slices are equally high.

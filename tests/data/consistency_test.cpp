@@ -33,7 +33,7 @@ using Row = std::vector<Cell>;
 
 // Read-only connection to one built database.
 class Db {
-public:
+  public:
     explicit Db(const std::string& path) {
         if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
             error_ = sqlite3_errmsg(db_);
@@ -90,7 +90,7 @@ public:
         return std::stod(*r[0][0]);
     }
 
-private:
+  private:
     sqlite3* db_ = nullptr;
     std::string error_;
 };
@@ -102,7 +102,7 @@ std::string join(const std::vector<std::string>& v) {
 }
 
 class BuiltDatabases : public ::testing::Test {
-protected:
+  protected:
     Db program{dbPath("brax.tpl")};
     Db custom{dbPath("custom.tpl")};
     Db tpl{dbPath("kvlwork.tpl")};
@@ -152,8 +152,8 @@ TEST_F(BuiltDatabases, TablesHaveTheirColumns) {
                        : std::string(c.db) == "report" ? report
                                                        : tpl;
         std::set<std::string> have;
-        for (const auto& r : db.rows("SELECT name FROM pragma_table_info('" + std::string(c.table) +
-                                     "')"))
+        for (const auto& r :
+             db.rows("SELECT name FROM pragma_table_info('" + std::string(c.table) + "')"))
             have.insert(*r[0]);
         for (const auto& col : c.columns)
             EXPECT_TRUE(have.count(col)) << c.db << "." << c.table << " lacks column " << col;
@@ -183,8 +183,8 @@ TEST_F(BuiltDatabases, NamedIndexesExist) {
         ASSERT_EQ(list.size(), 1u) << c.index << " missing on " << c.table;
         EXPECT_EQ(*list[0][0], c.unique ? "1" : "0") << c.index;
         std::vector<std::string> cols;
-        for (const auto& r : db.rows("SELECT name FROM pragma_index_info('" +
-                                     std::string(c.index) + "') ORDER BY seqno"))
+        for (const auto& r : db.rows("SELECT name FROM pragma_index_info('" + std::string(c.index) +
+                                     "') ORDER BY seqno"))
             cols.push_back(*r[0]);
         EXPECT_EQ(cols, c.columns) << c.index;
     }
@@ -193,12 +193,12 @@ TEST_F(BuiltDatabases, NamedIndexesExist) {
 // Name look-ups ignore case: the key text columns are declared COLLATE NOCASE.
 TEST_F(BuiltDatabases, KeyColumnsIgnoreCase) {
     const std::vector<std::tuple<const Db*, std::string, std::string>> cases = {
-        {&program, "Screen", "Name"},      {&program, "Field", "Screen"},
-        {&program, "Field", "Name"},       {&program, "Field", "Type"},
-        {&program, "Variable", "Name"},    {&program, "Convert", "English"},
-        {&program, "Convert", "Metric"},   {&program, "Value", "Name"},
+        {&program, "Screen", "Name"},          {&program, "Field", "Screen"},
+        {&program, "Field", "Name"},           {&program, "Field", "Type"},
+        {&program, "Variable", "Name"},        {&program, "Convert", "English"},
+        {&program, "Convert", "Metric"},       {&program, "Value", "Name"},
         {&program, "RecentFiles", "FileName"}, {&custom, "Value", "Name"},
-        {&custom, "Value", "Description"}, {&tpl, "Project", "Name"},
+        {&custom, "Value", "Description"},     {&tpl, "Project", "Name"},
     };
     for (const auto& [db, table, column] : cases) {
         auto sql = db->rows("SELECT sql FROM sqlite_master WHERE type = 'table' AND name = '" +
@@ -292,9 +292,10 @@ TEST_F(BuiltDatabases, NoUnitNameIsBothEnglishAndMetric) {
                                  "(SELECT Metric FROM Convert)")),
               "");
     for (const auto& u : kUnconvertedUnits) {
-        EXPECT_TRUE(program.rows("SELECT 1 FROM Convert WHERE English = '" + u +
-                                 "' OR Metric = '" + u + "'")
-                        .empty())
+        EXPECT_TRUE(
+            program
+                .rows("SELECT 1 FROM Convert WHERE English = '" + u + "' OR Metric = '" + u + "'")
+                .empty())
             << u << " is kept unconverted and must not be a Convert unit";
     }
     for (const auto& r : program.rows("SELECT English, Metric, Factor FROM Convert")) {
@@ -393,8 +394,7 @@ TEST_F(BuiltDatabases, TemplateHoldsTheRowsOfEveryVariable) {
     for (const auto& row : expectedRows(program)) {
         if (!have.count(row)) {
             const auto& [name, d1, d2] = row;
-            missing.push_back(name + "(" + d1.value_or("Null") + ", " + d2.value_or("Null") +
-                              ")");
+            missing.push_back(name + "(" + d1.value_or("Null") + ", " + d2.value_or("Null") + ")");
         }
     }
     EXPECT_EQ(join(missing), "") << "template rows missing";
@@ -427,8 +427,7 @@ std::set<std::string> variablesNamedInCode() {
 // evaluation, overlay and cost). Take a name out once its rows are in place.
 const std::set<std::string> kTrafficRowsToCome = {"AW", "NA"};
 
-const std::set<std::string> kEvaluationRowsToCome = {
-};
+const std::set<std::string> kEvaluationRowsToCome = {};
 
 const std::set<std::string> kOverlayRowsToCome = {};
 
@@ -470,8 +469,8 @@ TEST_F(BuiltDatabases, TemplateKeysAreUniqueAndValuesEmpty) {
 }
 
 TEST_F(BuiltDatabases, TemplateHoldsTheSharedScalarRows) {
-    for (const char* name :
-         {"MetricMode", "FieldChanged", "FormName", "FieldName", "FormName2", "FieldName2", "Dim1"}) {
+    for (const char* name : {"MetricMode", "FieldChanged", "FormName", "FieldName", "FormName2",
+                             "FieldName2", "Dim1"}) {
         EXPECT_EQ(tpl.rows("SELECT 1 FROM Project WHERE Name = '" + std::string(name) +
                            "' AND Dim1 IS NULL AND Dim2 IS NULL")
                       .size(),
@@ -484,11 +483,14 @@ TEST_F(BuiltDatabases, TemplateHoldsTheSharedScalarRows) {
 TEST_F(BuiltDatabases, EveryQuantityRowHasItsUnitRow) {
     for (const auto& [quantity, unit] : std::vector<std::pair<std::string, std::string>>{
              {"InitialQuantity", "InitialUnit"}, {"RehabQuantity", "RehabUnit"}}) {
-        EXPECT_EQ(join(tpl.lines("SELECT q.Dim1, q.Dim2 FROM Project q WHERE q.Name = '" +
-                                 quantity + "' AND NOT EXISTS (SELECT 1 FROM Project u WHERE "
-                                 "u.Name = '" + unit + "' AND u.Dim1 IS q.Dim1 AND "
-                                 "u.Dim2 IS q.Dim2)")),
-                  "")
+        EXPECT_EQ(
+            join(tpl.lines("SELECT q.Dim1, q.Dim2 FROM Project q WHERE q.Name = '" + quantity +
+                           "' AND NOT EXISTS (SELECT 1 FROM Project u WHERE "
+                           "u.Name = '" +
+                           unit +
+                           "' AND u.Dim1 IS q.Dim1 AND "
+                           "u.Dim2 IS q.Dim2)")),
+            "")
             << quantity << " rows without a " << unit << " row";
     }
 }

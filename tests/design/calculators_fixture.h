@@ -15,13 +15,13 @@
 #include "design/help_calculators.h"
 #include "platform/sys/dialogs.h"
 #include "platform/sys/environment.h"
+#include "project_windows_fixture.h"
 #include "screens/engine_state.h"
 #include "screens/screen_form.h"
 #include "screens/window_registry.h"
 #include "store/globals.h"
 #include "store/project_files.h"
 #include "store/project_store.h"
-#include "project_windows_fixture.h"
 
 namespace kvtest {
 

@@ -1,21 +1,21 @@
 // The design help calculators as windows: their arithmetic on screen, what they hand back to
 // their caller and the warning state they leave it in.
 #include <QBarSeries>
-#include <QDir>
-#include <QMdiSubWindow>
-#include <QHeaderView>
-#include <cstdlib>
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
+#include <QDir>
+#include <QHeaderView>
+#include <QMdiSubWindow>
 #include <QPalette>
 #include <QPushButton>
+#include <cstdlib>
 
-#include "screens/help_state.h"
 #include "design/calculator_texts.h"
 #include "design/calculators_fixture.h"
 #include "design/soil_modulus.h"
 #include "screens/grid.h"
+#include "screens/help_state.h"
 
 namespace {
 

@@ -6,12 +6,12 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "screens/help_state.h"
 #include "calc/equations.h"
 #include "calc/reliability.h"
 #include "design/design_texts.h"
 #include "design/help_calculators.h"
 #include "design_window_fixture.h"
+#include "screens/help_state.h"
 #include "screens/help_windows.h"
 #include "screens/solve_for.h"
 

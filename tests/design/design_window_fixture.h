@@ -18,12 +18,12 @@
 #include "design/field_help.h"
 #include "platform/sys/dialogs.h"
 #include "platform/sys/environment.h"
+#include "project_windows_fixture.h"
 #include "screens/engine_state.h"
 #include "screens/window_registry.h"
 #include "store/globals.h"
 #include "store/project_files.h"
 #include "store/project_store.h"
-#include "project_windows_fixture.h"
 
 // Readable failure messages for Qt texts.
 inline void PrintTo(const QString& s, std::ostream* os) {

@@ -36,8 +36,8 @@ class FieldHelpWindowTest : public kvtest::DesignWindowTest {
         InputScreen* s = open("DeR");
         const std::pair<const char*, const char*> values[] = {
             {"RIGE18", "5,100,000"}, {"RIGREL", "95"}, {"RIGDEV", "0.29"}, {"MR", "650"},
-            {"EC", "5,000,000"}, {"J", "3.2"}, {"K", "72"}, {"C", "1.0"}, {"RIGPO", "4.2"},
-            {"RIGPT", "2.5"}};
+            {"EC", "5,000,000"},     {"J", "3.2"},     {"K", "72"},        {"C", "1.0"},
+            {"RIGPO", "4.2"},        {"RIGPT", "2.5"}};
         for (const auto& [name, text] : values) {
             type(s, name, text);
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -67,12 +67,9 @@ TEST_F(FieldHelpWindowTest, ClosingHandsBackAsAskedAndReturnsToTheScreen) {
         bool warning;
     };
     const Case cases[] = {
-        {"OK, unchanged", nullptr, 0, 3.2, false},
-        {"Enter, unchanged", nullptr, 1, 3.2, false},
-        {"Esc, unchanged", nullptr, 2, 3.2, false},
-        {"OK, changed", "3.4", 0, 3.4, true},
-        {"Enter, changed", "3.6", 1, 3.6, true},
-        {"Esc, changed", "3.8", 2, 3.2, false},
+        {"OK, unchanged", nullptr, 0, 3.2, false},  {"Enter, unchanged", nullptr, 1, 3.2, false},
+        {"Esc, unchanged", nullptr, 2, 3.2, false}, {"OK, changed", "3.4", 0, 3.4, true},
+        {"Enter, changed", "3.6", 1, 3.6, true},    {"Esc, changed", "3.8", 2, 3.2, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

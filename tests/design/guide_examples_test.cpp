@@ -1,13 +1,13 @@
 // The 1993 Guide's worked design examples and values of ordinary practice, typed into the real
 // design screens and calculators field by field: the ranges accept every one of them, and the
 // examples solve to the Guide's results.
+#include <cmath>
+#include <tuple>
+
 #include "design/design_window_fixture.h"
 #include "design/help_calculators.h"
 #include "platform/vb/convert.h"
 #include "screens/grid.h"
-
-#include <cmath>
-#include <tuple>
 
 namespace {
 
@@ -44,26 +44,36 @@ struct Entry {
 // Rigid example: k 72 pci, Ec 5,000,000 psi, S'c 650 psi, J 3.2, Cd 1.0, S0 0.29, R 95 %,
 // Po 4.2 and Pt 2.5 (a loss of 1.7), W18 5.1 million: D = 9.72 in.
 const Entry kRigidExample[] = {
-    {"RIGE18", "5,100,000", "5,100,000"}, {"RIGREL", "95", "95"}, {"RIGDEV", "0.29", "0.29"},
-    {"MR", "650", "4.48"},  {"EC", "5,000,000", "34,474"},   {"J", "3.2", "3.2"},
-    {"K", "72", "19.54"},   {"C", "1.0", "1.0"},             {"RIGPO", "4.2", "4.2"},
+    {"RIGE18", "5,100,000", "5,100,000"},
+    {"RIGREL", "95", "95"},
+    {"RIGDEV", "0.29", "0.29"},
+    {"MR", "650", "4.48"},
+    {"EC", "5,000,000", "34,474"},
+    {"J", "3.2", "3.2"},
+    {"K", "72", "19.54"},
+    {"C", "1.0", "1.0"},
+    {"RIGPO", "4.2", "4.2"},
     {"RIGPT", "2.5", "2.5"},
 };
 
 // Flexible example: W18 5 million, R 95 %, S0 0.35, MR 5,000 psi, a loss of serviceability of
 // 1.9: SN = 4.98.
 const Entry kFlexibleExample[] = {
-    {"FLEXE18", "5,000,000", "5,000,000"}, {"FLEXREL", "95", "95"}, {"FLEXDEV", "0.35", "0.35"},
-    {"RM", "5,000", "34.47"}, {"FLEXPO", "4.4", "4.4"}, {"FLEXPT", "2.5", "2.5"},
+    {"FLEXE18", "5,000,000", "5,000,000"},
+    {"FLEXREL", "95", "95"},
+    {"FLEXDEV", "0.35", "0.35"},
+    {"RM", "5,000", "34.47"},
+    {"FLEXPO", "4.4", "4.4"},
+    {"FLEXPT", "2.5", "2.5"},
 };
 
 // Values of ordinary practice at the edges of what the Guide recommends.
 const Entry kRigidPractice[] = {
-    {"RIGREL", "99.9", "99.9"}, {"RIGREL", "50", "50"},      {"RIGDEV", "0.25", "0.25"},
-    {"RIGDEV", "0.49", "0.49"}, {"J", "2.3", "2.3"},         {"J", "4.4", "4.4"},
-    {"C", "0.70", "0.70"},      {"C", "1.25", "1.25"},       {"K", "10", "2.7"},
-    {"K", "1,500", "407"},      {"RIGPO", "4.5", "4.5"},     {"RIGPT", "2.0", "2.0"},
-    {"RIGPT", "3.0", "3.0"},    {"MR", "900", "6.2"},        {"EC", "3,000,000", "20,684"},
+    {"RIGREL", "99.9", "99.9"},    {"RIGREL", "50", "50"},  {"RIGDEV", "0.25", "0.25"},
+    {"RIGDEV", "0.49", "0.49"},    {"J", "2.3", "2.3"},     {"J", "4.4", "4.4"},
+    {"C", "0.70", "0.70"},         {"C", "1.25", "1.25"},   {"K", "10", "2.7"},
+    {"K", "1,500", "407"},         {"RIGPO", "4.5", "4.5"}, {"RIGPT", "2.0", "2.0"},
+    {"RIGPT", "3.0", "3.0"},       {"MR", "900", "6.2"},    {"EC", "3,000,000", "20,684"},
     {"EC", "6,000,000", "41,369"},
 };
 const Entry kFlexiblePractice[] = {
@@ -96,7 +106,8 @@ TEST_F(GuideExamplesTest, FlexibleExampleIsAcceptedAndSolves) {
         kv::store::MetricFlag = metric ? -1 : 0;
         InputScreen* s = open("DeF");
         ASSERT_NE(s, nullptr);
-        for (const Entry& e : kFlexibleExample) accept(s, e.variable, metric ? e.metric : e.english);
+        for (const Entry& e : kFlexibleExample)
+            accept(s, e.variable, metric ? e.metric : e.english);
         focusField(s, "SN");
         press(s, "Command1");
         EXPECT_TRUE(dialogs_.calls.empty()) << dialogs_.calls.front().text;

@@ -1,8 +1,9 @@
 // The AC overlay layer coefficient chart as the AC overlay of AC pavement screen opens it: the
 // hand-over, the typed coefficient and the warning state it leaves.
+#include "evaluation/ac_overlay_coef_chart.h"
+
 #include <QChartView>
 
-#include "evaluation/ac_overlay_coef_chart.h"
 #include "evaluation/evaluation_fixture.h"
 #include "screens/help_state.h"
 #include "screens/help_windows.h"

@@ -1,10 +1,11 @@
 // The deflection screens driven as a user does: the worked back-calculation values, the
 // averages over the points that have results, and results that follow every input they depend
 // on.
+#include "evaluation/deflection_screens.h"
+
 #include <QAbstractButton>
 #include <cmath>
 
-#include "evaluation/deflection_screens.h"
 #include "evaluation/evaluation_fixture.h"
 #include "screens/grid.h"
 #include "shell/tab_form.h"
@@ -130,15 +131,16 @@ TEST_F(DeflectionTest, ResultsFollowEveryInputTheyDependOn) {
         EXPECT_FALSE(before == after) << "the result stayed " << before;
         // The same as entering the points again with the new value in place.
         const char* r2 = c.result;
-        EXPECT_NEAR(Scalar(c.average),
-                    std::string(c.average).find("BACKL") != std::string::npos
-                        ? (At(composite ? "BACKLC" : "BACKL", 1) +
-                           At(composite ? "BACKLC" : "BACKL", 2)) / 2
-                    : std::string(c.average).find("STATK") != std::string::npos
-                        ? (At(composite ? "STATKC" : "STATK", 1) +
-                           At(composite ? "STATKC" : "STATK", 2)) / 2
-                        : (At(r2, 1) + At(r2, 2)) / 2,
-                    1e-9);
+        EXPECT_NEAR(
+            Scalar(c.average),
+            std::string(c.average).find("BACKL") != std::string::npos
+                ? (At(composite ? "BACKLC" : "BACKL", 1) + At(composite ? "BACKLC" : "BACKL", 2)) /
+                      2
+            : std::string(c.average).find("STATK") != std::string::npos
+                ? (At(composite ? "STATKC" : "STATK", 1) + At(composite ? "STATKC" : "STATK", 2)) /
+                      2
+                : (At(r2, 1) + At(r2, 2)) / 2,
+            1e-9);
         close(c.screen);
     }
 }
@@ -172,7 +174,8 @@ TEST_F(DeflectionTest, CompositeCentreDeflectionLosesTheAcCompression) {
         type(s, "NDTEAC", "500000");
         type(s, "BOND", c.bond);
         EnterRow(s->grid(), 1, {"9000", "4", "3.5", "3", "2.5"});
-        const double area = 6 * (1 + 2 * 3.5 / c.corrected + 2 * 3 / c.corrected + 2.5 / c.corrected);
+        const double area =
+            6 * (1 + 2 * 3.5 / c.corrected + 2 * 3 / c.corrected + 2.5 / c.corrected);
         EXPECT_NEAR(At("AREAC", 1), area, 0.01) << "bond " << c.bond;
         close("ReDfC");
     }

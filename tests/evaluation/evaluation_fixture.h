@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "design/design_screens.h"
-#include "evaluation/evaluation_windows.h"
 #include "design/project_windows_fixture.h"
+#include "evaluation/evaluation_windows.h"
 #include "screens/engine_state.h"
 #include "screens/screen_form.h"
 #include "screens/window_registry.h"

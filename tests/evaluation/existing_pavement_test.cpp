@@ -1,9 +1,10 @@
 // The existing rigid, composite and flexible pavement screens and the condition survey
 // calculator, driven field by field and cell by cell.
+#include "evaluation/existing_pavement.h"
+
 #include <QAbstractButton>
 
 #include "evaluation/evaluation_fixture.h"
-#include "evaluation/existing_pavement.h"
 #include "screens/grid.h"
 #include "screens/help_state.h"
 #include "shell/tab_form.h"
@@ -34,8 +35,8 @@ bool EditCell(Grid* grid, long row, int column, const QString& text) {
 TEST_F(EvaluationTest, ElasticModulusHelpProposesFromTheModulusOfRupture) {
     const struct {
         const char* screen;
-        const char *mr, *ec;     // typed before the help press ("" leaves the box empty)
-        const char* storedEc;    // shown by the store afterwards
+        const char *mr, *ec;   // typed before the help press ("" leaves the box empty)
+        const char* storedEc;  // shown by the store afterwards
         bool metric = false;
     } cases[] = {
         {"ExR", "650", "", "4,387,500"},
@@ -98,9 +99,12 @@ TEST_F(EvaluationTest, ClosingAnExistingPavementScreenUpdatesTheOverlayLaunchers
     for (const char* launcher : {"oExR", "oExC", "oExF"})
         EXPECT_FALSE(tab->button(launcher)->isHidden()) << launcher;
     auto* s = open("ExR");
-    for (const auto& [name, value] : std::vector<std::pair<const char*, QString>>{
-             {"EXISTDEPTH", "9"}, {"EXISTMR", "650"}, {"EXISTEC", "4,000,000"},
-             {"EXISTJ", "3.2"}, {"EXISTK", "200"}})
+    for (const auto& [name, value] :
+         std::vector<std::pair<const char*, QString>>{{"EXISTDEPTH", "9"},
+                                                      {"EXISTMR", "650"},
+                                                      {"EXISTEC", "4,000,000"},
+                                                      {"EXISTJ", "3.2"},
+                                                      {"EXISTK", "200"}})
         type(s, name, value);
     close("ExR");
     EXPECT_TRUE(tab->button("oOvBP")->isEnabled());
@@ -182,7 +186,10 @@ TEST_F(EvaluationTest, GridHelpServesTheInputColumnsOnly) {
         const char* screen;
         int column;
         bool cellHelp;  // the help of the selected cell opens
-    } cases[] = {{"ExF", 1, true}, {"ExF", 3, true}, {"ExF", 4, false}, {"SNCHELP", 2, true},
+    } cases[] = {{"ExF", 1, true},
+                 {"ExF", 3, true},
+                 {"ExF", 4, false},
+                 {"SNCHELP", 2, true},
                  {"SNCHELP", 4, true}};
     for (const auto& c : cases) {
         auto* s = open(c.screen);

@@ -1,10 +1,11 @@
 // The joint and crack adjustment factor: its curves, the calculator window as the overlay screens
 // open it, what it hands back and the warning state it leaves.
+#include "evaluation/fjc_help.h"
+
 #include <cmath>
 
 #include "calc/distress.h"
 #include "evaluation/evaluation_fixture.h"
-#include "evaluation/fjc_help.h"
 #include "screens/help_state.h"
 #include "screens/unit_switch.h"
 
@@ -20,9 +21,9 @@ TEST(JointCrackFactor, FollowsItsTwoPiecesAndFloor) {
         bool unbonded;
         double factor;
     } cases[] = {
-        {0, false, 1.0},      {17, false, 0.96056}, {135, false, 0.6868}, {136, false, 0.6848},
-        {300, false, 0.55},   {0, true, 1.0},       {30, true, 0.9682},   {35, true, 0.9629},
-        {36, true, 0.96314},  {100, true, 0.9385},  {300, true, 0.90},
+        {0, false, 1.0},     {17, false, 0.96056}, {135, false, 0.6868}, {136, false, 0.6848},
+        {300, false, 0.55},  {0, true, 1.0},       {30, true, 0.9682},   {35, true, 0.9629},
+        {36, true, 0.96314}, {100, true, 0.9385},  {300, true, 0.90},
     };
     for (const auto& c : cases) {
         const auto f = kv::calc::JointCrackFactor(c.n, c.unbonded);
@@ -142,9 +143,7 @@ TEST_F(FjcHelpTest, ACountWithoutAValueGivesNoFactorNotTheEarlierOne) {
 }
 
 TEST_F(FjcHelpTest, UnchangedCloseWritesNothingAndKeepsAPendingWarning) {
-    const struct {
-        bool pending;
-    } cases[] = {{true}, {false}};
+    const struct { bool pending; } cases[] = {{true}, {false}};
     for (const auto& c : cases) {
         setCounts("20", "10", "", "");
         kv::store::SetProjectRValue("ACPCFJC", 0.8);  // typed on the overlay screen

@@ -1,7 +1,8 @@
 // The effective structural number from deflection testing: the calculator as the AC overlay of
 // AC pavement screen opens it, what it shows in both unit systems and what it hands back.
-#include "evaluation/evaluation_fixture.h"
 #include "evaluation/sn_help.h"
+
+#include "evaluation/evaluation_fixture.h"
 #include "screens/unit_switch.h"
 
 namespace {

@@ -84,8 +84,7 @@ TEST_F(CostPagesTest, AnOutOfRangeCellIsRefused) {
     CostPage* page = pavement();
     EXPECT_FALSE(edit(page, 2, 2, "500"));
     ASSERT_EQ(dialogs_.calls.size(), 1u);
-    EXPECT_EQ(dialogs_.calls[0].text,
-              "Warning: Input out of range. Enter value between 0 and 200");
+    EXPECT_EQ(dialogs_.calls[0].text, "Warning: Input out of range. Enter value between 0 and 200");
     EXPECT_TRUE(rvalue("LayerWidth", 2, 1).isNull());
     EXPECT_TRUE(edit(page, 2, 2, "24"));
     EXPECT_DOUBLE_EQ(number("LayerWidth", 2, 1), 24);
@@ -163,9 +162,10 @@ TEST_F(CostPagesTest, DeletingRowsKeepsRowsWholeAndTheMaintenanceRow) {
 
     dialogs_.answers.push_back(kv::sys::Answer::Yes);
     EXPECT_TRUE(rehab->grid()->deleteRow(2));
-    const std::vector<std::vector<std::string>> rows = {
-        {"Annual Maintenance", "N/A", "4,000"}, {"Patching", "15", "30"},
-        {"Crack Sealing", "20", "40"},          {"", "", ""}};
+    const std::vector<std::vector<std::string>> rows = {{"Annual Maintenance", "N/A", "4,000"},
+                                                        {"Patching", "15", "30"},
+                                                        {"Crack Sealing", "20", "40"},
+                                                        {"", "", ""}};
     for (size_t i = 0; i < rows.size(); ++i) {
         const int r = static_cast<int>(i) + 1;
         SCOPED_TRACE(r);

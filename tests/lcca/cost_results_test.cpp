@@ -1,11 +1,12 @@
 // The comparison of the two alternatives: cost chart layout, expenditure histogram, summary
 // window and report table, all from the one cost model.
+#include "lcca/cost_results.h"
+
 #include <QAbstractButton>
 #include <cmath>
 
 #include "calc/cost_model.h"
 #include "lcca/cost_lists.h"
-#include "lcca/cost_results.h"
 #include "lcca/lcca_report.h"
 #include "lcca/lcca_texts.h"
 #include "lcca/result_windows.h"
@@ -30,13 +31,22 @@ struct ChartCase {
 
 TEST(CostChartLayout, ColumnsAndLabels) {
     const ChartCase cases[] = {
-        {1000, 250, 885, 3270, 3337.5, 817.5,
+        {1000,
+         250,
+         885,
+         3270,
+         3337.5,
+         817.5,
          {"125", "250", "375", "500", "625", "750", "875", "1,000"}},
-        {250, 1000, 3337.5, 817.5, 885, 3270,
+        {250,
+         1000,
+         3337.5,
+         817.5,
+         885,
+         3270,
          {"125", "250", "375", "500", "625", "750", "875", "1,000"}},
         {4, 0, 885, 3270, 4155, 0, {"", "1", "2", "2", "2", "3", "4", "4"}},
-        {800, 800, 885, 3270, 885, 3270,
-         {"100", "200", "300", "400", "500", "600", "700", "800"}},
+        {800, 800, 885, 3270, 885, 3270, {"100", "200", "300", "400", "500", "600", "700", "800"}},
         {0, 0, 4155, 0, 4155, 0, {"", "", "", "", "", "", "", ""}},
     };
     for (const ChartCase& c : cases) {
@@ -76,18 +86,18 @@ TEST(ExpenditureHistogram, YearsAndRowsShown) {
 
 // Every row is drawn in its year or named as left out; nothing breaks the build.
 TEST(ExpenditureHistogram, RowsOutsideTheTableAreSkippedAndNamed) {
-    const auto sheet = BuildExpenditureSheet(
-        Alternative(30, 1000, 50,
-                    {{2, "0", "300"},
-                     {3, "10", "400"},
-                     {4, "10", "100"},
-                     {5, "150", "900"},
-                     {6, "ten", "900"},
-                     {7, "12", "lots"},
-                     {8, "", "70"},
-                     {9, "12", ""},
-                     {10, "N/A", "5"}}),
-        Alternative(120, 2000, 0, {{2, "25", "800"}, {3, "40", "600"}}));
+    const auto sheet =
+        BuildExpenditureSheet(Alternative(30, 1000, 50,
+                                          {{2, "0", "300"},
+                                           {3, "10", "400"},
+                                           {4, "10", "100"},
+                                           {5, "150", "900"},
+                                           {6, "ten", "900"},
+                                           {7, "12", "lots"},
+                                           {8, "", "70"},
+                                           {9, "12", ""},
+                                           {10, "N/A", "5"}}),
+                              Alternative(120, 2000, 0, {{2, "25", "800"}, {3, "40", "600"}}));
     ASSERT_TRUE(sheet);
     EXPECT_EQ(sheet->years, 100) << "the table ends at year 100";
     EXPECT_EQ(sheet->bars[0][1], 1300) << "a cost due in year 0 stands on the initial cost";
@@ -161,12 +171,10 @@ TEST_F(ResultsTest, TheFourResultsAgree) {
     ASSERT_NE(summary, nullptr);
     // Worked values: PW(A) = 100,000 + 250 x 13.5903 + 20,000 / 1.04^10.
     const std::pair<const char*, const char*> boxes[] = {
-        {"InitialCost1", "100,000"}, {"InitialCost2", "80,000"},
-        {"RehabCost1", "25,000"},    {"RehabCost2", "30,000"},
-        {"TodaysCost1", "125,000"},  {"TodaysCost2", "110,000"},
-        {"DiscountCost1", "116,909"}, {"DiscountCost2", "104,658"},
-        {"CostDifference1", "20,000"}, {"CostDifference3", "-5,000"},
-        {"CostDifference6", "12,251"}};
+        {"InitialCost1", "100,000"},   {"InitialCost2", "80,000"},   {"RehabCost1", "25,000"},
+        {"RehabCost2", "30,000"},      {"TodaysCost1", "125,000"},   {"TodaysCost2", "110,000"},
+        {"DiscountCost1", "116,909"},  {"DiscountCost2", "104,658"}, {"CostDifference1", "20,000"},
+        {"CostDifference3", "-5,000"}, {"CostDifference6", "12,251"}};
     for (const auto& [name, text] : boxes) EXPECT_EQ(summary->boxText(name), text) << name;
 
     kv::screens::Form* tab = projectWindow();
@@ -174,14 +182,14 @@ TEST_F(ResultsTest, TheFourResultsAgree) {
     auto* chart = qobject_cast<kv::lcca::CostChartWindow*>(
         kv::screens::WindowRegistry::instance().find(kv::lcca::kChartName));
     ASSERT_NE(chart, nullptr);
-    EXPECT_EQ(kv::calc::FormatCost(std::stod(qobject_cast<QLineEdit*>(
-                                                 chart->controlByName("CostA"))->text().toStdString())),
+    EXPECT_EQ(kv::calc::FormatCost(std::stod(
+                  qobject_cast<QLineEdit*>(chart->controlByName("CostA"))->text().toStdString())),
               summary->boxText("DiscountCost1").toStdString());
     EXPECT_EQ(chart->label(7), summary->boxText("DiscountCost1")) << "the top label is A's value";
     graph(tab, "EUAC");
     EXPECT_EQ(qobject_cast<QLineEdit*>(chart->controlByName("Title"))->text(), "EUAC");
-    EXPECT_EQ(kv::calc::FormatCost(std::stod(qobject_cast<QLineEdit*>(
-                                                 chart->controlByName("CostB"))->text().toStdString())),
+    EXPECT_EQ(kv::calc::FormatCost(std::stod(
+                  qobject_cast<QLineEdit*>(chart->controlByName("CostB"))->text().toStdString())),
               summary->boxText("EUAC2").toStdString());
 
     kv::shell::RegisterShellWindows();  // the progress window
@@ -204,7 +212,8 @@ TEST_F(ResultsTest, TheFourResultsAgree) {
         spentA += sheet.bars[y][1];
         spentB += sheet.bars[y][2];
     }
-    EXPECT_EQ(kv::calc::FormatCost(sheet.bars[0][1]), summary->boxText("InitialCost1").toStdString());
+    EXPECT_EQ(kv::calc::FormatCost(sheet.bars[0][1]),
+              summary->boxText("InitialCost1").toStdString());
     EXPECT_EQ(kv::calc::FormatCost(spentA), summary->boxText("RehabCost1").toStdString());
     EXPECT_EQ(kv::calc::FormatCost(spentB), summary->boxText("RehabCost2").toStdString());
 
@@ -212,18 +221,19 @@ TEST_F(ResultsTest, TheFourResultsAgree) {
     ASSERT_TRUE(kv::lcca::WriteLCCAnalysisReport(*db));
     const std::vector<double> row = reportRow(*db);
     ASSERT_EQ(row.size(), 12u);
-    const char* const order[] = {"InitialCost1", "InitialCost2", "RehabCost1",   "RehabCost2",
-                                 "TodaysCost1",  "TodaysCost2",  "InflatedCost1", "InflatedCost2",
-                                 "DiscountCost1", "DiscountCost2", "EUAC1",       "EUAC2"};
+    const char* const order[] = {"InitialCost1",  "InitialCost2",  "RehabCost1",    "RehabCost2",
+                                 "TodaysCost1",   "TodaysCost2",   "InflatedCost1", "InflatedCost2",
+                                 "DiscountCost1", "DiscountCost2", "EUAC1",         "EUAC2"};
     for (int i = 0; i < 12; ++i)
-        EXPECT_EQ(kv::calc::FormatCost(row[i]), summary->boxText(order[i]).toStdString()) << order[i];
+        EXPECT_EQ(kv::calc::FormatCost(row[i]), summary->boxText(order[i]).toStdString())
+            << order[i];
     EXPECT_TRUE(dialogs_.calls.empty());
 }
 
 TEST_F(ResultsTest, AnEmptyProjectSummarisesToZero) {
     auto* summary = open<kv::lcca::SummaryWindow>(kv::lcca::kSummaryName);
-    for (const char* name : {"InitialCost1", "RehabCost2", "TodaysCost1", "DiscountCost2",
-                             "EUAC1", "CostDifference7"})
+    for (const char* name :
+         {"InitialCost1", "RehabCost2", "TodaysCost1", "DiscountCost2", "EUAC1", "CostDifference7"})
         EXPECT_EQ(summary->boxText(name), "0") << name;
 }
 

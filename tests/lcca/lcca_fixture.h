@@ -61,8 +61,7 @@ class LccaTest : public ProjectWindowsTest {
   private:
     static kv::vb::Variant column(const char* col, const char* name, int row, int alt) {
         return kv::store::ProjectDatabase->Scalar(
-            std::string("SELECT ") + col +
-                " FROM Project WHERE Name = ? AND Dim1 = ? AND Dim2 = ?",
+            std::string("SELECT ") + col + " FROM Project WHERE Name = ? AND Dim1 = ? AND Dim2 = ?",
             {kv::vb::Variant(name), kv::vb::Variant(row), kv::vb::Variant(alt)});
     }
 };
@@ -77,7 +76,6 @@ class AlternativeForm : public kv::screens::Form {
 };
 
 }  // namespace kvtest
-
 
 namespace kvtest {
 

@@ -1,5 +1,5 @@
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/file.h>
 #include <unistd.h>
 
@@ -30,7 +30,7 @@ Database::Options Opts(bool exclusive, bool readOnly = false, bool scratch = fal
 }
 
 class OpenTest : public ::testing::Test {
-protected:
+  protected:
     kvtest::TempDir dir;
     std::string path = dir.file("data.tpl");
     void SetUp() override { kvtest::MakeProjectDb(path)->Close(); }
@@ -45,9 +45,13 @@ TEST_F(OpenTest, FilesThatCannotBeOpened) {
         std::string path;
         int number;
     };
-    const Case cases[] = {{dir.file("missing.kvl"), 3044}, {dir.str(), 3044}, {"", 3044},
-                          {text, 3343},                     {empty, 3343}};
-    for (const Case& c : cases) EXPECT_EQ(ErrorNumber([&] { Database::Open(c.path); }), c.number) << c.path;
+    const Case cases[] = {{dir.file("missing.kvl"), 3044},
+                          {dir.str(), 3044},
+                          {"", 3044},
+                          {text, 3343},
+                          {empty, 3343}};
+    for (const Case& c : cases)
+        EXPECT_EQ(ErrorNumber([&] { Database::Open(c.path); }), c.number) << c.path;
     EXPECT_EQ(ErrorNumber([&] { Database::Create(path); }), 3010);
 }
 
@@ -110,7 +114,7 @@ TEST_F(OpenTest, ScratchCopyDoesNotSyncAndKeepsItsJournalInMemory) {
 }
 
 class SchemaTest : public ::testing::Test {
-protected:
+  protected:
     kvtest::TempDir dir;
     std::shared_ptr<Database> db = Database::Create(dir.file("peltis.mdb"));
 };
@@ -192,7 +196,10 @@ TEST_F(SchemaTest, CreateFieldAddsColumnsOnce) {
     FieldDef country{"CountryCodeId", FieldType::Long};
     db->CreateField("company", country);
     EXPECT_EQ(ErrorNumber([&] { db->CreateField("Company", phone); }), 3191);
-    EXPECT_EQ(ErrorNumber([&] { db->CreateField("Company", {"corporatephone", FieldType::Long}); }), 3191);
+    EXPECT_EQ(ErrorNumber([&] {
+                  db->CreateField("Company", {"corporatephone", FieldType::Long});
+              }),
+              3191);
     EXPECT_EQ(ErrorNumber([&] { db->CreateField("Missing", phone); }), 3265);
     EXPECT_EQ(ErrorNumber([&] { db->CreateIndex("Missing", {"X", {"Name"}}); }), 3265);
     EXPECT_EQ(ErrorNumber([&] { db->CreateIndex("Company", {"X", {"NoField"}}); }), 3265);
@@ -235,10 +242,11 @@ TEST_F(SchemaTest, TableListAndDrop) {
               }),
               3265);
     EXPECT_FALSE(db->TableExists("Half"));
-    EXPECT_EQ(ErrorNumber([&] {
-                  db->CreateTable({"Half", {{"x", FieldType::Long}}, {{"Bad", {"x"}}, {"bad", {"x"}}}});
-              }),
-              3284);
+    EXPECT_EQ(
+        ErrorNumber([&] {
+            db->CreateTable({"Half", {{"x", FieldType::Long}}, {{"Bad", {"x"}}, {"bad", {"x"}}}});
+        }),
+        3284);
     EXPECT_FALSE(db->TableExists("Half"));
     // Raw schema text naming a missing column fails too.
     EXPECT_NE(ErrorNumber([&] { db->Execute("CREATE INDEX A__Y ON A (\"nofield\")"); }), 0);

@@ -15,7 +15,7 @@ namespace {
 using kvtest::ErrorNumber;
 
 class RecordsetTest : public ::testing::Test {
-protected:
+  protected:
     kvtest::TempDir dir;
     std::shared_ptr<Database> db = kvtest::MakeProjectDb(dir.file("work.kvl"));
     std::unique_ptr<Recordset> lookup = [this] {
@@ -33,16 +33,11 @@ struct SeekCase {
 
 TEST_F(RecordsetTest, EqualitySeekMatchesNullToNullAndIgnoresCase) {
     const SeekCase cases[] = {
-        {"SN", Null, Null, true, 3.5},
-        {"sn", Null, Null, true, 3.5},
-        {"Layer", 1, Null, true, 10},
-        {"LAYER", 1, 2, true, 12},
-        {"layer", Null, Null, true, 99},
-        {"Layer", 2, Null, true, 20},
-        {"Layer", 2, 2, false, 0},
-        {"Layer", 3, Null, false, 0},
-        {"SN", 1, Null, false, 0},
-        {"Missing", Null, Null, false, 0},
+        {"SN", Null, Null, true, 3.5},       {"sn", Null, Null, true, 3.5},
+        {"Layer", 1, Null, true, 10},        {"LAYER", 1, 2, true, 12},
+        {"layer", Null, Null, true, 99},     {"Layer", 2, Null, true, 20},
+        {"Layer", 2, 2, false, 0},           {"Layer", 3, Null, false, 0},
+        {"SN", 1, Null, false, 0},           {"Missing", Null, Null, false, 0},
         {"Layer", 1.0, Variant(), true, 10},  // a double key and Empty as Null
         {"Layer", "1", Null, true, 10},       // a numeric text key on a number column
     };
@@ -88,8 +83,9 @@ TEST_F(RecordsetTest, MoveNextAfterSeekContinuesInIndexOrder) {
     std::vector<std::string> seen;
     for (; !lookup->Eof(); lookup->MoveNext()) {
         Variant d1 = lookup->Field("Dim1"), d2 = lookup->Field("Dim2");
-        seen.push_back(lookup->Field("Name").text() + ":" + (d1.isNull() ? "-" : std::to_string(d1.integer())) +
-                       ":" + (d2.isNull() ? "-" : std::to_string(d2.integer())));
+        seen.push_back(lookup->Field("Name").text() + ":" +
+                       (d1.isNull() ? "-" : std::to_string(d1.integer())) + ":" +
+                       (d2.isNull() ? "-" : std::to_string(d2.integer())));
     }
     // Null sorts first; the walk ends after the last key of the index.
     EXPECT_EQ(seen, (std::vector<std::string>{"Layer:-:-", "Layer:1:-", "Layer:1:2", "Layer:2:-",
@@ -114,14 +110,10 @@ TEST_F(RecordsetTest, RangeSeeks) {
         Variant dim1;
     };
     const Case cases[] = {
-        {">=", {"Layer"}, true, "Layer", Null},
-        {">", {"Layer"}, true, "SN", Null},
-        {">=", {"Layer", 1}, true, "Layer", 1},
-        {">", {"Layer", 1}, true, "Layer", 2},
-        {"<", {"Layer"}, true, "BACKL", 2},
-        {"<=", {"Layer", 1}, true, "Layer", 1},
-        {"<", {"Agency"}, false, "", Null},
-        {">", {"SN"}, false, "", Null},
+        {">=", {"Layer"}, true, "Layer", Null}, {">", {"Layer"}, true, "SN", Null},
+        {">=", {"Layer", 1}, true, "Layer", 1}, {">", {"Layer", 1}, true, "Layer", 2},
+        {"<", {"Layer"}, true, "BACKL", 2},     {"<=", {"Layer", 1}, true, "Layer", 1},
+        {"<", {"Agency"}, false, "", Null},     {">", {"SN"}, false, "", Null},
         {">=", {"l"}, true, "Layer", Null},
     };
     for (const Case& c : cases) {
@@ -215,10 +207,7 @@ TEST_F(RecordsetTest, NonFiniteNumbersAreNeverStored) {
     EXPECT_EQ(ErrorNumber([&] { lookup->SetField("RValue", std::nan("")); }), 3349);
     EXPECT_EQ(ErrorNumber([&] { lookup->SetField("RValue", HUGE_VAL); }), 3349);
     lookup->CancelUpdate();
-    EXPECT_NE(ErrorNumber([&] {
-                  db->Execute("UPDATE Project SET RValue = ?", {-HUGE_VAL});
-              }),
-              0);
+    EXPECT_NE(ErrorNumber([&] { db->Execute("UPDATE Project SET RValue = ?", {-HUGE_VAL}); }), 0);
 }
 
 TEST_F(RecordsetTest, DynasetReadsEditsAddsAndDeletes) {
@@ -294,8 +283,9 @@ TEST_F(RecordsetTest, FindFirstAndFindNext) {
         double rvalue;
     };
     const Case cases[] = {
-        {"Name", "layer", true, 10}, {"name", "LAYER", true, 10}, {"SValue", "state dot", true, -1},
-        {"RValue", 20, true, 20},    {"RValue", "20", true, 20},  {"Dim1", Null, true, 3.5},
+        {"Name", "layer", true, 10},       {"name", "LAYER", true, 10},
+        {"SValue", "state dot", true, -1}, {"RValue", 20, true, 20},
+        {"RValue", "20", true, 20},        {"Dim1", Null, true, 3.5},
         {"Name", "nothing", false, 0},
     };
     for (const Case& c : cases) {

@@ -45,7 +45,7 @@ TEST(JetDialect, Translation) {
 }
 
 class SqlTest : public ::testing::Test {
-protected:
+  protected:
     kvtest::TempDir dir;
     std::shared_ptr<Database> db = kvtest::MakeProjectDb(dir.file("work.kvl"));
 };
@@ -56,12 +56,13 @@ TEST_F(SqlTest, LikeUsesJetWildcardsWithoutCase) {
         int64_t count;
     };
     const Case cases[] = {
-        {"layer", 4},  {"LAY*", 4}, {"?N", 1},    {"*", 8},   {"B[A-C]CKL", 2}, {"[!L]*", 4},
-        {"la_er", 0},  {"%", 0},    {"S#", 0},    {"", 0},
+        {"layer", 4}, {"LAY*", 4},  {"?N", 1}, {"*", 8},  {"B[A-C]CKL", 2},
+        {"[!L]*", 4}, {"la_er", 0}, {"%", 0},  {"S#", 0}, {"", 0},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(db->Scalar("SELECT Count(*) FROM Project WHERE Name Like ?", {c.pattern}).integer(),
-                  c.count)
+        EXPECT_EQ(
+            db->Scalar("SELECT Count(*) FROM Project WHERE Name Like ?", {c.pattern}).integer(),
+            c.count)
             << c.pattern;
     }
     db->Execute("INSERT INTO Project (Name) VALUES ('A1'), ('A_')");
@@ -78,19 +79,23 @@ TEST_F(SqlTest, ExecuteRunsJetTextsWithBoundValues) {
         "AND Project.NAME LIKE ?",
         {1, "layer"});
     EXPECT_EQ(db->RecordsAffected(), 1);  // only the row with Dim1 = 2; Null <> 1 is not true
-    EXPECT_TRUE(db->Scalar("SELECT RValue FROM Project WHERE Name = 'Layer' AND Dim1 = 2").isNull());
-    EXPECT_EQ(db->Scalar("SELECT Count(*) FROM Project WHERE Name = ? AND Not ISNULL(RVALUE)",
-                         {"BACKL"})
-                  .integer(),
-              1);
+    EXPECT_TRUE(
+        db->Scalar("SELECT RValue FROM Project WHERE Name = 'Layer' AND Dim1 = 2").isNull());
+    EXPECT_EQ(
+        db->Scalar("SELECT Count(*) FROM Project WHERE Name = ? AND Not ISNULL(RVALUE)", {"BACKL"})
+            .integer(),
+        1);
     // A value is never pasted into the text: a quote in it is just a character.
-    db->Execute("INSERT INTO Project (Name, SValue) VALUES (?, ?)", {"Odd", "x'); DROP TABLE Project; --"});
+    db->Execute("INSERT INTO Project (Name, SValue) VALUES (?, ?)",
+                {"Odd", "x'); DROP TABLE Project; --"});
     EXPECT_EQ(db->Scalar("SELECT SValue FROM Project WHERE Name = 'odd'").text(),
               "x'); DROP TABLE Project; --");
     db->Execute("Delete * From Project WHERE Name = ?", {"ODD"});
     EXPECT_EQ(db->RecordsAffected(), 1);
-    db->Execute("INSERT INTO Project (Name, Dim1, RValue) SELECT ?, 5, RValue FROM Project WHERE Name = 'SN'",
-                {"Copy"});
+    db->Execute(
+        "INSERT INTO Project (Name, Dim1, RValue) SELECT ?, 5, RValue FROM Project WHERE Name = "
+        "'SN'",
+        {"Copy"});
     EXPECT_DOUBLE_EQ(db->Scalar("SELECT RValue FROM Project WHERE Name = 'copy'").dbl(), 3.5);
     EXPECT_TRUE(db->Scalar("SELECT RValue FROM Project WHERE Name = 'none'").isNull());
 }
@@ -128,7 +133,9 @@ TEST_F(SqlTest, PreparedStatementsAreReused) {
         bool found;
         double value;
     };
-    const Case cases[] = {{"layer", 2, true, 20}, {"SN", Null, true, 3.5}, {"x", Null, false, 0},
+    const Case cases[] = {{"layer", 2, true, 20},
+                          {"SN", Null, true, 3.5},
+                          {"x", Null, false, 0},
                           {"LAYER", 1, true, 10}};
     for (const Case& c : cases) {
         a.Reset();
@@ -183,8 +190,11 @@ TEST_F(SqlTest, TransactionScopeCommitsHoweverItEnds) {
         }
     }
     // Every write stays, as it would without the scopes, and no transaction is left open.
-    EXPECT_EQ(db->Scalar("SELECT Count(*) FROM Project WHERE Name IN ('SN', 'Agency')").integer(), 0);
-    EXPECT_EQ(db->Scalar("SELECT Count(*) FROM Project WHERE Name = 'BACKL' AND RValue = 1").integer(), 2);
+    EXPECT_EQ(db->Scalar("SELECT Count(*) FROM Project WHERE Name IN ('SN', 'Agency')").integer(),
+              0);
+    EXPECT_EQ(
+        db->Scalar("SELECT Count(*) FROM Project WHERE Name = 'BACKL' AND RValue = 1").integer(),
+        2);
     EXPECT_EQ(ErrorNumber([&] { db->CommitTrans(); }), 3034);
     kv::db::TransactionScope none(nullptr);  // no database: nothing happens
 }

@@ -22,7 +22,7 @@ void Record(std::string_view where, std::exception_ptr error) noexcept {
 
 // Puts the recording sink in place of the test sink for one test.
 class SkipFailureTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         g_skipped.clear();
         previous_ = SetFailureSink(&Record);

@@ -1,10 +1,11 @@
 // Export of the ticked reports as RTF files, with the Office locator in front of it.
+#include "reports/export_rtf.h"
+
 #include <fstream>
 #include <sstream>
 
 #include "common/ini.h"
 #include "platform/ui/rtf_writer.h"
-#include "reports/export_rtf.h"
 #include "report_run_fixture.h"
 
 namespace {
@@ -70,7 +71,8 @@ TEST_F(Export, FileNamesFollowPrefixAndProjectName) {
         {"no prefix", "/home/u/I-94 job.final.kvl", "", "I-94 job_Rigid Pavement Design.rtf"},
         {"the prefix box cancelled", "C:\\Work\\I-94 job.final.kvl", std::nullopt,
          "I-94 job_Rigid Pavement Design.rtf"},
-        {"a project name without a dot", "/home/u/route9", "B", "B_route9_Rigid Pavement Design.rtf"},
+        {"a project name without a dot", "/home/u/route9", "B",
+         "B_route9_Rigid Pavement Design.rtf"},
     };
     tick({"rbNDopR"});
     for (const Case& c : cases) {
@@ -229,25 +231,25 @@ TEST_F(Export, UnbondedOverlayWithoutSupportDataExportsThePartReport) {
 
 TEST_F(Export, EveryReportOfTheTableHasItsFile) {
     kv::shell::TabForm* tab = reportsTab();
-    for (const char* name : {"rbNDopR", "rbNDopF", "rbOVopBP", "rbOVopUP", "rbOVopWT",
-                             "rbOVopAFP", "rbOVopAA", "rbOVopAP", "rbOVopAAP", "rbTRopTrAx",
-                             "rbTRopTrVe", "rbTRopTrTr", "rbCost"})
+    for (const char* name :
+         {"rbNDopR", "rbNDopF", "rbOVopBP", "rbOVopUP", "rbOVopWT", "rbOVopAFP", "rbOVopAA",
+          "rbOVopAP", "rbOVopAAP", "rbTRopTrAx", "rbTRopTrVe", "rbTRopTrTr", "rbCost"})
         tab->button(name)->setChecked(true);
     exportWith("P");
-    EXPECT_EQ(exportedFiles(),
-              (std::vector<std::string>{
-                  "P_I-94 job_AC Overlay of AC  Pavement.rtf",
-                  "P_I-94 job_AC Overlay of AC_PCC Pavement.rtf",
-                  "P_I-94 job_AC Overlay of Fractured PCC  Pavement.rtf",
-                  "P_I-94 job_AC Overlay of PCC Pavement.rtf",
-                  "P_I-94 job_Bonded Overlay Design.rtf", "P_I-94 job_Cost Report(A).rtf",
-                  "P_I-94 job_Cost Report(B).rtf", "P_I-94 job_ESAL Data by Vehicle Type.rtf",
-                  "P_I-94 job_ESAL Determination by Axle Data.rtf",
-                  "P_I-94 job_ESAL Determination by Traffic Factors.rtf",
-                  "P_I-94 job_Flexible Design Inputs.rtf",
-                  "P_I-94 job_PCC Overlay of Asphalt (Whitetopping).rtf",
-                  "P_I-94 job_Rigid Pavement Design.rtf",
-                  "P_I-94 job_Unbonded Pavement_Part.rtf"}));
+    EXPECT_EQ(
+        exportedFiles(),
+        (std::vector<std::string>{
+            "P_I-94 job_AC Overlay of AC  Pavement.rtf",
+            "P_I-94 job_AC Overlay of AC_PCC Pavement.rtf",
+            "P_I-94 job_AC Overlay of Fractured PCC  Pavement.rtf",
+            "P_I-94 job_AC Overlay of PCC Pavement.rtf", "P_I-94 job_Bonded Overlay Design.rtf",
+            "P_I-94 job_Cost Report(A).rtf", "P_I-94 job_Cost Report(B).rtf",
+            "P_I-94 job_ESAL Data by Vehicle Type.rtf",
+            "P_I-94 job_ESAL Determination by Axle Data.rtf",
+            "P_I-94 job_ESAL Determination by Traffic Factors.rtf",
+            "P_I-94 job_Flexible Design Inputs.rtf",
+            "P_I-94 job_PCC Overlay of Asphalt (Whitetopping).rtf",
+            "P_I-94 job_Rigid Pavement Design.rtf", "P_I-94 job_Unbonded Pavement_Part.rtf"}));
     EXPECT_EQ(dialogs_.Messages().back().rfind("\t\t14 files were created!! \n", 0), 0u);
     EXPECT_NE(dialogs_.Messages().back().find("\n\n\n They are located in the "),
               std::string::npos);
@@ -335,8 +337,11 @@ TEST_F(Export, GivingUpInTheLocatorEndsTheExportSilently) {
     } cases[] = {
         {"no Office folder, not located", "", {kv::sys::Answer::No}, {}, {"Office Locator"}},
         {"a folder without the marker file", "/tmp", {kv::sys::Answer::No}, {}, {"File not found"}},
-        {"the file dialog cancelled, then leave", "", {kv::sys::Answer::Yes, kv::sys::Answer::Yes},
-         {std::nullopt}, {"Office Locator", "", "Office Locator"}},
+        {"the file dialog cancelled, then leave",
+         "",
+         {kv::sys::Answer::Yes, kv::sys::Answer::Yes},
+         {std::nullopt},
+         {"Office Locator", "", "Office Locator"}},
     };
     tick({"rbNDopR"});
     for (const Case& c : cases) {
@@ -347,7 +352,8 @@ TEST_F(Export, GivingUpInTheLocatorEndsTheExportSilently) {
         for (const auto& f : c.files) dialogs_.inputs.push_back(f);
         press("cmdbExport");
         std::vector<std::string> titles;
-        for (const auto& call : dialogs_.calls) titles.push_back(call.file.title.empty() ? call.title : "");
+        for (const auto& call : dialogs_.calls)
+            titles.push_back(call.file.title.empty() ? call.title : "");
         EXPECT_EQ(titles, c.titles);
         EXPECT_TRUE(exportedFiles().empty());
         EXPECT_FALSE(rp::ReportsBuilding);

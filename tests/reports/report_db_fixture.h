@@ -12,13 +12,13 @@
 #include "platform/db/database.h"
 #include "platform/sys/dialogs.h"
 #include "platform/vb/convert.h"
+#include "project_values.h"
 #include "screens/engine_state.h"
 #include "store/globals.h"
 #include "store/project_files.h"
 #include "store/project_store.h"
 #include "support/program_folder.h"
 #include "support/temp_dir.h"
-#include "project_values.h"
 
 namespace kvtest {
 

@@ -18,8 +18,8 @@ namespace {
 namespace rp = kv::reports;
 namespace ui = kv::ui;
 
-const char* const kCodes[] = {"DeF",  "DeR",  "OvAA", "OvAAP", "OvAFP", "OvAP", "OvBP", "OvUP",
-                              "OvUP_Part", "OvWT", "TrAx", "TrVe", "TrTr", "LCA1", "LCA2"};
+const char* const kCodes[] = {"DeF",       "DeR",  "OvAA", "OvAAP", "OvAFP", "OvAP", "OvBP", "OvUP",
+                              "OvUP_Part", "OvWT", "TrAx", "TrVe",  "TrTr",  "LCA1", "LCA2"};
 
 std::string Layout(const std::string& code) {
     return ui::ReadLayoutFile(kvtest::builtProgramDir() + "/Reports/Rep_" + code + ".vsr");
@@ -112,7 +112,8 @@ TEST_F(ReportRender, EveryReportPrintsToPdf) {
         ASSERT_FALSE(doc.title.empty());
         auto document = ui::MakeReportDocument(doc);
         const QString pdf = QString::fromStdString(programDir().file(std::string(code) + ".pdf"));
-        const int printed = ui::PrintDocumentToPdf(*document, pdf, QString::fromStdString(doc.title));
+        const int printed =
+            ui::PrintDocumentToPdf(*document, pdf, QString::fromStdString(doc.title));
         const QString text = document->toPlainText();
         EXPECT_EQ(printed, document->pageCount());
         // A design or overlay summary fits on one page.
@@ -148,18 +149,20 @@ TEST_F(ReportRender, ReportsPrintTheValuesOfTheirTables) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
-        const QString text = ui::MakeReportDocument(ui::BuildReport(Layout(c.code), *report_))
-                                 ->toPlainText();
+        const QString text =
+            ui::MakeReportDocument(ui::BuildReport(Layout(c.code), *report_))->toPlainText();
         for (const std::string& s : c.shown)
-            EXPECT_TRUE(text.contains(QString::fromStdString(s))) << s << "\n" << text.toStdString();
+            EXPECT_TRUE(text.contains(QString::fromStdString(s))) << s << "\n"
+                                                                  << text.toStdString();
     }
 }
 
 TEST_F(ReportRender, LayoutStatements) {
     report_->Execute("UPDATE Rigid SET DEPTH = 9.875, uDEPTH = 'in'");
     report_->Execute("UPDATE PavementA SET MaintItem = NULL, MAintItemCost = 0");
-    report_->Execute("UPDATE PavementA SET MaintItem = 'Overlay', MAintItemCost = 1250.5 "
-                     "WHERE rowid = (SELECT rowid FROM PavementA LIMIT 1 OFFSET 3)");
+    report_->Execute(
+        "UPDATE PavementA SET MaintItem = 'Overlay', MAintItemCost = 1250.5 "
+        "WHERE rowid = (SELECT rowid FROM PavementA LIMIT 1 OFFSET 3)");
     std::vector<ui::LayoutError> errors;
     const ui::ReportDocument doc = ui::BuildReport(
         "# a comment\n"

@@ -137,8 +137,8 @@ class ReportRunTest : public ProjectWindowsTest {
         return list;
     }
     static bool menusEnabled() {
-        auto* main = qobject_cast<QMainWindow*>(
-            kv::screens::WindowRegistry::instance().mdiArea()->window());
+        auto* main =
+            qobject_cast<QMainWindow*>(kv::screens::WindowRegistry::instance().mdiArea()->window());
         bool all = true;
         for (const char* name : {"MenuFile", "MenuUnits", "MenuWindow"})
             all = all && main->findChild<QMenu*>(name)->isEnabled();

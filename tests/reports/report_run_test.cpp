@@ -36,14 +36,22 @@ TEST_F(ReportRun, PrintOfAScreenThatCannotBeReported) {
         std::vector<std::string> messages;
         const char* title;
     } cases[] = {
-        {"a screen in the warning state", "DeF", "WARNING! Press Solve For to Recalculate",
+        {"a screen in the warning state",
+         "DeF",
+         "WARNING! Press Solve For to Recalculate",
          {"The values for this input form were not balanced.\nPlease press 'Solve for' to "
           "balance."},
          "Not Solved"},
-        {"a screen without a report", "DeS", "Solved", {"The specified report does not exist."},
+        {"a screen without a report",
+         "DeS",
+         "Solved",
+         {"The specified report does not exist."},
          "Report"},
-        {"a screen whose name differs in case", "def", "Solved",
-         {"The specified report does not exist."}, "Report"},
+        {"a screen whose name differs in case",
+         "def",
+         "Solved",
+         {"The specified report does not exist."},
+         "Report"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -155,22 +163,23 @@ TEST_F(ReportRun, NothingTickedSaysNoReportsSelected) {
 
 TEST_F(ReportRun, EveryReportOfTheTabInTableOrder) {
     kv::shell::TabForm* tab = reportsTab();
-    for (const char* name : {"rbNDopR", "rbNDopF", "rbOVopBP", "rbOVopUP", "rbOVopWT",
-                             "rbOVopAFP", "rbOVopAA", "rbOVopAP", "rbOVopAAP", "rbTRopTrAx",
-                             "rbTRopTrVe", "rbTRopTrTr", "rbCost"})
+    for (const char* name :
+         {"rbNDopR", "rbNDopF", "rbOVopBP", "rbOVopUP", "rbOVopWT", "rbOVopAFP", "rbOVopAA",
+          "rbOVopAP", "rbOVopAAP", "rbTRopTrAx", "rbTRopTrVe", "rbTRopTrTr", "rbCost"})
         tab->button(name)->setChecked(true);
     press("Command10");
     EXPECT_TRUE(dialogs_.calls.empty()) << dialogs_.Messages().front();
-    EXPECT_EQ(codes(), (std::vector<std::string>{"DeR", "DeF", "OvBP", "OvUP_Part", "OvWT",
-                                                 "OvAFP", "OvAA", "OvAP", "OvAAP", "TrAx",
-                                                 "TrVe", "TrTr", "LCA1", "LCA2"}));
+    EXPECT_EQ(codes(),
+              (std::vector<std::string>{"DeR", "DeF", "OvBP", "OvUP_Part", "OvWT", "OvAFP", "OvAA",
+                                        "OvAP", "OvAAP", "TrAx", "TrVe", "TrTr", "LCA1", "LCA2"}));
     const auto list = captions();
     EXPECT_EQ(list.front(), "Rigid Design Report  Report 1 out of 14.");
     EXPECT_EQ(list[6], "AC Overlay of AC  Pavement  Report 7 out of 14.");
     EXPECT_EQ(list.back(), "Cost Report (B)  Report 14 out of 14.");
     EXPECT_TRUE(frame(windows()[0])->isMaximized());
     for (size_t i = 1; i < windows().size(); ++i) EXPECT_FALSE(frame(windows()[i])->isVisible());
-    for (auto* w : windows()) EXPECT_TRUE(w->report()->rendered()) << w->report()->ReportName.toStdString();
+    for (auto* w : windows())
+        EXPECT_TRUE(w->report()->rendered()) << w->report()->ReportName.toStdString();
     EXPECT_EQ(rp::ReportWindowIndex, 1);
     EXPECT_FALSE(rp::ReportsBuilding);
     EXPECT_EQ(kv::screens::WindowRegistry::instance().find("PleaseWait"), nullptr);

@@ -1,9 +1,10 @@
 // The report-table writers over a real project and a copy of the shipped report database.
+#include "reports/report_tables.h"
+
 #include <functional>
 #include <map>
 
 #include "report_db_fixture.h"
-#include "reports/report_tables.h"
 
 namespace {
 
@@ -116,8 +117,8 @@ TEST_F(ReportTablesTest, VehicleTableNamesTheAxleTypeCodes) {
 }
 
 TEST_F(ReportTablesTest, AxleTypeNames) {
-    const std::pair<int, const char*> cases[] = {
-        {0, ""}, {1, "Single"}, {2, "Tandem"}, {3, "Tridem"}, {4, ""}, {-1, ""}};
+    const std::pair<int, const char*> cases[] = {{0, ""},       {1, "Single"}, {2, "Tandem"},
+                                                 {3, "Tridem"}, {4, ""},       {-1, ""}};
     for (const auto& [code, name] : cases) EXPECT_EQ(rp::AxleTypeName(code), name) << code;
 }
 
@@ -321,7 +322,8 @@ TEST_F(ReportTablesTest, InitialCostIsTheStoredSumInEitherUnitSystem) {
         kv::reports::WriteCostAnalysisReport(*report_);
         EXPECT_EQ(number("PavementA", "MAintItemCost"), 3500);
         EXPECT_EQ(text("PavementA", "MaintItem"), "Initial Cost");
-        for (const char* zero : {"MaintYear", "MaintQuantity", "MaintUnitCost", "PWCostM", "Number"})
+        for (const char* zero :
+             {"MaintYear", "MaintQuantity", "MaintUnitCost", "PWCostM", "Number"})
             EXPECT_EQ(text("PavementA", zero), "0") << zero;
         EXPECT_EQ(number("PavementB", "MAintItemCost"), 0);
         EXPECT_EQ(text("PavementA", "MaintYear", 1), "Annual");
@@ -387,12 +389,18 @@ TEST_F(ReportTablesTest, DurabilityAndFatigueDescriptionsAtTheirBounds) {
         {0.88, "Substancial cracking and some spalling exists."},
         {0.87, "Extensive cracking and severe spalling exists."},
         {0.8, "Extensive cracking and severe spalling exists."},
-        {0.995, nullptr}, {0.955, nullptr}, {0.875, nullptr}, {0.79, nullptr},
-        {1.01, nullptr},  {0, nullptr}};
+        {0.995, nullptr},
+        {0.955, nullptr},
+        {0.875, nullptr},
+        {0.79, nullptr},
+        {1.01, nullptr},
+        {0, nullptr}};
     for (const auto& [f, expected] : durability) {
         const auto got = rp::DescribeDurabilityFactor(f);
-        if (expected) EXPECT_EQ(got.value_or("(none)"), expected) << f;
-        else EXPECT_FALSE(got.has_value()) << f;
+        if (expected)
+            EXPECT_EQ(got.value_or("(none)"), expected) << f;
+        else
+            EXPECT_FALSE(got.has_value()) << f;
     }
     const std::pair<double, const char*> fatigue[] = {
         {1, "Few transverse cracks/punchouts exist."},
@@ -401,11 +409,17 @@ TEST_F(ReportTablesTest, DurabilityAndFatigueDescriptionsAtTheirBounds) {
         {0.94, "A significant number of transverse cracks/punchouts exist."},
         {0.93, "A large number of transverse cracks punchouts exist."},
         {0.9, "A large number of transverse cracks punchouts exist."},
-        {1.01, nullptr}, {0.965, nullptr}, {0.935, nullptr}, {0.89, nullptr}, {0, nullptr}};
+        {1.01, nullptr},
+        {0.965, nullptr},
+        {0.935, nullptr},
+        {0.89, nullptr},
+        {0, nullptr}};
     for (const auto& [f, expected] : fatigue) {
         const auto got = rp::DescribeFatigueFactor(f);
-        if (expected) EXPECT_EQ(got.value_or("(none)"), expected) << f;
-        else EXPECT_FALSE(got.has_value()) << f;
+        if (expected)
+            EXPECT_EQ(got.value_or("(none)"), expected) << f;
+        else
+            EXPECT_FALSE(got.has_value()) << f;
     }
 }
 

@@ -1,3 +1,5 @@
+#include "screens/form.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -11,7 +13,6 @@
 #include <QTest>
 #include <QVBoxLayout>
 
-#include "screens/form.h"
 #include "screens/window_registry.h"
 
 using kv::screens::Form;
@@ -21,7 +22,7 @@ namespace {
 
 // A window with three boxes and a button that records its events.
 class RecordingForm : public Form {
-public:
+  public:
     explicit RecordingForm(const QString& name) : Form(name) {
         auto* layout = new QVBoxLayout(this);
         for (const char* n : {"A", "B", "C"}) {
@@ -63,7 +64,7 @@ public:
 };
 
 class FormTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         main.resize(800, 600);
         area = new QMdiArea(&main);

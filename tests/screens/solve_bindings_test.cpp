@@ -32,12 +32,12 @@ TEST(SolveBindings, AScreensSolveIndexReachesItsEquationsVariable) {
         const char* solved;
     };
     const Case cases[] = {
-        {"DeF", 1, "SN"},         {"DeF", 7, "FLEXPT"},       {"DeR", 1, "DEPTH"},
-        {"DeR", 8, "K"},          {"DeS", 11, "RIGPT"},       {"DeS", 12, "SN"},
-        {"DeS", 18, "FLEXPT"},    {"DeS", 0, "none"},         {"DeS", 19, "none"},
-        {"OvAA", 5, "EXISTRM"},   {"OvAFP", 5, "EXISTRM2"},   {"OvAAP", 1, "ACACPCFUTD"},
-        {"OvAP", 10, "ACPCPO"},   {"OvBP", 1, "BOLFUTDEPTH"}, {"OvUP", 5, "OLMR"},
-        {"OvWT", 1, "WTDEPTH"},   {"TabForm", 1, "-"},        {"def", 1, "-"},
+        {"DeF", 1, "SN"},       {"DeF", 7, "FLEXPT"},       {"DeR", 1, "DEPTH"},
+        {"DeR", 8, "K"},        {"DeS", 11, "RIGPT"},       {"DeS", 12, "SN"},
+        {"DeS", 18, "FLEXPT"},  {"DeS", 0, "none"},         {"DeS", 19, "none"},
+        {"OvAA", 5, "EXISTRM"}, {"OvAFP", 5, "EXISTRM2"},   {"OvAAP", 1, "ACACPCFUTD"},
+        {"OvAP", 10, "ACPCPO"}, {"OvBP", 1, "BOLFUTDEPTH"}, {"OvUP", 5, "OLMR"},
+        {"OvWT", 1, "WTDEPTH"}, {"TabForm", 1, "-"},        {"def", 1, "-"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(SolvedName(c.screen, c.index), c.solved) << c.screen << " " << c.index;

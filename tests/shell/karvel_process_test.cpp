@@ -1,8 +1,8 @@
 // The built Karvel as a child process: a new project saved through the menu commands, then
 // File > Exit. The program must end with status 0, leave the saved project behind and release
 // the work file.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/file.h>
 #include <unistd.h>
 
@@ -24,7 +24,8 @@ void MakeProgramFolder(const fs::path& dir) {
     const fs::path built = kvtest::builtProgramDir();
     fs::copy(built / "DataBase", dir / "DataBase", fs::copy_options::recursive);
     fs::copy_file(built / "brax.ini", dir / "brax.ini");
-    for (const char* sub : {"Projects", "Reports", "ExportDt", "Help"}) fs::create_directories(dir / sub);
+    for (const char* sub : {"Projects", "Reports", "ExportDt", "Help"})
+        fs::create_directories(dir / sub);
 }
 
 struct ProcessRun {
@@ -69,10 +70,13 @@ TEST(KarvelProcess, NewProjectSavedAndFileExitEndsCleanly) {
     kvtest::TempDir dir;
     MakeProgramFolder(dir.path());
     const fs::path saved = dir.path() / "Projects" / "trial.kvl";
-    const ProcessRun run = RunKarvel(dir.path(), "NewProj\n"
-                                          "file " + saved.string() + "\n"
-                                          "MenuFileSaveAs\n"
-                                          "MenuFileExit\n");
+    const ProcessRun run = RunKarvel(dir.path(),
+                                     "NewProj\n"
+                                     "file " +
+                                         saved.string() +
+                                         "\n"
+                                         "MenuFileSaveAs\n"
+                                         "MenuFileExit\n");
     EXPECT_EQ(run.status, QProcess::NormalExit) << run.output;
     EXPECT_EQ(run.exitCode, 0) << run.output;
 

@@ -17,7 +17,7 @@ using namespace shelltest;
 using kv::shell::TabForm;
 
 class ProjectWindowEditsTest : public ShellTest {
-protected:
+  protected:
     void SetUp() override {
         ShellTest::SetUp();
         WindowRegistry::instance().registerWindow("TabForm", [] { return new TabForm(); });
@@ -68,9 +68,9 @@ TEST_F(ProjectWindowEditsTest, AnEditedFieldIsSavedHoweverItWasLeft) {
                     // 4 another window, 5 another window and back
     };
     const Case cases[] = {
-        {"Tab, then another tab", "Engineer", 0}, {"Tab, then another tab", "Agency", 0},
+        {"Tab, then another tab", "Engineer", 0},    {"Tab, then another tab", "Agency", 0},
         {"Enter, then another tab", "JobNumber", 1}, {"another tab at once", "Company", 2},
-        {"saved while typing", "Location", 3}, {"another window", "Contractor", 4},
+        {"saved while typing", "Location", 3},       {"another window", "Contractor", 4},
         {"another window and back", "Engineer", 5},
     };
     int n = 0;
@@ -117,7 +117,8 @@ TEST_F(ProjectWindowEditsTest, F1OnAProjectIdFieldShowsItsHelp) {
         QTest::keyClick(e, Qt::Key_F1);
         QApplication::processEvents();
         EXPECT_TRUE(dialogs.calls.empty()) << dialogs.calls.front().text;
-        auto* help = dynamic_cast<kv::screens::HelpForm*>(WindowRegistry::instance().find("HelpForm"));
+        auto* help =
+            dynamic_cast<kv::screens::HelpForm*>(WindowRegistry::instance().find("HelpForm"));
         ASSERT_NE(help, nullptr);
         EXPECT_EQ(help->hiddenText("FieldName")->text().toStdString(), field);
         EXPECT_EQ(help->label->text().toStdString(), field);

@@ -14,9 +14,8 @@ namespace {
 
 TEST(VersionLabel, EachPartAsAWholeNumber) {
     const std::vector<std::pair<std::string, std::string>> cases = {
-        {"1.00.0002", "Version 1.0.2"}, {"1.0.0", "Version 1.0.0"},
-        {"2.10.7", "Version 2.10.7"},   {"3", "Version 3.0.0"},
-        {"4.5", "Version 4.5.0"},       {"", "Version 0.0.0"}};
+        {"1.00.0002", "Version 1.0.2"}, {"1.0.0", "Version 1.0.0"}, {"2.10.7", "Version 2.10.7"},
+        {"3", "Version 3.0.0"},         {"4.5", "Version 4.5.0"},   {"", "Version 0.0.0"}};
     for (const auto& [version, label] : cases) EXPECT_EQ(kv::shell::VersionLabel(version), label);
 }
 
@@ -24,9 +23,11 @@ TEST(PleaseWaitOrigin, HalvesEachDifferenceDroppingTheRemainder) {
     struct Case {
         int mdiW, mdiH, left, top;
     };
-    const std::vector<Case> cases = {
-        {12000, 9000, 3600, 3052}, {4800, 2895, 0, 0}, {4801, 2896, 0, 0},
-        {4802, 2897, 1, 1},        {4000, 2000, -400, -447}};
+    const std::vector<Case> cases = {{12000, 9000, 3600, 3052},
+                                     {4800, 2895, 0, 0},
+                                     {4801, 2896, 0, 0},
+                                     {4802, 2897, 1, 1},
+                                     {4000, 2000, -400, -447}};
     for (const Case& c : cases) {
         EXPECT_EQ(kv::shell::PleaseWaitOrigin(c.mdiW, c.mdiH), QPoint(c.left, c.top))
             << c.mdiW << "x" << c.mdiH;
@@ -34,7 +35,7 @@ TEST(PleaseWaitOrigin, HalvesEachDifferenceDroppingTheRemainder) {
 }
 
 class RecordingStarter : public kv::sys::ProcessStarter {
-public:
+  public:
     bool Start(const std::string& program, const std::vector<std::string>&) override {
         started.push_back(program);
         return succeed;
@@ -61,7 +62,7 @@ TEST(SystemInfo, FindsTheFirstKnownProgramOnThePath) {
 }
 
 class SysInfoTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         const char* old = std::getenv("PATH");
         oldPath = old ? old : "";

@@ -34,7 +34,7 @@ using kv::screens::WindowRegistry;
 
 // The project window as start-up sees it: a window named TabForm with index tabs.
 class FakeTabForm : public Form, public kv::shell::TabHost {
-public:
+  public:
     FakeTabForm() : Form("TabForm") { setWindowTitle("Project"); }
     void selectTab(int index) override {
         selected = index;
@@ -46,7 +46,7 @@ public:
 
 // An input screen with one field bound to a project variable; leaving the field stores it.
 class FakeScreen : public Form {
-public:
+  public:
     explicit FakeScreen(const QString& name, const QString& variable = "DEPTH") : Form(name) {
         auto* layout = new QVBoxLayout(this);
         field = new QLineEdit(this);
@@ -64,9 +64,8 @@ public:
     }
     void formActivate() override {
         kv::screens::CurrentForm = this;
-        field->setText(QString::fromStdString(
-            kv::store::GetProjectValueText(field->objectName().toStdString(), kv::vb::Null,
-                                           kv::vb::Null)));
+        field->setText(QString::fromStdString(kv::store::GetProjectValueText(
+            field->objectName().toStdString(), kv::vb::Null, kv::vb::Null)));
     }
     void controlLostFocus(QWidget* control) override {
         commits.push_back(control->objectName().toStdString());
@@ -84,7 +83,7 @@ public:
 };
 
 class ShellTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         const fs::path built = kvtest::builtProgramDir();
         fs::copy_file(built / "brax.ini", dir.path() / "brax.ini");

@@ -25,7 +25,7 @@ using kv::sys::Buttons;
 using kv::sys::Icon;
 
 class MenuTest : public ShellTest {
-protected:
+  protected:
     void SetUp() override {
         ShellTest::SetUp();
         ASSERT_NE(start(), nullptr);
@@ -72,11 +72,16 @@ protected:
 
 TEST_F(MenuTest, MenusCarryTheirCaptionsInOrder) {
     const std::vector<std::pair<const char*, const char*>> commands = {
-        {"NewProj", "&New Project"},         {"MenuFileOpen", "&Open Project..."},
-        {"MenuFilePrint", "&Print"},         {"MenuFileSave", "&Save Project..."},
-        {"MenuFileSaveAs", "Save Project &As..."}, {"MenuFileExit", "E&xit"},
-        {"MenuUnitsEnglish", "&English"},    {"MenuUnitsMetric", "&Metric"},
-        {"MenuAbout", "A&bout Karvel"},      {"MenuTopics", "Help &Topics"}};
+        {"NewProj", "&New Project"},
+        {"MenuFileOpen", "&Open Project..."},
+        {"MenuFilePrint", "&Print"},
+        {"MenuFileSave", "&Save Project..."},
+        {"MenuFileSaveAs", "Save Project &As..."},
+        {"MenuFileExit", "E&xit"},
+        {"MenuUnitsEnglish", "&English"},
+        {"MenuUnitsMetric", "&Metric"},
+        {"MenuAbout", "A&bout Karvel"},
+        {"MenuTopics", "Help &Topics"}};
     for (const auto& [name, caption] : commands) {
         ASSERT_NE(mdi->action(name), nullptr) << name;
         EXPECT_EQ(mdi->action(name)->text(), caption) << name;
@@ -176,10 +181,8 @@ TEST_F(MenuTest, UnitsCommandsSwitchOnlyWhenTheSystemChanges) {
         bool metricChecked;
     };
     const std::vector<Step> steps = {
-        {"MenuUnitsEnglish", {}, false},
-        {"MenuUnitsMetric", {"M"}, true},
-        {"MenuUnitsMetric", {"M"}, true},
-        {"MenuUnitsEnglish", {"M", "E"}, false},
+        {"MenuUnitsEnglish", {}, false},         {"MenuUnitsMetric", {"M"}, true},
+        {"MenuUnitsMetric", {"M"}, true},        {"MenuUnitsEnglish", {"M", "E"}, false},
         {"MenuUnitsEnglish", {"M", "E"}, false},
     };
     for (const Step& step : steps) {
@@ -306,8 +309,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ExitCase{"YesUnnamedSaved", false, Answer::Yes,
                                std::string("/tmp/kv-shell-exit-saved.kvl"), true, true},
                       // Cancelling the save dialog keeps the program and the changes.
-                      ExitCase{"YesUnnamedDialogCancelled", false, Answer::Yes, std::nullopt,
-                               false, false},
+                      ExitCase{"YesUnnamedDialogCancelled", false, Answer::Yes, std::nullopt, false,
+                               false},
                       // A save that fails keeps them too.
                       ExitCase{"YesUnnamedSaveFails", false, Answer::Yes,
                                std::string("/nonexistent-folder/x.kvl"), false, false}),
@@ -338,7 +341,8 @@ TEST_F(MenuTest, WindowMenuListsTheOpenChildrenAndActivatesOne) {
     EXPECT_EQ(entries.size(), 3) << entries.join("|").toStdString();
     ASSERT_TRUE(menu->actions().last()->isChecked());  // Fy, the active one
     menu->actions()[1]->trigger();
-    EXPECT_EQ(mdi->mdiArea()->activeSubWindow(), WindowRegistry::instance().find("Fx")->subWindow());
+    EXPECT_EQ(mdi->mdiArea()->activeSubWindow(),
+              WindowRegistry::instance().find("Fx")->subWindow());
 }
 
 TEST_F(MenuTest, HelpTopicsShowsTheHelpFileAndIgnoresAMissingOne) {
@@ -359,14 +363,13 @@ TEST_F(MenuTest, HelpTopicsShowsTheHelpFileAndIgnoresAMissingOne) {
 
 TEST_F(MenuTest, AboutBoxShowsTitleAndVersionAndClosesOnEscape) {
     mdi->action("MenuAbout")->trigger();
-    auto* about = dynamic_cast<kv::shell::AboutBox*>(
-        WindowRegistry::instance().find(kv::shell::kAboutName));
+    auto* about =
+        dynamic_cast<kv::shell::AboutBox*>(WindowRegistry::instance().find(kv::shell::kAboutName));
     ASSERT_NE(about, nullptr);
     EXPECT_EQ(about->windowTitle(), "About Karvel");
     EXPECT_EQ(qobject_cast<QLabel*>(about->controlByName("lblTitle"))->text(), "Karvel");
-    EXPECT_TRUE(qobject_cast<QLabel*>(about->controlByName("lblVersion"))
-                    ->text()
-                    .startsWith("Version "));
+    EXPECT_TRUE(
+        qobject_cast<QLabel*>(about->controlByName("lblVersion"))->text().startsWith("Version "));
     QTest::keyClick(about->okButton(), Qt::Key_Escape);
     QApplication::processEvents();
     EXPECT_EQ(WindowRegistry::instance().find(kv::shell::kAboutName), nullptr);
@@ -374,9 +377,11 @@ TEST_F(MenuTest, AboutBoxShowsTitleAndVersionAndClosesOnEscape) {
 
 TEST_F(MenuTest, EnterAndEscapeCloseTheAboutBox) {
     // OK is both the default and the cancel button, wherever the focus is in the box.
-    const std::vector<std::pair<Qt::Key, const char*>> cases = {
-        {Qt::Key_Escape, "lblTitle"}, {Qt::Key_Return, "cmdOK"}, {Qt::Key_Enter, "cmdOK"},
-        {Qt::Key_Escape, "cmdOK"},    {Qt::Key_Escape, "cmdSysInfo"}};
+    const std::vector<std::pair<Qt::Key, const char*>> cases = {{Qt::Key_Escape, "lblTitle"},
+                                                                {Qt::Key_Return, "cmdOK"},
+                                                                {Qt::Key_Enter, "cmdOK"},
+                                                                {Qt::Key_Escape, "cmdOK"},
+                                                                {Qt::Key_Escape, "cmdSysInfo"}};
     for (const auto& [key, focus] : cases) {
         SCOPED_TRACE(std::string(focus) + " key " + std::to_string(int(key)));
         mdi->action("MenuAbout")->trigger();

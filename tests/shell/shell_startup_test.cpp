@@ -32,13 +32,13 @@ void WriteFile(const std::string& path, const std::string& content) {
 
 std::vector<bool*> BalancedFlags() {
     using namespace kv::screens;
-    return {&FormBalancedDeF,   &FormBalancedDeR,  &FormBalancedDeS,  &FormBalancedDeS2,
-            &FormBalancedOvAA,  &FormBalancedOvAAP, &FormBalancedOvAFP, &FormBalancedOvAP,
-            &FormBalancedOvBP,  &FormBalancedOvUP, &FormBalancedOvWT};
+    return {&FormBalancedDeF,  &FormBalancedDeR,   &FormBalancedDeS,   &FormBalancedDeS2,
+            &FormBalancedOvAA, &FormBalancedOvAAP, &FormBalancedOvAFP, &FormBalancedOvAP,
+            &FormBalancedOvBP, &FormBalancedOvUP,  &FormBalancedOvWT};
 }
 
 class StartupTest : public ShellTest {
-protected:
+  protected:
     void SetUp() override {
         ShellTest::SetUp();
         for (bool* flag : BalancedFlags()) *flag = false;
@@ -87,20 +87,21 @@ TEST_P(StartupIniTest, ShowsOneMessageAndEnds) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, StartupIniTest,
-    ::testing::Values(
-        IniCase{"EmptyApplication", "[brax]\nApplication=\nCustom=custom.tpl\n", kNoKey,
-                "Init Error", Icon::Critical},
-        IniCase{"EmptyCustom", "[brax]\nApplication=brax.tpl\nCustom=\n", kNoKey, "Init Error",
-                Icon::Critical},
-        IniCase{"NoCustomKey", "[brax]\nApplication=brax.tpl\n", kNoKey, "Init Error",
-                Icon::Critical},
-        // The custom database is not checked when the program database is missing.
-        IniCase{"ProgramDatabaseMissing", "[brax]\nApplication=gone.tpl\nCustom=gone2.tpl\n",
-                "One file is missing (gone.tpl).\n\nPlease reinstall program.", "Karvel",
-                Icon::None},
-        IniCase{"CustomDatabaseMissing", "[brax]\nApplication=brax.tpl\nCustom=gone2.tpl\n",
-                "One file is missing (gone2.tpl).\n\nPlease reinstall program.", "Karvel",
-                Icon::None}),
+    ::testing::Values(IniCase{"EmptyApplication", "[brax]\nApplication=\nCustom=custom.tpl\n",
+                              kNoKey, "Init Error", Icon::Critical},
+                      IniCase{"EmptyCustom", "[brax]\nApplication=brax.tpl\nCustom=\n", kNoKey,
+                              "Init Error", Icon::Critical},
+                      IniCase{"NoCustomKey", "[brax]\nApplication=brax.tpl\n", kNoKey, "Init Error",
+                              Icon::Critical},
+                      // The custom database is not checked when the program database is missing.
+                      IniCase{"ProgramDatabaseMissing",
+                              "[brax]\nApplication=gone.tpl\nCustom=gone2.tpl\n",
+                              "One file is missing (gone.tpl).\n\nPlease reinstall program.",
+                              "Karvel", Icon::None},
+                      IniCase{"CustomDatabaseMissing",
+                              "[brax]\nApplication=brax.tpl\nCustom=gone2.tpl\n",
+                              "One file is missing (gone2.tpl).\n\nPlease reinstall program.",
+                              "Karvel", Icon::None}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(StartupTest, WithoutCommandLineReachesTheProjectWindowOnANewProject) {
@@ -143,8 +144,9 @@ TEST_F(StartupTest, CommandLinePathOpensTheProjectAndRecordsIt) {
 }
 
 // The argument is the path exactly as the shell passed it, whatever characters it holds.
-class CommandLinePathTest : public StartupTest,
-                            public ::testing::WithParamInterface<std::pair<const char*, const char*>> {};
+class CommandLinePathTest
+    : public StartupTest,
+      public ::testing::WithParamInterface<std::pair<const char*, const char*>> {};
 
 TEST_P(CommandLinePathTest, OpensAsTheMenuWould) {
     const std::string path = makeProject(GetParam().second);
@@ -155,14 +157,13 @@ TEST_P(CommandLinePathTest, OpensAsTheMenuWould) {
     EXPECT_EQ(kv::store::RecentFiles()[0], path);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    AwkwardNames, CommandLinePathTest,
-    ::testing::Values(std::pair{"DoubleQuote", "the \"main\" road.kvl"},
-                      std::pair{"Backslash", "north\\south.kvl"},
-                      std::pair{"TrailingSpace", "road.kvl "},
-                      std::pair{"LeadingDot", ".road.kvl"},
-                      std::pair{"LeadingSpaceAndQuotes", "  \"road.kvl\"  "}),
-    [](const auto& info) { return std::string(info.param.first); });
+INSTANTIATE_TEST_SUITE_P(AwkwardNames, CommandLinePathTest,
+                         ::testing::Values(std::pair{"DoubleQuote", "the \"main\" road.kvl"},
+                                           std::pair{"Backslash", "north\\south.kvl"},
+                                           std::pair{"TrailingSpace", "road.kvl "},
+                                           std::pair{"LeadingDot", ".road.kvl"},
+                                           std::pair{"LeadingSpaceAndQuotes", "  \"road.kvl\"  "}),
+                         [](const auto& info) { return std::string(info.param.first); });
 
 TEST_F(StartupTest, MissingCommandLineFileSaysSoAndStartsANewProject) {
     const std::string path = programFile("Projects/none.kvl");
@@ -235,7 +236,7 @@ INSTANTIATE_TEST_SUITE_P(MissingOrDamaged, BrokenTemplateTest, ::testing::Values
 
 // Makes the Qt stand-ins, failing where scripted.
 class ScriptedProvider : public kv::shell::ComponentProvider {
-public:
+  public:
     struct Failure {
         int number;
         int times;  // -1: always
@@ -262,7 +263,7 @@ public:
         }
     }
 
-private:
+  private:
     static void fail(std::map<Component, Failure>& failures, Component c) {
         auto it = failures.find(c);
         if (it == failures.end() || it->second.times == 0) return;
@@ -281,7 +282,7 @@ const std::string kFatalMessage =
     "        Press 'OK' to shut down the application.";
 
 class ComponentTest : public ShellTest {
-protected:
+  protected:
     kv::shell::Mdi* startWith(ScriptedProvider& provider) {
         mdi.reset(kv::shell::Main("", provider));
         return mdi.get();
@@ -321,8 +322,7 @@ TEST_P(ComponentFailureTest, RegistersOnceThenDecides) {
     for (const auto& call : dialogs.calls) EXPECT_EQ(call.title, "Problem");
     // Registration ran once, over every component, in its order.
     const std::vector<Component> order = {Component::Grid, Component::FileDialog,
-                                          Component::IndexTab, Component::Panel,
-                                          Component::Report};
+                                          Component::IndexTab, Component::Panel, Component::Report};
     EXPECT_EQ(provider.registered, order);
     EXPECT_EQ(kv::store::ReportsUnavailable, c.reportsUnavailable);
     EXPECT_EQ(kv::store::ProjectIsOpen(), c.keepsRunning);
@@ -332,18 +332,30 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, ComponentFailureTest,
     ::testing::Values(
         ComponentCase{"GridFixedByRegistration", Component::Grid, 429, 1, false, true, {}, false},
-        ComponentCase{"TabsFixedByRegistration", Component::IndexTab, 713, 1, false, true, {},
+        ComponentCase{
+            "TabsFixedByRegistration", Component::IndexTab, 713, 1, false, true, {}, false},
+        ComponentCase{
+            "GridNeverMade", Component::Grid, 429, -1, false, false, {kFatalMessage}, false},
+        ComponentCase{"DialogNeverMade",
+                      Component::FileDialog,
+                      339,
+                      -1,
+                      false,
+                      false,
+                      {kFatalMessage},
                       false},
-        ComponentCase{"GridNeverMade", Component::Grid, 429, -1, false, false, {kFatalMessage},
-                      false},
-        ComponentCase{"DialogNeverMade", Component::FileDialog, 339, -1, false, false,
-                      {kFatalMessage}, false},
         // A report component that cannot be registered: one message, start-up completes.
-        ComponentCase{"ReportNeverMade", Component::Report, 429, -1, true, true,
-                      {kReportsMessage}, true},
+        ComponentCase{
+            "ReportNeverMade", Component::Report, 429, -1, true, true, {kReportsMessage}, true},
         // Registered without complaint but still not made: nothing says reports are gone.
-        ComponentCase{"ReportRegisteredButNotMade", Component::Report, 429, -1, false, false,
-                      {kFatalMessage}, false}),
+        ComponentCase{"ReportRegisteredButNotMade",
+                      Component::Report,
+                      429,
+                      -1,
+                      false,
+                      false,
+                      {kFatalMessage},
+                      false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ComponentTest, OtherCreationErrorShowsTheCommonErrorBoxAndEnds) {

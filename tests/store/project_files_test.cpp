@@ -323,8 +323,8 @@ TEST_F(ProjectFilesTest, NonProjectFilesAreRefusedAndTheOpenProjectStays) {
     const std::string damaged = dir.file("damaged.kvl");
     {
         std::string bytes = ReadFile(current);
-        const size_t pageSize = (static_cast<unsigned char>(bytes[16]) << 8) |
-                                static_cast<unsigned char>(bytes[17]);
+        const size_t pageSize =
+            (static_cast<unsigned char>(bytes[16]) << 8) | static_cast<unsigned char>(bytes[17]);
         for (size_t i = pageSize; i < bytes.size(); ++i) bytes[i] = static_cast<char>(0xA5 ^ i);
         std::ofstream(damaged, std::ios::binary) << bytes;
     }
@@ -480,12 +480,22 @@ TEST_F(ProjectFilesTest, SavingThroughASymbolicLinkWritesItsTargetAndKeepsTheLin
         std::vector<std::pair<std::string, std::string>> links;  // link -> what it points to
     };
     const std::vector<Case> cases = {
-        {"relative link", Project("rel.kvl"), Project("real1.kvl"), {{Project("rel.kvl"), "real1.kvl"}}},
-        {"absolute link into another folder", Project("abs.kvl"), dir.file("elsewhere/real2.kvl"),
+        {"relative link",
+         Project("rel.kvl"),
+         Project("real1.kvl"),
+         {{Project("rel.kvl"), "real1.kvl"}}},
+        {"absolute link into another folder",
+         Project("abs.kvl"),
+         dir.file("elsewhere/real2.kvl"),
          {{Project("abs.kvl"), dir.file("elsewhere/real2.kvl")}}},
-        {"link to a link", Project("chain.kvl"), dir.file("elsewhere/real3.kvl"),
-         {{Project("chain.kvl"), "../elsewhere/hop.kvl"}, {dir.file("elsewhere/hop.kvl"), "real3.kvl"}}},
-        {"link whose target does not exist yet", Project("dangling.kvl"), Project("real4.kvl"),
+        {"link to a link",
+         Project("chain.kvl"),
+         dir.file("elsewhere/real3.kvl"),
+         {{Project("chain.kvl"), "../elsewhere/hop.kvl"},
+          {dir.file("elsewhere/hop.kvl"), "real3.kvl"}}},
+        {"link whose target does not exist yet",
+         Project("dangling.kvl"),
+         Project("real4.kvl"),
          {{Project("dangling.kvl"), "real4.kvl"}}},
     };
     for (const Case& c : cases) {
@@ -547,16 +557,14 @@ TEST_F(ProjectFilesTest, ASaveRemovesTemporaryFilesThatAKilledSaveLeftBehind) {
     const auto longAgo = fs::file_time_type::clock::now() - std::chrono::hours(24);
     struct Leftover {
         std::string name;
-        bool stale;      // written before this program started
+        bool stale;  // written before this program started
         bool removed;
     };
     const std::vector<Leftover> files = {
-        {"road.kvl.kvtmp-Ab12Cd", true, true},
-        {"kvlwork.tmp.kvtmp-000000", true, true},
+        {"road.kvl.kvtmp-Ab12Cd", true, true},    {"kvlwork.tmp.kvtmp-000000", true, true},
         {"fresh.kvl.kvtmp-Zz99Yy", false, false},  // may be another program's save in progress
-        {"notes.kvtmp-short", true, false},         // not the pattern
-        {"road.kvl.kvtmp-toolong1", true, false},
-        {"kvtmp-ABCDEF.kvl", true, false},
+        {"notes.kvtmp-short", true, false},        // not the pattern
+        {"road.kvl.kvtmp-toolong1", true, false}, {"kvtmp-ABCDEF.kvl", true, false},
     };
     for (const Leftover& f : files) {
         std::ofstream(Project(f.name)) << std::string(50000, 'p');

@@ -8,7 +8,9 @@
 
 namespace {
 
-void FailingStep() { throw std::runtime_error("boom"); }
+void FailingStep() {
+    throw std::runtime_error("boom");
+}
 
 TEST(SkippedFailureCheck, DeclaredFailurePasses) {
     kv::test::ExpectSkippedFailure expected("demo step");

@@ -7,7 +7,7 @@
 namespace kv::test {
 
 class ExpectSkippedFailure {
-public:
+  public:
     explicit ExpectSkippedFailure(std::string where);
     ~ExpectSkippedFailure();
     ExpectSkippedFailure(const ExpectSkippedFailure&) = delete;
@@ -16,7 +16,7 @@ public:
     // Failures with this label skipped since the declaration.
     int seen() const;
 
-private:
+  private:
     std::string where_;
 };
 

@@ -7,7 +7,7 @@
 namespace kvtest {
 
 class TempDir {
-public:
+  public:
     TempDir() {
         std::random_device rd;
         path_ = std::filesystem::temp_directory_path() /
@@ -24,11 +24,13 @@ public:
     std::string str() const { return path_.string(); }
     std::string file(const std::string& name) const { return (path_ / name).string(); }
 
-private:
+  private:
     std::filesystem::path path_;
 };
 
 // The program folder produced by the build (databases, brax.ini).
-inline std::string builtProgramDir() { return KV_TEST_PROGRAM_DIR; }
+inline std::string builtProgramDir() {
+    return KV_TEST_PROGRAM_DIR;
+}
 
 }  // namespace kvtest

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "support/skipped_failures.h"
-
 #include <QApplication>
 #include <cstdlib>
+
+#include "support/skipped_failures.h"
 
 int main(int argc, char** argv) {
     // Tests never open a real window.

@@ -5,8 +5,8 @@
 
 namespace {
 
-using kvtest::TrafficWindowTest;
 using kv::sys::Answer;
+using kvtest::TrafficWindowTest;
 
 class AxleDataTest : public TrafficWindowTest {
   protected:

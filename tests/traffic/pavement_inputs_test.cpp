@@ -9,8 +9,8 @@
 
 namespace {
 
-using kvtest::TrafficWindowTest;
 using kv::sys::Answer;
+using kvtest::TrafficWindowTest;
 
 class PavementInputsTest : public TrafficWindowTest {
   protected:
@@ -85,8 +85,10 @@ TEST_F(PavementInputsTest, TypedPeriodStoresItsCode) {
         double code;
         bool changed;
     };
-    const Case cases[] = {
-        {"m", "Month", 2, true}, {"Y", "Year", 3, true}, {"y", "Year", 3, false}, {"d", "Day", 1, true}};
+    const Case cases[] = {{"m", "Month", 2, true},
+                          {"Y", "Year", 3, true},
+                          {"y", "Year", 3, false},
+                          {"d", "Day", 1, true}};
     auto* f = open("TrFa");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -128,7 +130,10 @@ TEST_F(PavementInputsTest, ChoosingFromTheListStoresTheCode) {
 TEST_F(PavementInputsTest, EnteredValuesAreStoredInEnglishUnits) {
     kv::store::MetricFlag = -1;
     auto* f = open("TrFa");
-    enterAll(f, {{"TRAFFICDEPTH", "254"}, {"TRAFFICSN", "5"}, {"PT", "2.5"}, {"LIFE", "20"},
+    enterAll(f, {{"TRAFFICDEPTH", "254"},
+                 {"TRAFFICSN", "5"},
+                 {"PT", "2.5"},
+                 {"LIFE", "20"},
                  {"GROWTHRATE", "4"}});
     EXPECT_NEAR(stored("TRAFFICDEPTH"), 10, 1e-9);
     EXPECT_EQ(stored("GROWTHRATE"), 4);
@@ -147,11 +152,17 @@ TEST_F(PavementInputsTest, ClosingOffersTheEsalLaunchersOnlyWhenTheInputsAreComp
     };
     const std::vector<Case> cases = {
         {"no rigid thickness",
-         {{"TRAFFICDEPTH", ""}, {"TRAFFICSN", "5"}, {"PT", "2.5"}, {"LIFE", "20"},
+         {{"TRAFFICDEPTH", ""},
+          {"TRAFFICSN", "5"},
+          {"PT", "2.5"},
+          {"LIFE", "20"},
           {"GROWTHRATE", "0"}},
          true},
         {"no growth rate",
-         {{"TRAFFICDEPTH", "9"}, {"TRAFFICSN", "5"}, {"PT", "2.5"}, {"LIFE", "20"},
+         {{"TRAFFICDEPTH", "9"},
+          {"TRAFFICSN", "5"},
+          {"PT", "2.5"},
+          {"LIFE", "20"},
           {"GROWTHRATE", ""}},
          false},
         {"everything", {{"GROWTHRATE", "2"}}, true},
@@ -207,7 +218,8 @@ TEST_F(PavementInputsTest, DistributionHelpFollowsTheStoredTrafficType) {
         const char* way;
         bool lane, direction;
     };
-    const Case cases[] = {{"1", "2", false, false}, {"2", "2", true, true}, {"2", "1", true, false}};
+    const Case cases[] = {
+        {"1", "2", false, false}, {"2", "2", true, true}, {"2", "1", true, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.facType) + "/" + c.way);
         set("TRFACTYPE", c.facType);

@@ -190,8 +190,10 @@ TEST_F(TrafficFactorTest, HelpsReportWhetherAValueChanged) {
         const char* typed;
         double fieldChanged;
     };
-    const Case cases[] = {{"H_TrFa", "TrInRESAL", "2", -1}, {"H_TrFa", "TrInRESAL", "1.500", 0},
-                          {"H_TrIn", "TrInADTT", "900", -1}, {"H_TrIn", nullptr, nullptr, 0}};
+    const Case cases[] = {{"H_TrFa", "TrInRESAL", "2", -1},
+                          {"H_TrFa", "TrInRESAL", "1.500", 0},
+                          {"H_TrIn", "TrInADTT", "900", -1},
+                          {"H_TrIn", nullptr, nullptr, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.window) + (c.typed ? c.typed : ""));
         set("TrInRESAL", "1.5");

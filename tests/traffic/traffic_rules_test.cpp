@@ -1,7 +1,7 @@
 // Window-free rules of the traffic screens.
-#include <gtest/gtest.h>
-
 #include "traffic/traffic_rules.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -13,7 +13,7 @@ TEST(TrafficRules, PeriodWordsAndCodes) {
         const char* orDay;
         const char* orYear;
     };
-    const Case cases[] = {{0, "Day", "Year"},  {1, "Day", "Day"},   {2, "Month", "Month"},
+    const Case cases[] = {{0, "Day", "Year"},  {1, "Day", "Day"},  {2, "Month", "Month"},
                           {3, "Year", "Year"}, {4, "Day", "Year"}, {-1, "Day", "Year"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
@@ -29,8 +29,8 @@ TEST(TrafficRules, PeriodWordsAndCodes) {
 
 TEST(TrafficRules, TypedLettersCompleteToWords) {
     const std::pair<const char*, const char*> periods[] = {
-        {"D", "Day"}, {"d", "Day"},   {"M", "Month"}, {"m", "Month"}, {"Y", "Year"},
-        {"y", "Year"}, {"x", "x"},    {"Mo", "Mo"},   {"", ""},       {"Day", "Day"}};
+        {"D", "Day"},  {"d", "Day"}, {"M", "Month"}, {"m", "Month"}, {"Y", "Year"},
+        {"y", "Year"}, {"x", "x"},   {"Mo", "Mo"},   {"", ""},       {"Day", "Day"}};
     for (const auto& [typed, word] : periods) EXPECT_EQ(CompletePeriod(typed), word) << typed;
 }
 
