@@ -423,23 +423,6 @@ std::set<std::string> variablesNamedInCode() {
     return names;
 }
 
-// Variables the calculations already use whose rows come with their own screens' data (traffic,
-// evaluation, overlay and cost). Take a name out once its rows are in place.
-const std::set<std::string> kTrafficRowsToCome = {"AW", "NA"};
-
-const std::set<std::string> kEvaluationRowsToCome = {};
-
-const std::set<std::string> kOverlayRowsToCome = {};
-
-const std::set<std::string> kCostRowsToCome = {};
-
-bool RowsStillToCome(const std::string& name) {
-    for (const auto* list :
-         {&kTrafficRowsToCome, &kEvaluationRowsToCome, &kOverlayRowsToCome, &kCostRowsToCome})
-        if (list->count(name)) return true;
-    return false;
-}
-
 // A value stored under a name without template rows is lost without a word.
 TEST_F(BuiltDatabases, EveryVariableTheCodeUsesHasTemplateRows) {
     const std::set<std::string> named = variablesNamedInCode();
@@ -450,7 +433,7 @@ TEST_F(BuiltDatabases, EveryVariableTheCodeUsesHasTemplateRows) {
     for (const std::string& name : named) {
         std::string upper = name;
         for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-        if (!rows.count(upper) && !RowsStillToCome(name)) missing.push_back(name);
+        if (!rows.count(upper)) missing.push_back(name);
     }
     EXPECT_EQ(join(missing), "") << "variables used by the code without template rows";
 }
