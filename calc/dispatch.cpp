@@ -12,6 +12,7 @@
 #include "platform/vb/skip_failure.h"
 #include "platform/vb/vb_error.h"
 #include "store/globals.h"
+#include "store/project_store.h"
 
 namespace kv::calc {
 
@@ -190,7 +191,7 @@ void CalcVariable(const std::string& name, const Variant& key) {
     if (!key.isText()) return;  // Null, or nothing that can equal a key
     for (const ScalarEntry& e : ScalarTable()) {
         if (key.text() == e.key) {
-            db::TransactionScope unit(store::ProjectDatabase.get());
+            store::ProjectWriteScope unit(name);
             e.run(name);
             return;
         }
@@ -202,7 +203,7 @@ void CalcRowVariable(const std::string& name, const Variant& row, const Variant&
     for (const RowEntry& e : RowTable()) {
         if (key == e.key) {
             // A row that cannot be computed is left as the routine left it.
-            db::TransactionScope unit(store::ProjectDatabase.get());
+            store::ProjectWriteScope unit(name);
             vb::SkipFailure(kRowCalculationStep, [&] { e.run(name, row, second); });
             return;
         }
@@ -213,7 +214,7 @@ void CalcRowVariables(const std::string& name, const std::vector<Variant>& rows,
                       const Variant& second, const std::string& key) {
     for (const RowEntry& e : RowTable()) {
         if (key == e.key) {
-            db::TransactionScope unit(store::ProjectDatabase.get());
+            store::ProjectWriteScope unit(name);
             if (e.runRows) {
                 vb::SkipFailure(kRowCalculationStep, [&] { e.runRows(name, rows, second); });
                 return;

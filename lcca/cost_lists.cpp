@@ -156,7 +156,7 @@ void RecalcCostTotals(const CostListNames& list, int alternative) {
 void ConvertCostList(const CostListNames& list, int alternative) {
     if (!store::ProjectDatabase) return;
     const bool metric = store::MetricFlag != 0;
-    db::TransactionScope unit(store::ProjectDatabase.get());
+    store::ProjectWriteScope unit(list.quantity);
     bool anyQuantity = false;
     for (int i = 1; i <= kCostRows; ++i) {
         vb::SkipFailure([&] {

@@ -138,6 +138,12 @@ void TellFailedWrite(const std::string& name, const std::exception& error) {
     Tell(FailedWriteMessage(name, vbe ? vbe->description() : error.what()));
 }
 
+// A write that reached the work file ends a told failure. One inside a transaction has not
+// reached it yet: its commit may still fail, and that is the same trouble, not a new one.
+void NoteWorkingWrite() {
+    if (!ProjectDatabase->InTransaction()) Told().failing = false;
+}
+
 // Rows count from 1: an index below 1 (or no number) names no row of any project, so a write
 // there is not one the project lacks a row for.
 bool CanBeRowIndex(const Variant& index) {
@@ -164,7 +170,7 @@ std::optional<ProjectRow> FindForWrite(const std::string& name, const Variant& d
 void RunWrite(const std::string& name, const char* sql, const std::vector<Variant>& params) {
     try {
         Run(*ProjectDatabase, sql, params);
-        Told().failing = false;
+        NoteWorkingWrite();
     } catch (const std::exception& e) {
         TellFailedWrite(name, e);
     }
@@ -285,6 +291,10 @@ std::string FailedWriteMessage(const std::string& name, const std::string& reaso
 void ForgetToldWrites() {
     Told() = ToldWrites{};
 }
+
+ProjectWriteScope::ProjectWriteScope(const std::string& name)
+    : scope_(ProjectDatabase.get(),
+             [name](const std::exception& error) { TellFailedWrite(name, error); }) {}
 
 void CheckProjectTable(db::Database& database) {
     // Preparing the writes finds a table they cannot change (no rowid, a view, a column missing).
@@ -433,7 +443,7 @@ void WriteRValue(const std::string& name, const Variant& dim1, const Variant& di
         return;
     }
     if (written > 0) {
-        Told().failing = false;
+        NoteWorkingWrite();
     } else if (CanBeRowIndex(dim1) && CanBeRowIndex(dim2)) {
         TellMissingRow(name);
     }

@@ -24,6 +24,18 @@ std::string FailedWriteMessage(const std::string& name, const std::string& reaso
 // Starts over for a newly opened project (OpenWorkFile calls it).
 void ForgetToldWrites();
 
+// Groups the writes of a scope to the open project (a calculation and its results) into one
+// transaction. A commit that fails (disk full, read-only work file) leaves every value as it was
+// before the scope and is told once, as a failed write of name. Without an open project it
+// does nothing.
+class ProjectWriteScope {
+  public:
+    explicit ProjectWriteScope(const std::string& name);
+
+  private:
+    db::TransactionScope scope_;
+};
+
 // Throws vb::VbError unless the store's own statements can read and write table Project of
 // database, and every row of it can be read.
 void CheckProjectTable(db::Database& database);

@@ -16,6 +16,7 @@
 #include "platform/db/db_internal.h"
 #include "platform/db/sql_dialect.h"
 #include "platform/vb/convert.h"
+#include "platform/vb/skip_failure.h"
 
 namespace kv::db {
 
@@ -745,7 +746,8 @@ Statement& Database::Prepared(const std::string& sql) {
     return ref;
 }
 
-TransactionScope::TransactionScope(Database* database) noexcept {
+TransactionScope::TransactionScope(Database* database, FailedCommit onFailedCommit) noexcept
+    : onFailedCommit_(std::move(onFailedCommit)) {
     if (!database || !database->IsOpen()) return;
     try {
         database->BeginTrans();
@@ -759,8 +761,14 @@ TransactionScope::~TransactionScope() {
     if (!database_) return;
     try {
         if (database_->IsOpen()) database_->CommitTrans();
-    } catch (...) {
-        // A commit that fails leaves the statements as the database keeps them.
+    } catch (const std::exception& e) {
+        // Otherwise the transaction would stay open and take every later statement with it.
+        try {
+            database_->Rollback();
+        } catch (...) {
+            vb::ReportSkippedFailure("roll back a failed commit", std::current_exception());
+        }
+        if (onFailedCommit_) onFailedCommit_(e);
     }
 }
 
@@ -788,6 +796,10 @@ void Database::CommitTrans() {
     --core.transDepth;
 }
 
+bool Database::InTransaction() const {
+    return IsOpen() && impl_->core->transDepth > 0;
+}
+
 void Database::Rollback() {
     Core& core = *impl_->core;
     if (core.transDepth == 0)
@@ -795,7 +807,7 @@ void Database::Rollback() {
                     "You tried to commit or roll back a transaction without "
                     "first beginning a transaction.");
     if (core.transDepth == 1) {
-        Exec(core.Handle(), "ROLLBACK");
+        if (!sqlite3_get_autocommit(core.Handle())) Exec(core.Handle(), "ROLLBACK");
     } else {
         const std::string name = "kv_trans_" + std::to_string(core.transDepth - 1);
         Exec(core.Handle(), ("ROLLBACK TO " + name).c_str());

@@ -10,6 +10,8 @@
 //
 // Errors are thrown as vb::VbError with the number the original engine used (see vb_error.h).
 #include <cstdint>
+#include <exception>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -145,10 +147,14 @@ class Database : public std::enable_shared_from_this<Database> {
     void CreateIndex(const std::string& table, const IndexDef& index);
     void DropTable(const std::string& table);
 
-    // Transactions (nestable: only the outermost commits).
+    // Transactions (nestable: only the outermost commits). A failed commit of the outermost
+    // transaction may have ended it already (SQLite rolls back on a full disk); Rollback then
+    // only closes it.
     void BeginTrans();
     void CommitTrans();
     void Rollback();
+    // True between BeginTrans and the matching commit or rollback; false when closed.
+    bool InTransaction() const;
 
     // A cached prepared statement for hot paths; valid until Close().
     Statement& Prepared(const std::string& sql);
@@ -192,16 +198,19 @@ class Statement {
 // Groups the statements run during a scope into one transaction (a nested scope becomes a
 // savepoint) and commits them when the scope ends, however it ends: a routine that reads many
 // values and writes a few runs as one unit instead of one transaction per statement. Without a
-// database it does nothing.
+// database it does nothing. A commit that fails (disk full, read-only file) rolls the scope's
+// statements back and is passed to onFailedCommit, because a scope cannot throw as it ends.
 class TransactionScope {
   public:
-    explicit TransactionScope(Database* database) noexcept;
+    using FailedCommit = std::function<void(const std::exception&)>;
+    explicit TransactionScope(Database* database, FailedCommit onFailedCommit = nullptr) noexcept;
     ~TransactionScope();
     TransactionScope(const TransactionScope&) = delete;
     TransactionScope& operator=(const TransactionScope&) = delete;
 
   private:
     Database* database_ = nullptr;
+    FailedCommit onFailedCommit_;
 };
 
 class Recordset {

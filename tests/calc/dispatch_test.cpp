@@ -15,6 +15,7 @@
 #include "platform/vb/vb_error.h"
 #include "store/globals.h"
 #include "store/project_store.h"
+#include "support/disk_faults.h"
 #include "support/skipped_failures.h"
 #include "support/template_work_file.h"
 
@@ -287,6 +288,67 @@ TEST_F(DispatchStore, MaintenanceKeysConvertDim2To16Bits) {
     ScopedScreen current(&notANumber);
     EXPECT_THROW(CalcVariable("PWCostM", "PWCostM"), vb::VbError);
     EXPECT_THROW(CalcVariable("MaintItemCost", "MaintItemCost"), vb::VbError);
+}
+
+// The work file opened as the program opens it (its journal kept in memory), on a disk that
+// can fill up.
+class DispatchOnAFullDisk : public DispatchStore {
+  protected:
+    void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(DispatchStore::SetUp());
+        const std::string work = store::ProjectDatabase->Path();
+        store::ResetGlobals();
+        db::Database::Options options;
+        options.scratch = true;
+        options.exclusive = true;
+        store::ProjectDatabase = db::Database::Open(work, options);
+        store::ProjectLookup = store::ProjectDatabase->OpenTable("Project");
+        store::ProjectLookup->SetIndex("Lookup");
+        store::ForgetToldWrites();
+        DiscountInputs();
+        Row("DiscountRate");
+        Row("MyRate");
+        dialogs_.calls.clear();
+    }
+    kvtest::DiskFaults faults;
+};
+
+TEST_F(DispatchOnAFullDisk, AResultTheDiskRefusesIsToldOnceAndLaterWritesReachTheFile) {
+    const std::string full = store::FailedWriteMessage("DiscountRate", "database or disk is full");
+    faults.FillDisk("kvlwork.tmp");
+    CalcVariable("DiscountRate", "DISCOUNTRATE");
+    EXPECT_GT(faults.refusedWrites, 0);
+    EXPECT_EQ(dialogs_.Messages(), std::vector<std::string>{full});
+    EXPECT_TRUE(Raw("DiscountRate").isNull());
+    EXPECT_FALSE(store::ProjectDatabase->InTransaction());
+    // The same trouble is not told for every further result.
+    CalcVariable("MyRate", "DISCOUNTRATE");
+    store::SetProjectRValue("InterestRate", 12);
+    EXPECT_EQ(dialogs_.Messages().size(), 1u);
+
+    // With room again, the refused values are not there, and results and typed values reach the
+    // file.
+    faults.FreeDisk();
+    EXPECT_TRUE(Raw("MyRate").isNull());
+    EXPECT_EQ(store::GetProjectRValue("InterestRate"), 8.0);
+    CalcVariable("MyRate", "DISCOUNTRATE");
+    store::SetProjectRValue("InflationRate", 5);
+    EXPECT_NEAR(Raw("MyRate").toDoubleOr(0), 3.846153846, 1e-9);
+    const std::string work = store::ProjectDatabase->Path();
+    store::ResetGlobals();
+    {
+        auto reread = db::Database::Open(work);
+        EXPECT_NEAR(
+            reread->Scalar("SELECT RValue FROM Project WHERE Name = 'MyRate'").toDoubleOr(0),
+            3.846153846, 1e-9);
+        EXPECT_EQ(reread
+                      ->Scalar("SELECT RValue FROM Project WHERE Name = 'InflationRate' AND "
+                               "Dim1 IS NULL AND Dim2 IS NULL")
+                      .toDoubleOr(0),
+                  5.0);
+        reread->Close();
+    }
+    EXPECT_EQ(dialogs_.Messages().size(), 1u);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "db_fixture.h"
 #include "platform/db/sql_dialect.h"
+#include "support/disk_faults.h"
 #include "support/error_number.h"
 
 using kv::db::Database;
@@ -197,6 +198,45 @@ TEST_F(SqlTest, TransactionScopeCommitsHoweverItEnds) {
         2);
     EXPECT_EQ(ErrorNumber([&] { db->CommitTrans(); }), 3034);
     kv::db::TransactionScope none(nullptr);  // no database: nothing happens
+}
+
+// A commit the disk refuses: the scope's writes are rolled back, the failure is passed on once,
+// and the database takes transactions again once there is room.
+TEST(TransactionScopeOnAFullDisk, AFailedCommitIsPassedOnAndEndsTheTransaction) {
+    kvtest::DiskFaults faults;
+    kvtest::TempDir dir;
+    std::shared_ptr<Database> db = kvtest::MakeProjectDb(dir.file("work.kvl"));
+    db->Close();
+    Database::Options options;
+    options.scratch = true;  // the journal in memory, as for the work file
+    options.exclusive = true;
+    db = Database::Open(dir.file("work.kvl"), options);
+    const char* count = "SELECT Count(*) FROM Project WHERE Name = 'SN'";
+    ASSERT_EQ(db->Scalar(count).integer(), 1);
+
+    std::vector<std::string> failures;
+    faults.FillDisk("work.kvl");
+    {
+        kv::db::TransactionScope scope(
+            db.get(), [&](const std::exception& e) { failures.push_back(e.what()); });
+        db->Execute("DELETE FROM Project WHERE Name = 'SN'");
+        EXPECT_TRUE(db->InTransaction());
+    }
+    EXPECT_GT(faults.refusedWrites, 0);
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_NE(failures[0].find("disk is full"), std::string::npos) << failures[0];
+    EXPECT_FALSE(db->InTransaction());
+    EXPECT_EQ(ErrorNumber([&] { db->CommitTrans(); }), 3034);
+
+    faults.FreeDisk();
+    EXPECT_EQ(db->Scalar(count).integer(), 1);
+    {
+        kv::db::TransactionScope scope(db.get(), [&](const std::exception&) { FAIL(); });
+        db->Execute("DELETE FROM Project WHERE Name = 'SN'");
+    }
+    db->Close();
+    db = Database::Open(dir.file("work.kvl"));
+    EXPECT_EQ(db->Scalar(count).integer(), 0);
 }
 
 TEST_F(SqlTest, JoinedQueryIsReadableButNotWritable) {
