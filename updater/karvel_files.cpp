@@ -6,12 +6,14 @@
 
 #include <cerrno>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "common/files.h"
 #include "platform/sys/environment.h"
 #include "platform/vb/vb_error.h"
 #include "updater/messages.h"
+#include "updater/new_copies.h"
 
 namespace kv::updater {
 
@@ -127,47 +129,97 @@ void SafeCopyFile(const std::string& sourcePath, const std::string& targetPath) 
     if (dir.fd >= 0) ::fsync(dir.fd);
 }
 
+namespace {
+
+// One file of the installation and its new copy beside Felbrook.
+struct Replacement {
+    std::string installed, backup, newCopy;
+    const char* what;  // "program file", "program database file"
+    std::optional<std::string> (*problem)(const std::string&);
+    bool present = false;  // both copies exist
+};
+
+// A pair whose old or new copy is missing is left out, with a note.
+bool Present(const Replacement& r, UpdateOutcome& outcome) {
+    if (!common::FileExists(r.installed)) {
+        outcome.notes.push_back("The " + std::string(r.what) + " " + r.installed +
+                                " was not found, so it was not replaced.");
+        return false;
+    }
+    if (!common::FileExists(r.newCopy)) {
+        outcome.notes.push_back("The new " + std::string(r.what) + " " + r.newCopy +
+                                " was not found, so the " + r.what + " was not replaced.");
+        return false;
+    }
+    return true;
+}
+
+// Backs up the installed file and puts the new copy in its place. An installed file that
+// already is the new copy (a run after an interrupted one) is neither backed up again, which
+// would lose the older file the backup holds, nor copied. True when a file was copied.
+bool Replace(const Replacement& r, const UpdateContext& context, int backedUpStep,
+             UpdateOutcome& outcome) {
+    if (SameContents(r.installed, r.newCopy)) {
+        outcome.notes.push_back("The " + std::string(r.what) + " " + r.installed +
+                                " already is the new one; it was left as it was.");
+        return false;
+    }
+    SafeCopyFile(r.installed, r.backup);
+    context.Step(backedUpStep);
+    SafeCopyFile(r.newCopy, r.installed);
+    return true;
+}
+
+}  // namespace
+
 UpdateOutcome UpdateKarvelFiles(const UpdateContext& context, const std::string& fileName) {
     UpdateOutcome outcome;
-    int replaced = 0;
 
     context.Step(2);
     const std::string folder = GetFolderOfPath(vb::Variant(fileName)).toString();
+    Replacement program{JoinPath(folder, kProgramFile), JoinPath(folder, kProgramBackup),
+                        JoinPath(context.programFolder, kProgramNew), "program file",
+                        &ProgramFileProblem};
+    Replacement database{JoinPath(folder, kProgramDatabase),
+                         JoinPath(folder, kProgramDatabaseBackup),
+                         JoinPath(context.programFolder, kProgramDatabaseNew),
+                         "program database file", &ProgramDatabaseProblem};
+    program.present = Present(program, outcome);
+    database.present = Present(database, outcome);
 
-    const std::string program = JoinPath(folder, kProgramFile);
-    const std::string programNew = JoinPath(context.programFolder, kProgramNew);
-    if (!common::FileExists(program)) {
-        outcome.notes.push_back("The program file " + program +
-                                " was not found, so it was not replaced.");
-    } else if (!common::FileExists(programNew)) {
-        outcome.notes.push_back("The new program file " + programNew +
-                                " was not found, so the program file was not replaced.");
-    } else {
-        SafeCopyFile(program, JoinPath(folder, kProgramBackup));
-        context.Step(3);
-        SafeCopyFile(programNew, program);
-        ++replaced;
+    // Every new copy is checked before anything is replaced, so a wrong one replaces nothing.
+    std::vector<std::string> problems;
+    for (const Replacement* r : {&program, &database}) {
+        if (!r->present) continue;
+        if (auto problem = r->problem(r->newCopy)) problems.push_back(*problem);
     }
+    if (!problems.empty()) {
+        outcome.failed = true;
+        outcome.notes = problems;
+        outcome.notes.push_back(msg::kNothingReplaced);
+        return outcome;
+    }
+
+    bool programReplaced = false;
+    if (program.present) programReplaced = Replace(program, context, 3, outcome);
     context.Step(4);
 
-    const std::string database = JoinPath(folder, kProgramDatabase);
-    const std::string databaseNew = JoinPath(context.programFolder, kProgramDatabaseNew);
-    if (!common::FileExists(database)) {
-        outcome.notes.push_back("The program database file " + database +
-                                " was not found, so it was not replaced.");
-    } else if (!common::FileExists(databaseNew)) {
-        outcome.notes.push_back("The new program database file " + databaseNew +
-                                " was not found, so the program database file was not replaced.");
-    } else {
-        SafeCopyFile(database, JoinPath(folder, kProgramDatabaseBackup));
-        context.Step(5);
-        SafeCopyFile(databaseNew, database);
-        context.Step(7);
-        ++replaced;
+    if (database.present) {
+        try {
+            if (Replace(database, context, 5, outcome)) context.Step(7);
+        } catch (const vb::VbError& e) {
+            if (!programReplaced) throw;
+            // The program was replaced already: the message says so beside what failed.
+            throw vb::VbError(e.number(), e.description() + msg::kLfCr + "The program file " +
+                                              program.installed +
+                                              " was replaced (the previous one is " +
+                                              program.backup + "); the program database file " +
+                                              database.installed + " was not replaced.");
+        }
     }
 
-    outcome.completed = replaced > 0;
-    if (replaced == 0) outcome.notes.push_back(msg::kNothingReplaced);
+    outcome.completed = program.present || database.present;
+    if (!outcome.completed) outcome.notes.push_back(msg::kNothingReplaced);
     return outcome;
 }
 

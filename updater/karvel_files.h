@@ -24,8 +24,11 @@ void SafeCopyFile(const std::string& source, const std::string& target);
 
 // Backs up and replaces the program file and the program database file of the installation
 // that holds fileName. Each file is replaced only when its old copy and its new copy exist; the
-// backup is always taken of the very file about to be overwritten. A failing copy throws
-// vb::VbError and ends the procedure; files already copied stay as they are.
+// backup is always taken of the very file about to be overwritten, and an installed file that
+// already equals its new copy is neither backed up nor copied. New copies that cannot serve
+// (see new_copies.h) replace nothing: the outcome fails with a note naming each. A failing copy
+// throws vb::VbError and ends the procedure; files already copied stay as they are, and when the
+// program file was replaced before the database copy failed, the description says both.
 UpdateOutcome UpdateKarvelFiles(const UpdateContext& context, const std::string& fileName);
 
 }  // namespace kv::updater

@@ -1,17 +1,26 @@
 #include "updater/karvel_files.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <fstream>
+#include <functional>
+
+#include "platform/db/database.h"
 #include "platform/vb/vb_error.h"
 #include "support/temp_dir.h"
+#include "updater/new_copies.h"
 #include "updater_fixture.h"
 
 namespace kv::updater {
 namespace {
 
+using kvtest::DatabaseLabel;
 using kvtest::FilesIn;
 using kvtest::ModeOf;
+using kvtest::ProgramText;
 using kvtest::ReadText;
+using kvtest::WriteProgramDatabase;
 using kvtest::WriteText;
 
 // An installation folder with the old files and Felbrook's folder with the new copies.
@@ -23,8 +32,8 @@ class KarvelFilesTest : public ::testing::Test {
     void SetUp() override {
         WriteText(Inst("Karvel"), "old program", 0755);
         WriteText(Inst("DataBase/brax.tpl"), "old database", 0644);
-        WriteText(Prog("Karvel.102"), "new program 1", 0644);
-        WriteText(Prog("brax.102"), "new database 1", 0644);
+        WriteText(Prog("Karvel.102"), ProgramText("new program 1"), 0644);
+        WriteProgramDatabase(Prog("brax.102"), "new database 1");
         context.programFolder = temp.file("felbrook");
         context.settings.applicationToProcess = "Karvel";
         context.progress = &progress;
@@ -42,12 +51,12 @@ TEST_F(KarvelFilesTest, BacksUpAndReplacesBothFilesAndKeepsOneGenerationOfBackup
     EXPECT_TRUE(first.completed);
     EXPECT_TRUE(first.notes.empty());
     EXPECT_EQ(ReadText(Inst("Karvel.101")), "old program");
-    EXPECT_EQ(ReadText(Inst("Karvel")), "new program 1");
+    EXPECT_EQ(ReadText(Inst("Karvel")), ProgramText("new program 1"));
     EXPECT_EQ(ReadText(Inst("DataBase/brax.101")), "old database");
-    EXPECT_EQ(ReadText(Inst("DataBase/brax.tpl")), "new database 1");
+    EXPECT_EQ(DatabaseLabel(Inst("DataBase/brax.tpl")), "new database 1");
     // The new copies beside Felbrook are copied, never moved.
-    EXPECT_EQ(ReadText(Prog("Karvel.102")), "new program 1");
-    EXPECT_EQ(ReadText(Prog("brax.102")), "new database 1");
+    EXPECT_EQ(ReadText(Prog("Karvel.102")), ProgramText("new program 1"));
+    EXPECT_EQ(DatabaseLabel(Prog("brax.102")), "new database 1");
     // The program stays executable although its new copy was not.
     EXPECT_EQ(ModeOf(Inst("Karvel")), 0755);
     EXPECT_EQ(ModeOf(Inst("Karvel.101")), 0755);
@@ -57,13 +66,13 @@ TEST_F(KarvelFilesTest, BacksUpAndReplacesBothFilesAndKeepsOneGenerationOfBackup
                                         "Processing Karvel......."}));
 
     // A second run backs up what the first one installed.
-    WriteText(Prog("Karvel.102"), "new program 2", 0644);
-    WriteText(Prog("brax.102"), "new database 2", 0644);
+    WriteText(Prog("Karvel.102"), ProgramText("new program 2"), 0644);
+    WriteProgramDatabase(Prog("brax.102"), "new database 2");
     EXPECT_TRUE(Run(Inst("Karvel")).completed);
-    EXPECT_EQ(ReadText(Inst("Karvel.101")), "new program 1");
-    EXPECT_EQ(ReadText(Inst("Karvel")), "new program 2");
-    EXPECT_EQ(ReadText(Inst("DataBase/brax.101")), "new database 1");
-    EXPECT_EQ(ReadText(Inst("DataBase/brax.tpl")), "new database 2");
+    EXPECT_EQ(ReadText(Inst("Karvel.101")), ProgramText("new program 1"));
+    EXPECT_EQ(ReadText(Inst("Karvel")), ProgramText("new program 2"));
+    EXPECT_EQ(DatabaseLabel(Inst("DataBase/brax.101")), "new database 1");
+    EXPECT_EQ(DatabaseLabel(Inst("DataBase/brax.tpl")), "new database 2");
     EXPECT_EQ(ModeOf(Inst("Karvel")), 0755);
     EXPECT_EQ(ModeOf(Inst("Karvel.101")), 0755);
 
@@ -99,8 +108,8 @@ TEST_F(KarvelFilesTest, ReplacesOnlyTheFilesWhoseOldAndNewCopiesExist) {
         std::filesystem::create_directories(t.file("felbrook"));
         if (c.oldProgram) WriteText(inst("Karvel"), "old program", 0755);
         if (c.oldDatabase) WriteText(inst("DataBase/brax.tpl"), "old database");
-        if (c.newProgram) WriteText(t.file("felbrook/Karvel.102"), "new program");
-        if (c.newDatabase) WriteText(t.file("felbrook/brax.102"), "new database");
+        if (c.newProgram) WriteText(t.file("felbrook/Karvel.102"), ProgramText("new program"));
+        if (c.newDatabase) WriteProgramDatabase(t.file("felbrook/brax.102"), "new database");
         kvtest::RecordingProgress p;
         UpdateContext ctx{t.file("felbrook"), {}, &p};
         ctx.settings.applicationToProcess = "Karvel";
@@ -113,14 +122,18 @@ TEST_F(KarvelFilesTest, ReplacesOnlyTheFilesWhoseOldAndNewCopiesExist) {
         EXPECT_EQ(std::filesystem::exists(inst("Karvel.101")), c.programReplaced);
         EXPECT_EQ(std::filesystem::exists(inst("DataBase/brax.101")), c.databaseReplaced);
         if (c.oldProgram) {
-            EXPECT_EQ(ReadText(inst("Karvel")), c.programReplaced ? "new program" : "old program");
+            EXPECT_EQ(ReadText(inst("Karvel")),
+                      c.programReplaced ? ProgramText("new program") : "old program");
         } else {
             // A program that was not installed is not put in place.
             EXPECT_FALSE(std::filesystem::exists(inst("Karvel")));
         }
         if (c.oldDatabase) {
-            EXPECT_EQ(ReadText(inst("DataBase/brax.tpl")),
-                      c.databaseReplaced ? "new database" : "old database");
+            if (c.databaseReplaced) {
+                EXPECT_EQ(DatabaseLabel(inst("DataBase/brax.tpl")), "new database");
+            } else {
+                EXPECT_EQ(ReadText(inst("DataBase/brax.tpl")), "old database");
+            }
         }
     }
 }
@@ -129,7 +142,7 @@ TEST_F(KarvelFilesTest, BacksUpTheProgramFileWhateverFileWasChosen) {
     WriteText(Inst("readme.txt"), "read me");
     ASSERT_TRUE(Run(Inst("readme.txt")).completed);
     EXPECT_EQ(ReadText(Inst("Karvel.101")), "old program");
-    EXPECT_EQ(ReadText(Inst("Karvel")), "new program 1");
+    EXPECT_EQ(ReadText(Inst("Karvel")), ProgramText("new program 1"));
     EXPECT_EQ(ReadText(Inst("readme.txt")), "read me");
 }
 
@@ -137,7 +150,7 @@ TEST_F(KarvelFilesTest, MakesAReadOnlyProgramWritableAndReplacesIt) {
     ::chmod(Inst("Karvel").c_str(), 0555);
     ::chmod(Inst("DataBase/brax.tpl").c_str(), 0444);
     ASSERT_TRUE(Run(Inst("Karvel")).completed);
-    EXPECT_EQ(ReadText(Inst("Karvel")), "new program 1");
+    EXPECT_EQ(ReadText(Inst("Karvel")), ProgramText("new program 1"));
     EXPECT_EQ(ModeOf(Inst("Karvel")), 0755);
     EXPECT_EQ(ModeOf(Inst("DataBase/brax.tpl")), 0644);
 }
@@ -152,9 +165,108 @@ TEST_F(KarvelFilesTest, AFailingCopyEndsTheProcedureAndLeavesTheOtherFilesAsThey
         EXPECT_NE(e.number(), 0);
         EXPECT_NE(e.description().find("brax.101"), std::string::npos);
     }
-    EXPECT_EQ(ReadText(Inst("Karvel")), "new program 1");
+    EXPECT_EQ(ReadText(Inst("Karvel")), ProgramText("new program 1"));
     EXPECT_EQ(ReadText(Inst("DataBase/brax.tpl")), "old database");
     EXPECT_EQ(progress.texts.back(), "Processing Karvel....");
+}
+
+ino_t InodeOf(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 ? st.st_ino : 0;
+}
+
+TEST_F(KarvelFilesTest, ARunAfterAnInterruptedOneKeepsTheOldFilesInTheBackups) {
+    // The first run replaces the program, then the database backup cannot be written.
+    std::filesystem::create_directories(Inst("DataBase/brax.101"));
+    EXPECT_THROW(Run(Inst("Karvel")), vb::VbError);
+    ASSERT_EQ(ReadText(Inst("Karvel")), ProgramText("new program 1"));
+    std::filesystem::remove(Inst("DataBase/brax.101"));
+
+    // Run again: the installed program already is the new one, so it is neither backed up (the
+    // backup keeps the old program) nor copied again; the database is replaced as usual.
+    const ino_t installed = InodeOf(Inst("Karvel"));
+    const UpdateOutcome again = Run(Inst("Karvel"));
+    EXPECT_TRUE(again.completed);
+    EXPECT_FALSE(again.failed);
+    EXPECT_EQ(again.notes, std::vector<std::string>{"The program file " + Inst("Karvel") +
+                                                    " already is the new one; it was left as it "
+                                                    "was."});
+    EXPECT_EQ(ReadText(Inst("Karvel.101")), "old program");
+    EXPECT_EQ(InodeOf(Inst("Karvel")), installed);
+    EXPECT_EQ(ModeOf(Inst("Karvel")), 0755);
+    EXPECT_EQ(ReadText(Inst("DataBase/brax.101")), "old database");
+    EXPECT_EQ(DatabaseLabel(Inst("DataBase/brax.tpl")), "new database 1");
+
+    // A third run finds both files new: both backups still hold the old files.
+    const UpdateOutcome third = Run(Inst("Karvel"));
+    EXPECT_TRUE(third.completed);
+    EXPECT_EQ(third.notes.size(), 2u);
+    EXPECT_EQ(ReadText(Inst("Karvel.101")), "old program");
+    EXPECT_EQ(ReadText(Inst("DataBase/brax.101")), "old database");
+    EXPECT_EQ(FilesIn(temp.file("inst")),
+              (std::vector<std::string>{"DataBase", "Karvel", "Karvel.101"}));
+}
+
+// Overwrites a page in the middle of a database file so that its pages no longer hold together.
+void Damage(const std::string& path) {
+    auto db = db::Database::Open(path);
+    db->Execute(
+        "CREATE TABLE Filler AS WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+        "WHERE i < 200) SELECT i, printf('%100d', i) AS Text FROM n");
+    const int64_t pageSize = db->Scalar("PRAGMA page_size").integer();
+    db->Close();
+    std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
+    file.seekp(3 * pageSize);
+    file << std::string(200, '\xff');
+}
+
+TEST_F(KarvelFilesTest, ANewCopyThatCannotServeReplacesNothingAndIsNamed) {
+    struct Case {
+        const char* what;
+        std::function<void()> spoil;
+        std::string problem;  // the note that names the file
+    };
+    const std::string program = Prog("Karvel.102"), database = Prog("brax.102");
+    const std::vector<Case> cases = {
+        {"empty program", [&] { WriteText(program, ""); },
+         "The new program file " + program + " is empty."},
+        {"program that is no program", [&] { WriteText(program, "MZ\x90 not for this system"); },
+         "The new program file " + program + " is not a program."},
+        {"empty database", [&] { WriteText(database, ""); },
+         "The new program database file " + database + " is not a database"},
+        {"text instead of a database", [&] { WriteText(database, "new database"); },
+         "The new program database file " + database + " is not a database"},
+        {"database without a table the program needs",
+         [&] {
+             auto db = db::Database::Open(database);
+             db->Execute("DROP TABLE Convert");
+             db->Close();
+         },
+         "The new program database file " + database + " lacks the table Convert."},
+        {"damaged database", [&] { Damage(database); },
+         "The new program database file " + database + " is damaged"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteText(Prog("Karvel.102"), ProgramText("new program 1"), 0644);
+        WriteProgramDatabase(Prog("brax.102"), "new database 1");
+        c.spoil();
+
+        const UpdateOutcome outcome = Run(Inst("Karvel"));
+
+        EXPECT_TRUE(outcome.failed);
+        EXPECT_FALSE(outcome.completed);
+        ASSERT_EQ(outcome.notes.size(), 2u);
+        EXPECT_EQ(outcome.notes[0].rfind(c.problem, 0), 0u) << outcome.notes[0];
+        EXPECT_EQ(outcome.notes[1], "No file was replaced.");
+        EXPECT_EQ(ReadText(Inst("Karvel")), "old program");
+        EXPECT_EQ(ReadText(Inst("DataBase/brax.tpl")), "old database");
+        EXPECT_EQ(FilesIn(temp.file("inst")), (std::vector<std::string>{"DataBase", "Karvel"}));
+        EXPECT_EQ(FilesIn(temp.file("inst/DataBase")), std::vector<std::string>{"brax.tpl"});
+    }
+    // The program database the build makes passes the same checks.
+    EXPECT_EQ(ProgramDatabaseProblem(kvtest::builtProgramDir() + "/DataBase/brax.tpl"),
+              std::nullopt);
 }
 
 TEST(SafeCopyFileTest, AReadFailureLeavesTheTargetWholeAndNoTemporaryFile) {

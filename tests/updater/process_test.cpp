@@ -10,7 +10,9 @@
 namespace kv::updater {
 namespace {
 
+using kvtest::ProgramText;
 using kvtest::ReadText;
+using kvtest::WriteProgramDatabase;
 using kvtest::WriteText;
 using Kind = sys::ScriptedDialogs::Call::Kind;
 
@@ -68,8 +70,8 @@ class ProcessTest : public ::testing::Test {
     void SetUp() override {
         WriteText(Inst("Karvel"), "old program", 0755);
         WriteText(Inst("DataBase/brax.tpl"), "old database");
-        WriteText(Prog("Karvel.102"), "new program");
-        WriteText(Prog("brax.102"), "new database");
+        WriteText(Prog("Karvel.102"), ProgramText("new program"));
+        WriteProgramDatabase(Prog("brax.102"), "new database");
         session.programFolder = temp.file("Felbrook");
         session.settings.applicationToProcess = "Karvel";
         session.settings.desiredFileExtension = "";
@@ -106,7 +108,7 @@ TEST_F(ProcessTest, ATypedProgramPathIsConfirmedUpdatedAndTheUserMayLeave) {
     EXPECT_EQ(dialogs.calls[1].text,
               "Process completed!\n\rDo you wish to exit the update program?");
     EXPECT_EQ(dialogs.calls[1].icon, sys::Icon::None);
-    EXPECT_EQ(ReadText(Inst("Karvel")), "new program");
+    EXPECT_EQ(ReadText(Inst("Karvel")), ProgramText("new program"));
     EXPECT_EQ(ReadText(Inst("Karvel.101")), "old program");
     EXPECT_EQ(host.progress.texts.front(), "Processing Karvel.");
     EXPECT_FALSE(host.open);
@@ -131,7 +133,7 @@ TEST_F(ProcessTest, AnsweringNoLeavesEverythingAsItWas) {
         dialogs.answers = c.answers;
         host = kvtest::FakeHost();
         ProcessDataBase(session, host, vb::Variant(Inst("Karvel")));
-        EXPECT_EQ(ReadText(Inst("Karvel")), c.updated ? "new program" : "old program");
+        EXPECT_EQ(ReadText(Inst("Karvel")), c.updated ? ProgramText("new program") : "old program");
         EXPECT_EQ(host.ended, c.ended);
         EXPECT_EQ(host.shown, c.updated ? 1 : 0);
     }
@@ -241,8 +243,8 @@ TEST_F(ProcessTest, OnlyRealWorkEndsWithProcessCompleted) {
         EXPECT_EQ(dialogs.calls[1].text.rfind(c.noteStart, 0), 0u) << dialogs.calls[1].text;
         EXPECT_EQ(dialogs.calls[1].icon, c.noteIcon);
         EXPECT_FALSE(host.open);
-        WriteText(Prog("Karvel.102"), "new program");
-        WriteText(Prog("brax.102"), "new database");
+        WriteText(Prog("Karvel.102"), ProgramText("new program"));
+        WriteProgramDatabase(Prog("brax.102"), "new database");
     }
 }
 
@@ -277,6 +279,42 @@ TEST_F(ProcessTest, ADatabaseHeldByAnotherUserStopsTheUpdateAndIsNamed) {
                   "Please close the " + held + " database first\n\rand then run the update again.");
         EXPECT_EQ(host.shown, 0);
     }
+}
+
+TEST_F(ProcessTest, ANewCopyThatCannotServeIsNamedAndNothingIsReplaced) {
+    WriteText(Prog("Karvel.102"), "");
+    dialogs.answers = {sys::Answer::Yes};
+    ProcessDataBase(session, host, vb::Variant(Inst("Karvel")));
+
+    ASSERT_EQ(Titles(), (std::vector<std::string>{"File Name", "Update"}));
+    EXPECT_EQ(dialogs.calls[1].text,
+              "The new program file " + Prog("Karvel.102") + " is empty.\n\rNo file was replaced.");
+    EXPECT_EQ(dialogs.calls[1].icon, sys::Icon::Exclamation);
+    EXPECT_EQ(ReadText(Inst("Karvel")), "old program");
+    EXPECT_EQ(ReadText(Inst("DataBase/brax.tpl")), "old database");
+    EXPECT_FALSE(std::filesystem::exists(Inst("Karvel.101")));
+    EXPECT_FALSE(host.ended);
+}
+
+TEST_F(ProcessTest, AFailureAfterTheProgramWasReplacedSaysWhatWasReplacedAndWhatNot) {
+    std::filesystem::create_directories(Inst("DataBase/brax.101"));  // that backup fails
+    dialogs.answers = {sys::Answer::Yes};
+    ProcessDataBase(session, host, vb::Variant(Inst("Karvel")));
+
+    ASSERT_EQ(Titles(), (std::vector<std::string>{"File Name", "Copy table"}));
+    const std::string& text = dialogs.calls[1].text;
+    EXPECT_EQ(text.rfind("Error in ProcessDataBase!\n\r", 0), 0u);
+    EXPECT_NE(text.find("brax.101"), std::string::npos) << text;
+    EXPECT_NE(
+        text.find("\n\rThe program file " + Inst("Karvel") + " was replaced (the previous one is " +
+                  Inst("Karvel.101") + "); the program database file " + Inst("DataBase/brax.tpl") +
+                  " was not replaced."),
+        std::string::npos)
+        << text;
+    EXPECT_EQ(ReadText(Inst("Karvel")), ProgramText("new program"));
+    EXPECT_EQ(ReadText(Inst("Karvel.101")), "old program");
+    EXPECT_EQ(ReadText(Inst("DataBase/brax.tpl")), "old database");
+    EXPECT_FALSE(host.ended);
 }
 
 }  // namespace

@@ -153,7 +153,7 @@ TEST_F(StartupTest, WithEverySettingInPlaceTheFileNameWindowOffersTheFile) {
 TEST_F(StartupTest, ContinueUpdatesTheTypedInstallation) {
     WriteIni("Felbrook.ini", kFullIni);
     WriteText(temp.file("source.mdb"), "db");
-    WriteText(temp.file("Karvel.102"), "new program");
+    WriteText(temp.file("Karvel.102"), kvtest::ProgramText("new program"));
     WriteText(temp.file("inst/Karvel/Karvel"), "old program", 0755);
     FelbrookApp app(temp.str(), "Felbrook");
     bool ended = false;
@@ -170,7 +170,7 @@ TEST_F(StartupTest, ContinueUpdatesTheTypedInstallation) {
     for (const auto& call : dialogs.calls) titles.push_back(call.title);
     // Confirmation, the note on the database file that has no new copy, completion.
     EXPECT_EQ(titles, (std::vector<std::string>{"File Name", "Update", "Completed"}));
-    EXPECT_EQ(ReadText(temp.file("inst/Karvel/Karvel")), "new program");
+    EXPECT_EQ(ReadText(temp.file("inst/Karvel/Karvel")), kvtest::ProgramText("new program"));
     EXPECT_EQ(kvtest::ModeOf(temp.file("inst/Karvel/Karvel")), 0755);
     EXPECT_TRUE(app.ended());
     EXPECT_TRUE(ended);

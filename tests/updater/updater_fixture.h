@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/db/database.h"
 #include "updater/process.h"
 
 namespace kvtest {
@@ -40,6 +41,33 @@ inline std::vector<std::string> FilesIn(const std::string& folder) {
         names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
+}
+
+// The contents of a program file: a script, which the update takes for a program.
+inline std::string ProgramText(const std::string& label) {
+    return "#!/bin/sh\n# " + label + "\n";
+}
+
+// Writes a program database with the tables Karvel opens; label is the name of its one screen.
+inline void WriteProgramDatabase(const std::string& path, const std::string& label) {
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    std::filesystem::remove(path);
+    auto db = kv::db::Database::Create(path);
+    for (const char* table : {"Screen", "Field", "Variable", "Convert", "Value", "RecentFiles"}) {
+        db->Execute(std::string("CREATE TABLE ") + table + " (Name TEXT)");
+    }
+    db->Execute("INSERT INTO Screen (Name) VALUES (?)", {kv::vb::Variant(label)});
+    db->Close();
+}
+
+// The label WriteProgramDatabase gave a database.
+inline std::string DatabaseLabel(const std::string& path) {
+    kv::db::Database::Options options;
+    options.readOnly = true;
+    auto db = kv::db::Database::Open(path, options);
+    const std::string label = db->Scalar("SELECT Name FROM Screen").toString();
+    db->Close();
+    return label;
 }
 
 class RecordingProgress : public kv::updater::Progress {
