@@ -253,7 +253,15 @@ ProjectCheck PrepareProjectCopy(const std::string& copy) {
         return e.number() == vb::err::NotADatabase ? ProjectCheck::Damaged
                                                    : ProjectCheck::NotProject;
     }
-    AddMissingTemplateRows(*database, TemplatePath());
+    try {
+        AddMissingTemplateRows(*database, TemplatePath());
+    } catch (const vb::VbError& e) {
+        // A table that refuses the rows a project needs cannot serve as one.
+        if (e.number() == vb::err::DuplicateKey || e.number() == db::err::NullInRequiredField) {
+            return ProjectCheck::NotProject;
+        }
+        throw;
+    }
     auto table = database->OpenTable("Project");
     table->SetIndex("Lookup");
     return ProjectCheck::Project;

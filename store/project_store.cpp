@@ -298,7 +298,8 @@ ProjectWriteScope::ProjectWriteScope(const std::string& name)
 
 void CheckProjectTable(db::Database& database) {
     // Preparing the writes finds a table they cannot change (no rowid, a view, a column missing).
-    for (const char* sql : {kFindRow, kWriteRow, kWriteRValue})
+    // The same for adding the rows a project lacks (a generated key column).
+    for (const char* sql : {kFindRow, kWriteRow, kWriteRValue, kAddRow})
         db::Statement(database.Handle(), sql);
     db::Statement all(database.Handle(), kReadAllRows);
     while (all.Step()) {
@@ -319,19 +320,24 @@ void AddMissingTemplateRows(db::Database& database, const std::string& templateP
         while (st.Step()) keys.push_back({st.Column(0), st.Column(1), st.Column(2)});
     }
     source->Close();
-    db::TransactionScope transaction(&database);
-    db::Statement find(database.Handle(), kFindRow);
-    db::Statement add(database.Handle(), kAddRow);
-    for (const TemplateKey& key : keys) {
-        find.Reset();
-        find.BindAll({key.name, key.dim1, key.dim2});
-        const bool found = find.Step();
-        find.Reset();
-        if (found) continue;
-        add.Reset();
-        add.BindAll({key.name, key.dim1, key.dim2});
-        add.Run();
+    std::exception_ptr failedCommit;
+    {
+        db::TransactionScope transaction(
+            &database, [&](const std::exception&) { failedCommit = std::current_exception(); });
+        db::Statement find(database.Handle(), kFindRow);
+        db::Statement add(database.Handle(), kAddRow);
+        for (const TemplateKey& key : keys) {
+            find.Reset();
+            find.BindAll({key.name, key.dim1, key.dim2});
+            const bool found = find.Step();
+            find.Reset();
+            if (found) continue;
+            add.Reset();
+            add.BindAll({key.name, key.dim1, key.dim2});
+            add.Run();
+        }
     }
+    if (failedCommit) std::rethrow_exception(failedCommit);
 }
 
 void ForgetProgramLookups() {

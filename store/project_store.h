@@ -40,7 +40,9 @@ class ProjectWriteScope {
 // database, and every row of it can be read.
 void CheckProjectTable(db::Database& database);
 // Adds to table Project of database every key (Name, Dim1, Dim2) of the template's table
-// Project that it lacks, with empty values; rows it has keep their values. Throws vb::VbError.
+// Project that it lacks, with empty values; rows it has keep their values. Throws vb::VbError:
+// a row the table refuses (a constraint of its own) as DuplicateKey or 3314, a failed commit
+// with its reason.
 void AddMissingTemplateRows(db::Database& database, const std::string& templatePath);
 
 // Table Variable and table Convert are read once per opening of the program database; call this

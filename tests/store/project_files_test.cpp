@@ -345,6 +345,24 @@ TEST_F(ProjectFilesTest, NonProjectFilesAreRefusedAndTheOpenProjectStays) {
         "novalue.kvl",
         "CREATE TABLE Project (Name TEXT COLLATE NOCASE NOT NULL, Dim1 INTEGER, Dim2 INTEGER, "
         "SValue TEXT)");
+    // Tables the store can read and write, but cannot add the rows a project lacks to.
+    const std::string generatedKey = makeProjectTable(
+        "generated.kvl",
+        "CREATE TABLE Project (Name TEXT COLLATE NOCASE NOT NULL, Dim1 INTEGER GENERATED ALWAYS "
+        "AS (NULL), Dim2 INTEGER, RValue DOUBLE, SValue TEXT)");
+    const std::string requiredColumn = makeProjectTable(
+        "required.kvl",
+        "CREATE TABLE Project (Name TEXT COLLATE NOCASE NOT NULL, Dim1 INTEGER, Dim2 INTEGER, "
+        "RValue DOUBLE, SValue TEXT, Note TEXT NOT NULL)");
+    const std::string noDim2Column = dir.file("nodim2.kvl");
+    {
+        auto db = kv::db::Database::Create(noDim2Column);
+        db->Execute(
+            "CREATE TABLE Project (Name TEXT COLLATE NOCASE NOT NULL, Dim1 INTEGER, RValue "
+            "DOUBLE, SValue TEXT)");
+        db->Execute("CREATE UNIQUE INDEX Project__Lookup ON Project (Name, Dim1)");
+        db->Close();
+    }
 
     struct Case {
         std::string path;
@@ -360,6 +378,9 @@ TEST_F(ProjectFilesTest, NonProjectFilesAreRefusedAndTheOpenProjectStays) {
         {damaged, "Error loading from " + damaged + ": The file is damaged"},
         {withoutRowid, "File " + withoutRowid + " is not a brax file"},
         {noValueColumn, "File " + noValueColumn + " is not a brax file"},
+        {noDim2Column, "File " + noDim2Column + " is not a brax file"},
+        {generatedKey, "File " + generatedKey + " is not a brax file"},
+        {requiredColumn, "File " + requiredColumn + " is not a brax file"},
     };
     const std::string workBefore = ReadFile(WorkFilePath());
     const auto recentBefore = RecentFiles();
