@@ -14,6 +14,8 @@
 #include "screens/help_state.h"
 #include "screens/help_windows.h"
 #include "screens/solve_for.h"
+#include "store/project_store.h"
+#include "support/disk_faults.h"
 
 namespace {
 
@@ -666,6 +668,36 @@ TEST_F(DesignWindowTest, InputRowsFollowTheFieldOrderOfTheProgramDatabase) {
         kv::screens::WindowRegistry::instance().closeAll();
         QApplication::processEvents();
     }
+}
+
+// The disk of the program folder fills up while the user types: what cannot be stored is told
+// once, with the reason, and nothing typed is lost silently.
+class DesignOnAFullDiskTest : public DesignWindowTest {
+  protected:
+    kvtest::DiskFaults faults;  // before the fixture opens the work file
+};
+
+TEST_F(DesignOnAFullDiskTest, ATypedValueTheDiskRefusesIsToldOnceWithTheReason) {
+    InputScreen* s = open("DeR");
+    ASSERT_NE(s, nullptr);
+    enterAll(s, {{"RIGPO", "4.50"}});
+    dialogs_.calls.clear();
+    faults.FillDisk(kv::store::WorkFilePath());
+    enterAll(s, {{"MR", "650.00"}, {"EC", "4000000.00"}, {"J", "3.20"}});
+    EXPECT_GT(faults.refusedWrites, 0);
+    ASSERT_EQ(dialogs_.Messages().size(), 1u);
+    const std::string told = dialogs_.Messages()[0];
+    EXPECT_EQ(told.rfind("The value of ", 0), 0u) << told;
+    EXPECT_NE(told.find(" could not be stored: database or disk is full."), std::string::npos)
+        << told;
+
+    // With room again, what is typed is stored, and what was refused is not there.
+    faults.FreeDisk();
+    enterAll(s, {{"K", "150.00"}});
+    EXPECT_DOUBLE_EQ(stored("K"), 150.0);
+    EXPECT_DOUBLE_EQ(stored("RIGPO"), 4.5);
+    EXPECT_DOUBLE_EQ(stored("MR"), 0.0);
+    EXPECT_EQ(dialogs_.Messages().size(), 1u);
 }
 
 }  // namespace
