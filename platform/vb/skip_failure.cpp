@@ -50,10 +50,10 @@ void ReportSkippedFailure(std::string_view where, std::exception_ptr error) noex
     gFailureSink.load()(where, error);
 }
 
-void ReportSkippedFailureAt(const std::source_location& at, std::exception_ptr error) noexcept {
+void ReportSkippedFailureAt(const CallSite& at, std::exception_ptr error) noexcept {
     try {
         const std::string where =
-            std::string(RepositoryRelative(at.file_name())) + ":" + std::to_string(at.line());
+            std::string(RepositoryRelative(at.file)) + ":" + std::to_string(at.line);
         ReportSkippedFailure(where, error);
     } catch (...) {
         ReportSkippedFailure("unlabelled step", error);

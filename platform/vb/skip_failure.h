@@ -3,7 +3,6 @@
 // reaches one sink, so it can be seen: counted always, written to stderr in debug builds, and
 // made to fail a test that did not declare it (tests/support/skipped_failures.h).
 #include <exception>
-#include <source_location>
 #include <string>
 #include <string_view>
 
@@ -35,11 +34,21 @@ void SkipFailure(std::string_view where, F&& step) noexcept {
     }
 }
 
+// Where a call was written. The compiler built-ins stand in for std::source_location, which
+// the clang of the fuzz build does not have with this standard library.
+struct CallSite {
+    const char* file;
+    unsigned line;
+    static constexpr CallSite Here(const char* file = __builtin_FILE(),
+                                   unsigned line = __builtin_LINE()) noexcept {
+        return {file, line};
+    }
+};
+
 // As above, labelled with the caller's file and line.
-void ReportSkippedFailureAt(const std::source_location& at, std::exception_ptr error) noexcept;
+void ReportSkippedFailureAt(const CallSite& at, std::exception_ptr error) noexcept;
 template <typename F>
-void SkipFailure(F&& step,
-                 const std::source_location& at = std::source_location::current()) noexcept {
+void SkipFailure(F&& step, const CallSite& at = CallSite::Here()) noexcept {
     try {
         step();
     } catch (...) {
