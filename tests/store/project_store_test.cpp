@@ -10,6 +10,7 @@
 
 #include "platform/vb/convert.h"
 #include "store_fixture.h"
+#include "support/disk_faults.h"
 
 namespace {
 
@@ -481,6 +482,34 @@ TEST_F(ProjectStoreTest, AFailingWriteIsToldWithItsReasonOnceUntilWritesWorkAgai
                   "The value of TestArr could not be stored: " + c.reason + ".");
         ExecOnWorkFile(c.heal);
     }
+}
+
+// The work file opens read-only, as SQLite opens a file it may not write (a read-only file or
+// folder, a read-only medium).
+class ReadOnlyWorkFileTest : public kvtest::StoreFixture {
+  protected:
+    ReadOnlyWorkFileTest() { faults.MakeReadOnly("kvlwork.tmp"); }
+    kvtest::DiskFaults faults;
+};
+
+TEST_F(ReadOnlyWorkFileTest, EveryWriteIsRefusedAndToldOnceWithTheReason) {
+    const std::string readOnly = "attempt to write a readonly database";
+    dialogs.calls.clear();
+    SetProjectValue("TestThick", Null, Null, "5");
+    ASSERT_EQ(dialogs.Messages(),
+              std::vector<std::string>{FailedWriteMessage("TestThick", readOnly)});
+    // Further writes, also those grouped as a calculation's, are not told again.
+    SetProjectRValue("TestPlain", 2.0);
+    {
+        ProjectWriteScope calculation("TestArr");
+        SetProjectRValueAt("TestArr", 1, 2, 3.0);
+    }
+    EXPECT_EQ(dialogs.Messages().size(), 1u);
+    EXPECT_TRUE(RValue("TestThick").isNull());
+    EXPECT_TRUE(RValue("TestPlain").isNull());
+    EXPECT_TRUE(RValue("TestArr", 1, 2).isNull());
+    // The project can still be saved elsewhere, as it is.
+    ASSERT_TRUE(SaveProject(ProjectsFolder() + "/kept.kvl"));
 }
 
 }  // namespace
