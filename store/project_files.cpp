@@ -212,9 +212,11 @@ ProjectCheck CheckProjectFile(const std::string& path) {
     return ok ? ProjectCheck::Project : ProjectCheck::NotProject;
 }
 
-// Every page of the database is sound (SQLite's quick check).
+// Every page of the database is sound and every index holds the rows of its table (SQLite's
+// integrity check; the quick check leaves indexes out, and an index that misses rows would
+// make the store's look-ups miss them).
 bool IsWholeDatabase(db::Database& database) {
-    const Variant verdict = database.Scalar("PRAGMA quick_check");
+    const Variant verdict = database.Scalar("PRAGMA integrity_check(1)");
     return verdict.isText() && verdict.text() == "ok";
 }
 

@@ -70,9 +70,9 @@ void CloseProjectDatabase();
 // the open project. False (with the in-use message) when another program holds the work file;
 // other failures throw vb::VbError.
 bool NewProject();
-// Copies path beside the work file and checks the copy whole (every page sound, table Project
-// with its index, readable and writable by the store), adds the template rows it lacks, asks
-// about unsaved changes, closes the child windows, puts the copy in place of the work file and
+// Copies path beside the work file and checks the copy whole (every page and index sound, table
+// Project with its index, readable and writable by the store), adds the template rows it lacks,
+// asks about unsaved changes, closes the child windows, puts the copy in place of the work file and
 // opens it. False when nothing was opened; the project that was open then stays open. Failures
 // are reported with a message box that names the file: "File <path> is not a brax file",
 // "Error loading from <path>: The file is damaged" or "Error loading from <path>: <reason>".

@@ -51,7 +51,7 @@ std::optional<std::string> ProgramDatabaseProblem(const std::string& path) {
     }
     std::optional<std::string> problem;
     try {
-        const vb::Variant verdict = database->Scalar("PRAGMA quick_check");
+        const vb::Variant verdict = database->Scalar("PRAGMA integrity_check(1)");
         if (!verdict.isText() || verdict.text() != "ok") {
             problem = which + " is damaged.";
         } else {

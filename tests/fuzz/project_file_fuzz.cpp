@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -22,9 +23,9 @@ namespace fs = std::filesystem;
 using kv::vb::Null;
 using kv::vb::Variant;
 
-void check(bool ok) {
-    if (!ok) std::abort();
-}
+// Stops at a broken promise, naming its line and what the program told.
+void check(bool ok, unsigned line = __builtin_LINE());
+kv::sys::ScriptedDialogs* gDialogs = nullptr;
 
 // A program folder of its own with the built databases, a new project open, scripted dialogs.
 struct Program {
@@ -42,6 +43,7 @@ struct Program {
             fs::copy_file(fs::path(KV_FUZZ_PROGRAM_DIR) / "DataBase" / f, folder / "DataBase" / f);
         }
         kv::sys::SetDialogs(&dialogs);
+        gDialogs = &dialogs;
         kv::sys::SetProgramFolder(folder.string());
         kv::store::OpenProgramDatabases(folder.string());
         check(kv::store::NewProject());
@@ -54,6 +56,16 @@ struct Program {
     }
     std::string project(const char* name) const { return (folder / "Projects" / name).string(); }
 };
+
+void check(bool ok, unsigned line) {
+    if (ok) return;
+    std::fprintf(stderr, "project_file_fuzz.cpp:%u: check failed\n", line);
+    if (gDialogs) {
+        for (const std::string& told : gDialogs->Messages())
+            std::fprintf(stderr, "told: %s\n", told.c_str());
+    }
+    std::abort();
+}
 
 bool Contains(const std::string& text, const char* part) {
     return text.find(part) != std::string::npos;

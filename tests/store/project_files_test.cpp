@@ -2,6 +2,7 @@
 #include "store/project_files.h"
 
 #include <fcntl.h>
+#include <sqlite3.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -328,6 +329,28 @@ TEST_F(ProjectFilesTest, NonProjectFilesAreRefusedAndTheOpenProjectStays) {
         for (size_t i = pageSize; i < bytes.size(); ++i) bytes[i] = static_cast<char>(0xA5 ^ i);
         std::ofstream(damaged, std::ios::binary) << bytes;
     }
+    // Pages sound, but the index of table Project names other rows than the table holds: the
+    // index's root swapped with that of a partial index over one name.
+    const std::string staleIndex = dir.file("staleindex.kvl");
+    {
+        fs::copy_file(current, staleIndex);
+        auto db = kv::db::Database::Open(staleIndex);
+        db->Execute(
+            "CREATE UNIQUE INDEX Spare ON Project (Name, Dim1, Dim2) WHERE Name = 'TestThick'");
+        auto root = [&](const char* index) {
+            return std::to_string(
+                db->Scalar("SELECT rootpage FROM sqlite_master WHERE name = ?", {Variant(index)})
+                    .integer());
+        };
+        const std::string lookup = root("Project__Lookup"), spare = root("Spare");
+        const std::string swap =
+            "PRAGMA writable_schema = ON; UPDATE sqlite_master SET rootpage = " + spare +
+            " WHERE name = 'Project__Lookup'; UPDATE sqlite_master SET "
+            "rootpage = " +
+            lookup + " WHERE name = 'Spare';";
+        ASSERT_EQ(sqlite3_exec(db->Handle(), swap.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+        db->Close();
+    }
     // A table Project with its index that the store cannot read or write as it does.
     auto makeProjectTable = [&](const std::string& name, const std::string& table) {
         const std::string path = dir.file(name);
@@ -376,6 +399,7 @@ TEST_F(ProjectFilesTest, NonProjectFilesAreRefusedAndTheOpenProjectStays) {
         {missing, "Error loading from " + missing + ": File not found"},
         {dir.str(), "Error loading from " + dir.str() + ": File not found"},
         {damaged, "Error loading from " + damaged + ": The file is damaged"},
+        {staleIndex, "Error loading from " + staleIndex + ": The file is damaged"},
         {withoutRowid, "File " + withoutRowid + " is not a brax file"},
         {noValueColumn, "File " + noValueColumn + " is not a brax file"},
         {noDim2Column, "File " + noDim2Column + " is not a brax file"},
