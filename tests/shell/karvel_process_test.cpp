@@ -34,7 +34,8 @@ struct ProcessRun {
     std::string output;
 };
 
-ProcessRun RunKarvel(const fs::path& folder, const std::string& commands) {
+ProcessRun RunKarvel(const fs::path& folder, const std::string& commands,
+                     const QStringList& arguments = {}) {
     const fs::path script = folder / "commands.txt";
     std::ofstream(script) << commands;
     QProcess p;
@@ -44,7 +45,7 @@ ProcessRun RunKarvel(const fs::path& folder, const std::string& commands) {
     env.insert("KARVEL_COMMANDS", QString::fromStdString(script.string()));
     p.setProcessEnvironment(env);
     p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(KV_KARVEL_EXE, {});
+    p.start(KV_KARVEL_EXE, arguments);
     ProcessRun run;
     if (!p.waitForStarted(10000)) return run;
     if (!p.waitForFinished(60000)) {
@@ -89,6 +90,34 @@ TEST(KarvelProcess, NewProjectSavedAndFileExitEndsCleanly) {
     project->Close();
 
     EXPECT_TRUE(LockIsFree(dir.path() / "kvlwork.tmp.lock"));
+}
+
+// The argument reaches the program byte for byte: a project whose name has a double quote, a
+// backslash, a leading dot and a trailing space opens from the command line (a name it could
+// not open would stop start-up at a message box) and saves as any other.
+TEST(KarvelProcess, AnAwkwardProjectNameOnTheCommandLineOpensAsGiven) {
+    kvtest::TempDir dir;
+    MakeProgramFolder(dir.path());
+    const fs::path awkward = dir.path() / "Projects" / ".the \"north\\south\" road.kvl ";
+    fs::copy_file(dir.path() / "DataBase" / "kvlwork.tpl", awkward);
+    {
+        auto project = kv::db::Database::Open(awkward.string());
+        project->Execute("UPDATE Project SET RValue = 0.45 WHERE Name = 'ACACDEV'");
+        project->Close();
+    }
+    const fs::path saved = dir.path() / "Projects" / "copy.kvl";
+    const ProcessRun run =
+        RunKarvel(dir.path(), "file " + saved.string() + "\nMenuFileSaveAs\nMenuFileExit\n",
+                  {QString::fromStdString(awkward.string())});
+    EXPECT_EQ(run.status, QProcess::NormalExit) << run.output;
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    ASSERT_TRUE(fs::exists(saved)) << run.output;
+    kv::db::Database::Options options;
+    options.readOnly = true;
+    auto project = kv::db::Database::Open(saved.string(), options);
+    EXPECT_EQ(project->Scalar("SELECT RValue FROM Project WHERE Name = 'ACACDEV'").toDoubleOr(0),
+              0.45);
+    project->Close();
 }
 
 }  // namespace
