@@ -57,6 +57,27 @@ class ProjectWindowEditsTest : public ShellTest {
         return v.isNull() || v.isEmpty() ? std::string() : v.toString();
     }
 
+    // Clicks into the field and presses F1: no message, and the help window shows the field's
+    // own help; then closes it.
+    void expectF1ShowsHelpOf(const char* field) {
+        SCOPED_TRACE(field);
+        dialogs.calls.clear();
+        QLineEdit* e = edit(field);
+        QTest::mouseClick(e, Qt::LeftButton, {}, e->rect().center());
+        QApplication::processEvents();
+        QTest::keyClick(e, Qt::Key_F1);
+        QApplication::processEvents();
+        EXPECT_TRUE(dialogs.calls.empty()) << dialogs.calls.front().text;
+        auto* help =
+            dynamic_cast<kv::screens::HelpForm*>(WindowRegistry::instance().find("HelpForm"));
+        ASSERT_NE(help, nullptr);
+        EXPECT_EQ(help->hiddenText("FieldName")->text().toStdString(), field);
+        EXPECT_EQ(help->label->text().toStdString(), field);
+        EXPECT_FALSE(help->helpText->text().isEmpty());
+        ASSERT_TRUE(WindowRegistry::instance().close("HelpForm"));
+        QApplication::processEvents();
+    }
+
     TabForm* tab = nullptr;
 };
 
@@ -109,23 +130,13 @@ TEST_F(ProjectWindowEditsTest, F1OnAProjectIdFieldShowsItsHelp) {
     clickTab(TabForm::LifeCycleCosting);  // another field becomes the current one first
     QTest::mouseClick(edit("InterestRate"), Qt::LeftButton);
     clickTab(TabForm::ProjectId);
-    for (const char* field : {"Agency", "Engineer"}) {
-        SCOPED_TRACE(field);
-        QLineEdit* e = edit(field);
-        QTest::mouseClick(e, Qt::LeftButton, {}, e->rect().center());
-        QApplication::processEvents();
-        QTest::keyClick(e, Qt::Key_F1);
-        QApplication::processEvents();
-        EXPECT_TRUE(dialogs.calls.empty()) << dialogs.calls.front().text;
-        auto* help =
-            dynamic_cast<kv::screens::HelpForm*>(WindowRegistry::instance().find("HelpForm"));
-        ASSERT_NE(help, nullptr);
-        EXPECT_EQ(help->hiddenText("FieldName")->text().toStdString(), field);
-        EXPECT_EQ(help->label->text().toStdString(), field);
-        EXPECT_FALSE(help->helpText->text().isEmpty());
-        ASSERT_TRUE(WindowRegistry::instance().close("HelpForm"));
-        QApplication::processEvents();
-    }
+    for (const char* field : {"Agency", "Engineer"}) expectF1ShowsHelpOf(field);
+}
+
+TEST_F(ProjectWindowEditsTest, F1OnTheFirstFieldTouchedAfterStartUpShowsItsHelp) {
+    // Straight after start-up no field has been current yet: the help must not fall back to
+    // the window's first control (a hidden state box).
+    expectF1ShowsHelpOf("Agency");
 }
 
 }  // namespace
