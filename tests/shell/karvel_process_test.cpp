@@ -89,7 +89,10 @@ TEST(KarvelProcess, NewProjectSavedAndFileExitEndsCleanly) {
     EXPECT_GT(project->Scalar("SELECT COUNT(*) FROM Project").toDoubleOr(0), 0);
     project->Close();
 
-    EXPECT_TRUE(LockIsFree(dir.path() / "kvlwork.tmp.lock"));
+    // The run took the work-file lock in its own folder, and nothing holds it any more.
+    const fs::path lock = dir.path() / "kvlwork.tmp.lock";
+    EXPECT_TRUE(fs::exists(lock));
+    EXPECT_TRUE(LockIsFree(lock));
 }
 
 // The argument reaches the program byte for byte: a project whose name has a double quote, a
