@@ -4,6 +4,7 @@
 #include <cmath>
 #include <exception>
 #include <functional>
+#include <vector>
 
 #include "calc/dispatch.h"
 #include "platform/sys/environment.h"
@@ -58,6 +59,20 @@ double FlexLogW18(double sn, double zr, double s0, double mr, double po, double 
     return zr * s0 + FlexTSN(sn) + kFlexC + FlexE(sn) * FlexP(po, pt) + FlexTM(mr);
 }
 
+// log W18 of the flexible equation as a function of SN alone: the terms of the other inputs
+// are computed once. The sum keeps FlexLogW18's order, so each value is the same to the bit.
+class FlexCurve {
+  public:
+    FlexCurve(double zr, double s0, double mr, double po, double pt)
+        : reliability_(zr * s0), p_(FlexP(po, pt)), tm_(FlexTM(mr)) {}
+    double operator()(double sn) const {
+        return reliability_ + FlexTSN(sn) + kFlexC + FlexE(sn) * p_ + tm_;
+    }
+
+  private:
+    double reliability_, p_, tm_;
+};
+
 // Rigid equation terms.
 constexpr double kRigC = -0.06;
 double RigTD(double d) {
@@ -92,19 +107,46 @@ double RigLogW18(double d, double zr, double s0, double sc, double ec, double j,
            RigF(pt) * RigQ(d, sc, ec, j, k, cd);
 }
 
+// log W18 of the rigid equation as a function of D alone, the terms of the other inputs
+// computed once; every value is RigLogW18's to the bit (same operations in the same order).
+class RigidCurve {
+  public:
+    RigidCurve(double zr, double s0, double sc, double ec, double j, double k, double cd, double po,
+               double pt)
+        : reliability_(zr * s0),
+          p_(RigP(po, pt)),
+          f_(RigF(pt)),
+          strength_(sc * cd),
+          transfer_(215.63 * j),
+          edge_(RigEdge(ec, k)) {}
+    double operator()(double d) const {
+        const double d75 = D75(d);
+        const double q = Log10(Div(strength_ * (d75 - 1.132), transfer_ * (d75 - edge_)));
+        return reliability_ + RigTD(d) + kRigC + RigG(d) * p_ + f_ * q;
+    }
+
+  private:
+    double reliability_, p_, f_, strength_, transfer_, edge_;
+};
+
 // Bisection for an unknown x on which W18 rises. What to do when the target lies below the
 // bracket's lower W18 or above its upper one:
 enum class Below { HalveLow, Refuse };
 enum class Above { GrowHigh, Refuse };
 
-SolveStatus Bisect(const std::function<double(double)>& w, double lo, double hi, double t,
-                   Below below, Above above, sys::Clock& clock, double limit, double& result) {
+// Reading the clock costs about a third of an evaluation, so it is read once every kClockSteps
+// steps: the limit is overrun by a few microseconds at most.
+constexpr unsigned kClockSteps = 16;
+
+template <typename W>
+SolveStatus Bisect(const W& w, double lo, double hi, double t, Below below, Above above,
+                   sys::Clock& clock, double limit, double& result) {
     auto meets = [t](double wx) { return std::fabs(wx - t) < t / 1000.0; };
     constexpr double kSmallestLow = 1e-6;
     double wlo = w(lo);
     double whi = w(hi);
     const double start = clock.Seconds();
-    for (;;) {
+    for (unsigned step = 1;; ++step) {
         if (t < wlo && !meets(wlo)) {
             if (below == Below::Refuse || lo / 2.0 < kSmallestLow)
                 return SolveStatus::OutsideBounds;
@@ -141,7 +183,9 @@ SolveStatus Bisect(const std::function<double(double)>& w, double lo, double hi,
                 wlo = wmid;
             }
         }
-        if (clock.Seconds() - start > limit) return SolveStatus::NotSolved;
+        if (step % kClockSteps == 0 && clock.Seconds() - start > limit) {
+            return SolveStatus::NotSolved;
+        }
     }
 }
 
@@ -265,7 +309,8 @@ SolveResult SolveFlexible(int index, const FlexibleValues& v, sys::Clock& clock,
         switch (index) {
             case kFlexSN: {
                 double x = 0.0;
-                auto rounded = [&](double s) { return RoundW18(W(s)); };
+                const FlexCurve logW(zr, s0, mr, po, pt);
+                auto rounded = [&](double s) { return RoundW18(Pow10(logW(s))); };
                 SolveStatus st = Bisect(rounded, 0.01, 30.0, w18, Below::HalveLow, Above::GrowHigh,
                                         clock, limit, x);
                 return Done(st, x, zr);
@@ -344,9 +389,8 @@ SolveResult SolveRigid(int index, const RigidValues& v, sys::Clock& clock, doubl
                 case kRigD: {
                     double lo = 48.65 * Pow(k, 0.415) / Pow(ec, 0.341);
                     if (Pow(lo, 0.75) <= 1.132) lo = 1.18;
-                    auto rounded = [&](double x) {
-                        return RoundW18(Pow10(RigLogW18(x, zr, s0, sc, ec, j, k, cd, po, pt)));
-                    };
+                    const RigidCurve logW(zr, s0, sc, ec, j, k, cd, po, pt);
+                    auto rounded = [&](double x) { return RoundW18(Pow10(logW(x))); };
                     double x = 0.0;
                     SolveStatus st = Bisect(rounded, lo, 20.0, w18, Below::Refuse, Above::GrowHigh,
                                             clock, limit, x);
@@ -355,9 +399,6 @@ SolveResult SolveRigid(int index, const RigidValues& v, sys::Clock& clock, doubl
                         // equation's validity bound and it, on the branch where W18 rises.
                         const double floor = Pow(std::max(1.132, RigEdge(ec, k)), 4.0 / 3.0);
                         if (floor < lo) {
-                            auto logW = [&](double y) {
-                                return RigLogW18(y, zr, s0, sc, ec, j, k, cd, po, pt);
-                            };
                             const double least = LeastW18Thickness(logW, floor, lo);
                             st = Bisect(rounded, least, lo, w18, Below::Refuse, Above::Refuse,
                                         clock, limit, x);
@@ -447,8 +488,18 @@ StoreSolveResult RunSolve(int index, const std::array<const char*, N>& names,
     EquationSolveCompleted = false;
     StoreSolveResult out;
     try {
+        // The inputs by one statement, each as GetProjectRValue reads it; the solvers never use
+        // the unknown's own value, so it is not read.
+        std::vector<std::string> asked;
+        asked.reserve(N);
+        for (std::size_t i = 0; i < N; ++i) {
+            if (static_cast<int>(i) + 1 != index) asked.emplace_back(names[i]);
+        }
+        const std::vector<double> read = store::GetProjectRValues(asked);
         std::array<double, N> values{};
-        for (std::size_t i = 0; i < N; ++i) values[i] = store::GetProjectRValue(names[i]);
+        for (std::size_t i = 0, next = 0; i < N; ++i) {
+            if (static_cast<int>(i) + 1 != index) values[i] = read[next++];
+        }
         const SolveResult res = solve(index, values, sys::clock(), kSolveTimeLimit);
         out.status = res.status;
         if (res.status == SolveStatus::Solved && !std::isfinite(res.value)) {

@@ -455,15 +455,18 @@ void WriteRValue(const std::string& name, const Variant& dim1, const Variant& di
     }
 }
 
-// One result row with the RValue of each of n scalar names bound from ?1 on, each found as
-// kFindRow finds it (Null without a row).
-std::string ScalarsSql(std::size_t n) {
-    std::string sql = "SELECT ";
-    for (std::size_t i = 0; i < n; ++i) {
-        if (i) sql += ", ";
-        sql += "(SELECT RValue FROM Project WHERE Name = ?" + std::to_string(i + 1) +
-               " COLLATE NOCASE AND Dim1 IS NULL AND Dim2 IS NULL LIMIT 1)";
-    }
+// Name and RValue of the scalar rows of n names bound from ?1 on, in the order of the index
+// Lookup, so that the first row of a name is the one kFindRow finds. The texts are made once per
+// n, because hot paths read their inputs this way.
+const std::string& ScalarsSql(std::size_t n) {
+    static std::vector<std::string> texts;
+    if (texts.size() <= n) texts.resize(n + 1);
+    std::string& sql = texts[n];
+    if (!sql.empty()) return sql;
+    std::string list;
+    for (std::size_t i = 0; i < n; ++i) list += (i ? ", ?" : "?") + std::to_string(i + 1);
+    sql = "SELECT Name, RValue FROM Project WHERE Name COLLATE NOCASE IN (" + list +
+          ") AND Dim1 IS NULL AND Dim2 IS NULL ORDER BY Name, Dim1, Dim2";
     return sql;
 }
 
@@ -522,10 +525,22 @@ std::vector<double> GetProjectRValues(const std::vector<std::string>& names) {
             for (std::size_t i = 0; i < names.size(); ++i) {
                 st.Bind(static_cast<int>(i) + 1, Variant(names[i]));
             }
-            if (st.Step()) {
+            // A name asked for twice (in any letter case) gets the same value twice.
+            std::vector<bool> found(names.size(), false);
+            while (st.Step()) {
+                const Variant name = st.Column(0);
+                if (!name.isText()) continue;
+                double v = 0.0;
+                bool read = false;
                 for (std::size_t i = 0; i < names.size(); ++i) {
-                    const double v = st.Column(static_cast<int>(i)).toDoubleOr(0.0);
-                    numbers[i] = std::isfinite(v) ? v : 0.0;
+                    if (found[i] || !vb::EqualsNoCase(names[i], name.text())) continue;
+                    if (!read) {
+                        v = st.Column(1).toDoubleOr(0.0);
+                        if (!std::isfinite(v)) v = 0.0;
+                        read = true;
+                    }
+                    numbers[i] = v;
+                    found[i] = true;
                 }
             }
             st.Reset();

@@ -468,6 +468,15 @@ TEST(Bisection, TimeLimitEndsTheSearchUnsolved) {
     EXPECT_LT(std::fabs(FlexW18At(v) - 1e22), 1e22 / 1000.0);
 }
 
+TEST(Bisection, ALongSearchReadsTheClockOnlyNowAndThen) {
+    // Reading the clock costs about a third of an evaluation: a search of some 270 steps (a
+    // large target moves the upper bound from 30 to 281 one by one) reads it now and then.
+    SteppingClock still(0.0);
+    FlexibleValues v{0, 1e22, 95, 0.45, 5000, 4.2, 2.5};
+    ASSERT_EQ(SolveFlexible(kFlexSN, v, still).status, SolveStatus::Solved);
+    EXPECT_LE(still.reads, 30);
+}
+
 TEST(Bisection, ThicknessBelowTheStartingBoundIsFound) {
     // With a stiff foundation the starting bound 48.65 k^0.415 / Ec^0.341 (4.79 in here) lies
     // above the thickness the traffic needs. W18 first falls from the equation's validity

@@ -322,6 +322,17 @@ TEST_F(ProjectStoreTest, ValuesReadTogetherAreWhatEachReadsAlone) {
     EXPECT_FALSE(GetProjectArrays({"TestArr"}, Null).has_value());
 }
 
+TEST_F(ProjectStoreTest, ValuesReadTogetherFromTheFirstOfTwoRowsOfAName) {
+    // Null keys never collide in the unique index, so a scalar row can be there twice; every
+    // read takes the first.
+    SetProjectRValue("TestThick", 3.5);
+    ProjectDatabase->Execute(
+        "INSERT INTO Project (Name, Dim1, Dim2, RValue) VALUES ('testthick', Null, Null, 7)");
+    ASSERT_EQ(GetProjectRValue("TestThick"), 3.5);
+    EXPECT_EQ(GetProjectRValues({"TESTTHICK", "TestPlain", "testThick"}),
+              (std::vector<double>{3.5, 0, 3.5}));
+}
+
 TEST_F(ProjectStoreTest, ArraysHoldTheRowEachOneValueReadFinds) {
     auto add = [](const Variant& d1, const Variant& d2, const Variant& r, const Variant& s) {
         ProjectDatabase->Execute(
