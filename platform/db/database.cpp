@@ -611,7 +611,22 @@ Database::~Database() {
     Close();
 }
 
+namespace {
+
+// Before the first connection: SQLite's memory statistics take a global mutex on every
+// allocation, and nothing here reads them. Too late (SQLite already started) changes nothing.
+void ConfigureEngineOnce() {
+    static const bool configured = [] {
+        sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+        return true;
+    }();
+    (void)configured;
+}
+
+}  // namespace
+
 std::shared_ptr<Database> Database::Open(const std::string& path, Options options) {
+    ConfigureEngineOnce();
     struct stat st {};
     if (path.empty() || ::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
         throw Error(vb::err::CannotOpenFile, "Could not find file '" + path + "'.");
@@ -668,6 +683,7 @@ std::shared_ptr<Database> Database::Create(const std::string& path) {
     struct stat st {};
     if (::stat(path.c_str(), &st) == 0)
         throw Error(vb::err::ObjectExists, "Database '" + path + "' already exists.");
+    ConfigureEngineOnce();
     sqlite3* handle = nullptr;
     int rc =
         sqlite3_open_v2(path.c_str(), &handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
@@ -774,12 +790,30 @@ TransactionScope::~TransactionScope() {
 
 // Transactions ----------------------------------------------------------------------------------
 
+namespace {
+
+// Runs a transaction statement through the statement cache: routines that group their
+// statements into a transaction run often, and preparing BEGIN and COMMIT anew each time would
+// cost as much as the statements they group.
+void RunCached(Core& core, const std::string& sql) {
+    Statement& stmt = core.Internal(sql);
+    try {
+        stmt.Run();
+    } catch (...) {
+        stmt.Reset();
+        throw;
+    }
+    stmt.Reset();
+}
+
+}  // namespace
+
 void Database::BeginTrans() {
     Core& core = *impl_->core;
     if (core.transDepth == 0)
-        Exec(core.Handle(), "BEGIN");
+        RunCached(core, "BEGIN");
     else
-        Exec(core.Handle(), ("SAVEPOINT kv_trans_" + std::to_string(core.transDepth)).c_str());
+        RunCached(core, "SAVEPOINT kv_trans_" + std::to_string(core.transDepth));
     ++core.transDepth;
 }
 
@@ -790,9 +824,9 @@ void Database::CommitTrans() {
                     "You tried to commit or roll back a transaction without "
                     "first beginning a transaction.");
     if (core.transDepth == 1)
-        Exec(core.Handle(), "COMMIT");
+        RunCached(core, "COMMIT");
     else
-        Exec(core.Handle(), ("RELEASE kv_trans_" + std::to_string(core.transDepth - 1)).c_str());
+        RunCached(core, "RELEASE kv_trans_" + std::to_string(core.transDepth - 1));
     --core.transDepth;
 }
 
