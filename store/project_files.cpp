@@ -274,7 +274,7 @@ ProjectCheck PrepareProjectCopy(const std::string& copy) {
 bool NewProject() {
     if (!AcquireWorkFileLock()) return false;
     if (ProjectDatabase || ProjectRecordset) CloseProjectDatabase();
-    CopyFileSafely(TemplatePath(), WorkFilePath());
+    CopyFileSafely(TemplatePath(), WorkFilePath(), Durability::Scratch);
     OpenWorkFile();
     return true;
 }
@@ -293,7 +293,7 @@ bool OpenProject(const std::string& path) {
         if (CheckProjectFile(path) == ProjectCheck::NotProject) {
             return refuse("File " + path + kNotAProjectFile);
         }
-        copy = CopyToTemporary(path, WorkFilePath());
+        copy = CopyToTemporary(path, WorkFilePath(), Durability::Scratch);
         switch (PrepareProjectCopy(copy)) {
             case ProjectCheck::NotProject:
                 return refuse("File " + path + kNotAProjectFile);
@@ -314,7 +314,7 @@ bool OpenProject(const std::string& path) {
     const bool changed = ProjectChanged;
     CloseProjectDatabase();
     try {
-        ReplaceWithTemporary(copy, WorkFilePath());
+        ReplaceWithTemporary(copy, WorkFilePath(), Durability::Scratch);
     } catch (const std::exception& e) {
         ShowMessage("Error loading from " + path + ": " + Description(e));
         ReopenWorkFile(wasOpen, changed);
@@ -546,13 +546,80 @@ Variant YearsEarlier(const Variant& stamp, int count) {
 }
 
 // Newest first; a row without a date counts as oldest; equal dates keep their menu order.
-void SortByDateDescending(std::vector<RecentRow>& rows) {
-    std::stable_sort(rows.begin(), rows.end(), [](const RecentRow& a, const RecentRow& b) {
-        const bool aNull = a.openDate.isNull() || a.openDate.isEmpty();
-        const bool bNull = b.openDate.isNull() || b.openDate.isEmpty();
-        if (aNull || bNull) return !aNull && bNull;
-        return a.openDate.toString() > b.openDate.toString();
-    });
+bool NewerThan(const RecentRow& a, const RecentRow& b) {
+    const bool aNull = a.openDate.isNull() || a.openDate.isEmpty();
+    const bool bNull = b.openDate.isNull() || b.openDate.isEmpty();
+    if (aNull || bNull) return !aNull && bNull;
+    return a.openDate.toString() > b.openDate.toString();
+}
+
+// Gives the rows SortOrder 0, 1, ... by date, newest first.
+void Renumber(std::vector<RecentRow>& rows) {
+    std::vector<RecentRow*> order;
+    for (RecentRow& row : rows) order.push_back(&row);
+    std::stable_sort(order.begin(), order.end(),
+                     [](const RecentRow* a, const RecentRow* b) { return NewerThan(*a, *b); });
+    for (size_t i = 0; i < order.size(); ++i) order[i]->sortOrder = static_cast<int64_t>(i);
+}
+
+// Writes the rows that differ from what was read, all in one transaction, so that a save syncs
+// the program database once at most and not at all when the list is unchanged. A row that
+// cannot be written is skipped.
+void WriteRecentChanges(const std::vector<RecentRow>& read, const std::vector<RecentRow>& rows) {
+    auto same = [](const Variant& a, const Variant& b) {
+        return a.type() == b.type() && (a.isNull() || a.isEmpty() || a.toString() == b.toString());
+    };
+    std::vector<size_t> changed;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        if (rows[i].sortOrder != read[i].sortOrder || !same(rows[i].fileName, read[i].fileName) ||
+            !same(rows[i].openDate, read[i].openDate)) {
+            changed.push_back(i);
+        }
+    }
+    if (changed.empty()) return;
+    db::TransactionScope transaction(ProgramDatabase.get());
+    for (size_t i : changed) {
+        vb::SkipFailure([&] {
+            UpdateRecentRow(
+                "UPDATE RecentFiles SET FileName = ?, OpenDate = ?, SortOrder = ? WHERE rowid = ?",
+                {rows[i].fileName, rows[i].openDate,
+                 Variant(static_cast<long long>(rows[i].sortOrder)),
+                 Variant(static_cast<long long>(rows[i].rowid))});
+        });
+    }
+}
+
+// Records path in rows: a row of that file gets the stamp, else the least recently used of four
+// rows or the first empty one gets the file and the stamp.
+void RecordRecent(std::vector<RecentRow>& rows, const std::string& path) {
+    // A stamp later than every recorded one, so the newest file always sorts first.
+    Millis now = LocalNow();
+    for (const RecentRow& row : rows) {
+        if (auto t = ParseStamp(row.openDate); t && *t >= now) {
+            now = *t + std::chrono::milliseconds(1);
+        }
+    }
+    const Variant stamp(FormatStamp(now));
+    for (RecentRow& row : rows) {
+        if (row.fileName.isText() && row.fileName.text() == path) {
+            row.openDate = stamp;
+            return;
+        }
+    }
+    RecentRow* slot = nullptr;
+    if (rows.size() == 4) {
+        slot = &rows.back();
+    } else {
+        for (RecentRow& row : rows) {
+            if (row.fileName.isNull() || row.fileName.isEmpty()) {
+                slot = &row;
+                break;
+            }
+        }
+    }
+    if (!slot) return;
+    slot->fileName = Variant(path);
+    slot->openDate = stamp;
 }
 
 }  // namespace
@@ -561,54 +628,24 @@ void AddRecentFile(const std::string& path) {
     if (!ProgramDatabase || path.empty()) return;
     sys::BusyScope busy;
     vb::SkipFailure([&] {
-        std::vector<RecentRow> rows = ReadRecentRows();
-        // A stamp later than every recorded one, so the newest file always sorts first.
-        Millis now = LocalNow();
-        for (const RecentRow& row : rows) {
-            if (auto t = ParseStamp(row.openDate); t && *t >= now) {
-                now = *t + std::chrono::milliseconds(1);
-            }
-        }
-        const Variant stamp(FormatStamp(now));
-        for (const RecentRow& row : rows) {
-            if (row.fileName.isText() && row.fileName.text() == path) {
-                UpdateRecentRow("UPDATE RecentFiles SET OpenDate = ? WHERE rowid = ?",
-                                {stamp, Variant(static_cast<long long>(row.rowid))});
-                return;
-            }
-        }
-        const RecentRow* slot = nullptr;
-        if (rows.size() == 4) {
-            slot = &rows.back();
-        } else {
-            for (const RecentRow& row : rows) {
-                if (row.fileName.isNull() || row.fileName.isEmpty()) {
-                    slot = &row;
-                    break;
-                }
-            }
-        }
-        if (!slot) return;
-        UpdateRecentRow("UPDATE RecentFiles SET FileName = ?, OpenDate = ? WHERE rowid = ?",
-                        {Variant(path), stamp, Variant(static_cast<long long>(slot->rowid))});
+        const std::vector<RecentRow> read = ReadRecentRows();
+        std::vector<RecentRow> rows = read;
+        vb::SkipFailure([&] { RecordRecent(rows, path); });
+        Renumber(rows);
+        WriteRecentChanges(read, rows);
     });
-    RenumberRecentFiles();
     RefreshRecentFilesMenu();
 }
 
 void RenumberRecentFiles() {
     if (!ProgramDatabase) return;
     sys::BusyScope busy;
-    std::vector<RecentRow> rows;
-    vb::SkipFailure([&] { rows = ReadRecentRows(); });
-    SortByDateDescending(rows);
-    for (size_t i = 0; i < rows.size(); ++i) {
-        vb::SkipFailure([&] {
-            UpdateRecentRow("UPDATE RecentFiles SET SortOrder = ? WHERE rowid = ?",
-                            {Variant(static_cast<long long>(i)),
-                             Variant(static_cast<long long>(rows[i].rowid))});
-        });
-    }
+    vb::SkipFailure([&] {
+        const std::vector<RecentRow> read = ReadRecentRows();
+        std::vector<RecentRow> rows = read;
+        Renumber(rows);
+        WriteRecentChanges(read, rows);
+    });
 }
 
 std::vector<std::string> RecentFiles() {

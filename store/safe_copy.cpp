@@ -139,7 +139,8 @@ void RemoveStaleTemporaries(const std::string& folder) {
 
 }  // namespace
 
-std::string CopyToTemporary(const std::string& from, const std::string& beside) {
+std::string CopyToTemporary(const std::string& from, const std::string& beside,
+                            Durability durability) {
     Fd in(::open(from.c_str(), O_RDONLY | O_CLOEXEC));
     if (in.get() < 0) ThrowErrno(errno, true);
     struct stat st {};
@@ -167,7 +168,9 @@ std::string CopyToTemporary(const std::string& from, const std::string& beside) 
             if (n == 0) break;
             WriteAll(out.get(), buffer.data(), static_cast<size_t>(n));
         }
-        if (::fsync(out.get()) != 0) ThrowErrno(errno, false);
+        if (durability == Durability::Durable && ::fsync(out.get()) != 0) {
+            ThrowErrno(errno, false);
+        }
         if (out.close() != 0) ThrowErrno(errno, false);
     } catch (...) {
         ::unlink(temp.c_str());
@@ -176,12 +179,13 @@ std::string CopyToTemporary(const std::string& from, const std::string& beside) 
     return temp;
 }
 
-void ReplaceWithTemporary(const std::string& temp, const std::string& to) {
+void ReplaceWithTemporary(const std::string& temp, const std::string& to, Durability durability) {
     if (::rename(temp.c_str(), to.c_str()) != 0) {
         const int e = errno;
         ::unlink(temp.c_str());
         ThrowErrno(e, false);
     }
+    if (durability == Durability::Scratch) return;
     // Make the rename itself durable.
     Fd dir(::open(ParentFolder(to).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (dir.get() >= 0) ::fsync(dir.get());
@@ -191,10 +195,10 @@ void RemoveTemporary(const std::string& temp) {
     if (!temp.empty()) ::unlink(temp.c_str());
 }
 
-void CopyFileSafely(const std::string& from, const std::string& toPath) {
+void CopyFileSafely(const std::string& from, const std::string& toPath, Durability durability) {
     const std::string to = FollowLinks(toPath);
     RefuseReadOnlyTarget(to);
-    ReplaceWithTemporary(CopyToTemporary(from, to), to);
+    ReplaceWithTemporary(CopyToTemporary(from, to, durability), to, durability);
 }
 
 }  // namespace kv::store

@@ -1,6 +1,7 @@
 #pragma once
 // Whole-file copies that never leave a half-written target: the bytes go to a temporary file
-// beside the target, are flushed to disk, and the temporary file is renamed over the target.
+// beside the target, are flushed to disk (unless the copy is scratch), and the temporary file is
+// renamed over the target.
 #include <string>
 
 namespace kv::store {
@@ -12,14 +13,20 @@ namespace kv::store {
 // program started are removed. On failure the target is untouched, the temporary file removed,
 // and vb::VbError thrown (53 source missing, 76 target folder missing, 70 permission denied,
 // 61 disk full, 75 other access errors).
-void CopyFileSafely(const std::string& from, const std::string& to);
+// A Scratch copy (the work file, which no run of the program reopens after a crash) is not
+// flushed to disk, nor is its rename; a Durable one is, with its folder.
+enum class Durability { Durable, Scratch };
+void CopyFileSafely(const std::string& from, const std::string& to,
+                    Durability durability = Durability::Durable);
 
 // The two halves of a copy, for a caller that checks the copy before it replaces anything:
 // CopyToTemporary copies from into a new, flushed temporary file beside `beside` (stale ones
 // there removed as above) and returns its path; ReplaceWithTemporary renames it over to (no
 // links followed), removing it when that fails. Both throw vb::VbError as above.
-std::string CopyToTemporary(const std::string& from, const std::string& beside);
-void ReplaceWithTemporary(const std::string& temp, const std::string& to);
+std::string CopyToTemporary(const std::string& from, const std::string& beside,
+                            Durability durability = Durability::Durable);
+void ReplaceWithTemporary(const std::string& temp, const std::string& to,
+                          Durability durability = Durability::Durable);
 // Removes a temporary file that is not needed after all ("" does nothing).
 void RemoveTemporary(const std::string& temp);
 

@@ -1,4 +1,7 @@
 // The recent-file list: order, reuse of slots, exact matching, vanished files.
+#include <sqlite3.h>
+
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 
@@ -19,6 +22,28 @@ class RecentFilesTest : public kvtest::StoreFixture {
         size_t i = 0;
         for (const char* n : names) out[i++] = n;
         return out;
+    }
+    // Transactions committed and rows changed in the program database while run runs.
+    struct Writes {
+        int commits = 0;
+        int64_t rows = 0;
+    };
+    template <typename Run>
+    Writes WritesDuring(Run&& run) {
+        Writes writes;
+        sqlite3* db = ProgramDatabase->Handle();
+        sqlite3_commit_hook(
+            db,
+            [](void* count) {
+                ++*static_cast<int*>(count);
+                return 0;
+            },
+            &writes.commits);
+        const int64_t before = sqlite3_total_changes64(db);
+        run();
+        writes.rows = sqlite3_total_changes64(db) - before;
+        sqlite3_commit_hook(db, nullptr, nullptr);
+        return writes;
     }
     Variant OpenDateAt(int sortOrder) {
         return ProgramDatabase->Scalar("SELECT OpenDate FROM RecentFiles WHERE SortOrder = ?",
@@ -54,6 +79,36 @@ TEST_F(RecentFilesTest, NewestFirstAndTheLeastRecentIsReplaced) {
         EXPECT_EQ(ui.menus.back(), s.expected);
     }
     EXPECT_EQ(ProgramDatabase->Scalar("SELECT COUNT(*) FROM RecentFiles").toDouble(), 4.0);
+}
+
+// Each write of the program database is synced to disk: a recording writes only the rows it
+// changes, all in one transaction, and nothing when the list stays as it was.
+TEST_F(RecentFilesTest, RecordingWritesOnlyWhatChangedInOneTransaction) {
+    for (const char* path : {"/p/a.kvl", "/p/b.kvl", "/p/c.kvl"}) AddRecentFile(path);
+    struct Step {
+        const char* what;
+        const char* add;  // nullptr: renumber only
+        int commits;
+        int64_t rows;
+    };
+    const Step steps[] = {
+        {"the newest file again: its date", "/p/c.kvl", 1, 1},
+        {"an older file: its date and the order of three", "/p/a.kvl", 1, 3},
+        {"a new file in the empty slot: it and the order of all four", "/p/d.kvl", 1, 4},
+        {"the order already right", nullptr, 0, 0},
+    };
+    for (const Step& s : steps) {
+        const Writes writes = WritesDuring([&] {
+            if (s.add) {
+                AddRecentFile(s.add);
+            } else {
+                RenumberRecentFiles();
+            }
+        });
+        EXPECT_EQ(writes.commits, s.commits) << s.what;
+        EXPECT_EQ(writes.rows, s.rows) << s.what;
+    }
+    EXPECT_EQ(RecentFiles(), L({"/p/d.kvl", "/p/a.kvl", "/p/c.kvl", "/p/b.kvl"}));
 }
 
 TEST_F(RecentFilesTest, PathsAreComparedExactlyAndPatternCharactersAreLiteral) {
