@@ -74,6 +74,8 @@ class BenchScreenData {
             db->Close();
         }
         kv::sys::SetProgramFolder(dir_.str());
+        // As the program starts: the folder held first, then its databases.
+        kv::store::AcquireWorkFileLock();
         kv::store::OpenProgramDatabases(dir_.str());
         kv::store::NewProject();
         for (int i = 0; i < kFields; ++i) kv::store::SetProjectRValue(FieldName(i), 1.25 * i);

@@ -55,6 +55,8 @@ class BenchProject {
             db->Close();
         }
         kv::sys::SetProgramFolder(dir_.str());
+        // As the program starts: the folder held first, then its databases.
+        store::AcquireWorkFileLock();
         store::OpenProgramDatabases(dir_.str());
         store::NewProject();
         store::SetProjectValue("BenchThick", Null, Null, "12.5");

@@ -35,6 +35,8 @@ class FullAxleGrid {
             fs::copy_file(built / f, dir_.path() / "DataBase" / f);
         }
         kv::sys::SetProgramFolder(dir_.str());
+        // As the program starts: the folder held first, then its databases.
+        kv::store::AcquireWorkFileLock();
         kv::store::OpenProgramDatabases(dir_.str());
         kv::store::NewProject();
         kv::store::MetricFlag = 0;

@@ -224,9 +224,14 @@ Mdi* Startup::run(const std::string& commandLine) {
             }
             return Outcome::Done;
         },
+        // Another running program holds the folder: one message (from the store), then the end.
+        // Held from here on, it lets the program database be opened exclusively.
+        [&] { return store::AcquireWorkFileLock() ? Outcome::Done : Outcome::End; },
         [&] {
             return guarded([&] {
-                store::ProgramDatabase = db::Database::Open(sys::JoinPath(dataFolder, application));
+                store::ProgramDatabase =
+                    db::Database::Open(sys::JoinPath(dataFolder, application),
+                                       store::ProgramDatabaseOptions(sys::ProgramFolder()));
             });
         },
         [&] {

@@ -24,11 +24,18 @@ bool ProjectChanged = false;
 int MetricFlag = 0;
 bool ReportsUnavailable = false;
 
+db::Database::Options ProgramDatabaseOptions(const std::string& programFolder) {
+    db::Database::Options options;
+    options.exclusive = HoldsWorkFileLock() && programFolder == sys::ProgramFolder();
+    return options;
+}
+
 void OpenProgramDatabases(const std::string& programFolder, const std::string& application,
                           const std::string& custom) {
     ForgetProgramLookups();
     const std::string dataFolder = sys::JoinPath(programFolder, "DataBase");
-    ProgramDatabase = db::Database::Open(sys::JoinPath(dataFolder, application));
+    ProgramDatabase = db::Database::Open(sys::JoinPath(dataFolder, application),
+                                         ProgramDatabaseOptions(programFolder));
     FieldRecordset = ProgramDatabase->OpenRecordset("Field", db::RecordsetType::Snapshot);
     VariableRecordset = ProgramDatabase->OpenRecordset("Variable", db::RecordsetType::Snapshot);
     VariableTable = ProgramDatabase->OpenTable("Variable");

@@ -30,6 +30,11 @@ extern int MetricFlag;
 // True when start-up could not make the report component; read by the print and report commands.
 extern bool ReportsUnavailable;
 
+// How the program database of programFolder is opened: exclusively while this program holds
+// that folder's work-file lock (no other copy of the program can then use the folder), so that
+// SQLite keeps its file lock instead of taking it again for every statement.
+db::Database::Options ProgramDatabaseOptions(const std::string& programFolder);
+
 // Opens the program database and the custom database of a program folder
 // (<folder>/DataBase/<application>, <folder>/DataBase/<custom>) with the record sets above.
 // Throws vb::VbError on failure. Used by start-up and by tests.

@@ -212,6 +212,23 @@ TEST_P(WorkFileInUseTest, SaysOnceThatTheWorkFileIsInUseAndEnds) {
 INSTANTIATE_TEST_SUITE_P(WithAndWithoutCommandLine, WorkFileInUseTest,
                          ::testing::Values(false, true));
 
+// While the program holds its folder no other program can use the program database, so it is
+// held exclusively (SQLite then keeps its file lock instead of taking it for every statement):
+// another opening of the file, shared or exclusive, is refused until the program ends.
+TEST_F(StartupTest, TheProgramDatabaseIsHeldExclusivelyWhileTheProgramRuns) {
+    ASSERT_NE(start(), nullptr);
+    for (bool exclusive : {false, true}) {
+        kv::db::Database::Options options;
+        options.exclusive = exclusive;
+        try {
+            kv::db::Database::Open(programFile("DataBase/brax.tpl"), options)->Close();
+            ADD_FAILURE() << "opened beside the running program, exclusive " << exclusive;
+        } catch (const kv::vb::VbError& e) {
+            EXPECT_EQ(e.number(), kv::vb::err::DatabaseLocked);
+        }
+    }
+}
+
 class BrokenTemplateTest : public ShellTest, public ::testing::WithParamInterface<bool> {};
 
 TEST_P(BrokenTemplateTest, EndsWithAMessageInsteadOfRunningWithoutAProject) {
