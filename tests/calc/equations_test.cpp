@@ -8,6 +8,7 @@
 #include <cmath>
 #include <filesystem>
 #include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -494,6 +495,44 @@ TEST(Bisection, ThicknessBelowTheStartingBoundIsFound) {
     // Below the least W18 on that stretch there is still no thickness.
     v = {0, 1300000, 95, 0.35, 700, 5e6, 3.2, 1200, 1, 4.5, 2.5};
     EXPECT_EQ(SolveRigid(kRigD, v, clock).status, SolveStatus::OutsideBounds);
+}
+
+TEST(Bisection, EveryThinSlabOnTheRisingBranchSolvesBack) {
+    // Random designs over the screens' ranges with slabs of 4 to 8 in, where the starting bound
+    // can lie above the root: each thickness at which W18 still rises with D is found again
+    // from its W18.
+    std::mt19937 random(16);
+    auto in = [&](double lo, double hi) {
+        return std::uniform_real_distribution<double>(lo, hi)(random);
+    };
+    SteppingClock clock;
+    int solvable = 0;
+    for (int i = 0; i < 2000; ++i) {
+        RigidValues v{in(4, 8),      0,
+                      in(50, 99.9),  in(0.2, 0.6),
+                      in(300, 1200), in(1e6, 1e7),
+                      in(2.2, 4.4),  in(10, 2000),
+                      in(0.7, 1.25), in(4.0, 5.0),
+                      in(1.5, 3.0)};
+        const double d = v[0];
+        const auto w = RigidW18(d, ZR(v[2]), v[3], v[4], v[5], v[6], v[7], v[8], v[9], v[10]);
+        const auto thicker =
+            RigidW18(d + 0.01, ZR(v[2]), v[3], v[4], v[5], v[6], v[7], v[8], v[9], v[10]);
+        if (!w || !thicker || *thicker <= *w || *w < 1000 || *w > 1e9) continue;
+        ++solvable;
+        v[1] = *w;
+        v[0] = 0;
+        const SolveResult res = SolveRigid(kRigD, v, clock);
+        ASSERT_EQ(res.status, SolveStatus::Solved)
+            << "D " << d << " W18 " << *w << " R " << v[2] << " S0 " << v[3] << " Sc " << v[4]
+            << " Ec " << v[5] << " J " << v[6] << " k " << v[7] << " Cd " << v[8] << " Po " << v[9]
+            << " Pt " << v[10];
+        // Near the least W18 the curve is flat: the thickness found carries the traffic.
+        v[0] = res.value;
+        EXPECT_LT(std::fabs(RigW18At(v) - *w), *w / 1000.0) << "D " << d << " found " << res.value;
+    }
+    // The sample is no empty one: most thin slabs lie on the rising branch.
+    EXPECT_GT(solvable, 1000);
 }
 
 TEST(Bisection, ConvergesAtBothEndsOfTheThicknessRange) {
