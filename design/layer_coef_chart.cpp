@@ -130,6 +130,15 @@ void LayerCoefChart::controlLostFocus(QWidget* control) {
         return;
     }
     setFieldChanged(false);
+    // A text that is no number ("0,44") is refused before the range check would read it with
+    // its comma dropped; the row keeps its value.
+    if (!vb::ParseNumber(textBox_->text().toStdString())) {
+        sys::MsgBox(screens::kMsgNotNumeric, sys::Buttons::OK, sys::Icon::None,
+                    screens::kTitleNotNumeric);
+        textBox_->clear();
+        queueFocus(textBox_);
+        return;
+    }
     vb::Variant high = vb::Null, low = vb::Null;
     vb::SkipFailure([&] { screens::GetVariableRange(name, high, low); });
     vb::SkipFailure([&] {

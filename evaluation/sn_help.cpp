@@ -122,6 +122,13 @@ void SNHelp::leaveModulus(QLineEdit* ep) {
         vb::SkipFailure([&] { CalcNDTEffective(*this); });
         return;
     }
+    // A text that is no number ("72,5") is refused as a field refuses it, before the range check
+    // would read it with its comma dropped.
+    if (!vb::ParseNumber(ep->text().toStdString())) {
+        ScreenForm::controlLostFocus(ep);
+        vb::SkipFailure([&] { CalcNDTEffective(*this); });
+        return;
+    }
     vb::Variant high = vb::Null, low = vb::Null;
     vb::SkipFailure([&] { screens::GetVariableRange("NDTEFFEP2", high, low); });
     const double value = common::ValNoCommas(ep->text().toStdString());

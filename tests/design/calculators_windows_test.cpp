@@ -388,6 +388,28 @@ TEST_F(CalculatorTest, LayerCoefficientChartHandsItsValueToTheRow) {
     EXPECT_EQ(active(), lay);
 }
 
+TEST_F(CalculatorTest, LayerCoefficientChartRefusesADecimalComma) {
+    // "0,0" would be read as 0 and stored, "0,44" as 44 and refused as out of range: each is
+    // no number, and the row keeps its value.
+    for (const char* typed : {"0,44", "0,0", "0,5"}) {
+        SCOPED_TRACE(typed);
+        kv::store::SetProjectRValueAt("LDLayerCoef", Variant(2), Null, 0.14);
+        auto* chart = open<LayerCoefChart>("H_LDLayerCoef");
+        ASSERT_NE(chart, nullptr);
+        chart->setSolveForField("LDLayerCoef");
+        chart->hiddenText("Dim1")->setText("2");
+        dialogs_.calls.clear();
+        chart->controlGotFocus(chart->textBox());
+        chart->textBox()->setText(typed);
+        chart->controlLostFocus(chart->textBox());
+        ASSERT_EQ(dialogs_.calls.size(), 1u);
+        EXPECT_EQ(dialogs_.calls[0].text, "Please enter valid numeric value.");
+        EXPECT_EQ(chart->textBox()->text(), "");
+        ASSERT_TRUE(close("H_LDLayerCoef"));
+        EXPECT_EQ(kv::store::GetProjectValueText("LDLayerCoef", Variant(2), Null), "0.14");
+    }
+}
+
 TEST_F(CalculatorTest, LayerCoefficientChartValues) {
     auto* chart = open<LayerCoefChart>("H_LDLayerCoef");
     ASSERT_NE(chart, nullptr);

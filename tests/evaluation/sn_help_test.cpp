@@ -69,6 +69,25 @@ TEST_F(SNHelpTest, OutOfRangeModulusIsRefusedAndNothingChanges) {
     EXPECT_EQ(text(h, "NDTEFFSN"), "2.51");
 }
 
+TEST_F(SNHelpTest, AModulusWithADecimalCommaIsNoNumber) {
+    // Read with its comma dropped it would be ten or a hundred times larger, and may even lie
+    // within the range: refused as a field refuses it.
+    for (const char* typed : {"72,5", "1,5", "100,00"}) {
+        SCOPED_TRACE(typed);
+        setScalar("NDTEFFD", "12");
+        setScalar("NDTEFFEP2", "100000");
+        auto* h = openFromOverlay();
+        dialogs_.calls.clear();
+        type(h, "NDTEFFEP2", typed);
+        ASSERT_EQ(dialogs_.calls.size(), 1u);
+        EXPECT_EQ(dialogs_.calls[0].text, "Please enter valid numeric value.");
+        EXPECT_EQ(text(h, "NDTEFFEP2"), "");
+        EXPECT_TRUE(storedNumber("NDTEFFEP2").isNull());
+        EXPECT_EQ(text(h, "NDTEFFSN"), "0.00");
+        press(h, "CmdClose");
+    }
+}
+
 // Only a changed result is handed back, and never the 0 of an empty modulus.
 TEST_F(SNHelpTest, CloseWritesOnlyAChangedResult) {
     const struct {
