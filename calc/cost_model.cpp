@@ -3,7 +3,6 @@
 #include <cmath>
 #include <utility>
 
-#include "calc/reliability.h"
 #include "common/sql_helpers.h"
 #include "platform/vb/convert.h"
 #include "platform/vb/vb_error.h"
@@ -151,7 +150,7 @@ std::string FormatCost(const vb::Variant& value) {
     return vb::Format(value, "#,##0");
 }
 
-void FillLCCSummary(CostSummaryView& form) {
+bool FillLCCSummary(CostSummaryView& form) {
     try {
         const CostModel m = ComputeCostModel();
         const auto diff = [](double a, double b) { return cost::Checked(a - b); };
@@ -178,8 +177,9 @@ void FillLCCSummary(CostSummaryView& form) {
         std::vector<std::pair<std::string, std::string>> texts;
         for (const auto& [box, value] : figures) texts.emplace_back(box, FormatCost(value));
         for (const auto& [box, text] : texts) form.SetBoxText(box, text);
+        return true;
     } catch (...) {
-        ShowMathOverflowError();
+        return false;
     }
 }
 

@@ -90,9 +90,9 @@ class CostSummaryView {
     virtual void SetBoxText(const std::string& controlName, const std::string& text) = 0;
 };
 
-// Fills the seventeen summary boxes; on a math error shows the overflow message and writes none.
-// Never throws.
-void FillLCCSummary(CostSummaryView& form);
+// Fills the seventeen summary boxes and returns true; false on a math error, with none written
+// (the window says so). Never throws.
+bool FillLCCSummary(CostSummaryView& form);
 
 // The chart's two values of one item ("InitialCost", "MaintCost", "RehabCost",
 // "TotalExpenditures", "PW", "EUAC"), rounded to whole units. Another item leaves both

@@ -3,8 +3,6 @@
 #include <array>
 #include <cmath>
 
-#include "platform/sys/dialogs.h"
-
 namespace kv::calc {
 
 namespace {
@@ -81,34 +79,6 @@ ReliabilityFromZR ReliabilityForZR(double zr) {
     const Point& b = kTable[seg + 1];
     out.r = a.r + (b.r - a.r) * (zr - a.zr) / (b.zr - a.zr);
     return out;
-}
-
-void GetReliabilityZR(double r, double& zr) {
-    if (auto z = ReliabilityZR(r)) {
-        zr = *z;
-    } else {
-        ShowMathOverflowError();
-    }
-}
-
-int16_t ZRToReliability(double& r, double zr) {
-    ReliabilityFromZR res = ReliabilityForZR(zr);
-    switch (res.refusal) {
-        case ZRRefusal::None:
-            r = *res.r;
-            return 0;
-        case ZRRefusal::OutsideBounds:
-            sys::MsgBox(kMsgOutsideBounds, sys::Buttons::OK);
-            return -1;
-        case ZRRefusal::MathOverflow:
-            ShowMathOverflowError();
-            return -1;
-    }
-    return -1;
-}
-
-void ShowMathOverflowError() {
-    sys::MsgBox(kMsgMathOverflow, sys::Buttons::OK);
 }
 
 }  // namespace kv::calc

@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "calc/cost_model.h"
-#include "calc/reliability.h"
 #include "platform/db/database.h"
 #include "platform/vb/skip_failure.h"
 #include "platform/vb/vb_error.h"
+#include "screens/solve_messages.h"
 
 namespace kv::lcca {
 
@@ -38,7 +38,7 @@ bool WriteLCCAnalysisReport(db::Database& db) {
         return true;
     } catch (const std::exception&) {
         if (began) vb::SkipFailure([&] { db.Rollback(); });
-        calc::ShowMathOverflowError();
+        screens::ShowMathOverflowError();
         return false;
     }
 }

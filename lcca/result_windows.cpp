@@ -14,7 +14,6 @@
 #include <QVBoxLayout>
 #include <QValueAxis>
 
-#include "calc/reliability.h"
 #include "lcca/cost_pages.h"
 #include "lcca/lcca_texts.h"
 #include "platform/sys/dialogs.h"
@@ -23,6 +22,7 @@
 #include "platform/vb/skip_failure.h"
 #include "screens/engine_state.h"
 #include "screens/field_protocol.h"
+#include "screens/solve_messages.h"
 #include "screens/window_registry.h"
 
 namespace kv::lcca {
@@ -129,7 +129,7 @@ void SummaryWindow::formLoad() {
     setSizeTwips(6090, 3840);
     if (QLayout* l = layout()) setMinimumSize(l->totalMinimumSize());
     FitFrameToContents(*this);
-    calc::FillLCCSummary(*this);
+    if (!calc::FillLCCSummary(*this)) screens::ShowMathOverflowError();
 }
 
 void SummaryWindow::formKeyPress(int& keyAscii) {
@@ -236,7 +236,7 @@ void HistogramWindow::formLoad() {
         closeProgress();
     } catch (const std::exception&) {
         closeProgress();
-        calc::ShowMathOverflowError();
+        screens::ShowMathOverflowError();
         sheet_.reset();
         QTimer::singleShot(0, this, [this] { vb::SkipFailure([&] { unloadForm(); }); });
         return;

@@ -11,6 +11,34 @@
 
 namespace kv::screens {
 
+void ShowMathOverflowError() {
+    sys::MsgBox(kMsgMathOverflow, sys::Buttons::OK);
+}
+
+void GetReliabilityZR(double r, double& zr) {
+    if (auto z = calc::ReliabilityZR(r)) {
+        zr = *z;
+    } else {
+        ShowMathOverflowError();
+    }
+}
+
+int16_t ZRToReliability(double& r, double zr) {
+    const calc::ReliabilityFromZR res = calc::ReliabilityForZR(zr);
+    switch (res.refusal) {
+        case calc::ZRRefusal::None:
+            r = *res.r;
+            return 0;
+        case calc::ZRRefusal::OutsideBounds:
+            sys::MsgBox(kMsgOutsideBounds, sys::Buttons::OK);
+            return -1;
+        case calc::ZRRefusal::MathOverflow:
+            ShowMathOverflowError();
+            return -1;
+    }
+    return -1;
+}
+
 int16_t ShowSolveOutcome(const calc::StoreSolveResult& result) {
     using calc::SolveStatus;
     if (result.limited) {
@@ -26,10 +54,10 @@ int16_t ShowSolveOutcome(const calc::StoreSolveResult& result) {
             sys::MsgBox(kMsgMissingInputs, sys::Buttons::OK);
             break;
         case SolveStatus::OutsideBounds:
-            sys::MsgBox(calc::kMsgOutsideBounds, sys::Buttons::OK);
+            sys::MsgBox(kMsgOutsideBounds, sys::Buttons::OK);
             break;
         case SolveStatus::MathError:
-            calc::ShowMathOverflowError();
+            ShowMathOverflowError();
             break;
         case SolveStatus::NotSolved:
             sys::MsgBox(kMsgNotSolved, sys::Buttons::OK);
@@ -123,7 +151,7 @@ void EvalDesignEquation(const std::string& type, double x, double& w18, const st
     if (w) {
         w18 = *w;
     } else {
-        calc::ShowMathOverflowError();
+        ShowMathOverflowError();
     }
 }
 

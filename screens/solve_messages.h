@@ -9,6 +9,9 @@
 
 namespace kv::screens {
 
+inline constexpr const char* kMsgMathOverflow =
+    "Math Overflow Error: One or more values out of range.";
+inline constexpr const char* kMsgOutsideBounds = "Inputs outside of Equation Bounds!";
 inline constexpr const char* kMsgMissingInputs = "ALL Other Variables Must Be Entered!";
 inline constexpr const char* kMsgNotSolved =
     "No Solution Found: the equation could not be balanced for these inputs.";
@@ -16,6 +19,15 @@ inline constexpr const char* kMsgNotSolved =
 // Returned when the solved value lay above its limit: the limit is stored, the message says so,
 // and the equation is not balanced (EquationSolveCompleted stays false).
 inline constexpr int16_t kSolveLimited = 1;
+
+// kMsgMathOverflow with an OK button: what any calculation that cannot be computed shows.
+void ShowMathOverflowError();
+
+// The reliability conversions in the form the screens call them.
+// zr is left unchanged (and the math-error message shown) when r has no ZR.
+void GetReliabilityZR(double r, double& zr);
+// 0 and r set on success; -1 with the refusal's message shown and r unchanged.
+int16_t ZRToReliability(double& r, double zr);
 
 // Shows what a store solve needs said: the reason of a refusal, or that a thickness was limited.
 // Returns 0 when solved (or an index without a case), kSolveLimited, or -1 when refused.

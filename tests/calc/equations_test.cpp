@@ -117,33 +117,6 @@ TEST(Reliability, BothDirectionsAgreeOnTablePoints) {
     }
 }
 
-TEST(Reliability, StoreFormsShowTheirMessagesAndKeepOutputs) {
-    sys::ScriptedDialogs dlg;
-    sys::ScopedDialogs guard(&dlg);
-
-    double zr = 7.0;
-    GetReliabilityZR(95, zr);
-    EXPECT_DOUBLE_EQ(zr, -1.645);
-    GetReliabilityZR(100, zr);
-    EXPECT_DOUBLE_EQ(zr, -1.645);
-
-    double r = 33.0;
-    EXPECT_EQ(ZRToReliability(r, 0.1), -1);
-    EXPECT_EQ(r, 33.0);
-    EXPECT_EQ(ZRToReliability(r, -3.75), -1);
-    EXPECT_EQ(r, 33.0);
-    EXPECT_EQ(ZRToReliability(r, -1.645), 0);
-    EXPECT_NEAR(r, 95.0, 1e-9);
-
-    const std::vector<std::string> expected = {kMsgMathOverflow, kMsgOutsideBounds,
-                                               kMsgMathOverflow};
-    EXPECT_EQ(dlg.Messages(), expected);
-    EXPECT_EQ(std::string(kMsgMathOverflow),
-              "Math Overflow Error: One or more values out of range.");
-    EXPECT_EQ(dlg.calls.back().buttons, sys::Buttons::OK);
-    EXPECT_EQ(dlg.calls.back().title, "Karvel");
-}
-
 // ---- Evaluation ----
 
 TEST(DesignEquation, W18Rounding) {

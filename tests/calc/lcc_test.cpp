@@ -304,7 +304,7 @@ TEST_F(CostStore, SummaryOfTheWorkedExample) {
     kv::sys::ScriptedDialogs dialogs;
     kv::sys::ScopedDialogs scoped(&dialogs);
     SummaryBoxes boxes;
-    FillLCCSummary(boxes);
+    EXPECT_TRUE(FillLCCSummary(boxes));
     EXPECT_TRUE(dialogs.calls.empty());
     const std::map<std::string, std::string> expected = {
         {"InitialCost1", "100,000"},
@@ -356,7 +356,7 @@ TEST_F(CostStore, DiscountRateZeroGivesAFullSummary) {
     kv::sys::ScriptedDialogs dialogs;
     kv::sys::ScopedDialogs scoped(&dialogs);
     SummaryBoxes boxes;
-    FillLCCSummary(boxes);
+    EXPECT_TRUE(FillLCCSummary(boxes));
     EXPECT_TRUE(dialogs.calls.empty());
     EXPECT_EQ(boxes.texts["DiscountCost1"], "190,000");
     EXPECT_EQ(boxes.texts["EUAC1"], "9,500");
@@ -379,11 +379,10 @@ TEST_F(CostStore, AMathErrorIsNeverStoredOrShown) {
     kv::sys::ScriptedDialogs dialogs;
     kv::sys::ScopedDialogs scoped(&dialogs);
     SummaryBoxes boxes;
-    FillLCCSummary(boxes);
+    EXPECT_FALSE(FillLCCSummary(boxes));
     EXPECT_TRUE(boxes.texts.empty());
-    ASSERT_EQ(dialogs.calls.size(), 1u);
-    EXPECT_EQ(dialogs.calls[0].text, "Math Overflow Error: One or more values out of range.");
-    EXPECT_EQ(dialogs.calls[0].title, "Karvel");
+    // The summary window says so (tests/lcca/cost_results_test.cpp); the model shows nothing.
+    EXPECT_TRUE(dialogs.calls.empty());
 
     double va = -1, vb = -2;
     EXPECT_THROW(GetLCCGraphValues("PW", va, vb), VbError);

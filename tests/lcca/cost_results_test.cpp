@@ -237,6 +237,20 @@ TEST_F(ResultsTest, AnEmptyProjectSummarisesToZero) {
         EXPECT_EQ(summary->boxText(name), "0") << name;
 }
 
+// A figure beyond a double's range: the window shows the math error once and fills no box.
+TEST_F(ResultsTest, ASummaryThatCannotBeComputedSaysSoAndFillsNothing) {
+    costBothAlternatives();
+    kv::store::SetProjectRValueAt("ItemTotal2", Variant(1), Variant(1), 1.5e308);
+    kv::store::SetProjectRValueAt("ItemTotal4", Variant(1), Variant(1), 1.5e308);
+    auto* summary = open<kv::lcca::SummaryWindow>(kv::lcca::kSummaryName);
+    ASSERT_EQ(dialogs_.calls.size(), 1u);
+    EXPECT_EQ(dialogs_.calls[0].text, "Math Overflow Error: One or more values out of range.");
+    EXPECT_EQ(dialogs_.calls[0].title, "Karvel");
+    for (const char* name :
+         {"InitialCost1", "RehabCost2", "TodaysCost1", "EUAC2", "CostDifference7"})
+        EXPECT_EQ(summary->boxText(name), "") << name;
+}
+
 // The report row is written whole or not at all, and a failure says so to the caller.
 TEST_F(ResultsTest, TheReportTableIsWrittenWholeOrNotAtAll) {
     costBothAlternatives();

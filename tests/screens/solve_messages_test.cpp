@@ -22,11 +22,15 @@ namespace kv::calc {
 namespace {
 
 using screens::EvalDesignEquation;
+using screens::GetReliabilityZR;
+using screens::kMsgMathOverflow;
 using screens::kMsgMissingInputs;
 using screens::kMsgNotSolved;
+using screens::kMsgOutsideBounds;
 using screens::kSolveLimited;
 using screens::SolveFlexibleEquation;
 using screens::SolveRigidEquation;
+using screens::ZRToReliability;
 using vb::Null;
 using vb::Variant;
 
@@ -122,6 +126,33 @@ class SolveStore : public ::testing::Test {
     kvtest::TempDir dir_;
     sys::Clock* previousClock_ = nullptr;
 };
+
+TEST(Reliability, StoreFormsShowTheirMessagesAndKeepOutputs) {
+    sys::ScriptedDialogs dlg;
+    sys::ScopedDialogs guard(&dlg);
+
+    double zr = 7.0;
+    GetReliabilityZR(95, zr);
+    EXPECT_DOUBLE_EQ(zr, -1.645);
+    GetReliabilityZR(100, zr);
+    EXPECT_DOUBLE_EQ(zr, -1.645);
+
+    double r = 33.0;
+    EXPECT_EQ(ZRToReliability(r, 0.1), -1);
+    EXPECT_EQ(r, 33.0);
+    EXPECT_EQ(ZRToReliability(r, -3.75), -1);
+    EXPECT_EQ(r, 33.0);
+    EXPECT_EQ(ZRToReliability(r, -1.645), 0);
+    EXPECT_NEAR(r, 95.0, 1e-9);
+
+    const std::vector<std::string> expected = {kMsgMathOverflow, kMsgOutsideBounds,
+                                               kMsgMathOverflow};
+    EXPECT_EQ(dlg.Messages(), expected);
+    EXPECT_EQ(std::string(kMsgMathOverflow),
+              "Math Overflow Error: One or more values out of range.");
+    EXPECT_EQ(dlg.calls.back().buttons, sys::Buttons::OK);
+    EXPECT_EQ(dlg.calls.back().title, "Karvel");
+}
 
 TEST_F(SolveStore, WorkedFlexibleSolveBothWays) {
     Flex({5, 0, 95, 0.45, 5000, 4.2, 2.5});

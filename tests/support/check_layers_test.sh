@@ -7,6 +7,7 @@ rc=$?
 expected=(
     'calc/upward.cpp:2: calc may not include "screens/form.h"'
     'calc/uses_qt.h:2: calc builds without Qt but includes <QString>'
+    'calc/shows_message.cpp:2: calc shows no message but includes "platform/sys/dialogs.h"'
     'design/sideways.cpp:2: design may not include "traffic/traffic_screen.h"'
     'updater/reach.cpp:2: updater may not include "store/globals.h"'
     'common/bare.h:2: include "values.h" names no folder'
