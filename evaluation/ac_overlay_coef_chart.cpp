@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "common/values.h"
+#include "evaluation/evaluation_texts.h"
 #include "evaluation/evaluation_widgets.h"
 #include "platform/vb/convert.h"
 #include "platform/vb/skip_failure.h"
@@ -52,7 +53,7 @@ AcOverlayCoefChart::AcOverlayCoefChart() : Form(kAcOverlayCoefWindow) {
     addControl(textBox_, "TextBox");
     auto* units = new QLabel("Label1", this);
     addControl(units, "Units");
-    QPushButton* ok = AddCloseButton(*this, "Command1");
+    QPushButton* ok = AddCloseButton(*this, kCoefChartOkControl);
     for (const char* name : {"FormName", "FieldName", "SolveForField", "FieldChanged"})
         addHiddenText(name);
     // A value written by the hand-over is the one a change is measured against.

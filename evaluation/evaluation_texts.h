@@ -3,6 +3,10 @@
 
 namespace kv::evaluation {
 
+// Control names of the OK buttons, by role (the reproduced program's own names).
+inline constexpr const char* kConditionSurveyOkControl = "Command2";
+inline constexpr const char* kCoefChartOkControl = "Command1";
+
 // Joint and crack adjustment factor calculator.
 inline constexpr const char* kFjcCaption = "Joint and Crack Adj. Factor";
 inline constexpr const char* kFjcJointsCaption = "Number of unrepaired deteriorated joints";

@@ -396,7 +396,7 @@ ConditionSurveyHelp::ConditionSurveyHelp() : ScreenForm(kConditionSurveyWindow) 
     auto* ok = new QPushButton("&OK", this);
     ok->setFocusPolicy(Qt::StrongFocus);
     ok->setAutoDefault(true);
-    addControl(ok, "Command2");
+    addControl(ok, kConditionSurveyOkControl);
     connect(ok, &QPushButton::clicked, this, [this] {
         okPressed_ = true;
         vb::SkipFailure([&] { screens::UnloadForm(*this); });

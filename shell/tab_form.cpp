@@ -165,7 +165,7 @@ QWidget* TabForm::buildTrafficPage() {
     auto* page = new QWidget;
     auto* layout = new QVBoxLayout(page);
     auto* group = new QButtonGroup(page);
-    auto* ok = addButton("Command1", "OK");
+    auto* ok = addButton(kTrafficOkControl, "OK");
     struct Opt {
         const char* name;
         const char* caption;
@@ -197,7 +197,7 @@ QWidget* TabForm::buildDesignPage() {
     auto* page = new QWidget;
     auto* layout = new QVBoxLayout(page);
     auto* group = new QButtonGroup(page);
-    auto* ok = addButton("Command4", "OK");
+    auto* ok = addButton(kDesignOkControl, "OK");
     const std::pair<const char*, const char*> opts[] = {
         {"oDeR", "Rigid Pavement Design / Evaluation"},
         {"oDeF", "Asphalt Pavement Design / Evaluation"},
@@ -219,7 +219,7 @@ QWidget* TabForm::buildOverlaysPage() {
     auto* page = new QWidget;
     auto* grid = new QGridLayout(page);
     auto* group = new QButtonGroup(page);
-    auto* ok = addButton("Command7", "OK");
+    auto* ok = addButton(kOverlaysOkControl, "OK");
 
     // Existing pavement information (bold) first in the tab order.
     auto* existing = new QVBoxLayout;
@@ -314,7 +314,7 @@ QWidget* TabForm::buildCostPage() {
     auto* costs = new QGroupBox("Cost Information", page);
     auto* cl = new QVBoxLayout(costs);
     auto* costGroup = new QButtonGroup(page);
-    auto* ok = addButton("Command2", "OK");
+    auto* ok = addButton(kCostsOkControl, "OK");
     const std::tuple<const char*, const char*, const char*> opts[] = {
         {"oLcA1", "Pavement (A) Cost Information", "LcA1"},
         {"oLcA2", "Pavement (B) Cost Information", "LcA1"},
@@ -332,7 +332,7 @@ QWidget* TabForm::buildCostPage() {
     auto* graphs = new QGroupBox("Graphs", page);
     auto* gl = new QVBoxLayout(graphs);
     auto* graphGroup = new QButtonGroup(page);
-    auto* graphButton = addButton("Command8", "Graphs");
+    auto* graphButton = addButton(kGraphsButtonControl, "Graphs");
     for (const GraphOption& g : kGraphs) {
         QRadioButton* r = addOption(graphGroup, g.name, g.caption, QString(), nullptr);
         graphOptions_.append(r);
@@ -408,7 +408,7 @@ QWidget* TabForm::buildReportsPage() {
     for (QAbstractButton* b : groupOptions->buttons()) b->setChecked(false);
     groupOptions->setExclusive(true);
 
-    reportButton_ = addButton("Command10", "&Report");
+    reportButton_ = addButton(kReportButtonControl, "&Report");
     exportButton_ = addButton("cmdbExport", "&Export");
     connect(reportButton_, &QPushButton::clicked, this, [] {
         if (gReportCommand) vb::SkipFailure([] { gReportCommand(); });
@@ -597,13 +597,13 @@ void TabForm::launch(QPushButton* launchButton) {
 }
 
 void TabForm::launchTraffic() {
-    launch(qobject_cast<QPushButton*>(controlByName("Command1")));
+    launch(qobject_cast<QPushButton*>(controlByName(kTrafficOkControl)));
 }
 void TabForm::launchDesign() {
-    launch(qobject_cast<QPushButton*>(controlByName("Command4")));
+    launch(qobject_cast<QPushButton*>(controlByName(kDesignOkControl)));
 }
 void TabForm::launchOverlays() {
-    launch(qobject_cast<QPushButton*>(controlByName("Command7")));
+    launch(qobject_cast<QPushButton*>(controlByName(kOverlaysOkControl)));
 }
 
 void TabForm::launchCosts() {

@@ -25,6 +25,14 @@ class QTabWidget;
 
 namespace kv::shell {
 
+// Control names of the project window's buttons, by role (the reproduced program's own names).
+inline constexpr const char* kTrafficOkControl = "Command1";
+inline constexpr const char* kDesignOkControl = "Command4";
+inline constexpr const char* kOverlaysOkControl = "Command7";
+inline constexpr const char* kCostsOkControl = "Command2";
+inline constexpr const char* kGraphsButtonControl = "Command8";
+inline constexpr const char* kReportButtonControl = "Command10";
+
 class ListMaintenancePage;
 
 class TabForm : public screens::ScreenForm, public TabHost {
@@ -64,11 +72,11 @@ class TabForm : public screens::ScreenForm, public TabHost {
     void UpdateOverlayOptions();
 
     // Launch buttons and the graphs button.
-    void launchTraffic();   // Command1
-    void launchDesign();    // Command4
-    void launchOverlays();  // Command7
-    void launchCosts();     // Command2
-    void showGraph();       // Command8
+    void launchTraffic();   // kTrafficOkControl
+    void launchDesign();    // kDesignOkControl
+    void launchOverlays();  // kOverlaysOkControl
+    void launchCosts();     // kCostsOkControl
+    void showGraph();       // kGraphsButtonControl
     // A click on a report option or check box (after the click changed it).
     void reportOptionClicked(const QString& name);
     // Makes every launcher whose window is not registered unavailable (hidden).

@@ -124,7 +124,7 @@ PavementInputsScreen::PavementInputsScreen()
     trafficLayout->addWidget(distribution_);
     order << designLane << totalTraffic << oneWay << twoWay << lane << direction;
 
-    auto* ok = addCommand("Command1", "OK", [this] { screens::UnloadForm(*this); });
+    auto* ok = addCommand(kOkButtonControl, "OK", [this] { screens::UnloadForm(*this); });
     QPushButton* help = addHelp();
     order << ok << help;
     ChainTabOrder(order);

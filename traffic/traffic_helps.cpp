@@ -128,7 +128,7 @@ TrafficHelpWindow::TrafficHelpWindow(Kind kind)
             break;
     }
     layout->addStretch(1);
-    auto* ok = addCommand("Command1", "&OK", [this] { screens::UnloadForm(*this); });
+    auto* ok = addCommand(kOkButtonControl, "&OK", [this] { screens::UnloadForm(*this); });
     layout->addWidget(ok, 0, Qt::AlignRight);
     order << ok;
     ChainTabOrder(order);

@@ -13,6 +13,9 @@ inline constexpr const char* kAxleDataName = "TrAx";
 inline constexpr const char* kVehicleDataName = "TrVe";
 inline constexpr const char* kProjectWindowName = "TabForm";
 
+// Control name of the windows' OK button (the reproduced program's own name).
+inline constexpr const char* kOkButtonControl = "Command1";
+
 // Window captions.
 inline constexpr const char* kPavementInputsCaption = "Pavement & Traffic Inputs";
 inline constexpr const char* kTrafficFactorCaption = "ESAL Determination by Traffic Factor";

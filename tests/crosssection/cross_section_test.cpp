@@ -7,6 +7,7 @@
 #include "crosssection/cross_section_plots.h"
 #include "crosssection/cross_section_windows.h"
 #include "crosssection/crosssection_windows.h"
+#include "design/design_texts.h"
 #include "design/design_window_fixture.h"
 #include "overlay/overlay_screen.h"
 #include "overlay/overlay_windows.h"
@@ -78,7 +79,7 @@ class CrossSectionTest : public kvtest::DesignWindowTest {
 TEST_F(CrossSectionTest, RigidDesignInEnglishUnitsFromTheScreensButton) {
     set("SBD", "6.0");
     set("DEPTH", "10.0");
-    auto* w = crossSectionFrom("DeR", "Command2", "DeRCS");
+    auto* w = crossSectionFrom("DeR", kv::design::kCrossSectionButtonControl, "DeRCS");
     ASSERT_NE(w, nullptr);
     const ChartModel& c = chart(w);
     EXPECT_EQ(w->windowTitle(), "Cross Section");
@@ -139,7 +140,7 @@ TEST_F(CrossSectionTest, FlexibleLayersAreDrawnDeepestFirst) {
         set("LDLayerMat", materials[layer - 1], vb::Variant(layer));
         set("LDLayerThick", thicknesses[layer - 1], vb::Variant(layer));
     }
-    auto* w = crossSectionFrom("DeF", "Command2", "DeFCS");
+    auto* w = crossSectionFrom("DeF", kv::design::kCrossSectionButtonControl, "DeFCS");
     ASSERT_NE(w, nullptr);
     const ChartModel& c = chart(w);
     EXPECT_EQ(Row(c, 2), "'Subgrade' | dbl 3 | dbl 3");
@@ -186,7 +187,7 @@ TEST_F(CrossSectionTest, CombinedWindowDrawsBothPavementsToOneScale) {
     for (const ScaleCase& k : cases) {
         set("LDLayerThick", k.flexible, vb::Variant(1));
         set("DEPTH", k.rigid);
-        auto* w = crossSectionFrom("DeS", "Command2", "DeSCS");
+        auto* w = crossSectionFrom("DeS", kv::design::kCrossSectionButtonControl, "DeSCS");
         ASSERT_NE(w, nullptr);
         EXPECT_EQ(Row(chart(w, "Chart2"), 5), k.rigidFiller) << k.flexible << " " << k.rigid;
         EXPECT_EQ(Row(chart(w, "Chart1"), 9), k.flexibleFiller) << k.flexible << " " << k.rigid;
@@ -204,23 +205,23 @@ TEST_F(CrossSectionTest, CombinedWindowDrawsBothPavementsToOneScale) {
 
 TEST_F(CrossSectionTest, AnOpenWindowKeepsItsDrawingUntilClosed) {
     set("DEPTH", "10");
-    auto* w = crossSectionFrom("DeR", "Command2", "DeRCS");
+    auto* w = crossSectionFrom("DeR", kv::design::kCrossSectionButtonControl, "DeRCS");
     ASSERT_NE(w, nullptr);
     set("DEPTH", "12");
-    auto* again = crossSectionFrom("DeR", "Command2", "DeRCS");
+    auto* again = crossSectionFrom("DeR", kv::design::kCrossSectionButtonControl, "DeRCS");
     EXPECT_EQ(again, w);
     EXPECT_EQ(label(w), "Total Thickness is 10.0 in");
     QTest::mouseClick(qobject_cast<QPushButton*>(w->controlByName("cmdbClose")), Qt::LeftButton);
     QApplication::processEvents();
     EXPECT_EQ(kv::screens::WindowRegistry::instance().find("DeRCS"), nullptr);
-    auto* reopened = crossSectionFrom("DeR", "Command2", "DeRCS");
+    auto* reopened = crossSectionFrom("DeR", kv::design::kCrossSectionButtonControl, "DeRCS");
     ASSERT_NE(reopened, nullptr);
     EXPECT_EQ(label(reopened), "Total Thickness is 12.0 in");
 }
 
 TEST_F(CrossSectionTest, UnitSwitchRedrawsOnlyWhileTheWindowIsTheCurrentScreen) {
     set("DEPTH", "10");
-    auto* w = crossSectionFrom("DeR", "Command2", "DeRCS");
+    auto* w = crossSectionFrom("DeR", kv::design::kCrossSectionButtonControl, "DeRCS");
     ASSERT_NE(w, nullptr);
     kv::screens::ApplyUnitsToCurrentForm("M");
     EXPECT_EQ(label(w), "Total Thickness is 254 mm");

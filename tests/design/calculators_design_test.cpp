@@ -1,5 +1,6 @@
 // The calculators opened from the design screens' own buttons: each computes, hands its value
 // back and leaves the design screen showing the warning of its changed input.
+#include "design/design_texts.h"
 #include "design/design_window_fixture.h"
 #include "design/help_calculators.h"
 #include "screens/grid.h"
@@ -75,7 +76,7 @@ TEST_F(DesignWindowTest, LayerThicknessHandsItsStructuralNumberBack) {
     InputScreen* def = open("DeF");
     ASSERT_NE(def, nullptr);
     kv::store::SetProjectValue("SN", kv::vb::Null, kv::vb::Null, kv::vb::Variant("3.5"));
-    press(def, "Command4");
+    press(def, kv::design::kLayerButtonControl);
     auto* lay = qobject_cast<kv::design::LayerThicknessScreen*>(Find("LayDet"));
     ASSERT_NE(lay, nullptr);
     EXPECT_EQ(lay->box("SN")->text(), "3.50");

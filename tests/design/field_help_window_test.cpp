@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QMdiSubWindow>
 
+#include "design/design_texts.h"
 #include "design_window_fixture.h"
 #include "screens/help_windows.h"
 #include "screens/solve_for.h"
@@ -43,7 +44,7 @@ class FieldHelpWindowTest : public kvtest::DesignWindowTest {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         }
         focusField(s, "DEPTH");
-        press(s, "Command1");
+        press(s, kv::design::kSolveButtonControl);
         EXPECT_FALSE(s->statusShowsWarning("SolveFor"));
         EXPECT_TRUE(kv::screens::FormBalancedDeR);
         dialogs_.calls.clear();

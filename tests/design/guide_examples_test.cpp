@@ -4,6 +4,7 @@
 #include <cmath>
 #include <tuple>
 
+#include "design/design_texts.h"
 #include "design/design_window_fixture.h"
 #include "design/help_calculators.h"
 #include "platform/vb/convert.h"
@@ -90,7 +91,7 @@ TEST_F(GuideExamplesTest, RigidExampleIsAcceptedAndSolves) {
         ASSERT_NE(s, nullptr);
         for (const Entry& e : kRigidExample) accept(s, e.variable, metric ? e.metric : e.english);
         focusField(s, "DEPTH");
-        press(s, "Command1");
+        press(s, kv::design::kSolveButtonControl);
         EXPECT_TRUE(dialogs_.calls.empty()) << dialogs_.calls.front().text;
         EXPECT_NEAR(stored("DEPTH"), 9.72, metric ? 0.02 : 0.01);
         for (const Entry& e : kRigidPractice) accept(s, e.variable, metric ? e.metric : e.english);
@@ -109,7 +110,7 @@ TEST_F(GuideExamplesTest, FlexibleExampleIsAcceptedAndSolves) {
         for (const Entry& e : kFlexibleExample)
             accept(s, e.variable, metric ? e.metric : e.english);
         focusField(s, "SN");
-        press(s, "Command1");
+        press(s, kv::design::kSolveButtonControl);
         EXPECT_TRUE(dialogs_.calls.empty()) << dialogs_.calls.front().text;
         EXPECT_NEAR(stored("SN"), 4.98, 0.01);
         for (const Entry& e : kFlexiblePractice)
@@ -149,7 +150,7 @@ TEST_F(GuideExamplesTest, CalculatorInputsOfTheExamplesAreAccepted) {
     // Layers: asphalt concrete 0.44, granular base 0.14 and subbase 0.08 with m 1.20.
     InputScreen* def = open("DeF");
     ASSERT_NE(def, nullptr);
-    press(def, "Command4");
+    press(def, kv::design::kLayerButtonControl);
     auto* lay = qobject_cast<kv::design::LayerThicknessScreen*>(
         kv::screens::WindowRegistry::instance().find("LayDet"));
     ASSERT_NE(lay, nullptr);

@@ -5,6 +5,7 @@
 #include <QChartView>
 
 #include "evaluation/evaluation_fixture.h"
+#include "evaluation/evaluation_texts.h"
 #include "screens/help_state.h"
 #include "screens/help_windows.h"
 
@@ -49,7 +50,7 @@ TEST_F(AcOverlayCoefTest, TypedCoefficientReachesTheOverlayScreen) {
     ASSERT_NE(chart, nullptr);
     type(chart, "TextBox", ".42");
     EXPECT_EQ(chart->textBox()->text(), "0.42") << "two decimals after leaving the box";
-    press(chart, "Command1");
+    press(chart, kv::evaluation::kCoefChartOkControl);
     EXPECT_EQ(WindowRegistry::instance().find("H_ACACOLLC"), nullptr);
     EXPECT_DOUBLE_EQ(kv::store::GetProjectRValue("ACACOLLC"), 0.42);
     EXPECT_EQ(text(caller, "ACACOLLC"), "0.42");
@@ -64,7 +65,7 @@ TEST_F(AcOverlayCoefTest, UnchangedCloseKeepsOnlyAPendingWarning) {
         kv::store::SetProjectRValue("ACACOLLC", 0.4);
         auto* chart = openFromOverlay(pending);
         ASSERT_NE(chart, nullptr);
-        press(chart, "Command1");
+        press(chart, kv::evaluation::kCoefChartOkControl);
         EXPECT_EQ(InputChangedWarning, pending);
         EXPECT_EQ(fieldChanged(), pending ? -1 : 0);
         EXPECT_DOUBLE_EQ(kv::store::GetProjectRValue("ACACOLLC"), 0.4);

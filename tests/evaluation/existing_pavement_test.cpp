@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 
 #include "evaluation/evaluation_fixture.h"
+#include "evaluation/evaluation_texts.h"
 #include "screens/grid.h"
 #include "screens/help_state.h"
 #include "shell/tab_form.h"
@@ -236,7 +237,7 @@ TEST_F(ConditionSurveyTest, MaterialPresetsTheCoefficientAndOkHandsTheTotalBack)
     EXPECT_EQ(text(h, "SNEFFTOT"), "2.60");
     EXPECT_TRUE(EditCell(g, 3, 0, "Flexible Surface"));
     EXPECT_EQ(Cell("ACSURFLC", 3), "0.00");
-    press(h, "Command2");
+    press(h, kv::evaluation::kConditionSurveyOkControl);
     EXPECT_EQ(WindowRegistry::instance().find("SNCHELP"), nullptr);
     EXPECT_NEAR(kv::store::GetProjectRValue("CONDEFFSN"), 2.6, 1e-9);
     EXPECT_EQ(fieldChanged(), -1);
@@ -257,7 +258,7 @@ TEST_F(ConditionSurveyTest, MetricTotalIsHandedBackInEnglishUnits) {
     EXPECT_TRUE(EditCell(g, 1, 2, "1"));
     EXPECT_TRUE(EditCell(g, 1, 3, "0.44"));
     EXPECT_EQ(text(h, "SNEFFTOT"), "44.70");
-    press(h, "Command2");
+    press(h, kv::evaluation::kConditionSurveyOkControl);
     EXPECT_NEAR(kv::store::GetProjectRValue("CONDEFFSN"), 1.76, 1e-9);
     kv::store::MetricFlag = 0;
 }
@@ -311,7 +312,7 @@ TEST_F(ConditionSurveyTest, NothingChangedHandsNothingBack) {
         if (!c.condBefore.isNull()) kv::store::SetProjectRValue("CONDEFFSN", 1.76);
         auto* h = openFromOverlay(c.pending);
         ASSERT_NE(h, nullptr);
-        press(h, "Command2");
+        press(h, kv::evaluation::kConditionSurveyOkControl);
         EXPECT_EQ(storedNumber("CONDEFFSN").isNull(), c.condBefore.isNull()) << c.what;
         EXPECT_EQ(InputChangedWarning, c.pending) << c.what;
         EXPECT_EQ(fieldChanged(), c.pending ? -1 : 0) << c.what;

@@ -211,7 +211,7 @@ TEST_F(CostPagesTest, ThePagesFollowTheProjectWindowsChoice) {
     put("PavDesc", 1, 2, "Concrete");
     auto launch = [&](const char* option) {
         qobject_cast<QAbstractButton*>(tab->controlByName(option))->setChecked(true);
-        qobject_cast<QAbstractButton*>(tab->controlByName("Command2"))->click();
+        qobject_cast<QAbstractButton*>(tab->controlByName(kv::shell::kCostsOkControl))->click();
         QApplication::processEvents();
     };
     launch("oLcA1");

@@ -159,7 +159,8 @@ class ResultsTest : public kvtest::CostPagesTest {
     }
     void graph(kv::screens::Form* tab, const char* option) {
         if (option) qobject_cast<QAbstractButton*>(tab->controlByName(option))->setChecked(true);
-        qobject_cast<QAbstractButton*>(tab->controlByName("Command8"))->click();
+        qobject_cast<QAbstractButton*>(tab->controlByName(kv::shell::kGraphsButtonControl))
+            ->click();
         QApplication::processEvents();
     }
 };

@@ -80,7 +80,7 @@ TEST_F(OverlayWindowTest, AcOnAcSolvesForTheFutureStructuralNumber) {
     // A click into the grey modulus does not make it the variable to solve for.
     click(s, "ACACFUTSN");
     click(s, "EXISTRM");
-    press(s, "Command1");
+    press(s, s->descriptor().solveButton);
     EXPECT_TRUE(takeMessages().empty());
     EXPECT_NEAR(stored("ACACFUTSN"), 5.0, 0.01);
     EXPECT_DOUBLE_EQ(stored("EXISTRM"), 5000.0);
@@ -162,7 +162,7 @@ TEST_F(OverlayWindowTest, FracturedSlabFollowsAChangedExistingSlab) {
                  {"CSPCDC", "1"},
                  {"ACCSOLLC", "0.44"}});
     click(s, "ACCSFUTSN");
-    press(s, "Command1");
+    press(s, s->descriptor().solveButton);
     ASSERT_TRUE(takeMessages().empty());
     ASSERT_TRUE(kv::screens::FormBalancedOvAFP);
     EXPECT_NEAR(stored("ACCSEFFSN"), 2.0, 1e-9);
@@ -179,7 +179,7 @@ TEST_F(OverlayWindowTest, FracturedSlabFollowsAChangedExistingSlab) {
 
     // An activation that finds the slab unchanged changes nothing.
     click(s, "ACCSFUTSN");
-    press(s, "Command1");
+    press(s, s->descriptor().solveButton);
     ASSERT_TRUE(kv::screens::FormBalancedOvAFP);
     activate(other);
     activate(s);
@@ -220,7 +220,7 @@ TEST_F(OverlayWindowTest, WhitetoppingSolvesForEachVariable) {
         SCOPED_TRACE(v.variable);
         if (std::string(v.variable) == "OLFUTPT") continue;  // Pt is not solved for
         click(s, v.variable);
-        press(s, "Command1");
+        press(s, s->descriptor().solveButton);
         EXPECT_TRUE(takeMessages().empty());
         EXPECT_TRUE(kv::screens::FormBalancedOvWT);
         EXPECT_NEAR(stored(v.variable), v.value, v.tolerance);
@@ -244,7 +244,7 @@ TEST_F(OverlayWindowTest, WhitetoppingFirstSolveIsForTheThickness) {
                               {"OLFUTPT", "2.5"}})
         storeValue(name, text);
     OverlayScreen* s = open("OvWT");
-    press(s, "Command1");
+    press(s, s->descriptor().solveButton);
     EXPECT_TRUE(takeMessages().empty());
     EXPECT_NEAR(stored("WTDEPTH"), 9.0, 0.02);
     EXPECT_TRUE(s->statusCaption().startsWith("Whitetopping Thickness\r\n"));
@@ -298,7 +298,7 @@ TEST_F(OverlayWindowTest, ServiceabilityRefusalKeepsTheThicknessCurrent) {
     OverlayScreen* s = open("OvAA");
     enterAll(s, {{"ACACFUTSN", "5.2"}, {"NDTEFFSN", "3.1"}, {"ACACOLLC", "0.44"}});
     kv::store::SetProjectRValue("ACACTHICK", 0);
-    press(s, "Command1");
+    press(s, s->descriptor().solveButton);
     EXPECT_EQ(takeMessages(), std::vector<std::string>{kServiceability});
     EXPECT_NEAR(stored("ACACTHICK"), 2.1 / 0.44, 1e-9);
     EXPECT_EQ(s->box("ACACTHICK")->text(), QString("4.77"));
@@ -335,7 +335,7 @@ TEST_F(OverlayWindowTest, CarriedWarningStaysWithItsScreen) {
     OverlayScreen* acOnAc = open("OvAA");
     enterAll(acOnAc, {{"ACACREL", "95"}});
     ASSERT_TRUE(acOnAc->statusShowsWarning());
-    press(acOnAc, "Command2");
+    press(acOnAc, acOnAc->descriptor().crossButton);
     EXPECT_TRUE(kv::screens::InputChangedWarning);
 
     activate(whitetopping);

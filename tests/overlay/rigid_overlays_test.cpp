@@ -85,7 +85,7 @@ TEST_F(OverlayWindowTest, AcOnAcPccSolvesForTheFutureThickness) {
     click(s, "ACACPCFUTD");
     // A click into a grey box of the existing slab leaves the variable to solve for alone.
     click(s, "EXISTK");
-    press(s, "Command1");
+    press(s, s->descriptor().solveButton);
     EXPECT_TRUE(takeMessages().empty());
     EXPECT_NEAR(stored("ACACPCFUTD"), 11.5, 0.02);
     EXPECT_DOUBLE_EQ(stored("EXISTK"), 200.0);
@@ -194,7 +194,7 @@ TEST_F(OverlayWindowTest, BondedOverlaySolvesForTheFutureThickness) {
                  {"BOLFDUR", "1"},
                  {"BOLFFAT", "1"}});
     click(s, "BOLFUTDEPTH");
-    press(s, "Command1");
+    press(s, s->descriptor().solveButton);
     EXPECT_TRUE(takeMessages().empty());
     EXPECT_NEAR(stored("BOLFUTDEPTH"), 10.0, 0.02);
     EXPECT_NEAR(stored("BOLDEPTH"), stored("BOLFUTDEPTH") - 7.2, 1e-9);
@@ -203,7 +203,7 @@ TEST_F(OverlayWindowTest, BondedOverlaySolvesForTheFutureThickness) {
 
     // The overlay thickness box can take the cursor, but it is no variable of the equation.
     click(s, "BOLDEPTH");
-    press(s, "Command1");
+    press(s, s->descriptor().solveButton);
     EXPECT_EQ(takeMessages(),
               std::vector<std::string>{"Cannot solve for: Bonded Overlay Thickness"});
     screenshot(s, "OvBP_solved.png");

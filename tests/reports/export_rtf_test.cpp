@@ -258,7 +258,7 @@ TEST_F(Export, EveryReportOfTheTableHasItsFile) {
 // The export neither takes over the preview windows' count nor starts inside another command.
 TEST_F(Export, TheExportKeepsItsOwnCountAndDoesNotStartTwice) {
     tick({"rbTRopTrAx", "rbTRopTrVe", "rbTRopTrTr"});
-    press("Command10");
+    press(kv::shell::kReportButtonControl);
     ASSERT_EQ(rp::ReportWindowCount, 3);
     struct Reentering : kv::sys::ScriptedDialogs {
         std::optional<std::string> InputBox(const std::string& prompt, const std::string& title,

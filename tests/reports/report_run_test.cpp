@@ -135,7 +135,7 @@ TEST_F(ReportRun, NoCostReportsWhenTheLifeCycleTotalsFail) {
     kv::shell::PrintCurrent();
     EXPECT_EQ(rp::ReportWindowCount, 0);
     tick({"rbCost"});
-    press("Command10");
+    press(kv::shell::kReportButtonControl);
     EXPECT_EQ(rp::ReportWindowCount, 0);
     EXPECT_EQ(dialogs_.Messages(), std::vector<std::string>{"No reports selected"});
 }
@@ -155,7 +155,7 @@ TEST_F(ReportRun, PrintWithoutTheReportDatabaseSaysSoAndCreatesTheFolders) {
 // --- the Reports tab ---
 
 TEST_F(ReportRun, NothingTickedSaysNoReportsSelected) {
-    press("Command10");
+    press(kv::shell::kReportButtonControl);
     EXPECT_EQ(dialogs_.Messages(), std::vector<std::string>{"No reports selected"});
     EXPECT_EQ(dialogs_.LastMessage()->title, "Reports");
     EXPECT_EQ(kv::screens::WindowRegistry::instance().find("PleaseWait"), nullptr);
@@ -167,7 +167,7 @@ TEST_F(ReportRun, EveryReportOfTheTabInTableOrder) {
          {"rbNDopR", "rbNDopF", "rbOVopBP", "rbOVopUP", "rbOVopWT", "rbOVopAFP", "rbOVopAA",
           "rbOVopAP", "rbOVopAAP", "rbTRopTrAx", "rbTRopTrVe", "rbTRopTrTr", "rbCost"})
         tab->button(name)->setChecked(true);
-    press("Command10");
+    press(kv::shell::kReportButtonControl);
     EXPECT_TRUE(dialogs_.calls.empty()) << dialogs_.Messages().front();
     EXPECT_EQ(codes(),
               (std::vector<std::string>{"DeR", "DeF", "OvBP", "OvUP_Part", "OvWT", "OvAFP", "OvAA",
@@ -188,7 +188,7 @@ TEST_F(ReportRun, EveryReportOfTheTabInTableOrder) {
 TEST_F(ReportRun, UnbondedOverlayWithSupportDataUsesTheFullReport) {
     kvtest::PutValue("K", Null, Null, "150");
     tick({"rbOVopUP"});
-    press("Command10");
+    press(kv::shell::kReportButtonControl);
     EXPECT_EQ(codes(), std::vector<std::string>{"OvUP"});
     EXPECT_EQ(captions(), std::vector<std::string>{"Unbonded Pavement  Report 1 out of 1."});
 }
@@ -197,7 +197,7 @@ TEST_F(ReportRun, UnbalancedReportsOfTheTabAreListed) {
     kv::screens::FormBalancedOvAA = false;
     kv::screens::FormBalancedOvAP = false;
     tick({"rbOVopAA", "rbOVopAP", "rbOVopBP"});
-    press("Command10");
+    press(kv::shell::kReportButtonControl);
     EXPECT_EQ(dialogs_.Messages(),
               std::vector<std::string>{
                   "The following report(s) could not be printed, because not all input forms "
@@ -209,7 +209,7 @@ TEST_F(ReportRun, UnbalancedReportsOfTheTabAreListed) {
 TEST_F(ReportRun, ReportsUnavailableMakesNothing) {
     kv::store::ReportsUnavailable = true;
     tick({"rbTRopTrTr"});
-    press("Command10");
+    press(kv::shell::kReportButtonControl);
     EXPECT_EQ(dialogs_.LastMessage()->title, "Problem");
     EXPECT_EQ(rp::ReportWindowCount, 0);
 }
@@ -218,7 +218,7 @@ TEST_F(ReportRun, ReportsUnavailableMakesNothing) {
 
 TEST_F(ReportRun, OneReportHasNoNextAndNoPrevious) {
     tick({"rbTRopTrTr"});
-    press("Command10");
+    press(kv::shell::kReportButtonControl);
     ASSERT_EQ(windows().size(), 1u);
     press(windows()[0], "NextRep");
     press(windows()[0], "PreviousRep");
@@ -231,7 +231,7 @@ TEST_F(ReportRun, OneReportHasNoNextAndNoPrevious) {
 // only with the last preview window gone.
 TEST_F(ReportRun, ClosedWindowsAreSkippedAndTheMenusReturnWithTheLastOne) {
     tick({"rbTRopTrAx", "rbTRopTrVe", "rbTRopTrTr"});
-    press("Command10");
+    press(kv::shell::kReportButtonControl);
     ASSERT_EQ(windows().size(), 3u);
     QPointer<rp::ReportsPreview> first = windows()[0];
     QPointer<rp::ReportsPreview> third = windows()[2];
@@ -259,7 +259,7 @@ TEST_F(ReportRun, ClosedWindowsAreSkippedAndTheMenusReturnWithTheLastOne) {
 TEST_F(ReportRun, PrintReportSendsTheReportToThePrinter) {
     kvtest::PutValue("DEPTH", Null, Null, "10.5");
     tick({"rbNDopR"});
-    press("Command10");
+    press(kv::shell::kReportButtonControl);
     ASSERT_EQ(windows().size(), 1u);
     press(windows()[0], "PrintRep");
     EXPECT_EQ(printer_.printed, 1);
@@ -269,7 +269,7 @@ TEST_F(ReportRun, PrintReportSendsTheReportToThePrinter) {
 
 TEST_F(ReportRun, WindowsArrangeThemselvesOnlyOnceBuilt) {
     tick({"rbTRopTrTr"});
-    press("Command10");
+    press(kv::shell::kReportButtonControl);
     rp::ReportsPreview* w = windows()[0];
     frame(w)->showNormal();
     frame(w)->resize(600, 500);

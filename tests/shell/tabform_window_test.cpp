@@ -147,11 +147,11 @@ TEST_F(TabFormWindowTest, LaunchButtonsOpenTheFirstChosenOption) {
         const char* window;
     };
     const std::vector<Case> cases = {
-        {"PavementTrafficFactors", "Command1", "TrFa"},
-        {"oDeF", "Command4", "DeF"},
-        {"oExR", "Command7", "ExR"},
-        {"RPNDTCalc", "Command7", "ReDfR"},
-        {"oLcS", "Command2", "LcS"},
+        {"PavementTrafficFactors", kv::shell::kTrafficOkControl, "TrFa"},
+        {"oDeF", kv::shell::kDesignOkControl, "DeF"},
+        {"oExR", kv::shell::kOverlaysOkControl, "ExR"},
+        {"RPNDTCalc", kv::shell::kOverlaysOkControl, "ReDfR"},
+        {"oLcS", kv::shell::kCostsOkControl, "LcS"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.option);
@@ -163,7 +163,7 @@ TEST_F(TabFormWindowTest, LaunchButtonsOpenTheFirstChosenOption) {
     // A disabled option that is chosen still opens its screen.
     form->button("oOvBP")->setEnabled(false);
     form->button("oOvBP")->setChecked(true);
-    pushButton("Command7")->click();
+    pushButton(kv::shell::kOverlaysOkControl)->click();
     EXPECT_NE(open("OvBP"), nullptr);
 }
 
@@ -173,7 +173,7 @@ TEST_F(TabFormWindowTest, CostWizardGetsItsAlternativeAfterItIsShown) {
         WindowRegistry::instance().close("LcA1");
         form->button(option)->setEnabled(true);
         form->button(option)->setChecked(true);
-        pushButton("Command2")->click();
+        pushButton(kv::shell::kCostsOkControl)->click();
         FakeLaunched* page = open("LcA1");
         ASSERT_NE(page, nullptr);
         EXPECT_EQ(page->dim2AtActivate, "");
@@ -182,7 +182,7 @@ TEST_F(TabFormWindowTest, CostWizardGetsItsAlternativeAfterItIsShown) {
 }
 
 TEST_F(TabFormWindowTest, GraphsButton) {
-    pushButton("Command8")->click();
+    pushButton(kv::shell::kGraphsButtonControl)->click();
     ASSERT_EQ(dialogs.calls.size(), 1u);
     EXPECT_EQ(dialogs.calls[0].text, "Please select the graph.");
     EXPECT_EQ(dialogs.calls[0].title, "Graphs");
@@ -190,7 +190,7 @@ TEST_F(TabFormWindowTest, GraphsButton) {
     EXPECT_EQ(open("CostChart"), nullptr);
 
     form->button("PW")->setChecked(true);
-    pushButton("Command8")->click();
+    pushButton(kv::shell::kGraphsButtonControl)->click();
     FakeLaunched* chart = open("CostChart");
     ASSERT_NE(chart, nullptr);
     EXPECT_EQ(chart->text("Title"), "Present Worth");
@@ -199,7 +199,7 @@ TEST_F(TabFormWindowTest, GraphsButton) {
 
     WindowRegistry::instance().close("CostChart");
     form->button("ExpenditureHistogram")->setChecked(true);
-    pushButton("Command8")->click();
+    pushButton(kv::shell::kGraphsButtonControl)->click();
     EXPECT_NE(open("Histogr"), nullptr);
     EXPECT_EQ(open("CostChart"), nullptr);
     EXPECT_EQ(dialogs.calls.size(), 1u);

@@ -5,6 +5,7 @@
 #include <QRadioButton>
 
 #include "shell/tab_form.h"
+#include "traffic/traffic_texts.h"
 #include "traffic_fixture.h"
 
 namespace {
@@ -227,7 +228,7 @@ TEST_F(PavementInputsTest, DistributionHelpFollowsTheStoredTrafficType) {
         auto* h = open("H_TrDLD");
         EXPECT_EQ(box(h, "TRLANDIS")->isEnabled(), c.lane);
         EXPECT_EQ(box(h, "TRDIRDIS")->isEnabled(), c.direction);
-        click(h, "Command1");
+        click(h, kv::traffic::kOkButtonControl);
         EXPECT_EQ(find("H_TrDLD"), nullptr);
         EXPECT_EQ(stored("FieldChanged"), 0) << "nothing changed";
     }
@@ -245,7 +246,7 @@ TEST_F(PavementInputsTest, DistributionHelpStoresItsValuesAndReportsTheChange) {
     ASSERT_NE(h, nullptr);
     EXPECT_EQ(box(h, "TRLANDIS")->text(), "90");
     type(h, "TRLANDIS", "80");
-    click(h, "Command1");
+    click(h, kv::traffic::kOkButtonControl);
     EXPECT_EQ(stored("TRLANDIS"), 80);
     EXPECT_EQ(stored("FieldChanged"), -1);
     EXPECT_EQ(kv::screens::CurrentForm.data(), f);
@@ -253,7 +254,7 @@ TEST_F(PavementInputsTest, DistributionHelpStoresItsValuesAndReportsTheChange) {
     // Typed over with the same text: no change.
     h = open("H_TrDLD");
     type(h, "TRLANDIS", "80");
-    click(h, "Command1");
+    click(h, kv::traffic::kOkButtonControl);
     EXPECT_EQ(stored("FieldChanged"), 0);
 }
 

@@ -2,6 +2,7 @@
 #include <QRadioButton>
 
 #include "calc/dispatch.h"
+#include "traffic/traffic_texts.h"
 #include "traffic_fixture.h"
 
 namespace {
@@ -175,7 +176,7 @@ TEST_F(TrafficFactorTest, AFactorChangedInItsHelpReachesTheTotals) {
     auto* h = find("H_TrFa");
     ASSERT_NE(h, nullptr);
     type(h, "TrInFESAL", "1.0");
-    click(h, "Command1");
+    click(h, kv::traffic::kOkButtonControl);
     EXPECT_EQ(stored("TrInFESAL"), 1.0);
     kv::screens::WindowRegistry::instance().activate(f);
     QApplication::processEvents();
@@ -202,7 +203,7 @@ TEST_F(TrafficFactorTest, HelpsReportWhetherAValueChanged) {
             type(h, c.field, c.typed);
             key(Qt::Key_Tab);
         }
-        click(h, "Command1");
+        click(h, kv::traffic::kOkButtonControl);
         EXPECT_EQ(stored("FieldChanged"), c.fieldChanged);
     }
 }
