@@ -769,6 +769,8 @@ TransactionScope::TransactionScope(Database* database, FailedCommit onFailedComm
         database->BeginTrans();
         database_ = database;
     } catch (...) {
+        // The statements still run, each on its own.
+        vb::ReportSkippedFailure(kBeginScopeStep, std::current_exception());
         database_ = nullptr;
     }
 }
@@ -778,13 +780,18 @@ TransactionScope::~TransactionScope() {
     try {
         if (database_->IsOpen()) database_->CommitTrans();
     } catch (const std::exception& e) {
+        const std::exception_ptr failure = std::current_exception();
         // Otherwise the transaction would stay open and take every later statement with it.
         try {
             database_->Rollback();
         } catch (...) {
             vb::ReportSkippedFailure("roll back a failed commit", std::current_exception());
         }
-        if (onFailedCommit_) onFailedCommit_(e);
+        if (onFailedCommit_) {
+            onFailedCommit_(e);
+        } else {
+            vb::ReportSkippedFailure(kCommitScopeStep, failure);
+        }
     }
 }
 

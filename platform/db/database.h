@@ -195,11 +195,16 @@ class Statement {
     mutable std::vector<signed char> booleanColumns_;
 };
 
+// Labels of the scope's skipped failures: a transaction that could not begin or commit.
+inline constexpr const char* kBeginScopeStep = "transaction scope: begin";
+inline constexpr const char* kCommitScopeStep = "transaction scope: commit";
+
 // Groups the statements run during a scope into one transaction (a nested scope becomes a
 // savepoint) and commits them when the scope ends, however it ends: a routine that reads many
 // values and writes a few runs as one unit instead of one transaction per statement. Without a
 // database it does nothing. A commit that fails (disk full, read-only file) rolls the scope's
-// statements back and is passed to onFailedCommit, because a scope cannot throw as it ends.
+// statements back and is passed to onFailedCommit, because a scope cannot throw as it ends;
+// without onFailedCommit it goes to the skipped-failure sink, as does a begin that fails.
 class TransactionScope {
   public:
     using FailedCommit = std::function<void(const std::exception&)>;

@@ -6,6 +6,7 @@
 #include "platform/db/sql_dialect.h"
 #include "support/disk_faults.h"
 #include "support/error_number.h"
+#include "support/skipped_failures.h"
 
 using kv::db::Database;
 using kv::db::RecordsetType;
@@ -237,6 +238,30 @@ TEST(TransactionScopeOnAFullDisk, AFailedCommitIsPassedOnAndEndsTheTransaction) 
     db->Close();
     db = Database::Open(dir.file("work.kvl"));
     EXPECT_EQ(db->Scalar(count).integer(), 0);
+}
+
+// The same commit with nobody to pass it to: rolled back all the same, and the failure reaches
+// the skipped-failure sink instead of passing unseen.
+TEST(TransactionScopeOnAFullDisk, AFailedCommitWithoutAHandlerReachesTheSink) {
+    kvtest::DiskFaults faults;
+    kvtest::TempDir dir;
+    std::shared_ptr<Database> db = kvtest::MakeProjectDb(dir.file("work.kvl"));
+    db->Close();
+    Database::Options options;
+    options.scratch = true;
+    options.exclusive = true;
+    db = Database::Open(dir.file("work.kvl"), options);
+    const kv::test::ExpectSkippedFailure failedCommit(kv::db::kCommitScopeStep);
+    faults.FillDisk("work.kvl");
+    {
+        kv::db::TransactionScope scope(db.get());
+        db->Execute("DELETE FROM Project WHERE Name = 'SN'");
+    }
+    EXPECT_GT(faults.refusedWrites, 0);
+    EXPECT_EQ(failedCommit.seen(), 1);
+    EXPECT_FALSE(db->InTransaction());
+    faults.FreeDisk();
+    EXPECT_EQ(db->Scalar("SELECT Count(*) FROM Project WHERE Name = 'SN'").integer(), 1);
 }
 
 TEST_F(SqlTest, JoinedQueryIsReadableButNotWritable) {
