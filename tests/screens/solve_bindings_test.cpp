@@ -4,25 +4,32 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "platform/db/database.h"
 #include "screens/engine_state.h"
 
 namespace kv::screens {
 namespace {
+
+// A binding's variable names in solver-index order.
+std::vector<std::string> NamesOf(const EquationBinding& b) {
+    if (const auto* f = std::get_if<calc::FlexibleNames>(&b.names))
+        return {f->sn, f->w18, f->r, f->s0, f->mr, f->po, f->pt};
+    const auto& r = std::get<calc::RigidNames>(b.names);
+    return {r.d, r.w18, r.r, r.s0, r.sc, r.ec, r.j, r.k, r.cd, r.po, r.pt};
+}
 
 // The name of the variable the binding solves for at the screen's index.
 std::string SolvedName(const QString& screen, int index) {
     const EquationBinding* b = EquationBindingForIndex(screen, index);
     if (!b) return "-";
     const int own = index - (b->firstIndex - 1);
-    if (const auto* f = std::get_if<calc::FlexibleNames>(&b->names)) {
-        const char* const names[] = {f->sn, f->w18, f->r, f->s0, f->mr, f->po, f->pt};
-        return own >= 1 && own <= 7 ? names[own - 1] : "none";
-    }
-    const auto& r = std::get<calc::RigidNames>(b->names);
-    const char* const names[] = {r.d, r.w18, r.r, r.s0, r.sc, r.ec, r.j, r.k, r.cd, r.po, r.pt};
-    return own >= 1 && own <= 11 ? names[own - 1] : "none";
+    const std::vector<std::string> names = NamesOf(*b);
+    return own >= 1 && own <= static_cast<int>(names.size()) ? names[own - 1] : "none";
 }
 
 TEST(SolveBindings, AScreensSolveIndexReachesItsEquationsVariable) {
@@ -68,6 +75,39 @@ TEST(SolveBindings, EachNamedBalancedFlagIsItsRowsState) {
     *cases[3].flag = false;
     ResetEngineState();
     for (const EquationBinding& b : EquationBindings()) EXPECT_TRUE(b.balanced) << b.screen;
+}
+
+// The table and the program database's Field rows agree: every field a screen solves for
+// (SolveFor set) is the binding's variable at that solve index (Seq) on that status label, and
+// every variable of a binding is such a field. A new row with a misspelt name fails here.
+TEST(SolveBindings, EveryRowAgreesWithTheScreensSolvableFields) {
+    auto program = db::Database::Open(std::string(KV_TEST_PROGRAM_DIR) + "/DataBase/brax.tpl",
+                                      {.readOnly = true});
+    using Key = std::pair<std::string, int>;            // screen, solve index
+    std::map<Key, std::pair<std::string, int>> fields;  // -> variable, label
+    auto rs = program->OpenRecordset(
+        "SELECT Screen, Name, Seq, SolveFor FROM Field WHERE SolveFor IS NOT NULL",
+        db::RecordsetType::Snapshot);
+    for (; !rs->Eof(); rs->MoveNext()) {
+        fields[{rs->Field("Screen").toString(), static_cast<int>(rs->Field("Seq").toDouble())}] = {
+            rs->Field("Name").toString(), static_cast<int>(rs->Field("SolveFor").toDouble())};
+    }
+    ASSERT_FALSE(fields.empty());
+    std::map<Key, std::pair<std::string, int>> bound;
+    for (const EquationBinding& b : EquationBindings()) {
+        const std::vector<std::string> names = NamesOf(b);
+        for (int own = 1; own <= static_cast<int>(names.size()); ++own)
+            bound[{b.screen, b.firstIndex + own - 1}] = {names[own - 1], b.label};
+    }
+    for (const auto& [key, field] : fields) {
+        SCOPED_TRACE(key.first + " " + std::to_string(key.second));
+        const auto it = bound.find(key);
+        ASSERT_NE(it, bound.end()) << field.first << " has no binding";
+        EXPECT_EQ(it->second, field);
+    }
+    for (const auto& [key, variable] : bound)
+        EXPECT_TRUE(fields.contains(key))
+            << key.first << " " << key.second << " " << variable.first;
 }
 
 }  // namespace
