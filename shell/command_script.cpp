@@ -47,6 +47,10 @@ void RunNext(QPointer<Mdi> mdi, std::shared_ptr<Script> script) {
             if (auto a = AnswerNamed(rest)) script->dialogs.answers.push_back(*a);
             continue;
         }
+        if (word == "close") {
+            mdi->close();
+            break;
+        }
         if (QAction* action = mdi->action(word)) action->trigger();
         break;
     }

@@ -4,6 +4,7 @@
 // KARVEL_COMMANDS; without it nothing happens.
 //
 //   MenuFileSaveAs        a line naming a menu command triggers it
+//   close                 closes the main window, as its close button does
 //   file <path>           answers the next open or save dialog with the path
 //   answer <yes|no|ok|cancel>
 //                         answers the next message box

@@ -67,17 +67,10 @@ bool LockIsFree(const fs::path& lock) {
     return free;
 }
 
-TEST(KarvelProcess, NewProjectSavedAndFileExitEndsCleanly) {
-    kvtest::TempDir dir;
-    MakeProgramFolder(dir.path());
-    const fs::path saved = dir.path() / "Projects" / "trial.kvl";
-    const ProcessRun run = RunKarvel(dir.path(),
-                                     "NewProj\n"
-                                     "file " +
-                                         saved.string() +
-                                         "\n"
-                                         "MenuFileSaveAs\n"
-                                         "MenuFileExit\n");
+// The run ended with status 0, left a project at saved and released the work-file lock it
+// took in its own folder.
+void ExpectSavedAndEndedCleanly(const ProcessRun& run, const fs::path& folder,
+                                const fs::path& saved) {
     EXPECT_EQ(run.status, QProcess::NormalExit) << run.output;
     EXPECT_EQ(run.exitCode, 0) << run.output;
 
@@ -90,9 +83,33 @@ TEST(KarvelProcess, NewProjectSavedAndFileExitEndsCleanly) {
     project->Close();
 
     // The run took the work-file lock in its own folder, and nothing holds it any more.
-    const fs::path lock = dir.path() / "kvlwork.tmp.lock";
+    const fs::path lock = folder / "kvlwork.tmp.lock";
     EXPECT_TRUE(fs::exists(lock));
     EXPECT_TRUE(LockIsFree(lock));
+}
+
+TEST(KarvelProcess, NewProjectSavedAndFileExitEndsCleanly) {
+    kvtest::TempDir dir;
+    MakeProgramFolder(dir.path());
+    const fs::path saved = dir.path() / "Projects" / "trial.kvl";
+    const ProcessRun run = RunKarvel(dir.path(),
+                                     "NewProj\n"
+                                     "file " +
+                                         saved.string() +
+                                         "\n"
+                                         "MenuFileSaveAs\n"
+                                         "MenuFileExit\n");
+    ExpectSavedAndEndedCleanly(run, dir.path(), saved);
+}
+
+// Closing the main window ends the program the same way as File > Exit.
+TEST(KarvelProcess, ClosingTheMainWindowEndsCleanly) {
+    kvtest::TempDir dir;
+    MakeProgramFolder(dir.path());
+    const fs::path saved = dir.path() / "Projects" / "closed.kvl";
+    const ProcessRun run =
+        RunKarvel(dir.path(), "NewProj\nfile " + saved.string() + "\nMenuFileSaveAs\nclose\n");
+    ExpectSavedAndEndedCleanly(run, dir.path(), saved);
 }
 
 // The argument reaches the program byte for byte: a project whose name has a double quote, a
