@@ -69,6 +69,26 @@ def rigid_curve(zr, s0, sc, ec, j, k, cd, po, pt):
     return log_w
 
 
+def flexible_equation(zr, s0, mr, po, pt):
+    """log W18 as the equation is written, every term computed at every step."""
+    def log_w(sn):
+        e = 1.0 / (0.40 + 1094.0 / math.pow(sn + 1.0, 5.19))
+        return (zr * s0 + 9.36 * log10(sn + 1.0) + -8.27 + e * log10((po - pt) / 2.7) +
+                2.32 * log10(mr))
+    return log_w
+
+
+def rigid_equation(zr, s0, sc, ec, j, k, cd, po, pt):
+    """log W18 as the equation is written, every term computed at every step."""
+    def log_w(d):
+        q = log10(sc * cd * (math.pow(d, 0.75) - 1.132) /
+                  (215.63 * j * (math.pow(d, 0.75) - 18.42 / math.pow(ec / k, 0.25))))
+        g = 1.0 / (1.0 + 16240000.0 / math.pow(d + 1.0, 8.46))
+        return (zr * s0 + 7.35 * log10(d + 1.0) + -0.06 + g * log10((po - pt) / 3.0) +
+                (4.22 - 0.32 * pt) * q)
+    return log_w
+
+
 def bisect(w, lo, hi, t, halve_low):
     """The bisection: None when it cannot meet the target (refused or out of time)."""
     def meets(wx):
@@ -107,16 +127,16 @@ def bisect(w, lo, hi, t, halve_low):
             return None
 
 
-def solve_sn(w18, r, s0, mr, po, pt):
-    log_w = flexible_curve(reliability_zr(r), s0, mr, po, pt)
+def solve_sn(w18, r, s0, mr, po, pt, curve=flexible_curve):
+    log_w = curve(reliability_zr(r), s0, mr, po, pt)
     return bisect(lambda sn: round_w18(10.0 ** log_w(sn)), 0.01, 30.0, w18, True)
 
 
-def solve_d(w18, r, s0, sc, ec, j, k, cd, po, pt):
+def solve_d(w18, r, s0, sc, ec, j, k, cd, po, pt, curve=rigid_curve):
     lo = 48.65 * math.pow(k, 0.415) / math.pow(ec, 0.341)
     if math.pow(lo, 0.75) <= 1.132:
         lo = 1.18
-    log_w = rigid_curve(reliability_zr(r), s0, sc, ec, j, k, cd, po, pt)
+    log_w = curve(reliability_zr(r), s0, sc, ec, j, k, cd, po, pt)
     return bisect(lambda d: round_w18(10.0 ** log_w(d)), lo, 20.0, w18, False)
 
 
@@ -148,15 +168,21 @@ def cpp_microseconds(bench):
 
 
 def main():
-    rows = [("BM_FlexibleSN", solve_sn, FLEX), ("BM_RigidD", solve_d, RIGID)]
+    # Each bisection in two Python forms: the terms of the other inputs computed once, as the
+    # C++ solvers do, and the equation as written, computed whole at every step.
+    rows = [("BM_FlexibleSN", "terms once", solve_sn, FLEX + (flexible_curve,)),
+            ("BM_FlexibleSN", "as written", solve_sn, FLEX + (flexible_equation,)),
+            ("BM_RigidD", "terms once", solve_d, RIGID + (rigid_curve,)),
+            ("BM_RigidD", "as written", solve_d, RIGID + (rigid_equation,))]
     cpp = cpp_microseconds(sys.argv[1]) if len(sys.argv) > 1 else {}
-    print("%-16s %12s %12s %8s  %s" % ("bisection", "C++ us", "Python us", "ratio", "result"))
-    for name, solve, args in rows:
+    print("%-14s %-11s %9s %10s %7s  %s" % ("bisection", "Python", "C++ us", "Python us", "ratio",
+                                            "result"))
+    for name, form, solve, args in rows:
         py = python_microseconds(solve, args)
         c = cpp.get(name)
-        ratio = "%8.1f" % (py / c) if c else "%8s" % "-"
-        shown = "%12.3f" % c if c else "%12s" % "-"
-        print("%-16s %s %12.3f %s  %r" % (name, shown, py, ratio, solve(*args)))
+        ratio = "%7.1f" % (py / c) if c else "%7s" % "-"
+        shown = "%9.3f" % c if c else "%9s" % "-"
+        print("%-14s %-11s %s %10.3f %s  %r" % (name, form, shown, py, ratio, solve(*args)))
 
 
 if __name__ == "__main__":
