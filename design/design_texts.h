@@ -17,7 +17,7 @@ inline constexpr const char* kKValueHelpName = "H_K";
 inline constexpr const char* kResilientModulusHelpName = "H_SRM";
 inline constexpr const char* kStructuralNumberHelpName = "H_SN";
 
-// Control names of the buttons, by role (the names are the reproduced program's own).
+// Control names of the buttons, by role (the names the program has always used).
 inline constexpr const char* kSolveButtonControl = "Command1";  // DeS: the rigid side
 inline constexpr const char* kCrossSectionButtonControl = "Command2";
 inline constexpr const char* kLayerButtonControl = "Command4";          // DeF

@@ -3,7 +3,7 @@
 
 namespace kv::evaluation {
 
-// Control names of the OK buttons, by role (the reproduced program's own names).
+// Control names of the OK buttons, by role (the names the program has always used).
 inline constexpr const char* kConditionSurveyOkControl = "Command2";
 inline constexpr const char* kCoefChartOkControl = "Command1";
 

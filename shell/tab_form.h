@@ -25,7 +25,7 @@ class QTabWidget;
 
 namespace kv::shell {
 
-// Control names of the project window's buttons, by role (the reproduced program's own names).
+// Control names of the project window's buttons, by role (the names the program has always used).
 inline constexpr const char* kTrafficOkControl = "Command1";
 inline constexpr const char* kDesignOkControl = "Command4";
 inline constexpr const char* kOverlaysOkControl = "Command7";

@@ -13,7 +13,7 @@ inline constexpr const char* kAxleDataName = "TrAx";
 inline constexpr const char* kVehicleDataName = "TrVe";
 inline constexpr const char* kProjectWindowName = "TabForm";
 
-// Control name of the windows' OK button (the reproduced program's own name).
+// Control name of the windows' OK button (the name the program has always used).
 inline constexpr const char* kOkButtonControl = "Command1";
 
 // Window captions.
