@@ -4,10 +4,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QPushButton>
-#include <algorithm>
 
 #include "platform/sys/dialogs.h"
 #include "platform/vb/convert.h"
@@ -53,16 +50,7 @@ void TrafficScreen::sizeWindow() {
         setMinimumSize(l->totalMinimumSize().expandedTo(twips));
     }
     if (widthTwips_ > 0) setSizeTwips(widthTwips_, heightTwips_);
-    QMdiSubWindow* frame = subWindow();
-    if (!frame) return;
-    const QSize need = frame->size().expandedTo(frame->minimumSizeHint());
-    if (need == frame->size()) return;
-    frame->resize(need);
-    if (QMdiArea* area = frame->mdiArea()) {
-        const QSize host = area->viewport()->size();
-        frame->move(std::max(0, (host.width() - need.width()) / 2),
-                    std::max(0, (host.height() - need.height()) / 2));
-    }
+    fitFrameToContents();
 }
 
 QLineEdit* TrafficScreen::addInputRow(QGridLayout* rows, const QString& variable,
