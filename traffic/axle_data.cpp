@@ -21,7 +21,6 @@
 #include "screens/value_lists.h"
 #include "store/globals.h"
 #include "store/project_store.h"
-#include "traffic/traffic_rules.h"
 #include "traffic/traffic_texts.h"
 
 namespace kv::traffic {
@@ -211,12 +210,6 @@ void AxleDataScreen::layOutColumns() {
     totalsIndent_->changeSize(std::max(0, left + 3 * columnWidth - totalsCaption_->width()), 0,
                               QSizePolicy::Fixed, QSizePolicy::Minimum);
     if (QLayout* l = layout()) l->invalidate();
-}
-
-void AxleDataScreen::showPeriod() {
-    QLineEdit* period = box("TrPer");
-    const QString word = QString::fromStdString(PeriodWordOrYear(store::GetProjectRValue("TrPer")));
-    if (period && period->text() != word) period->setText(word);
 }
 
 void AxleDataScreen::controlChanged(QWidget* control) {

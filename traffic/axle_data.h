@@ -33,7 +33,6 @@ class AxleDataScreen : public EsalScreen {
 
   private:
     void bindGrid();
-    void showPeriod();
     // The totals from the rows' ESAL, stored and shown.
     void writeGridTotals();
 

@@ -1,10 +1,13 @@
 #include "traffic/esal_screen.h"
 
+#include <QLineEdit>
+
 #include "platform/vb/skip_failure.h"
 #include "screens/field_protocol.h"
 #include "screens/unit_switch.h"
 #include "store/globals.h"
 #include "store/project_store.h"
+#include "traffic/traffic_rules.h"
 
 namespace kv::traffic {
 
@@ -69,6 +72,12 @@ void EsalScreen::controlLostFocus(QWidget* control) {
 void EsalScreen::okClicked() {
     writeTotals();
     screens::UnloadForm(*this);
+}
+
+void EsalScreen::showPeriod() {
+    QLineEdit* period = box("TrPer");
+    const QString word = QString::fromStdString(PeriodWordOrYear(store::GetProjectRValue("TrPer")));
+    if (period && period->text() != word) period->setText(word);
 }
 
 void RegisterEsalUnitRedisplay(const char* windowName) {

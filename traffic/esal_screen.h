@@ -38,6 +38,8 @@ class EsalScreen : public TrafficScreen {
     }
     // OK: stores the totals (as writeTotals), then closes the screen.
     void okClicked();
+    // Shows the word (or year) of the stored TrPer code in the TrPer box; no box, nothing.
+    void showPeriod();
     // A scalar value of the store that holds a number / a number other than 0.
     static bool holdsNumber(const char* name);
     static bool holdsNonZero(const char* name);

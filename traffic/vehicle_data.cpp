@@ -206,12 +206,6 @@ void VehicleDataScreen::formActivate() {
     focusOwnField();
 }
 
-void VehicleDataScreen::showPeriod() {
-    QLineEdit* period = box("TrPer");
-    const QString word = QString::fromStdString(PeriodWordOrYear(store::GetProjectRValue("TrPer")));
-    if (period && period->text() != word) period->setText(word);
-}
-
 void VehicleDataScreen::controlChanged(QWidget* control) {
     const QString name = control ? control->objectName() : QString();
     if (IsQuietDisplay(name)) return;

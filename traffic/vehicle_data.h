@@ -33,9 +33,6 @@ class VehicleDataScreen : public EsalScreen {
 
   protected:
     void helpClicked() override;
-
-  private:
-    void showPeriod();
 };
 
 }  // namespace kv::traffic
