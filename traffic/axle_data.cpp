@@ -1,7 +1,6 @@
 #include "traffic/axle_data.h"
 
 #include <QComboBox>
-#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -50,21 +49,7 @@ void ShowTotal(QLineEdit* box, const char* name) {
 AxleDataScreen::AxleDataScreen() : EsalScreen(kAxleDataName, kAxleDataCaption) {
     setWindowTwips(9615, 6105);
 
-    auto* estimated = new QGroupBox("Estimated:", this);
-    auto* left = new QGridLayout;
-    left->setColumnStretch(0, 1);
-    addDisplayRow(left, "TRAFFICDEPTH", "Rigid Depth", "in", true);
-    addDisplayRow(left, "TRAFFICSN", "Structural Number");
-    addDisplayRow(left, "PT", "Pt");
-    auto* right = new QGridLayout;
-    right->setColumnStretch(0, 1);
-    addDisplayRow(right, "LIFE", "Design Life", "years");
-    addDisplayRow(right, "GROWTHRATE", "Annual Growth Rate", "%");
-    addDisplayRow(right, "TrPer", "Traffic Input By (M/D/Y)")->setAlignment(Qt::AlignCenter);
-    auto* top = new QHBoxLayout(estimated);
-    top->addLayout(left, 1);
-    top->addSpacing(16);
-    top->addLayout(right, 1);
+    QGroupBox* estimated = addEstimatedFrame(false);
 
     grid_ = new screens::Grid(this);
     addControl(grid_, "Grid");

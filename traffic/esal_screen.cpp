@@ -1,5 +1,8 @@
 #include "traffic/esal_screen.h"
 
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLineEdit>
 
 #include "platform/vb/skip_failure.h"
@@ -72,6 +75,29 @@ void EsalScreen::controlLostFocus(QWidget* control) {
 void EsalScreen::okClicked() {
     writeTotals();
     screens::UnloadForm(*this);
+}
+
+QGroupBox* EsalScreen::addEstimatedFrame(bool periodFirst) {
+    auto* estimated = new QGroupBox("Estimated:", this);
+    auto* left = new QGridLayout;
+    left->setColumnStretch(0, 1);
+    addDisplayRow(left, "TRAFFICDEPTH", "Rigid Depth", "in", true);
+    addDisplayRow(left, "TRAFFICSN", "Structural Number");
+    addDisplayRow(left, "PT", "Pt");
+    auto* right = new QGridLayout;
+    right->setColumnStretch(0, 1);
+    const auto addPeriod = [&] {
+        addDisplayRow(right, "TrPer", "Traffic Input By (M/D/Y)")->setAlignment(Qt::AlignCenter);
+    };
+    if (periodFirst) addPeriod();
+    addDisplayRow(right, "LIFE", "Design Life", "years");
+    addDisplayRow(right, "GROWTHRATE", "Annual Growth Rate", "%");
+    if (!periodFirst) addPeriod();
+    auto* top = new QHBoxLayout(estimated);
+    top->addLayout(left, 1);
+    top->addSpacing(16);
+    top->addLayout(right, 1);
+    return estimated;
 }
 
 void EsalScreen::showPeriod() {

@@ -7,6 +7,8 @@
 #include "platform/vb/variant.h"
 #include "traffic/traffic_screen.h"
 
+class QGroupBox;
+
 namespace kv::traffic {
 
 class EsalScreen : public TrafficScreen {
@@ -38,6 +40,9 @@ class EsalScreen : public TrafficScreen {
     }
     // OK: stores the totals (as writeTotals), then closes the screen.
     void okClicked();
+    // The "Estimated:" frame of the traffic inputs: rigid depth, SN and Pt on the left, design
+    // life, growth rate and the period on the right (the period first when periodFirst).
+    QGroupBox* addEstimatedFrame(bool periodFirst);
     // Shows the word (or year) of the stored TrPer code in the TrPer box; no box, nothing.
     void showPeriod();
     // A scalar value of the store that holds a number / a number other than 0.

@@ -63,21 +63,7 @@ bool IsDisplay(const QString& name) {
 VehicleDataScreen::VehicleDataScreen() : EsalScreen(kVehicleDataName, kVehicleDataCaption) {
     setWindowTwips(9705, 6630);
 
-    auto* estimated = new QGroupBox("Estimated:", this);
-    auto* left = new QGridLayout;
-    left->setColumnStretch(0, 1);
-    addDisplayRow(left, "TRAFFICDEPTH", "Rigid Depth", "in", true);
-    addDisplayRow(left, "TRAFFICSN", "Structural Number");
-    addDisplayRow(left, "PT", "Pt");
-    auto* right = new QGridLayout;
-    right->setColumnStretch(0, 1);
-    addDisplayRow(right, "TrPer", "Traffic Input By (M/D/Y)")->setAlignment(Qt::AlignCenter);
-    addDisplayRow(right, "LIFE", "Design Life", "years");
-    addDisplayRow(right, "GROWTHRATE", "Annual Growth Rate", "%");
-    auto* top = new QHBoxLayout(estimated);
-    top->addLayout(left, 1);
-    top->addSpacing(16);
-    top->addLayout(right, 1);
+    QGroupBox* estimated = addEstimatedFrame(true);
 
     // The vehicle table in two halves with the same headings.
     QList<QWidget*> order;
