@@ -118,6 +118,15 @@ void GiveFocusBack(Form& form, QWidget* control) {
     form.queueFocus(control);
 }
 
+// Opens the field rows and the output rows of the form's screen.
+void OpenScreenFieldRows(const Form& form) {
+    const Variant screen(form.screenName().toStdString());
+    store::FieldRecordset =
+        store::ProgramDatabase->OpenRecordset(kFieldRowsSql, db::RecordsetType::Snapshot, {screen});
+    OutputFieldRecordset = store::ProgramDatabase->OpenRecordset(
+        kOutputRowsSql, db::RecordsetType::Snapshot, {screen});
+}
+
 }  // namespace
 
 std::optional<double> DisplayedNumber(const std::string& text) {
@@ -209,11 +218,7 @@ void MarkOutputFields(Form& form) {
 void LoadScreenFields(Form& form) {
     CurrentForm = &form;
     InstallScreenContext();
-    const Variant screen(form.screenName().toStdString());
-    store::FieldRecordset =
-        store::ProgramDatabase->OpenRecordset(kFieldRowsSql, db::RecordsetType::Snapshot, {screen});
-    OutputFieldRecordset = store::ProgramDatabase->OpenRecordset(
-        kOutputRowsSql, db::RecordsetType::Snapshot, {screen});
+    OpenScreenFieldRows(form);
     vb::SkipFailure("mark output fields", [&] { MarkOutputFields(form); });
     RefreshScreenFields(form);
     if (store::GetProjectRValue("FieldChanged") == -1) {
@@ -223,7 +228,6 @@ void LoadScreenFields(Form& form) {
 }
 
 void WithScreenFieldRows(Form& form, const std::function<void()>& step) {
-    const Variant screen(form.screenName().toStdString());
     auto fields = std::move(store::FieldRecordset);
     auto outputs = std::move(OutputFieldRecordset);
     struct Restore {
@@ -234,10 +238,7 @@ void WithScreenFieldRows(Form& form, const std::function<void()>& step) {
             OutputFieldRecordset = std::move(outputs);
         }
     } restore{fields, outputs};
-    store::FieldRecordset =
-        store::ProgramDatabase->OpenRecordset(kFieldRowsSql, db::RecordsetType::Snapshot, {screen});
-    OutputFieldRecordset = store::ProgramDatabase->OpenRecordset(
-        kOutputRowsSql, db::RecordsetType::Snapshot, {screen});
+    OpenScreenFieldRows(form);
     step();
 }
 
