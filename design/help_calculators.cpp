@@ -2,11 +2,9 @@
 
 #include <QLayout>
 #include <QLineEdit>
-#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QObject>
 #include <QPalette>
-#include <algorithm>
 
 #include "design/help_handover.h"
 #include "platform/vb/skip_failure.h"

@@ -5,10 +5,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QPushButton>
-#include <algorithm>
 #include <exception>
 
 #include "design/design_rules.h"
