@@ -102,12 +102,8 @@ PavementInputsScreen::PavementInputsScreen()
     addControl(dirCaption, "Label10");
     addControl(laneUnits, "Label13");
     addControl(dirUnits, "Label12");
-    auto* lane = new QLineEdit(this);
-    auto* direction = new QLineEdit(this);
-    for (QLineEdit* e : {lane, direction}) {
-        e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        e->setMinimumWidth(90);
-    }
+    QLineEdit* lane = numberBox();
+    QLineEdit* direction = numberBox();
     addInput("TRLANDIS", lane);
     addInput("TRDIRDIS", direction);
     setBoxState(direction, true, kLightGrey);

@@ -67,13 +67,9 @@ TrafficFactorScreen::TrafficFactorScreen() : EsalScreen(kTrafficFactorName, kTra
             [this] { vb::SkipFailure([&] { modeClicked(true); }); });
     connect(adtOption, &QRadioButton::clicked, this,
             [this] { vb::SkipFailure([&] { modeClicked(false); }); });
-    auto* adtt = new QLineEdit(this);
-    auto* adt = new QLineEdit(this);
-    auto* perTruck = new QLineEdit(this);
-    for (QLineEdit* e : {adtt, adt, perTruck}) {
-        e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        e->setMinimumWidth(90);
-    }
+    QLineEdit* adtt = numberBox();
+    QLineEdit* adt = numberBox();
+    QLineEdit* perTruck = numberBox();
     addInput("TrInADTT", adtt);
     addInput("TrInADT", adt);
     rows->addWidget(adttOption, 0, 0);

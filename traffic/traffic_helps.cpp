@@ -83,9 +83,7 @@ TrafficHelpWindow::TrafficHelpWindow(Kind kind)
         rows->setColumnStretch(0, 1);
         auto* label = TextLabel(this, caption);
         addControl(label, captionName);
-        auto* edit = new QLineEdit(this);
-        edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        edit->setMinimumWidth(90);
+        QLineEdit* edit = numberBox();
         label->setBuddy(edit);
         addInput(variable, edit);
         rows->addWidget(label, 0, 0);

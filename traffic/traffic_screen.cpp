@@ -58,9 +58,7 @@ QLineEdit* TrafficScreen::addInputRow(QGridLayout* rows, const QString& variable
                                       bool unitVariable) {
     const int row = rows->rowCount();
     auto* label = new QLabel(caption, this);
-    auto* edit = new QLineEdit(this);
-    edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    edit->setMinimumWidth(90);
+    QLineEdit* edit = numberBox();
     label->setBuddy(edit);
     rows->addWidget(label, row, 0);
     rows->addWidget(edit, row, 1);
@@ -73,10 +71,15 @@ QLineEdit* TrafficScreen::addInputRow(QGridLayout* rows, const QString& variable
     return edit;
 }
 
-QLineEdit* TrafficScreen::addDisplayBox(const QString& variable) {
+QLineEdit* TrafficScreen::numberBox() {
     auto* edit = new QLineEdit(this);
     edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     edit->setMinimumWidth(90);
+    return edit;
+}
+
+QLineEdit* TrafficScreen::addDisplayBox(const QString& variable) {
+    QLineEdit* edit = numberBox();
     edit->setReadOnly(true);
     edit->setFocusPolicy(Qt::ClickFocus);
     QPalette pal = edit->palette();

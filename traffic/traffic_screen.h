@@ -36,6 +36,8 @@ class TrafficScreen : public screens::ScreenForm {
     // Size and centring only (for windows that skip the shared screen initialisation).
     void sizeWindow();
 
+    // A right-aligned box for a number, not yet bound to a variable.
+    QLineEdit* numberBox();
     // caption | input box | units text (a units label tagged "u" + variable when unitVariable).
     QLineEdit* addInputRow(QGridLayout* rows, const QString& variable, const QString& caption,
                            const QString& units = QString(), bool unitVariable = false);
