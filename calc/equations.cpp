@@ -55,12 +55,8 @@ double FlexTM(double mr) {
 }
 constexpr double kFlexC = -8.27;
 
-double FlexLogW18(double sn, double zr, double s0, double mr, double po, double pt) {
-    return zr * s0 + FlexTSN(sn) + kFlexC + FlexE(sn) * FlexP(po, pt) + FlexTM(mr);
-}
-
 // log W18 of the flexible equation as a function of SN alone: the terms of the other inputs
-// are computed once. The sum keeps FlexLogW18's order, so each value is the same to the bit.
+// are computed once, so that a bisection over SN does not compute them at every step.
 class FlexCurve {
   public:
     FlexCurve(double zr, double s0, double mr, double po, double pt)
@@ -72,6 +68,10 @@ class FlexCurve {
   private:
     double reliability_, p_, tm_;
 };
+
+double FlexLogW18(double sn, double zr, double s0, double mr, double po, double pt) {
+    return FlexCurve(zr, s0, mr, po, pt)(sn);
+}
 
 // Rigid equation terms.
 constexpr double kRigC = -0.06;
@@ -101,14 +101,8 @@ double RigQ(double d, double sc, double ec, double j, double k, double cd) {
     return Log10(Div(sc * cd * (D75(d) - 1.132), 215.63 * j * RigB(d, ec, k)));
 }
 
-double RigLogW18(double d, double zr, double s0, double sc, double ec, double j, double k,
-                 double cd, double po, double pt) {
-    return zr * s0 + RigTD(d) + kRigC + RigG(d) * RigP(po, pt) +
-           RigF(pt) * RigQ(d, sc, ec, j, k, cd);
-}
-
 // log W18 of the rigid equation as a function of D alone, the terms of the other inputs
-// computed once; every value is RigLogW18's to the bit (same operations in the same order).
+// computed once, so that a bisection over D does not compute them at every step.
 class RigidCurve {
   public:
     RigidCurve(double zr, double s0, double sc, double ec, double j, double k, double cd, double po,
@@ -128,6 +122,11 @@ class RigidCurve {
   private:
     double reliability_, p_, f_, strength_, transfer_, edge_;
 };
+
+double RigLogW18(double d, double zr, double s0, double sc, double ec, double j, double k,
+                 double cd, double po, double pt) {
+    return RigidCurve(zr, s0, sc, ec, j, k, cd, po, pt)(d);
+}
 
 // Bisection for an unknown x on which W18 rises. What to do when the target lies below the
 // bracket's lower W18 or above its upper one:
