@@ -252,22 +252,33 @@ double DistributionFactor(const TrafficInputs& in) {
     return directional / 100.0 * (in.lanDis / 100.0);
 }
 
+namespace {
+
+// One pavement's ESAL before the distribution: 0 when its thickness or Pt is not entered.
+double UndistributedEsal(Pavement pavement, const TrafficInputs& in, int16_t axleCode,
+                         double loadKips, double repetitions, double factor) {
+    if (pavement == Pavement::Rigid) {
+        if (in.trafficDepth == 0 || in.pt == 0) return 0;
+        return Finite(RigidLoadEquivalency(loadKips, axleCode, in.trafficDepth, in.pt) *
+                      repetitions * factor);
+    }
+    if (in.trafficSn == 0 || in.pt == 0) return 0;
+    return Finite(FlexibleLoadEquivalency(loadKips, axleCode, in.trafficSn, in.pt) * repetitions *
+                  factor);
+}
+
+}  // namespace
+
 void AxleEsal(const TrafficInputs& in, int16_t axleCode, double loadKips, double repetitions,
               int16_t period, double& rigidEsal, double& flexEsal) {
     rigidEsal = 0;
     flexEsal = 0;
     if (axleCode * loadKips * repetitions == 0) return;
     double factor = Finite(GrowthFactor(in.growthRate, in.life) * PeriodFactor(period));
-    double rigid = 0;
-    double flex = 0;
-    if (in.trafficDepth != 0 && in.pt != 0) {
-        rigid = Finite(RigidLoadEquivalency(loadKips, axleCode, in.trafficDepth, in.pt) *
-                       repetitions * factor);
-    }
-    if (in.trafficSn != 0 && in.pt != 0) {
-        flex = Finite(FlexibleLoadEquivalency(loadKips, axleCode, in.trafficSn, in.pt) *
-                      repetitions * factor);
-    }
+    const double rigid =
+        UndistributedEsal(Pavement::Rigid, in, axleCode, loadKips, repetitions, factor);
+    const double flex =
+        UndistributedEsal(Pavement::Flexible, in, axleCode, loadKips, repetitions, factor);
     double distribution = DistributionFactor(in);
     rigidEsal = Finite(rigid * distribution);
     flexEsal = Finite(flex * distribution);
@@ -284,16 +295,7 @@ double AxleEsalFor(Pavement pavement, const TrafficInputs& in, int16_t axleCode,
                    double repetitions, int16_t period) {
     if (axleCode * loadKips * repetitions == 0) return 0;
     double factor = Finite(GrowthFactor(in.growthRate, in.life) * PeriodFactor(period));
-    double esal = 0;
-    if (pavement == Pavement::Rigid) {
-        if (in.trafficDepth != 0 && in.pt != 0) {
-            esal = Finite(RigidLoadEquivalency(loadKips, axleCode, in.trafficDepth, in.pt) *
-                          repetitions * factor);
-        }
-    } else if (in.trafficSn != 0 && in.pt != 0) {
-        esal = Finite(FlexibleLoadEquivalency(loadKips, axleCode, in.trafficSn, in.pt) *
-                      repetitions * factor);
-    }
+    const double esal = UndistributedEsal(pavement, in, axleCode, loadKips, repetitions, factor);
     return Finite(esal * DistributionFactor(in));
 }
 
