@@ -181,6 +181,14 @@ void WriteMetricMode() {
 
 enum class ProjectCheck { Project, NotProject, Damaged };
 
+// The database has table Project with its index Lookup, which the store's look-ups need.
+bool HasProjectTable(db::Database& database) {
+    if (!database.TableExists("Project")) return false;
+    const db::TableDef def = database.GetTableDef("Project");
+    return std::any_of(def.indexes.begin(), def.indexes.end(),
+                       [](const db::IndexDef& i) { return vb::EqualsNoCase(i.name, "Lookup"); });
+}
+
 // The first look at a file the user chose: a database with table Project and its index Lookup.
 // Throws vb::VbError when the file cannot be read at all.
 ProjectCheck CheckProjectFile(const std::string& path) {
@@ -197,12 +205,7 @@ ProjectCheck CheckProjectFile(const std::string& path) {
     }
     bool ok = false;
     try {
-        if (database->TableExists("Project")) {
-            const db::TableDef def = database->GetTableDef("Project");
-            ok = std::any_of(def.indexes.begin(), def.indexes.end(), [](const db::IndexDef& i) {
-                return vb::EqualsNoCase(i.name, "Lookup");
-            });
-        }
+        ok = HasProjectTable(*database);
     } catch (const vb::VbError& e) {
         vb::SkipFailure([&] { database->Close(); });
         if (e.number() == vb::err::NotADatabase) return ProjectCheck::NotProject;
@@ -243,13 +246,7 @@ ProjectCheck PrepareProjectCopy(const std::string& copy) {
     } closer{*database};
     try {
         if (!IsWholeDatabase(*database)) return ProjectCheck::Damaged;
-        if (!database->TableExists("Project")) return ProjectCheck::NotProject;
-        const db::TableDef def = database->GetTableDef("Project");
-        if (std::none_of(def.indexes.begin(), def.indexes.end(), [](const db::IndexDef& i) {
-                return vb::EqualsNoCase(i.name, "Lookup");
-            })) {
-            return ProjectCheck::NotProject;
-        }
+        if (!HasProjectTable(*database)) return ProjectCheck::NotProject;
         CheckProjectTable(*database);
     } catch (const vb::VbError& e) {
         return e.number() == vb::err::NotADatabase ? ProjectCheck::Damaged
