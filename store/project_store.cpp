@@ -248,7 +248,7 @@ Variant TextOf(const Variant& value) {
 // unitRow: for the cost quantities, the row whose SValue names the unit of each item.
 std::string ValueText(const std::string& name, const Variant& dim1, const Variant& dim2,
                       const char* unitRow) {
-    std::optional<ProjectRow> row = FindProject(name, dim1, dim2);
+    const std::optional<ProjectRow> row = FindProject(name, dim1, dim2);
     if (!row) return "";
     const std::optional<VariableRow> variable = FindVariable(name);
     double factor = 0.0;
@@ -256,8 +256,6 @@ std::string ValueText(const std::string& name, const Variant& dim1, const Varian
         Variant unit = vb::Null;
         if (auto unitValue = FindProject(unitRow, dim1, dim2)) unit = unitValue->svalue;
         vb::SkipFailure([&] { factor = GetConversionFactor(unit); });
-        row = FindProject(name, dim1, dim2);
-        if (!row) return "";
     } else if (variable) {
         vb::SkipFailure([&] { factor = GetConversionFactor(variable->units); });
     }
