@@ -5,39 +5,27 @@
 
 #include <QApplication>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 
-#include "platform/db/database.h"
-#include "platform/sys/environment.h"
 #include "screens/field_protocol.h"
 #include "screens/grid_binding.h"
 #include "screens/screen_form.h"
 #include "store/globals.h"
 #include "store/project_files.h"
 #include "store/project_store.h"
-#include "support/temp_dir.h"
+#include "support/program_folder.h"
 
 namespace {
 
 using kv::vb::Null;
 using kv::vb::Variant;
 
-// A program folder with the built databases and a new project holding a full axle grid.
+// A copy of the built program folder with a new project holding a full axle grid.
 class FullAxleGrid {
   public:
     FullAxleGrid() {
-        namespace fs = std::filesystem;
-        const fs::path built = fs::path(KV_TEST_PROGRAM_DIR) / "DataBase";
-        fs::create_directories(dir_.path() / "DataBase");
-        fs::create_directories(dir_.path() / "Projects");
-        for (const char* f : {"brax.tpl", "custom.tpl", "kvlwork.tpl"}) {
-            fs::copy_file(built / f, dir_.path() / "DataBase" / f);
-        }
-        kv::sys::SetProgramFolder(dir_.str());
-        // As the program starts: the folder held first, then its databases.
+        // As the program starts: the folder held first, then a new project.
         kv::store::AcquireWorkFileLock();
-        kv::store::OpenProgramDatabases(dir_.str());
         kv::store::NewProject();
         kv::store::MetricFlag = 0;
         for (const auto& [name, value] : {std::pair<const char*, const char*>{"TRAFFICDEPTH", "9"},
@@ -62,13 +50,9 @@ class FullAxleGrid {
             kv::store::SetProjectRValueAt("FE18", r, Null, 0);
         }
     }
-    ~FullAxleGrid() {
-        kv::store::ResetGlobals();
-        kv::sys::SetProgramFolder("");
-    }
 
   private:
-    kvtest::TempDir dir_;
+    kvtest::ProgramFolderCopy folder_;
 };
 
 // The axle-data screen as the engine sees it: its screen name and an empty Dim2.
