@@ -49,37 +49,37 @@ struct VariableRow {
     Variant format;
 };
 
-// Runs a prepared query and hands each row to read; the statement is always reset.
+// Resets a cached statement before its use and again when the use ends, also by a throw, so
+// that no use finds the bindings or the read position of the one before.
+class ResetStatement {
+  public:
+    explicit ResetStatement(db::Statement& st) : st_(st) { st_.Reset(); }
+    ~ResetStatement() { st_.Reset(); }
+    ResetStatement(const ResetStatement&) = delete;
+    ResetStatement& operator=(const ResetStatement&) = delete;
+
+  private:
+    db::Statement& st_;
+};
+
+// Runs a prepared query and hands its first row to read; the statement is always reset.
 template <typename Read>
 bool Query(db::Database& database, const char* sql, const std::vector<Variant>& params,
            Read&& read) {
     db::Statement& st = database.Prepared(sql);
-    st.Reset();
-    try {
-        st.BindAll(params);
-        const bool found = st.Step();
-        if (found) read(st);
-        st.Reset();
-        return found;
-    } catch (...) {
-        st.Reset();
-        throw;
-    }
+    const ResetStatement reset(st);
+    st.BindAll(params);
+    const bool found = st.Step();
+    if (found) read(st);
+    return found;
 }
 
 // Returns the rows the statement changed.
 int64_t Run(db::Database& database, const char* sql, const std::vector<Variant>& params) {
     db::Statement& st = database.Prepared(sql);
-    st.Reset();
-    try {
-        st.BindAll(params);
-        const int64_t changed = st.Run();
-        st.Reset();
-        return changed;
-    } catch (...) {
-        st.Reset();
-        throw;
-    }
+    const ResetStatement reset(st);
+    st.BindAll(params);
+    return st.Run();
 }
 
 // The project is open while the store's cursor is.
@@ -518,33 +518,27 @@ std::vector<double> GetProjectRValues(const std::vector<std::string>& names) {
     if (!ProjectOpen() || names.empty()) return numbers;
     try {
         db::Statement& st = ProjectDatabase->Prepared(ScalarsSql(names.size()));
-        st.Reset();
-        try {
+        const ResetStatement reset(st);
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            st.Bind(static_cast<int>(i) + 1, Variant(names[i]));
+        }
+        // A name asked for twice (in any letter case) gets the same value twice.
+        std::vector<bool> found(names.size(), false);
+        while (st.Step()) {
+            const Variant name = st.Column(0);
+            if (!name.isText()) continue;
+            double v = 0.0;
+            bool read = false;
             for (std::size_t i = 0; i < names.size(); ++i) {
-                st.Bind(static_cast<int>(i) + 1, Variant(names[i]));
-            }
-            // A name asked for twice (in any letter case) gets the same value twice.
-            std::vector<bool> found(names.size(), false);
-            while (st.Step()) {
-                const Variant name = st.Column(0);
-                if (!name.isText()) continue;
-                double v = 0.0;
-                bool read = false;
-                for (std::size_t i = 0; i < names.size(); ++i) {
-                    if (found[i] || !vb::EqualsNoCase(names[i], name.text())) continue;
-                    if (!read) {
-                        v = st.Column(1).toDoubleOr(0.0);
-                        if (!std::isfinite(v)) v = 0.0;
-                        read = true;
-                    }
-                    numbers[i] = v;
-                    found[i] = true;
+                if (found[i] || !vb::EqualsNoCase(names[i], name.text())) continue;
+                if (!read) {
+                    v = st.Column(1).toDoubleOr(0.0);
+                    if (!std::isfinite(v)) v = 0.0;
+                    read = true;
                 }
+                numbers[i] = v;
+                found[i] = true;
             }
-            st.Reset();
-        } catch (...) {
-            st.Reset();
-            throw;
         }
     } catch (const std::exception&) {
         // As a failed one-value read: 0.
@@ -560,24 +554,18 @@ std::optional<std::vector<ProjectArray>> GetProjectArrays(const std::vector<std:
     if (names.empty()) return arrays;
     try {
         db::Statement& st = ProjectDatabase->Prepared(ArraysSql(names.size()));
-        st.Reset();
-        try {
-            st.Bind(1, Key(dim2));
-            for (std::size_t i = 0; i < names.size(); ++i) {
-                st.Bind(static_cast<int>(i) + 2, Variant(names[i]));
-            }
-            while (st.Step()) {
-                const Variant index = st.Column(0);
-                const Variant dim1 = st.Column(1);
-                if (!index.isInteger() || !dim1.isInteger()) continue;
-                const auto i = static_cast<std::size_t>(index.integer());
-                if (i >= arrays.size()) continue;
-                arrays[i].try_emplace(dim1.integer(), StoredValue{st.Column(2), st.Column(3)});
-            }
-            st.Reset();
-        } catch (...) {
-            st.Reset();
-            throw;
+        const ResetStatement reset(st);
+        st.Bind(1, Key(dim2));
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            st.Bind(static_cast<int>(i) + 2, Variant(names[i]));
+        }
+        while (st.Step()) {
+            const Variant index = st.Column(0);
+            const Variant dim1 = st.Column(1);
+            if (!index.isInteger() || !dim1.isInteger()) continue;
+            const auto i = static_cast<std::size_t>(index.integer());
+            if (i >= arrays.size()) continue;
+            arrays[i].try_emplace(dim1.integer(), StoredValue{st.Column(2), st.Column(3)});
         }
     } catch (const std::exception&) {
         return std::nullopt;
