@@ -4,9 +4,9 @@
 
 #include <QApplication>
 #include <QPixmap>
-#include <cstdlib>
 #include <string>
 
+#include "bench/offscreen_main.h"
 #include "crosssection/chart_control.h"
 #include "crosssection/cross_section_plots.h"
 #include "crosssection/cross_section_windows.h"
@@ -54,11 +54,5 @@ void BM_FlexibleCrossSection(benchmark::State& state) {
 BENCHMARK(BM_FlexibleCrossSection)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return kvbench::RunOffscreen(argc, argv);
 }

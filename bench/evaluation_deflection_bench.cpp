@@ -6,9 +6,9 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <cstdlib>
 #include <filesystem>
 
+#include "bench/offscreen_main.h"
 #include "evaluation/deflection_screens.h"
 #include "evaluation/evaluation_windows.h"
 #include "platform/sys/dialogs.h"
@@ -106,11 +106,5 @@ BENCHMARK(BM_RigidDeflectionGrid)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FlexibleDeflectionGrid)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return kvbench::RunOffscreen(argc, argv);
 }

@@ -5,8 +5,8 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <cstdlib>
 
+#include "bench/offscreen_main.h"
 #include "lcca/cost_lists.h"
 #include "lcca/cost_results.h"
 #include "lcca/lcca_texts.h"
@@ -116,11 +116,5 @@ BENCHMARK(BM_HistogramWindow100Years)
     ->ReportAggregatesOnly(true);
 
 int main(int argc, char** argv) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return kvbench::RunOffscreen(argc, argv);
 }

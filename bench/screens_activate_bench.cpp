@@ -2,15 +2,14 @@
 // unit captions set, solve status shown. Runs offscreen with its own QApplication.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 
+#include "bench/offscreen_main.h"
 #include "platform/db/database.h"
 #include "platform/sys/dialogs.h"
 #include "platform/sys/environment.h"
@@ -135,11 +134,5 @@ BENCHMARK(BM_ActivateScreen20)
     ->ReportAggregatesOnly(true);
 
 int main(int argc, char** argv) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return kvbench::RunOffscreen(argc, argv);
 }

@@ -3,10 +3,9 @@
 // activation recomputes them. Runs offscreen with its own QApplication.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
-#include <cstdlib>
 #include <string>
 
+#include "bench/offscreen_main.h"
 #include "screens/field_protocol.h"
 #include "screens/grid_binding.h"
 #include "screens/screen_form.h"
@@ -94,11 +93,5 @@ BENCHMARK(BM_AxleGridTotals)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_AxleGridRowsAndTotals)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return kvbench::RunOffscreen(argc, argv);
 }
