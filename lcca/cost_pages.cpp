@@ -16,6 +16,7 @@
 #include "platform/vb/skip_failure.h"
 #include "screens/field_protocol.h"
 #include "screens/grid.h"
+#include "screens/value_lists.h"
 #include "screens/window_registry.h"
 #include "store/globals.h"
 
@@ -60,6 +61,18 @@ int CostPage::ProjectWindowAlternative() {
 
 void CostPage::showAlternative() {
     screens::RefreshScreenFields(*this);
+}
+
+void CostPage::applyUnits() {
+    showAlternative();
+}
+
+void CostPage::refillUnitLists(int column, const char* quantityField, const char* unitField) {
+    const int metric = store::MetricFlag != 0 ? -1 : 0;
+    if (metric == listsMetric_) return;
+    listsMetric_ = metric;
+    vb::SkipFailure([&] { screens::FillGridValueListByUnits(*this, column, quantityField); });
+    vb::SkipFailure([&] { screens::FillGridValueListByUnits(*this, column + 1, unitField); });
 }
 
 QPushButton* CostPage::addPageButton(const QString& name, const QString& caption) {

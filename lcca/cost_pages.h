@@ -30,6 +30,8 @@ class CostPage : public screens::ScreenForm {
     QPushButton* button(const QString& name) const;
 
     void formLoad() override;
+    // The conversion a switch of the unit system runs while this page is the current screen.
+    void applyUnits();
 
     // The alternative the project window's cost options choose: 1 when "oLcA1" is chosen,
     // else 2.
@@ -44,6 +46,9 @@ class CostPage : public screens::ScreenForm {
     void setSizeAndFit(int widthTwips, int heightTwips);
     // Shows another page; nullptr when it is not registered.
     static screens::Form* showPage(const char* name);
+    // Fills grid columns `column` and `column + 1` with the by-unit lists of the quantity and
+    // unit fields for the unit system in force; nothing when they already hold that system's.
+    void refillUnitLists(int column, const char* quantityField, const char* unitField);
 
     screens::Grid* grid_ = nullptr;
     QLineEdit* dim2_ = nullptr;
@@ -52,6 +57,7 @@ class CostPage : public screens::ScreenForm {
     void updateCaption();
     QString captionPattern_;
     int widthTwips_ = 0, heightTwips_ = 0;
+    int listsMetric_ = 1;  // unit system of the by-unit lists (1: none filled yet)
 };
 
 class PavementInfoPage : public CostPage {
@@ -73,14 +79,10 @@ class InitialCostsPage : public CostPage {
     InitialCostsPage();
     void formLoad() override;
     void formActivate() override;
-    // The conversion a switch of the unit system runs while this page is the current screen.
-    void applyUnits();
 
   private:
     void showAlternative() override;
-    void refillUnitLists();
     void previousPage();
-    int listsMetric_ = 1;  // unit system of the by-unit lists (1: none filled yet)
 };
 
 class RehabCostsPage : public CostPage {
@@ -89,14 +91,10 @@ class RehabCostsPage : public CostPage {
     RehabCostsPage();
     void formLoad() override;
     void formActivate() override;
-    void applyUnits();
 
   private:
     void showAlternative() override;
-    void refillUnitLists();
     void markAnnualMaintenance();
-    void showTotals();
-    int listsMetric_ = 1;
 };
 
 // Grows the window's frame to what its contents need, centred again; nothing when it fits.

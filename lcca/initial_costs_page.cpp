@@ -15,7 +15,6 @@
 #include "screens/grid_binding.h"
 #include "screens/value_lists.h"
 #include "screens/window_registry.h"
-#include "store/globals.h"
 #include "store/project_store.h"
 
 namespace kv::lcca {
@@ -126,7 +125,7 @@ void InitialCostsPage::formLoad() {
     setAlternative(WizardAlternative());
     grid_->setApproxCount(kCostRows);
     vb::SkipFailure([&] { screens::FillGridValueListCustom(*this, 0, "LayerType"); });
-    refillUnitLists();
+    refillUnitLists(1, "InitialQuantity", "InitialUnit");
     setColumnWidthsTwips({3000, 1300, 1300, 1400, 1400});
     CostPage::formLoad();
 }
@@ -140,19 +139,7 @@ void InitialCostsPage::formActivate() {
 void InitialCostsPage::showAlternative() {
     vb::SkipFailure([&] { ConvertCostList(kInitialList, alternative()); });
     vb::SkipFailure([&] { screens::RefreshScreenFields(*this); });
-    refillUnitLists();
-}
-
-void InitialCostsPage::applyUnits() {
-    showAlternative();
-}
-
-void InitialCostsPage::refillUnitLists() {
-    const int metric = store::MetricFlag != 0 ? -1 : 0;
-    if (metric == listsMetric_) return;
-    listsMetric_ = metric;
-    vb::SkipFailure([&] { screens::FillGridValueListByUnits(*this, 1, "InitialQuantity"); });
-    vb::SkipFailure([&] { screens::FillGridValueListByUnits(*this, 2, "InitialUnit"); });
+    refillUnitLists(1, "InitialQuantity", "InitialUnit");
 }
 
 void InitialCostsPage::previousPage() {

@@ -16,7 +16,6 @@
 #include "screens/grid_binding.h"
 #include "screens/value_lists.h"
 #include "screens/window_registry.h"
-#include "store/globals.h"
 #include "store/project_store.h"
 
 namespace kv::lcca {
@@ -145,7 +144,7 @@ void RehabCostsPage::formLoad() {
     setAlternative(WizardAlternative());
     grid_->setApproxCount(kCostRows);
     vb::SkipFailure([&] { screens::FillGridValueListCustom(*this, 0, "RehabItem"); });
-    refillUnitLists();
+    refillUnitLists(2, "RehabQuantity", "RehabUnit");
     setColumnWidthsTwips({2300, 650, 1200, 850, 950, 1370, 1370});
     markAnnualMaintenance();
     CostPage::formLoad();
@@ -171,23 +170,7 @@ void RehabCostsPage::showAlternative() {
     markAnnualMaintenance();
     vb::SkipFailure([&] { ConvertCostList(kRehabList, alternative()); });
     vb::SkipFailure([&] { screens::RefreshScreenFields(*this); });
-    refillUnitLists();
-}
-
-void RehabCostsPage::applyUnits() {
-    showAlternative();
-}
-
-void RehabCostsPage::refillUnitLists() {
-    const int metric = store::MetricFlag != 0 ? -1 : 0;
-    if (metric == listsMetric_) return;
-    listsMetric_ = metric;
-    vb::SkipFailure([&] { screens::FillGridValueListByUnits(*this, 2, "RehabQuantity"); });
-    vb::SkipFailure([&] { screens::FillGridValueListByUnits(*this, 3, "RehabUnit"); });
-}
-
-void RehabCostsPage::showTotals() {
-    vb::SkipFailure([&] { screens::RefreshScreenFields(*this); });
+    refillUnitLists(2, "RehabQuantity", "RehabUnit");
 }
 
 }  // namespace kv::lcca
