@@ -10,7 +10,6 @@
 #include "screens/field_protocol.h"
 #include "screens/form.h"
 #include "screens/grid_binding.h"
-#include "screens/window_registry.h"
 #include "store/globals.h"
 #include "store/project_store.h"
 
@@ -64,10 +63,6 @@ std::optional<UnitPair> FindPair(const std::string& column, const std::string& n
                rs->Field("Factor").toDoubleOr(1)};
     if (!std::isfinite(p.factor) || p.factor <= 0) return std::nullopt;
     return p;
-}
-
-int AlternativeOf(const screens::Form& form) {
-    return screens::GetFormDim2(form).trimmed() == "1" ? 1 : 2;
 }
 
 void LoadCostGrid(const CostListNames& list, screens::Form& form, int16_t row,
@@ -201,25 +196,6 @@ void ConvertCostList(const CostListNames& list, int alternative) {
         });
     }
     if (list.rehabilitation || anyQuantity) RecalcCostTotals(list, alternative);
-}
-
-namespace {
-
-void ConvertPage(const char* pageName, const CostListNames& list) {
-    screens::Form* page = screens::WindowRegistry::instance().find(pageName);
-    if (!page) return;
-    ConvertCostList(list, AlternativeOf(*page));
-    vb::SkipFailure([&] { screens::RefreshScreenFields(*page); });
-}
-
-}  // namespace
-
-void ConvertInitialQuantities() {
-    ConvertPage("LcA1_2", kInitialList);
-}
-
-void ConvertRehabQuantities() {
-    ConvertPage("LcA1_4", kRehabList);
 }
 
 }  // namespace kv::lcca

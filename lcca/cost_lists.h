@@ -55,10 +55,6 @@ void LoadRehabCostGrid(screens::Form& form, int16_t row, const std::string& quan
 // but the recomputation. Failures of a row are skipped.
 void ConvertCostList(const CostListNames& list, int alternative);
 
-// The page conversions: the alternative of page LcA1_2 / LcA1_4, then the page is refreshed.
-void ConvertInitialQuantities();
-void ConvertRehabQuantities();
-
 // Recomputes one row's item cost (and present worth) and the list's totals.
 void RecalcCostRow(const CostListNames& list, int row, int alternative);
 void RecalcCostTotals(const CostListNames& list, int alternative);
