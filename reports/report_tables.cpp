@@ -324,8 +324,10 @@ void WritePavementTable(db::Database& db, const char* table, int alternative) {
     const Variant sum =
         common::NullToZero(common::SumField(*store::ProjectDatabase, "RValue", "Project",
                                             "Name = 'InitialItemCost' AND Dim2 = ?", {n}));
+    // Every row repeats the alternative's description.
+    const Variant description = Read(FieldKind::Text, "PavDesc", first, n);
     rs->Edit();
-    rs->SetField("PavDesc", Read(FieldKind::Text, "PavDesc", first, n));
+    rs->SetField("PavDesc", description);
     rs->SetField("MaintYear", "0");
     rs->SetField("MaintItem", "Initial Cost");
     rs->SetField("MaintQuantity", 0);
@@ -338,7 +340,7 @@ void WritePavementTable(db::Database& db, const char* table, int alternative) {
     for (int k = 1; k <= kRehabItems; ++k) {
         const Variant row(k);
         rs->Edit();
-        rs->SetField("PavDesc", Read(FieldKind::Text, "PavDesc", first, n));
+        rs->SetField("PavDesc", description);
         rs->SetField("MaintYear", Read(FieldKind::Text, "RehabYear", row, n));
         rs->SetField("MaintItem", Read(FieldKind::Text, "RehabItem", row, n));
         rs->SetField("MaintQuantity", Read(FieldKind::Value, "RehabQuantity", row, n));
