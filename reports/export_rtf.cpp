@@ -30,34 +30,27 @@ namespace fs = std::filesystem;
 
 constexpr const char* kPleaseWaitName = "PleaseWait";
 
-// One row of the export: the control that ticks it, the report whose tables it writes, its
-// title in the list of refused reports, and its file suffix and rendered report.
+// One row of the export: the report whose tables it writes (its row of ReportCodes() gives the
+// control that ticks it, its title and its balance flag), its file suffix and rendered report.
 struct ExportRow {
-    const char* control;
     const char* code;
-    const char* title;
     const char* suffix;
     const char* report;
 };
 
 const ExportRow kRows[] = {
-    {"rbNDopR", "DeR", "Rigid Design Report", "_Rigid Pavement Design.rtf", "DeR_Export"},
-    {"rbNDopF", "DeF", "Flexible Design Report", "_Flexible Design Inputs.rtf", "DeF_Export"},
-    {"rbOVopBP", "OvBP", "Bonded Overlay Design", "_Bonded Overlay Design.rtf", "OvBP_Export"},
-    {"rbOVopUP", "OvUP", "Unbonded Pavement", "_Unbonded Pavement.rtf", "OvUP_Export"},
-    {"rbOVopWT", "OvWT", "PCC Overlay of Asphalt (Whitetopping)",
-     "_PCC Overlay of Asphalt (Whitetopping).rtf", "OvWT_Export"},
-    {"rbOVopAFP", "OvAFP", "AC Overlay of Fractured PCC  Pavement",
-     "_AC Overlay of Fractured PCC  Pavement.rtf", "OvAFP_Export"},
-    {"rbOVopAA", "OvAA", "AC Overlay of AC  Pavement", "_AC Overlay of AC  Pavement.rtf",
-     "OvAA_Export"},
-    {"rbOVopAP", "OvAP", "AC Overlay of PCC Pavement", "_AC Overlay of PCC Pavement.rtf",
-     "OvAP_Export"},
-    {"rbOVopAAP", "OvAAP", "AC Overlay of AC/PCC Pavement", "_AC Overlay of AC_PCC Pavement.rtf",
-     "OvAAP_Export"},
-    {"rbTRopTrAx", "TrAx", "", "_ESAL Determination by Axle Data.rtf", "TrAx_Export"},
-    {"rbTRopTrVe", "TrVe", "", "_ESAL Data by Vehicle Type.rtf", "TrVe_Export"},
-    {"rbTRopTrTr", "TrTr", "", "_ESAL Determination by Traffic Factors.rtf", "TrTr_Export"},
+    {"DeR", "_Rigid Pavement Design.rtf", "DeR_Export"},
+    {"DeF", "_Flexible Design Inputs.rtf", "DeF_Export"},
+    {"OvBP", "_Bonded Overlay Design.rtf", "OvBP_Export"},
+    {"OvUP", "_Unbonded Pavement.rtf", "OvUP_Export"},
+    {"OvWT", "_PCC Overlay of Asphalt (Whitetopping).rtf", "OvWT_Export"},
+    {"OvAFP", "_AC Overlay of Fractured PCC  Pavement.rtf", "OvAFP_Export"},
+    {"OvAA", "_AC Overlay of AC  Pavement.rtf", "OvAA_Export"},
+    {"OvAP", "_AC Overlay of PCC Pavement.rtf", "OvAP_Export"},
+    {"OvAAP", "_AC Overlay of AC_PCC Pavement.rtf", "OvAAP_Export"},
+    {"TrAx", "_ESAL Determination by Axle Data.rtf", "TrAx_Export"},
+    {"TrVe", "_ESAL Data by Vehicle Type.rtf", "TrVe_Export"},
+    {"TrTr", "_ESAL Determination by Traffic Factors.rtf", "TrTr_Export"},
 };
 constexpr const char* kUnbondedPartSuffix = "_Unbonded Pavement_Part.rtf";
 constexpr const char* kUnbondedPartReport = "OvUP_Part_Export";
@@ -66,13 +59,6 @@ struct Queued {
     std::string report;
     std::string file;
 };
-
-bool* BalanceFlag(const std::string& code) {
-    for (const ReportCode& r : ReportCodes()) {
-        if (code == r.code) return r.balanced;
-    }
-    return nullptr;
-}
 
 void SetLabel(screens::Form* form, const char* name, const std::string& text) {
     if (!form) return;
@@ -272,10 +258,11 @@ void ExportReportsToRtf() {
             if (mayWrite) queue.push_back({report, base + suffix});
         };
         for (const ExportRow& row : kRows) {
-            if (!ReportControlTicked(row.control)) continue;
+            const ReportCode& report = *FindReportCode(row.code);
+            if (!ReportControlTicked(report.control)) continue;
             const std::string code = row.code;
-            if (bool* flag = BalanceFlag(code); flag && !*flag) {
-                unbalanced += std::string(row.title) + "\n";
+            if (report.balanced && !*report.balanced) {
+                unbalanced += std::string(report.title) + "\n";
                 continue;
             }
             bool support = false;

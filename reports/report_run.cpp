@@ -55,13 +55,6 @@ std::string PopCode(std::string& codes) {
     return code;
 }
 
-const ReportCode* FindCode(const std::string& code) {
-    for (const ReportCode& r : ReportCodes()) {
-        if (code == r.code) return &r;
-    }
-    return nullptr;
-}
-
 void Busy(bool busy) {
     sys::busyPointer().SetBusy(busy);
 }
@@ -181,6 +174,13 @@ const std::vector<ReportCode>& ReportCodes() {
     return codes;
 }
 
+const ReportCode* FindReportCode(const std::string& code) {
+    for (const ReportCode& r : ReportCodes()) {
+        if (code == r.code) return &r;
+    }
+    return nullptr;
+}
+
 CommandGuard::CommandGuard() : active_(!gCommandRunning) {
     gCommandRunning = true;
 }
@@ -271,12 +271,12 @@ void PrintCurrentScreen() {
         WriteGenInfoReport(*run.db);
         const std::string code = ScreenReportCode(screen);
         if (code.empty()) throw vb::VbError(2103, "The report does not exist.");
-        const ReportCode* row = FindCode(code);
+        const ReportCode* row = FindReportCode(code);
         bool support = false;
         if (code == "LCA1") {
             if (WriteReportTables(code, *run.db, support, true)) {
-                Add(run, "LCA1", FindCode("LCA1")->title);
-                Add(run, "LCA2", FindCode("LCA2")->title);
+                Add(run, "LCA1", FindReportCode("LCA1")->title);
+                Add(run, "LCA2", FindReportCode("LCA2")->title);
             }
         } else if (row->balanced && !*row->balanced) {
             run.unbalanced += std::string(row->title) + "\n";
@@ -357,7 +357,7 @@ void RunReportsTab() {
                         return;
                     }
                     Add(run, "LCA1", row.title);
-                    Add(run, "LCA2", FindCode("LCA2")->title);
+                    Add(run, "LCA2", FindReportCode("LCA2")->title);
                 } else if (row.balanced && !*row.balanced) {
                     run.unbalanced += std::string(row.title) + "\n";
                 } else if (WriteReportTables(code, *run.db, support, false)) {

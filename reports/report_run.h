@@ -22,6 +22,8 @@ struct ReportCode {
 
 // The reports in the order the Reports tab visits them ("OvUP_Part" shares the unbonded row).
 const std::vector<ReportCode>& ReportCodes();
+// The row of a report code; nullptr for a code no row has.
+const ReportCode* FindReportCode(const std::string& code);
 
 // File > Print.
 void PrintCurrentScreen();
