@@ -68,12 +68,13 @@ std::optional<UnitPair> FindPair(const std::string& column, const std::string& n
 void LoadCostGrid(const CostListNames& list, screens::Form& form, int16_t row,
                   const std::string& quantityName, const std::string& unitName,
                   const Variant& value) {
-    vb::SkipFailure([] { CalcItemQuantity(ItemQuantities, ItemUnits); });
     const std::string text = TextOf(value);
     std::optional<int> item;
     vb::SkipFailure([&] { item = DefaultQuantityItem(list.quantityList, text); });
     const Variant d = screens::FormDim2Key(form);
     if (item) {
+        // The default quantities are computed only for a picked name, not for a typed figure.
+        vb::SkipFailure([] { CalcItemQuantity(ItemQuantities, ItemUnits); });
         const int a = static_cast<int>(d.toDoubleOr(-1));
         const int k = *item;
         if (a < 1 || a > 2 || k < 1 || k > kItemCount) return;
