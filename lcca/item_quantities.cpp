@@ -20,8 +20,6 @@ namespace {
 // English units, in millimetres, so that a switch of the unit system weighs the same layer.
 constexpr double kMillimetresPerInch = 25.4;
 
-using Inputs = std::array<std::optional<double>, 8>;
-
 // Writes a quantity computed from the given inputs; a missing input keeps the old quantity.
 void Put(double& target, std::initializer_list<std::optional<double>> inputs,
          const std::function<double(const std::vector<double>&)>& formula) {
