@@ -8,6 +8,7 @@
 #include "platform/ui/report_layout.h"
 #include "platform/ui/rtf_writer.h"
 #include "platform/vb/vb_error.h"
+#include "reports/report_run.h"
 
 namespace kv::reports {
 
@@ -68,7 +69,7 @@ void ReportApplication::Quit() {
 
 ReportAppPtr GetAccessApplication(bool newInstance) {
     (void)newInstance;  // every export gets an application of its own
-    return std::make_unique<ReportApplication>(sys::JoinPath(sys::ProgramFolder(), "Reports"));
+    return std::make_unique<ReportApplication>(ReportsFolder());
 }
 
 void ShowAccessWindow(ReportApplication* app, bool visible) {

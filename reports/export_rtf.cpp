@@ -197,7 +197,6 @@ void ExportReportsToRtf() {
     auto& registry = screens::WindowRegistry::instance();
     const std::string folder = sys::ProgramFolder();
     const std::string exportFolder = sys::JoinPath(folder, "ExportDt");
-    const std::string dbFolder = sys::JoinPath(folder, "DataBase");
     std::shared_ptr<db::Database> db;
     ReportAppPtr app;
     screens::Form* progress = nullptr;
@@ -230,16 +229,14 @@ void ExportReportsToRtf() {
         ReportsBuilding = true;
         sys::busyPointer().SetBusy(true);
         if (!common::DirExists(exportFolder)) fs::create_directory(exportFolder);
-        if (!common::DirExists(dbFolder)) {
-            sys::MsgBox("DataBase" + std::string(text::kDirectoryMissingHead) + folder +
-                        "\\DataBase" + text::kDirectoryMissingTail);
+        if (!common::DirExists(DataBaseFolder())) {
+            sys::MsgBox(MissingFolderText("DataBase", folder));
             cleanUp();
             return;
         }
-        const std::string dbPath = sys::JoinPath(dbFolder, text::kReportDatabaseFile);
+        const std::string dbPath = ReportDatabasePath();
         if (!common::FileExists(dbPath)) {
-            sys::MsgBox(text::kDatabaseMissingHead + dbFolder + text::kDatabaseMissingTail,
-                        sys::Buttons::OK, sys::Icon::None, text::kFileMissingTitle);
+            ShowDatabaseMissing();
             cleanUp();
             return;
         }

@@ -123,16 +123,6 @@ void ShowFirst(bool maximised) {
     screens::CurrentForm = w;
 }
 
-std::string MissingFolderText(const char* name, const std::string& folder) {
-    return std::string(name) + text::kDirectoryMissingHead + folder + "\\" + name +
-           text::kDirectoryMissingTail;
-}
-
-void ShowDatabaseMissing() {
-    sys::MsgBox(text::kDatabaseMissingHead + DataBaseFolder() + text::kDatabaseMissingTail,
-                sys::Buttons::OK, sys::Icon::None, text::kFileMissingTitle);
-}
-
 void CreateFolder(const std::string& path) {
     if (common::DirExists(path)) return;
     std::error_code ec;
@@ -205,6 +195,16 @@ std::string DataBaseFolder() {
 }
 std::string ReportDatabasePath() {
     return sys::JoinPath(DataBaseFolder(), text::kReportDatabaseFile);
+}
+
+std::string MissingFolderText(const char* name, const std::string& folder) {
+    return std::string(name) + text::kDirectoryMissingHead + folder + "\\" + name +
+           text::kDirectoryMissingTail;
+}
+
+void ShowDatabaseMissing() {
+    sys::MsgBox(text::kDatabaseMissingHead + DataBaseFolder() + text::kDatabaseMissingTail,
+                sys::Buttons::OK, sys::Icon::None, text::kFileMissingTitle);
 }
 
 bool ReportControlTicked(const char* control) {

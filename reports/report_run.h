@@ -41,6 +41,11 @@ std::string ReportsFolder();
 std::string DataBaseFolder();
 std::string ReportDatabasePath();
 
+// The message for a program subfolder (name) missing from folder.
+std::string MissingFolderText(const char* name, const std::string& folder);
+// Says that the report database is missing from the DataBase folder.
+void ShowDatabaseMissing();
+
 // The project window's Reports-tab control by name is ticked (check box ticked, option chosen).
 bool ReportControlTicked(const char* control);
 
