@@ -140,6 +140,31 @@ TEST_F(Export, NothingTickedOrEveryFileDeclined) {
     EXPECT_EQ(ReadFile(exported("I-94 job_Flexible Design Inputs.rtf")), "old");
 }
 
+// Without the report database nothing is asked or exported; the message names what is missing.
+TEST_F(Export, AMissingReportDatabaseIsNamed) {
+    fs::remove(folder() + "/DataBase/Karvel.mdb");
+    tick({"rbNDopR"});
+    press("cmdbExport");
+    EXPECT_EQ(dialogs_.Messages(),
+              std::vector<std::string>{"Karvel.mdb file does not exist in the " + folder() +
+                                       "/DataBase directory.\n\nPlease reinstall the program."});
+    EXPECT_EQ(dialogs_.LastMessage()->title, "File is missing");
+    EXPECT_TRUE(exportedFiles().empty());
+}
+
+TEST_F(Export, AMissingDataBaseFolderIsNamed) {
+    // Moved aside rather than removed: the program databases in it stay open for later tests.
+    const std::string away = folder() + "/DataBase.away";
+    fs::rename(folder() + "/DataBase", away);
+    tick({"rbNDopR"});
+    press("cmdbExport");
+    fs::rename(away, folder() + "/DataBase");
+    EXPECT_EQ(dialogs_.Messages(),
+              std::vector<std::string>{"DataBase directory is missing (" + folder() +
+                                       "\\DataBase).\n\nPlease reinstall program."});
+    EXPECT_TRUE(exportedFiles().empty());
+}
+
 // An existing report is replaced only by a complete new one: a failed export leaves it whole.
 TEST_F(Export, AFailedExportKeepsTheReportItWouldHaveReplaced) {
     const std::string file = exported("I-94 job_Rigid Pavement Design.rtf");
