@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QCompleter>
 #include <QFocusEvent>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -413,6 +414,9 @@ QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
         combo->setEditable(true);
         combo->addItems(items);
         combo->setInsertPolicy(QComboBox::NoInsert);
+        // Completion only where the typed letters match the list's own case: a case-blind one
+        // keeps what was typed ("t" -> "tandem"), which the letter rules and lookups then miss.
+        combo->completer()->setCaseSensitivity(Qt::CaseSensitive);
         connect(combo, &QComboBox::currentTextChanged, grid_,
                 [g = grid_] { g->editorTextChanged(); });
         grid_->editor_ = combo;

@@ -1,4 +1,6 @@
 // ESAL from axle data (TrAx), driven offscreen cell by cell as a user would.
+#include <tuple>
+
 #include "screens/grid.h"
 #include "screens/unit_switch.h"
 #include "traffic_fixture.h"
@@ -67,6 +69,30 @@ TEST_F(AxleDataTest, DeletingARowMovesTheRowsBelowUpAndRecomputesTheTotals) {
     EXPECT_NEAR(stored("RIGE18"), 544512.2, 0.05);
     EXPECT_NEAR(stored("FLEXE18"), 312973.5, 0.05);
     EXPECT_EQ(box(f, "FLEXE18")->text(), "312,973");
+}
+
+// Letters typed into the cell editor itself become their axle types and compute, never a
+// lower-case word that counts as an unknown type.
+TEST_F(AxleDataTest, ALetterTypedIntoTheCellEditorComputesAsItsAxleType) {
+    auto* f = open("TrAx");
+    auto* g = grid(f);
+    for (const auto& [row, typed, word] :
+         {std::tuple{1, "s", "Single"}, std::tuple{2, "t", "Tandem"}, std::tuple{3, "r", "Tridem"},
+          std::tuple{4, "T", "Tandem"}}) {
+        g->setCurrentCell(row, 0);
+        g->edit(g->currentIndex());
+        QApplication::processEvents();
+        auto* editor = g->findChild<QComboBox*>();
+        ASSERT_NE(editor, nullptr) << typed;
+        QTest::keyClicks(editor->lineEdit(), typed);
+        QTest::keyClick(editor->lineEdit(), Qt::Key_Tab);
+        QApplication::processEvents();
+        EXPECT_EQ(rowText("AxleType", row), word) << typed;
+        g->editCell(row, 1, "18");
+        g->editCell(row, 2, "100");
+        QApplication::processEvents();
+        EXPECT_GT(storedRow("RE18", row), 0.0) << typed;
+    }
 }
 
 TEST_F(AxleDataTest, LettersCompleteToAxleTypesAndLoadsMustBeNumbers) {
