@@ -129,7 +129,7 @@ void DataHelpScreen::formLoad() {
     if (secondLevel_) {
         setSizeTwips(5205, 5850);
         textBox_->clear();
-        FitWindowToContents(*this);
+        screens::FitWindowToContents(*this);
         // H_K opened it: that is where the focus returns.
         caller_ = screens::WindowRegistry::instance().find(kKValueWindow);
         return;
@@ -137,7 +137,7 @@ void DataHelpScreen::formLoad() {
     ScreenForm::formLoad();
     caller_ = PreviousActiveForm();
     vb::SkipFailure([&] { InitHelpScreenLabels(*this, "SN"); });
-    FitWindowToContents(*this);
+    screens::FitWindowToContents(*this);
     targetTextAtLoad_ =
         QString::fromStdString(store::GetProjectValueText("SN", vb::Null, vb::Null));
 }

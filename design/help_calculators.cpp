@@ -1,8 +1,6 @@
 #include "design/help_calculators.h"
 
-#include <QLayout>
 #include <QLineEdit>
-#include <QMdiSubWindow>
 #include <QObject>
 #include <QPalette>
 
@@ -71,21 +69,6 @@ QLineEdit* GreyOutputBox(QWidget* parent, Qt::Alignment alignment) {
     grey.setColor(QPalette::Base, QColor(192, 192, 192));
     e->setPalette(grey);
     return e;
-}
-
-void FitWindowToContents(screens::Form& form) {
-    QLayout* layout = form.layout();
-    if (!layout) return;
-    layout->invalidate();
-    layout->activate();
-    form.setMinimumSize(layout->totalMinimumSize());
-    QMdiSubWindow* frame = form.subWindow();
-    if (!frame) return;
-    if (QLayout* outer = frame->layout()) {
-        outer->invalidate();
-        outer->activate();
-    }
-    form.fitFrameToContents();
 }
 
 void RegisterHelpCalculators() {

@@ -124,7 +124,7 @@ void KValueHelp::formLoad() {
         l->setText(QString::fromStdString(KMaterialTypes()));
     if (auto* l = qobject_cast<QLabel*>(controlByName("msg2")))
         l->setText(QString::fromStdString(KModulusRanges()));
-    FitWindowToContents(*this);
+    screens::FitWindowToContents(*this);
     screens::FindControlIndex2("MRSG", *this);
 }
 

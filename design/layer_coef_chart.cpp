@@ -100,7 +100,7 @@ void ShowLayerCoefHelp(screens::Form& caller, LayerCoefChart& help, long row, in
 
 void LayerCoefChart::formLoad() {
     setSizeTwips(6435, 6120);
-    FitWindowToContents(*this);
+    screens::FitWindowToContents(*this);
 }
 
 void LayerCoefChart::formActivate() {

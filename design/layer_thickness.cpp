@@ -171,7 +171,7 @@ void LayerThicknessScreen::formLoad() {
     vb::SkipFailure([&] { screens::FillGridValueListCustom(*this, 0, "LDLayerMat"); });
     grid_->Refresh();
     layOutColumns();
-    FitWindowToContents(*this);
+    screens::FitWindowToContents(*this);
 }
 
 void LayerThicknessScreen::layOutColumns() {
@@ -209,7 +209,7 @@ void LayerThicknessScreen::formActivate() {
             QString::fromStdString(store::GetProjectValueText("SNCarry", vb::Null, vb::Null)));
     });
     layOutColumns();
-    FitWindowToContents(*this);
+    screens::FitWindowToContents(*this);
     vb::SkipFailure([&] { screens::RecalcGridScreenOutputs(*this); });
     grid_->Refresh();
     checkStructure();

@@ -85,7 +85,7 @@ QLineEdit* SoilModulusHelp::box(const QString& name) const {
 
 void SoilModulusHelp::formLoad() {
     ScreenForm::formLoad();
-    FitWindowToContents(*this);
+    screens::FitWindowToContents(*this);
     newHandover();
 }
 

@@ -82,7 +82,7 @@ AcOverlayCoefChart::AcOverlayCoefChart() : Form(kAcOverlayCoefWindow) {
 
 void AcOverlayCoefChart::formLoad() {
     setSizeTwips(6435, 6285);
-    FitFrameToContents(*this);
+    screens::FitWindowToContents(*this);
 }
 
 void AcOverlayCoefChart::formActivate() {

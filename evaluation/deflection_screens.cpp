@@ -369,13 +369,13 @@ void SlabDeflectionScreen::formLoad() {
     }
     screens::FindControlIndex(layout_.firstField, *this);
     LayOutGridColumns(*grid_, QVector<int>(layout_.columns.size(), 820), kTestPoints);
-    FitFrameToContents(*this);
+    screens::FitWindowToContents(*this);
 }
 
 void SlabDeflectionScreen::formActivate() {
     vb::SkipFailure([&] { screens::LoadScreenFields(*this); });
     LayOutGridColumns(*grid_, QVector<int>(layout_.columns.size(), 820), kTestPoints);
-    FitFrameToContents(*this);
+    screens::FitWindowToContents(*this);
     // The defaults come first, so that the points are computed with them.
     const QString poisson = layout_.leftFields[1].control;
     if (box(poisson)->text().isEmpty()) {
@@ -486,13 +486,13 @@ void FlexibleDeflectionScreen::formLoad() {
     setSizeTwips(8820, 4680);
     screens::FindControlIndex("Radius", *this);
     LayOutGridColumns(*grid_, kFlexibleWidths, kTestPoints);
-    FitFrameToContents(*this);
+    screens::FitWindowToContents(*this);
 }
 
 void FlexibleDeflectionScreen::formActivate() {
     vb::SkipFailure([&] { screens::LoadScreenFields(*this); });
     LayOutGridColumns(*grid_, kFlexibleWidths, kTestPoints);
-    FitFrameToContents(*this);
+    screens::FitWindowToContents(*this);
     // The total thickness of the existing layers is stored as it is; only its display is
     // rounded.
     vb::SkipFailure([&] { store::SetProjectRValue("NDTEFFD", ExistingLayerThickness()); });

@@ -3,10 +3,7 @@
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QLayout>
 #include <QLineEdit>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QMetaObject>
 #include <QPalette>
 #include <QPushButton>
@@ -66,21 +63,6 @@ QLineEdit* AddFieldRow(screens::ScreenForm& form, QGridLayout* rows, const QStri
         rows->addWidget(units, row, 2);
     }
     return box;
-}
-
-void FitFrameToContents(screens::Form& form) {
-    QLayout* layout = form.layout();
-    if (!layout) return;
-    layout->invalidate();
-    layout->activate();
-    form.setMinimumSize(layout->totalMinimumSize());
-    QMdiSubWindow* frame = form.subWindow();
-    if (!frame) return;
-    if (QLayout* outer = frame->layout()) {
-        outer->invalidate();
-        outer->activate();
-    }
-    form.fitFrameToContents();
 }
 
 void LayOutGridColumns(screens::Grid& grid, const QVector<int>& widthsTwips, int rows) {

@@ -1,6 +1,6 @@
 #pragma once
 // Small building blocks shared by the evaluation windows: grey output boxes, the OK button, the
-// caption rows of the single fields and fitting a window's frame to its contents.
+// caption rows of the single fields and the grid column layout.
 #include <QString>
 #include <QVector>
 
@@ -32,10 +32,6 @@ QPushButton* AddCloseButton(screens::Form& form, const QString& name);
 // Returns the box; output rows get a grey box.
 QLineEdit* AddFieldRow(screens::ScreenForm& form, QGridLayout* rows, const QString& variable,
                        const QString& caption, const char* unitsCaption, bool output = false);
-
-// Grows the window's frame where its size is too small for its contents (a larger font) and
-// centres it again; never shrinks it.
-void FitFrameToContents(screens::Form& form);
 
 // Column widths in twips (15 to a pixel), each widened to the longest word of its heading, the
 // headings wrapped, and room for `rows` rows without scrolling.

@@ -146,7 +146,7 @@ QLineEdit* ExistingSlabScreen::box(const QString& name) const {
 
 void ExistingSlabScreen::formLoad() {
     ScreenForm::formLoad();
-    FitFrameToContents(*this);
+    screens::FitWindowToContents(*this);
 }
 
 void ExistingSlabScreen::formUnload(bool& cancel) {
@@ -306,14 +306,14 @@ void ExistingFlexibleScreen::formLoad() {
     });
     SetUpLayerGrid(*this, *grid_, kExFFields, kExFCaptions);
     LayOutGridColumns(*grid_, {2000, 840, 840, 840, 1800}, kLayerRows);
-    FitFrameToContents(*this);
+    screens::FitWindowToContents(*this);
 }
 
 void ExistingFlexibleScreen::formActivate() {
     hiddenText("Dim2")->clear();
     ScreenForm::formActivate();
     LayOutGridColumns(*grid_, {2000, 840, 840, 840, 1800}, kLayerRows);
-    FitFrameToContents(*this);
+    screens::FitWindowToContents(*this);
     vb::SkipFailure([&] { screens::RecalcGridScreenOutputs(*this); });
 }
 
@@ -470,12 +470,12 @@ void ConditionSurveyHelp::formLoad() {
     setSizeTwips(8475, 4710);
     SetUpLayerGrid(*this, *grid_, kSncFields, kSncCaptions);
     LayOutGridColumns(*grid_, {2000, 1000, 1000, 1000, 1500}, kLayerRows);
-    FitFrameToContents(*this);
+    screens::FitWindowToContents(*this);
 }
 
 void ConditionSurveyHelp::formActivate() {
     vb::SkipFailure([&] { screens::LoadScreenFields(*this); });
-    FitFrameToContents(*this);
+    screens::FitWindowToContents(*this);
     // The opener names the variable that receives the total.
     vb::SkipFailure([&] {
         hiddenText("FieldName")->setText(QString::fromStdString(ProjectText("FieldName")));

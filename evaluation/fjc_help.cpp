@@ -123,7 +123,7 @@ void FjcHelp::followField() {
 void FjcHelp::formLoad() {
     ScreenForm::formLoad();
     vb::SkipFailure([&] { CalcFjcFromDistress(*this); });
-    FitFrameToContents(*this);
+    screens::FitWindowToContents(*this);
 }
 
 void FjcHelp::formActivate() {

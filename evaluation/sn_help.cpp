@@ -93,7 +93,7 @@ void SNHelp::formLoad() {
     setSizeTwips(7695, 5055);
     qobject_cast<QLabel*>(controlByName("msg1"))->setText(kSnNdtNote1);
     qobject_cast<QLabel*>(controlByName("msg2"))->setText(kSnNdtNote2);
-    FitFrameToContents(*this);
+    screens::FitWindowToContents(*this);
 }
 
 void SNHelp::formActivate() {

@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -382,6 +383,21 @@ bool Form::eventFilter(QObject* watched, QEvent* event) {
         default:
             return false;
     }
+}
+
+void FitWindowToContents(Form& form) {
+    QLayout* layout = form.layout();
+    if (!layout) return;
+    layout->invalidate();
+    layout->activate();
+    form.setMinimumSize(layout->totalMinimumSize());
+    QMdiSubWindow* frame = form.subWindow();
+    if (!frame) return;
+    if (QLayout* outer = frame->layout()) {
+        outer->invalidate();
+        outer->activate();
+    }
+    form.fitFrameToContents();
 }
 
 }  // namespace kv::screens

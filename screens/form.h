@@ -127,4 +127,8 @@ class Form : public QWidget {
 // Finds the Form a widget belongs to (nullptr when none).
 Form* formOf(const QWidget* widget);
 
+// A window without a layout is left alone; otherwise its minimum size becomes what its layout
+// needs (a larger font) and its frame grows to match and is centred again, never shrinking.
+void FitWindowToContents(Form& form);
+
 }  // namespace kv::screens
