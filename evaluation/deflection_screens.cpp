@@ -214,11 +214,6 @@ QLineEdit* AverageBox(screens::ScreenForm& form, const AverageDef& a) {
     return box;
 }
 
-long CurrentRow(const screens::Grid& grid) {
-    const vb::Variant bookmark = grid.bookmark();
-    return bookmark.isNull() ? 1 : static_cast<long>(bookmark.toDoubleOr(1));
-}
-
 // The grid's events: a written cell recomputes its row and the averages, a deleted row the
 // averages.
 void BindDeflectionGrid(screens::ScreenForm& form, screens::Grid& grid,
@@ -245,8 +240,8 @@ void BindDeflectionGrid(screens::ScreenForm& form, screens::Grid& grid,
 void DeflectionHelp(screens::ScreenForm& form, screens::Grid& grid, const QStringList& inputs) {
     if (!screens::BeginFieldHelp(form)) return;
     if (inputs.contains(form.solveForField())) {
-        screens::ShowGridScreenHelp(form, static_cast<int>(CurrentRow(grid)),
-                                    grid.col() < 0 ? 0 : grid.col());
+        const GridCell cell = SelectedCell(grid);
+        screens::ShowGridScreenHelp(form, cell.row, cell.column);
         return;
     }
     screens::ShowFieldHelp(form);

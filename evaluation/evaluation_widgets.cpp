@@ -95,6 +95,12 @@ void LayOutGridColumns(screens::Grid& grid, const QVector<int>& widthsTwips, int
     grid.setMinimumSize(width, headerHeight + rows * rowHeight + 2 * grid.frameWidth() + 4);
 }
 
+GridCell SelectedCell(const screens::Grid& grid) {
+    const vb::Variant bookmark = grid.bookmark();
+    return {.row = bookmark.isNull() ? 1 : static_cast<int>(bookmark.toDoubleOr(1)),
+            .column = grid.col() < 0 ? 0 : grid.col()};
+}
+
 void UpdateOverlayOptions() {
     screens::Form* tab = screens::WindowRegistry::instance().find(QStringLiteral("TabForm"));
     if (!tab) return;

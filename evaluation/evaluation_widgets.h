@@ -37,6 +37,13 @@ QLineEdit* AddFieldRow(screens::ScreenForm& form, QGridLayout* rows, const QStri
 // headings wrapped, and room for `rows` rows without scrolling.
 void LayOutGridColumns(screens::Grid& grid, const QVector<int>& widthsTwips, int rows);
 
+// The selected cell of a grid: row 1 when no row is selected, column 0 when no column is.
+struct GridCell {
+    int row;
+    int column;
+};
+GridCell SelectedCell(const screens::Grid& grid);
+
 // Has the project window enable its overlay launchers by the stored existing pavement values
 // (nothing when the project window is not open).
 void UpdateOverlayOptions();

@@ -44,15 +44,6 @@ QPushButton* AddHelp(screens::ScreenForm& form) {
     return form.addHelpButton(help);
 }
 
-// The selected grid cell (row 1 and column 0 when none is selected).
-long CurrentRow(const screens::Grid& grid) {
-    const vb::Variant bookmark = grid.bookmark();
-    return bookmark.isNull() ? 1 : static_cast<long>(bookmark.toDoubleOr(1));
-}
-int CurrentColumn(const screens::Grid& grid) {
-    return grid.col() < 0 ? 0 : grid.col();
-}
-
 // The six-row layer grid of ExF and SNCHELP: columns, value list of the material column, the
 // structural number column locked and grey.
 screens::Grid* MakeLayerGrid(screens::ScreenForm& form, QWidget* parent) {
@@ -286,7 +277,8 @@ ExistingFlexibleScreen::ExistingFlexibleScreen() : ScreenForm(kExistingFlexibleW
     auto enter = grid_->onColumnEnter;
     grid_->onColumnEnter = [this, enter] {
         enter();
-        if (grid_->column(CurrentColumn(*grid_)).caption == "Layer Material") queueFocus(grid_);
+        if (grid_->column(SelectedCell(*grid_).column).caption == "Layer Material")
+            queueFocus(grid_);
     };
 }
 
@@ -340,8 +332,8 @@ void ExistingFlexibleScreen::helpClicked() {
     }
     if (kExFFields.mid(0, 4).contains(field)) {
         vb::SkipFailure([&] {
-            screens::ShowGridScreenHelp(*this, static_cast<int>(CurrentRow(*grid_)),
-                                        CurrentColumn(*grid_));
+            const GridCell cell = SelectedCell(*grid_);
+            screens::ShowGridScreenHelp(*this, cell.row, cell.column);
         });
         return;
     }
@@ -512,8 +504,8 @@ void ConditionSurveyHelp::helpClicked() {
     const QString field = solveForField();
     if (kSncFields.contains(field)) {
         vb::SkipFailure([&] {
-            screens::ShowGridScreenHelp(*this, static_cast<int>(CurrentRow(*grid_)),
-                                        CurrentColumn(*grid_));
+            const GridCell cell = SelectedCell(*grid_);
+            screens::ShowGridScreenHelp(*this, cell.row, cell.column);
         });
         return;
     }
