@@ -263,6 +263,62 @@ screens::Grid* MakeGrid(screens::ScreenForm& form, const QVector<GridColumnDef>&
     return grid;
 }
 
+// Everything under the single fields: the bold heading, the grid with its units over it and
+// the averages under it, OK and Help; the grid's events are bound.
+screens::Grid* BuildDeflectionBody(screens::ScreenForm& form, QHBoxLayout* head,
+                                   const char* headingText,
+                                   const QVector<GridColumnDef>& gridColumns,
+                                   const QVector<AverageDef>& averageDefs) {
+    auto* heading = new QLabel(headingText, &form);
+    QFont bold = heading->font();
+    bold.setBold(true);
+    heading->setFont(bold);
+
+    screens::Grid* grid = MakeGrid(form, gridColumns);
+    auto* units = new ColumnStrip(grid, &form);
+    for (int i = 0; i < gridColumns.size(); ++i) {
+        if (gridColumns[i].unitCaption)
+            units->setItem(
+                i, UnitLabel(form, gridColumns[i].variable, gridColumns[i].unitCaption, units));
+    }
+    auto* averages = new ColumnStrip(grid, &form, new QLabel("Average", &form));
+    for (const AverageDef& a : averageDefs) averages->setItem(a.column, AverageBox(form, a));
+
+    QPushButton* ok = AddCloseButton(form, "cmdClose");
+    auto* help = new QPushButton(kHelpButtonCaption, &form);
+    form.addHelpButton(help);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(ok);
+    buttons->addWidget(help);
+    auto* layout = new QVBoxLayout(&form);
+    layout->addLayout(head);
+    layout->addWidget(heading);
+    layout->addWidget(units);
+    layout->addWidget(grid, 1);
+    layout->addWidget(averages);
+    layout->addLayout(buttons);
+
+    BindDeflectionGrid(form, *grid, averageDefs);
+    return grid;
+}
+
+// The focus goes back to the field the screen had when it was last active.
+void FocusOwnField(screens::ScreenForm& form) {
+    const int own = screens::FormFieldIndex(form);
+    if (own >= 0) {
+        screens::CurrentFieldIndex = static_cast<int16_t>(own);
+        form.setFocusToIndex(own);
+    }
+}
+
+// A left single field that the points depend on recomputes every point and average.
+void RecalcAfterLeaving(screens::ScreenForm& form, QWidget* control, const QStringList& inputs) {
+    if (!control || !inputs.contains(control->objectName())) return;
+    vb::SkipFailure([&] { RecalcDeflectionScreen(form, kTestPoints); });
+}
+
 }  // namespace
 
 void RecalcDeflectionScreen(screens::Form& form, int rows) {
@@ -317,36 +373,8 @@ SlabDeflectionScreen::SlabDeflectionScreen(bool composite)
         head->addSpacing(24);
         head->addLayout(FieldRows(*this, layout_.rightFields), 1);
     }
-    auto* heading = new QLabel("Backcalculation of keff and Ec:", this);
-    QFont bold = heading->font();
-    bold.setBold(true);
-    heading->setFont(bold);
-
-    grid_ = MakeGrid(*this, layout_.columns);
-    auto* units = new ColumnStrip(grid_, this);
-    for (int i = 0; i < layout_.columns.size(); ++i)
-        units->setItem(i, UnitLabel(*this, layout_.columns[i].variable,
-                                    layout_.columns[i].unitCaption, units));
-    auto* averages = new ColumnStrip(grid_, this, new QLabel("Average", this));
-    for (const AverageDef& a : layout_.averages) averages->setItem(a.column, AverageBox(*this, a));
-
-    QPushButton* ok = AddCloseButton(*this, "cmdClose");
-    auto* help = new QPushButton(kHelpButtonCaption, this);
-    addHelpButton(help);
-
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(ok);
-    buttons->addWidget(help);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(head);
-    layout->addWidget(heading);
-    layout->addWidget(units);
-    layout->addWidget(grid_, 1);
-    layout->addWidget(averages);
-    layout->addLayout(buttons);
-
-    BindDeflectionGrid(*this, *grid_, layout_.averages);
+    grid_ = BuildDeflectionBody(*this, head, "Backcalculation of keff and Ec:", layout_.columns,
+                                layout_.averages);
 }
 
 SlabDeflectionScreen::~SlabDeflectionScreen() = default;
@@ -382,17 +410,12 @@ void SlabDeflectionScreen::formActivate() {
         box("BOND")->setText("0");
     }
     vb::SkipFailure([&] { RecalcDeflectionScreen(*this, kTestPoints); });
-    const int own = screens::FormFieldIndex(*this);
-    if (own >= 0) {
-        screens::CurrentFieldIndex = static_cast<int16_t>(own);
-        setFocusToIndex(own);
-    }
+    FocusOwnField(*this);
 }
 
 void SlabDeflectionScreen::controlLostFocus(QWidget* control) {
     ScreenForm::controlLostFocus(control);
-    if (!control || !layout_.rowInputs.contains(control->objectName())) return;
-    vb::SkipFailure([&] { RecalcDeflectionScreen(*this, kTestPoints); });
+    RecalcAfterLeaving(*this, control, layout_.rowInputs);
 }
 
 void SlabDeflectionScreen::helpClicked() {
@@ -437,40 +460,10 @@ FlexibleDeflectionScreen::FlexibleDeflectionScreen() : ScreenForm(kFlexibleDefle
     auto* head = new QHBoxLayout;
     head->addLayout(FieldRows(*this, fields));
     head->addStretch(1);
-    auto* heading = new QLabel("Backcalculation of Subgrade Mr and Ep:", this);
-    QFont bold = heading->font();
-    bold.setBold(true);
-    heading->setFont(bold);
-
-    grid_ = MakeGrid(*this, kFlexibleColumns);
-    auto* units = new ColumnStrip(grid_, this);
-    for (int i = 0; i < kFlexibleColumns.size(); ++i) {
-        if (kFlexibleColumns[i].unitCaption)
-            units->setItem(i, UnitLabel(*this, kFlexibleColumns[i].variable,
-                                        kFlexibleColumns[i].unitCaption, units));
-    }
-    auto* averages = new ColumnStrip(grid_, this, new QLabel("Average", this));
-    for (const AverageDef& a : kFlexibleAverages) averages->setItem(a.column, AverageBox(*this, a));
-
-    QPushButton* ok = AddCloseButton(*this, "cmdClose");
-    auto* help = new QPushButton(kHelpButtonCaption, this);
-    addHelpButton(help);
+    grid_ = BuildDeflectionBody(
+        *this, head, "Backcalculation of Subgrade Mr and Ep:", kFlexibleColumns, kFlexibleAverages);
     setTabOrder(box("Radius"), box("NDTRMC"));
     setTabOrder(box("NDTRMC"), box("NDTR"));
-
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(ok);
-    buttons->addWidget(help);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(head);
-    layout->addWidget(heading);
-    layout->addWidget(units);
-    layout->addWidget(grid_, 1);
-    layout->addWidget(averages);
-    layout->addLayout(buttons);
-
-    BindDeflectionGrid(*this, *grid_, kFlexibleAverages);
 }
 
 QLineEdit* FlexibleDeflectionScreen::box(const QString& name) const {
@@ -492,17 +485,12 @@ void FlexibleDeflectionScreen::formActivate() {
     // rounded.
     vb::SkipFailure([&] { store::SetProjectRValue("NDTEFFD", ExistingLayerThickness()); });
     vb::SkipFailure([&] { RecalcDeflectionScreen(*this, kTestPoints); });
-    const int own = screens::FormFieldIndex(*this);
-    if (own >= 0) {
-        screens::CurrentFieldIndex = static_cast<int16_t>(own);
-        setFocusToIndex(own);
-    }
+    FocusOwnField(*this);
 }
 
 void FlexibleDeflectionScreen::controlLostFocus(QWidget* control) {
     ScreenForm::controlLostFocus(control);
-    if (!control || !kFlexibleRowInputs.contains(control->objectName())) return;
-    vb::SkipFailure([&] { RecalcDeflectionScreen(*this, kTestPoints); });
+    RecalcAfterLeaving(*this, control, kFlexibleRowInputs);
 }
 
 void FlexibleDeflectionScreen::helpClicked() {
