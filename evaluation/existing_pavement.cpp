@@ -418,9 +418,8 @@ ConditionSurveyHelp::ConditionSurveyHelp() : ScreenForm(kConditionSurveyWindow) 
                 screens::SetLayerCoefByMaterial(*this, row, value.isNull() ? "" : value.toString());
             });
         }
+        // The row's structural number and the total, both shown again.
         screens::RecalcOutputFields(*this, "", static_cast<int16_t>(row));
-        vb::SkipFailure([] { calc::CalcVariable("SNEFFTOT", vb::Variant("SNEFFTOT")); });
-        showTotal();
     };
     auto remove = grid_->onRowDelete;
     grid_->onRowDelete = [this, remove](long row, bool& cancel) {
