@@ -44,14 +44,15 @@ QPushButton* AddHelp(screens::ScreenForm& form) {
     return form.addHelpButton(help);
 }
 
-// The six-row layer grid of ExF and SNCHELP: columns, value list of the material column, the
-// structural number column locked and grey.
+// The layer grid of ExF and SNCHELP, registered as the control "Grid".
 screens::Grid* MakeLayerGrid(screens::ScreenForm& form, QWidget* parent) {
     auto* grid = new screens::Grid(parent);
     form.addControl(grid, "Grid");
     return grid;
 }
 
+// Six rows: the columns, the value list of the material column, the structural number column
+// locked and grey.
 void SetUpLayerGrid(screens::ScreenForm& form, screens::Grid& grid, const QStringList& fields,
                     const QStringList& captions) {
     grid.setApproxCount(kLayerRows);
@@ -81,6 +82,32 @@ std::string ProjectText(const char* name) {
 void ShowStored(screens::Form& form, const char* name) {
     if (auto* box = qobject_cast<QLineEdit*>(form.controlByName(name)))
         box->setText(QString::fromStdString(store::GetProjectValueText(name, vb::Null, vb::Null)));
+}
+
+// The units over the layer grid; the thickness unit label is tagged with thicknessTag.
+QHBoxLayout* LayerUnitsRow(screens::ScreenForm& form, QWidget* frame, const char* thicknessTag) {
+    auto* units = new QHBoxLayout;
+    units->addWidget(new QLabel("Thickness:", frame));
+    units->addWidget(form.addUnitLabel(thicknessTag, new QLabel("inches", frame)));
+    units->addSpacing(20);
+    units->addWidget(form.addUnitLabel("EXISTEFSN", new QLabel("ESN", frame)));
+    units->addStretch(1);
+    return units;
+}
+
+// A deleted layer row recomputes the total and shows it; a cancelled delete leaves it.
+void RecalcTotalAfterRowDelete(screens::ScreenForm& form, screens::Grid& grid, const char* total) {
+    auto remove = grid.onRowDelete;
+    grid.onRowDelete = [&form, &grid, remove, total](long row, bool& cancel) {
+        sys::BusyScope busy;
+        remove(row, cancel);
+        grid.Refresh();
+        if (!cancel) {
+            vb::SkipFailure([&] { calc::CalcVariable(total, vb::Variant(total)); });
+            ShowStored(form, total);
+        }
+        form.queueFocus(&grid);
+    };
 }
 
 }  // namespace
@@ -202,12 +229,7 @@ ExistingFlexibleScreen::ExistingFlexibleScreen() : ScreenForm(kExistingFlexibleW
 
     auto* frame = new QGroupBox(this);
     grid_ = MakeLayerGrid(*this, frame);
-    auto* units = new QHBoxLayout;
-    units->addWidget(new QLabel("Thickness:", frame));
-    units->addWidget(addUnitLabel("EXISTLT", new QLabel("inches", frame)));
-    units->addSpacing(20);
-    units->addWidget(addUnitLabel("EXISTEFSN", new QLabel("ESN", frame)));
-    units->addStretch(1);
+    QHBoxLayout* units = LayerUnitsRow(*this, frame, "EXISTLT");
     auto* rows = new QGridLayout;
     rows->setColumnStretch(0, 1);
     AddFieldRow(*this, rows, "EXISTEFSNSUM", QString::fromUtf8("\u03A3SN"), nullptr, true);
@@ -257,18 +279,7 @@ ExistingFlexibleScreen::ExistingFlexibleScreen() : ScreenForm(kExistingFlexibleW
         });
         screens::RecalcOutputFields(*this, "", static_cast<int16_t>(row));
     };
-    auto remove = grid_->onRowDelete;
-    grid_->onRowDelete = [this, remove](long row, bool& cancel) {
-        sys::BusyScope busy;
-        remove(row, cancel);
-        grid_->Refresh();
-        if (!cancel) {
-            vb::SkipFailure(
-                [] { calc::CalcVariable("EXISTEFSNSUM", vb::Variant("EXISTEFSNSUM")); });
-            ShowStored(*this, "EXISTEFSNSUM");
-        }
-        queueFocus(grid_);
-    };
+    RecalcTotalAfterRowDelete(*this, *grid_, "EXISTEFSNSUM");
     auto key = grid_->onKeyDown;
     grid_->onKeyDown = [this, key](int& keyCode, int shift) {
         key(keyCode, shift);
@@ -366,12 +377,7 @@ ConditionSurveyHelp::ConditionSurveyHelp() : ScreenForm(kConditionSurveyWindow) 
     addControl(intro, "Label1");
     auto* frame = new QGroupBox(this);
     grid_ = MakeLayerGrid(*this, frame);
-    auto* units = new QHBoxLayout;
-    units->addWidget(new QLabel("Thickness:", frame));
-    units->addWidget(addUnitLabel("ExistLT", new QLabel("inches", frame)));
-    units->addSpacing(20);
-    units->addWidget(addUnitLabel("EXISTEFSN", new QLabel("ESN", frame)));
-    units->addStretch(1);
+    QHBoxLayout* units = LayerUnitsRow(*this, frame, "ExistLT");
     auto* frameLayout = new QVBoxLayout(frame);
     frameLayout->addLayout(units);
     frameLayout->addWidget(grid_);
@@ -421,17 +427,7 @@ ConditionSurveyHelp::ConditionSurveyHelp() : ScreenForm(kConditionSurveyWindow) 
         // The row's structural number and the total, both shown again.
         screens::RecalcOutputFields(*this, "", static_cast<int16_t>(row));
     };
-    auto remove = grid_->onRowDelete;
-    grid_->onRowDelete = [this, remove](long row, bool& cancel) {
-        sys::BusyScope busy;
-        remove(row, cancel);
-        grid_->Refresh();
-        if (!cancel) {
-            vb::SkipFailure([] { calc::CalcVariable("SNEFFTOT", vb::Variant("SNEFFTOT")); });
-            showTotal();
-        }
-        queueFocus(grid_);
-    };
+    RecalcTotalAfterRowDelete(*this, *grid_, "SNEFFTOT");
     auto key = grid_->onKeyDown;
     grid_->onKeyDown = [this, key](int& keyCode, int shift) {
         // The material comes from the list: typing does not start an edit of its cell.
@@ -451,10 +447,6 @@ ConditionSurveyHelp::ConditionSurveyHelp() : ScreenForm(kConditionSurveyWindow) 
 
 QLineEdit* ConditionSurveyHelp::box(const QString& name) const {
     return qobject_cast<QLineEdit*>(controlByName(name));
-}
-
-void ConditionSurveyHelp::showTotal() {
-    ShowStored(*this, "SNEFFTOT");
 }
 
 void ConditionSurveyHelp::formLoad() {

@@ -82,7 +82,6 @@ class ConditionSurveyHelp : public screens::ScreenForm {
     void helpClicked() override;
 
   private:
-    void showTotal();
     screens::Grid* grid_ = nullptr;
     bool okPressed_ = false;
 };
