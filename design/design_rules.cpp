@@ -1,10 +1,6 @@
 #include "design/design_rules.h"
 
 #include <array>
-#include <cmath>
-
-#include "design/design_texts.h"
-#include "platform/vb/convert.h"
 
 namespace kv::design {
 
@@ -23,21 +19,6 @@ bool Contains(const std::array<std::string_view, N>& names, std::string_view nam
 }
 
 }  // namespace
-
-bool ServiceabilityInOrder(std::string_view poText, std::string_view ptText) {
-    const auto po = vb::ParseNumber(poText);
-    const auto pt = vb::ParseNumber(ptText);
-    if (!po || !pt || !std::isfinite(*po) || !std::isfinite(*pt)) return false;
-    return *pt < *po;
-}
-
-std::optional<double> DefaultElasticModulus(std::string_view modulusOfRuptureText) {
-    const auto mr = vb::ParseNumber(modulusOfRuptureText);
-    if (!mr || !std::isfinite(*mr) || *mr <= 0) return std::nullopt;
-    const double ec = kEcPerModulusOfRupture * *mr;
-    if (!std::isfinite(ec)) return std::nullopt;
-    return ec;
-}
 
 bool IsRigidDesignVariable(std::string_view name) {
     return Contains(kRigidVariables, name);

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "calc/entry_rules.h"
 #include "design/design_rules.h"
 #include "design/design_texts.h"
 #include "design/field_help.h"
@@ -61,7 +62,7 @@ void StoreElasticModulusDefault(InputScreen& screen, const QString& field) {
     QLineEdit* ec = screen.inputBox(QStringLiteral("EC"));
     QLineEdit* mr = screen.inputBox(QStringLiteral("MR"));
     if (!ec || !ec->text().isEmpty()) return;
-    const auto value = DefaultElasticModulus(mr ? mr->text().toStdString() : std::string());
+    const auto value = calc::DefaultElasticModulus(mr ? mr->text().toStdString() : std::string());
     if (!value) return;
     store::SetProjectValue("EC", vb::Null, vb::Null, vb::Variant(*value));
 }

@@ -49,7 +49,4 @@ inline constexpr const char* kTitleServiceability = "Values";
 inline constexpr const char* kMsgPickFieldFirst = "Please select field first.";
 inline constexpr const char* kTitlePickFieldFirst = "Help";
 
-// The concrete modulus of elasticity defaulted from the modulus of rupture.
-inline constexpr double kEcPerModulusOfRupture = 6750.0;
-
 }  // namespace kv::design

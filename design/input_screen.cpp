@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <exception>
 
+#include "calc/entry_rules.h"
 #include "design/design_rules.h"
 #include "design/design_texts.h"
 #include "design/field_help.h"
@@ -132,7 +133,7 @@ QString InputScreen::boxText(const QString& variable) const {
 }
 
 bool InputScreen::checkServiceability(const QString& poName, const QString& ptName) {
-    if (ServiceabilityInOrder(boxText(poName).toStdString(), boxText(ptName).toStdString()))
+    if (calc::ServiceabilityInOrder(boxText(poName).toStdString(), boxText(ptName).toStdString()))
         return true;
     sys::MsgBox(kMsgServiceability, sys::Buttons::OK, sys::Icon::None, kTitleServiceability);
     return false;

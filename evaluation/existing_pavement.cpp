@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "calc/dispatch.h"
+#include "calc/entry_rules.h"
 #include "common/values.h"
 #include "evaluation/evaluation_texts.h"
 #include "evaluation/evaluation_widgets.h"
@@ -116,7 +117,7 @@ std::optional<double> ProposedElasticModulus(const QString& modulusOfRuptureText
     if (modulusOfRuptureText.trimmed().isEmpty()) return std::nullopt;
     const auto mr = screens::DisplayedNumber(modulusOfRuptureText.toStdString());
     if (!mr || !(*mr > 0)) return std::nullopt;
-    return 6750 * *mr;
+    return calc::kEcPerModulusOfRupture * *mr;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -1,10 +1,5 @@
 #include "overlay/overlay_rules.h"
 
-#include <cmath>
-
-#include "overlay/overlay_texts.h"
-#include "platform/vb/convert.h"
-
 namespace kv::overlay {
 
 namespace {
@@ -12,21 +7,6 @@ namespace {
 constexpr const char* kThreeBreaks = "\r\n\r\n\r\n";
 
 }  // namespace
-
-bool ServiceabilityInOrder(std::string_view poText, std::string_view ptText) {
-    const auto po = vb::ParseNumber(poText);
-    const auto pt = vb::ParseNumber(ptText);
-    if (!po || !pt || !std::isfinite(*po) || !std::isfinite(*pt)) return false;
-    return *pt < *po;
-}
-
-std::optional<double> DefaultOverlayModulus(std::string_view modulusOfRuptureText) {
-    const auto mr = vb::ParseNumber(modulusOfRuptureText);
-    if (!mr || !std::isfinite(*mr) || *mr <= 0) return std::nullopt;
-    const double ec = kEcPerModulusOfRupture * *mr;
-    if (!std::isfinite(ec)) return std::nullopt;
-    return ec;
-}
 
 bool WithinBounds(double value, std::optional<double> low, std::optional<double> high) {
     if (low && value < *low) return false;

@@ -16,6 +16,7 @@
 
 #include "calc/dispatch.h"
 #include "calc/distress.h"
+#include "calc/entry_rules.h"
 #include "overlay/overlay_rules.h"
 #include "overlay/overlay_texts.h"
 #include "platform/sys/dialogs.h"
@@ -312,8 +313,8 @@ void OverlayScreen::solveFor() {
     vb::SkipFailure([&] {
         QLineEdit* po = box(S(d_.po));
         QLineEdit* pt = box(S(d_.pt));
-        inOrder =
-            po && pt && ServiceabilityInOrder(po->text().toStdString(), pt->text().toStdString());
+        inOrder = po && pt &&
+                  calc::ServiceabilityInOrder(po->text().toStdString(), pt->text().toStdString());
     });
     if (!inOrder) {
         vb::SkipFailure([] {
@@ -367,7 +368,7 @@ bool OverlayScreen::storeOverlayModulusDefault() {
     QLineEdit* ec = box(QStringLiteral("OLEC"));
     QLineEdit* mr = box(QStringLiteral("OLMR"));
     if (!ec || !ec->text().isEmpty()) return false;
-    const auto value = DefaultOverlayModulus(mr ? mr->text().toStdString() : std::string());
+    const auto value = calc::DefaultElasticModulus(mr ? mr->text().toStdString() : std::string());
     if (!value) return false;
     // The default is checked like a typed modulus.
     vb::Variant high = vb::Null, low = vb::Null;

@@ -30,7 +30,4 @@ inline constexpr const char* kMsgOutOfRange = "Warning: Input out of range. Ente
 // The caption of the joint and crack calculator's punchout row, hidden for unbonded overlays.
 inline constexpr const char* kPunchoutCaption = "Number of unrepaired punchouts";
 
-// The overlay concrete's modulus of elasticity defaulted from its modulus of rupture.
-inline constexpr double kEcPerModulusOfRupture = 6750.0;
-
 }  // namespace kv::overlay

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "calc/entry_rules.h"
 #include "platform/db/database.h"
 #include "platform/vb/convert.h"
 #include "support/temp_dir.h"
@@ -31,7 +32,7 @@ TEST(DesignRules, ServiceabilityMustFallFromPoToPt) {
         {"4.5", "x", false},   {" 4.5 ", "2.5", true}, {"4.5", "-1", true},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(kv::design::ServiceabilityInOrder(c.po, c.pt), c.ok)
+        EXPECT_EQ(kv::calc::ServiceabilityInOrder(c.po, c.pt), c.ok)
             << "Po '" << c.po << "' Pt '" << c.pt << "'";
 }
 
@@ -45,7 +46,7 @@ TEST(DesignRules, ElasticModulusDefaultsOnlyFromAModulusOfRupture) {
         {"0", std::nullopt}, {"-650", std::nullopt}, {"abc", std::nullopt}, {"1e400", std::nullopt},
     };
     for (const auto& c : cases) {
-        const auto ec = kv::design::DefaultElasticModulus(c.mr);
+        const auto ec = kv::calc::DefaultElasticModulus(c.mr);
         ASSERT_EQ(ec.has_value(), c.ec.has_value()) << c.mr;
         if (ec) {
             EXPECT_DOUBLE_EQ(*ec, *c.ec) << c.mr;
