@@ -80,6 +80,13 @@ class Plot {
             chart_.setCell(row, 3, shown);
         });
     }
+    // A band when the thickness is not 0, else a blank row.
+    void bandOrBlank(int row, const std::string& caption, double thickness) {
+        if (thickness != 0)
+            band(row, caption, thickness);
+        else
+            blank(row);
+    }
     void blank(int row, const char* name = " ") {
         vb::SkipFailure([&] {
             chart_.setCell(row, 1, std::string(name));
@@ -202,10 +209,7 @@ void ScalarOverlay(ChartModel& chart, const char* title, const char* subgradeNam
     plot.subgrade(2, subgradeName, subgradeWhenPositive ? total > 0 : total != 0);
     size_t i = 0;
     for (const ScalarLayer& l : layers) {
-        if (values[i] != 0)
-            plot.band(l.row, l.caption, values[i]);
-        else
-            plot.blank(l.row);
+        plot.bandOrBlank(l.row, l.caption, values[i]);
         ++i;
     }
     plot.label(window, kTotalLabel, kTotalPrefixOverlay, total);
@@ -223,14 +227,8 @@ void PlotRigidCrossSection(ChartModel& chart, const std::string& screenCode, dou
     plot.label(combined ? kCombinedName : kRigidName, combined ? kRigidLabelCombined : kTotalLabel,
                kTotalPrefixDesign, total);
     plot.subgrade(2, kSubgrade, total > 0);
-    if (base != 0)
-        plot.band(3, kBaseCaption, base);
-    else
-        plot.blank(3);
-    if (slab != 0)
-        plot.band(4, kSlabCaption, slab);
-    else
-        plot.blank(4);
+    plot.bandOrBlank(3, kBaseCaption, base);
+    plot.bandOrBlank(4, kSlabCaption, slab);
     if (screenCode == "DeS") Filler(plot, 5, scaleMax, total);
 }
 
@@ -270,19 +268,13 @@ void PlotUnbondedOverlayCrossSection(ChartModel& chart) {
     vb::SkipFailure([&] { overlay = Thickness("UBOLDEPTH"); });
     const double total = existing + overlay;
     plot.subgrade(2, kExistingSubbaseSubgrade, total != 0);
-    if (existing != 0)
-        plot.band(3, "Existing PCC Thickness", existing);
-    else
-        plot.blank(3);
+    plot.bandOrBlank(3, "Existing PCC Thickness", existing);
     // The interlayer is drawn a quarter of the overlay thick and not counted in the total.
     if (overlay != 0)
         plot.value(4, "Interlayer", Cell(overlay / 4));
     else
         plot.blank(4);
-    if (overlay != 0)
-        plot.band(5, "Unbonded PCC Thickness  ", overlay);
-    else
-        plot.blank(5);
+    plot.bandOrBlank(5, "Unbonded PCC Thickness  ", overlay);
     plot.label(kUnbondedName, kTotalLabel, kTotalPrefixOverlay, total);
 }
 
