@@ -1,8 +1,6 @@
 #include "design/help_calculators.h"
 
-#include <QLineEdit>
 #include <QObject>
-#include <QPalette>
 
 #include "design/help_handover.h"
 #include "platform/vb/skip_failure.h"
@@ -58,17 +56,6 @@ void ReactivateCaller(screens::Form* caller) {
     auto& registry = screens::WindowRegistry::instance();
     if (!registry.openForms().contains(caller)) return;
     registry.activate(caller);
-}
-
-QLineEdit* GreyOutputBox(QWidget* parent, Qt::Alignment alignment) {
-    auto* e = new QLineEdit(parent);
-    e->setReadOnly(true);
-    e->setFocusPolicy(Qt::NoFocus);
-    e->setAlignment(alignment);
-    QPalette grey = e->palette();
-    grey.setColor(QPalette::Base, QColor(192, 192, 192));
-    e->setPalette(grey);
-    return e;
 }
 
 void RegisterHelpCalculators() {

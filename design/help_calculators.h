@@ -43,9 +43,6 @@ void ApplyHandBackRule(const std::string& calculator, const std::string& caller,
                        const std::string& target, bool differs);
 // Makes the caller the active window again (nothing when it is closed).
 void ReactivateCaller(screens::Form* caller);
-// A read-only grey box that shows a result; it takes no focus.
-QLineEdit* GreyOutputBox(QWidget* parent,
-                         Qt::Alignment alignment = Qt::AlignRight | Qt::AlignVCenter);
 
 // The composite k-value calculator.
 class KValueHelp : public screens::ScreenForm {

@@ -16,6 +16,7 @@
 #include "platform/vb/skip_failure.h"
 #include "screens/engine_state.h"
 #include "screens/field_protocol.h"
+#include "screens/output_box.h"
 #include "screens/value_lists.h"
 #include "screens/window_registry.h"
 #include "store/globals.h"
@@ -69,7 +70,7 @@ KValueHelp::KValueHelp() : ScreenForm(kKValueWindow) {
         ++row;
     }
     rows->addWidget(new QLabel(kKLabelK, this), row, 0);
-    auto* k = GreyOutputBox(this);
+    auto* k = screens::GreyOutputBox(this);
     addControl(k, "K", "K");
     rows->addWidget(k, row, 1);
     auto* uk = new QLabel("pci", this);

@@ -22,6 +22,7 @@
 #include "screens/grid.h"
 #include "screens/grid_binding.h"
 #include "screens/help_windows.h"
+#include "screens/output_box.h"
 #include "screens/value_lists.h"
 #include "screens/window_registry.h"
 #include "store/project_store.h"
@@ -59,11 +60,11 @@ LayerThicknessScreen::LayerThicknessScreen() : ScreenForm(kLayerThicknessWindow)
     auto* additUnits = new QLabel("inches", this);
     addControl(additUnits, "uLDAdditThick", "uLDAdditThick");
 
-    auto* sn = addInput("SN", GreyOutputBox(this));
-    auto* ssn = addInput("SSN", GreyOutputBox(this));
+    auto* sn = addInput("SN", screens::GreyOutputBox(this));
+    auto* ssn = addInput("SSN", screens::GreyOutputBox(this));
     auto* uSN = addUnitLabel("SN", new QLabel("ESN", this));
     auto* uSSN = addUnitLabel("SSN", new QLabel("ESN", this));
-    res_ = GreyOutputBox(this, Qt::AlignCenter);
+    res_ = screens::GreyOutputBox(this, Qt::AlignCenter);
     res_->setMinimumWidth(res_->fontMetrics().horizontalAdvance(kStructureShort) + 16);
     addControl(res_, "Res");
     auto* ok = new QPushButton("&OK", this);

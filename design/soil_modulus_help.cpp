@@ -14,6 +14,7 @@
 #include "platform/vb/skip_failure.h"
 #include "screens/field_protocol.h"
 #include "screens/help_state.h"
+#include "screens/output_box.h"
 #include "store/globals.h"
 #include "store/project_store.h"
 
@@ -50,13 +51,13 @@ SoilModulusHelp::SoilModulusHelp() : ScreenForm(kSoilModulusWindow) {
     auto* rval = addInput("RVAL");
     grid->addWidget(rval, 0, 4);
     grid->addWidget(new QLabel("Resilient Modulus:", this), 1, 0);
-    grid->addWidget(addInput("OCBR", GreyOutputBox(this)), 1, 1);
+    grid->addWidget(addInput("OCBR", screens::GreyOutputBox(this)), 1, 1);
     grid->addWidget(addUnitLabel("OCBR", new QLabel("psi", this)), 1, 2);
     grid->addWidget(new QLabel("Resilient Modulus, psi:", this), 1, 3);
-    grid->addWidget(addInput("ORVAL", GreyOutputBox(this)), 1, 4);
+    grid->addWidget(addInput("ORVAL", screens::GreyOutputBox(this)), 1, 4);
     grid->addWidget(addUnitLabel("ORVAL", new QLabel("psi", this)), 1, 5);
     grid->addWidget(new QLabel("Subgrade Resilient Modulus:", this), 2, 0);
-    grid->addWidget(addInput("V", GreyOutputBox(this)), 2, 1);
+    grid->addWidget(addInput("V", screens::GreyOutputBox(this)), 2, 1);
     for (const char* name : {"CBR", "RVAL", "OCBR", "ORVAL", "V"}) SetModulusWidth(box(name));
     auto* msg2 = new QLabel(QString::fromStdString(SrmNotesText()), this);
     msg2->setWordWrap(true);

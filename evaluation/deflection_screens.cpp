@@ -22,6 +22,7 @@
 #include "screens/grid_binding.h"
 #include "screens/help_state.h"
 #include "screens/help_windows.h"
+#include "screens/output_box.h"
 #include "store/globals.h"
 #include "store/project_store.h"
 
@@ -194,10 +195,10 @@ QGridLayout* FieldRows(screens::ScreenForm& form, const QVector<FieldDef>& field
         rows->addWidget(label, row, 0);
         rows->addWidget(box, row, 1);
         form.addControl(box, f.control, f.variable);
-        if (f.kind == FieldKind::Shown) MakeGreyOutput(box);
+        if (f.kind == FieldKind::Shown) screens::MakeGreyOutput(box);
         if (f.kind == FieldKind::GreyInput) {
             // Grey and out of the tab order, but a value typed into it counts.
-            MakeGreyOutput(box);
+            screens::MakeGreyOutput(box);
             box->setReadOnly(false);
             box->setFocusPolicy(Qt::ClickFocus);
         }
@@ -209,7 +210,7 @@ QGridLayout* FieldRows(screens::ScreenForm& form, const QVector<FieldDef>& field
 }
 
 QLineEdit* AverageBox(screens::ScreenForm& form, const AverageDef& a) {
-    auto* box = GreyOutputBox(&form);
+    auto* box = screens::GreyOutputBox(&form);
     form.addControl(box, a.control, a.variable);
     return box;
 }

@@ -5,31 +5,16 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMetaObject>
-#include <QPalette>
 #include <QPushButton>
 #include <algorithm>
 
 #include "platform/vb/skip_failure.h"
 #include "screens/grid.h"
+#include "screens/output_box.h"
 #include "screens/screen_form.h"
 #include "screens/window_registry.h"
 
 namespace kv::evaluation {
-
-void MakeGreyOutput(QLineEdit* box) {
-    box->setReadOnly(true);
-    box->setFocusPolicy(Qt::NoFocus);
-    box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    QPalette grey = box->palette();
-    grey.setColor(QPalette::Base, QColor(192, 192, 192));
-    box->setPalette(grey);
-}
-
-QLineEdit* GreyOutputBox(QWidget* parent) {
-    auto* box = new QLineEdit(parent);
-    MakeGreyOutput(box);
-    return box;
-}
 
 QPushButton* AddCloseButton(screens::Form& form, const QString& name) {
     auto* ok = new QPushButton(QStringLiteral("&OK"), &form);
@@ -47,7 +32,7 @@ QLineEdit* AddFieldRow(screens::ScreenForm& form, QGridLayout* rows, const QStri
     auto* label = new QLabel(caption, &form);
     // Short captions stay on one line and widen the window; long ones wrap.
     label->setWordWrap(caption.size() > 60);
-    auto* box = output ? GreyOutputBox(&form) : new QLineEdit(&form);
+    auto* box = output ? screens::GreyOutputBox(&form) : new QLineEdit(&form);
     box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     box->setMinimumWidth(box->fontMetrics().horizontalAdvance(QStringLiteral("0,000,000.00")) + 12);
     label->setBuddy(box);

@@ -1,6 +1,6 @@
 #pragma once
-// Small building blocks shared by the evaluation windows: grey output boxes, the OK button, the
-// caption rows of the single fields and the grid column layout.
+// Small building blocks shared by the evaluation windows: the OK button, the caption rows of the
+// single fields and the grid column layout.
 #include <QString>
 #include <QVector>
 
@@ -17,11 +17,6 @@ class ScreenForm;
 }  // namespace kv::screens
 
 namespace kv::evaluation {
-
-// A read-only box on the output grey (RGB 192, 192, 192), out of the tab order.
-QLineEdit* GreyOutputBox(QWidget* parent);
-// Turns an existing box into a grey output box.
-void MakeGreyOutput(QLineEdit* box);
 
 // A button that takes the focus before its click (so the field being left is stored first) and
 // closes the window through its Unload handling; registered under `name`.
