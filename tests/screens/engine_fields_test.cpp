@@ -3,6 +3,7 @@
 
 #include "engine_fixture.h"
 #include "screens/field_protocol.h"
+#include "support/case_names.h"
 
 namespace kvtest {
 namespace {
@@ -10,6 +11,7 @@ namespace {
 using namespace kv::screens;
 
 struct CommitCase {
+    const char* what;
     const char* field;
     const char* typed;
     double before;        // stored before the entry
@@ -19,6 +21,10 @@ struct CommitCase {
     const char* boxAfter;  // text of the box once the commit is over
     bool projectChanged;
 };
+
+void PrintTo(const CommitCase& c, std::ostream* os) {
+    *os << c.what;
+}
 
 class CommitTest : public EngineFixture, public ::testing::WithParamInterface<CommitCase> {};
 
@@ -44,31 +50,38 @@ INSTANTIATE_TEST_SUITE_P(
     Entries, CommitTest,
     ::testing::Values(
         // Not a number: refused with its title, stored value emptied, nothing else.
-        CommitCase{"TThick", "abc", 5, "Please enter valid numeric value.", "Value", N, "", false},
+        CommitCase{"not a number", "TThick", "abc", 5, "Please enter valid numeric value.", "Value",
+                   N, "", false},
         // A decimal comma typed by habit is no number, not a ten times larger one.
-        CommitCase{"TThick", "7,25", 5, "Please enter valid numeric value.", "Value", N, "", false},
-        CommitCase{"TPlain", "72,5", 5, "Please enter valid numeric value.", "Value", N, "", false},
+        CommitCase{"decimal comma", "TThick", "7,25", 5, "Please enter valid numeric value.",
+                   "Value", N, "", false},
+        CommitCase{"decimal comma in free range", "TPlain", "72,5", 5,
+                   "Please enter valid numeric value.", "Value", N, "", false},
         // Digit grouping is read whole: 1000 is above 500.
-        CommitCase{"TBig", "1,000", 100,
+        CommitCase{"grouped digits above the high", "TBig", "1,000", 100,
                    "Warning: Input out of range. Enter value between 0 and 500", "Karvel", 100.0,
                    "", true},
-        CommitCase{"TBig", "500", 100, "", "", 500.0, "500", true},
-        CommitCase{"TBig", "0", 100, "", "", 0.0, "0", true},
-        CommitCase{"TBig", "-1", 100, "Warning: Input out of range. Enter value between 0 and 500",
-                   "Karvel", 100.0, "", true},
+        CommitCase{"at the high", "TBig", "500", 100, "", "", 500.0, "500", true},
+        CommitCase{"at the low", "TBig", "0", 100, "", "", 0.0, "0", true},
+        CommitCase{"below the low", "TBig", "-1", 100,
+                   "Warning: Input out of range. Enter value between 0 and 500", "Karvel", 100.0,
+                   "", true},
         // A thin slab: the note, then the value is stored.
-        CommitCase{"TThick", "3.5", 5,
+        CommitCase{"thin slab", "TThick", "3.5", 5,
                    "The AASHTO recommended minimum thickness for concrete is 4 inches (100mm)",
                    "AASHTO recommendation", 3.5, "3.50", true},
-        CommitCase{"TThick", "0", 5,
+        CommitCase{"no slab", "TThick", "0", 5,
                    "The AASHTO recommended minimum thickness for concrete is 4 inches (100mm)",
                    "AASHTO recommendation", 0.0, "0.00", true},
-        CommitCase{"TThick", "12", 5, "", "", 12.0, "12.00", true},
-        CommitCase{"TThick", "", 5, "", "", N, "", true},
+        CommitCase{"plain thickness", "TThick", "12", 5, "", "", 12.0, "12.00", true},
+        CommitCase{"emptied", "TThick", "", 5, "", "", N, "", true},
         // Only a lower bound: no upper limit.
-        CommitCase{"TFur", "0.5", 5, "Warning: Input out of range. Enter value between 1 and 9",
-                   "Karvel", 5.0, "", true},
-        CommitCase{"TPlain", "1,234.5", 5, "", "", 1234.5, "1234.5", true}));
+        CommitCase{"below a low without a high", "TFur", "0.5", 5,
+                   "Warning: Input out of range. Enter value between 1 and 9", "Karvel", 5.0, "",
+                   true},
+        CommitCase{"grouped digits in free range", "TPlain", "1,234.5", 5, "", "", 1234.5, "1234.5",
+                   true}),
+    kv::test::WhatName);
 
 TEST_F(EngineFixture, FreeTextPassesTheNumericCheck) {
     FixtureScreen* f = open("TstA");

@@ -7,6 +7,7 @@
 #include "screens/field_protocol.h"
 #include "screens/screen_grid.h"
 #include "screens/value_lists.h"
+#include "support/case_names.h"
 
 namespace kvtest {
 namespace {
@@ -39,11 +40,16 @@ class ListsTest : public EngineFixture {
 };
 
 struct RangeCase {
+    const char* what;
     const char* name;
     bool metric;
     Variant high, low;
     const char* units;
 };
+
+void PrintTo(const RangeCase& c, std::ostream* os) {
+    *os << c.what;
+}
 
 class RangeTest : public EngineFixture, public ::testing::WithParamInterface<RangeCase> {};
 
@@ -57,15 +63,16 @@ TEST_P(RangeTest, RangeAndUnitsInTheUnitSystemInForce) {
     EXPECT_EQ(GetVariableUnits(c.name), c.units);
 }
 
-INSTANTIATE_TEST_SUITE_P(Variables, RangeTest,
-                         ::testing::Values(RangeCase{"TThick", false, 20.0, 0.0, "in"},
-                                           RangeCase{"TThick", true, 500.0, 0.0, "mm"},
-                                           RangeCase{"tthick", false, 20.0, 0.0, "in"},
-                                           RangeCase{"TFur", true, N, 2.0,
-                                                     "furlong"},  // no metric high, no pair
-                                           RangeCase{"RIGE18", true, 1e9, 1000.0, "80kN ESAL's"},
-                                           RangeCase{"Agency", true, N, N, ""},
-                                           RangeCase{"NoSuchVariable", false, N, N, ""}));
+INSTANTIATE_TEST_SUITE_P(
+    Variables, RangeTest,
+    ::testing::Values(RangeCase{"english", "TThick", false, 20.0, 0.0, "in"},
+                      RangeCase{"metric", "TThick", true, 500.0, 0.0, "mm"},
+                      RangeCase{"name in another case", "tthick", false, 20.0, 0.0, "in"},
+                      RangeCase{"no metric high, no pair", "TFur", true, N, 2.0, "furlong"},
+                      RangeCase{"metric ESAL", "RIGE18", true, 1e9, 1000.0, "80kN ESAL's"},
+                      RangeCase{"free text", "Agency", true, N, N, ""},
+                      RangeCase{"unknown variable", "NoSuchVariable", false, N, N, ""}),
+    kv::test::WhatName);
 
 TEST_F(ListsTest, ProgramAndCustomListsAppendByUnitsReplaces) {
     FixtureScreen* f = withGrid("TstA");

@@ -4,6 +4,7 @@
 #include "platform/vb/convert.h"
 #include "screens/field_protocol.h"
 #include "screens/solve_for.h"
+#include "support/case_names.h"
 
 namespace kvtest {
 namespace {
@@ -33,12 +34,17 @@ class SolveTest : public EngineFixture {
 };
 
 struct StatusCase {
+    const char* what;
     int state;
     const char* units;
     const char* caption;
     QColor back, fore;
     bool bold;
 };
+
+void PrintTo(const StatusCase& c, std::ostream* os) {
+    *os << c.what;
+}
 
 class StatusTest : public SolveTest, public ::testing::WithParamInterface<StatusCase> {};
 
@@ -59,14 +65,19 @@ const QColor kGrey(192, 192, 192), kBlack(0, 0, 0), kRed(255, 0, 0), kWhite(255,
 INSTANTIATE_TEST_SUITE_P(
     States, StatusTest,
     ::testing::Values(
-        StatusCase{0, "in", "\r\nPress Solve For\r\n", kGrey, kBlack, false},
-        StatusCase{1, "in", "WARNING!\r\nInput Value Changed\r\nPress Solve For to Recalculate",
-                   kRed, kWhite, false},
-        StatusCase{2, "in", "Slab thickness\r\n9.46 in", kGrey, kBlack, true},
-        StatusCase{2, "18 kip ESAL's", "Slab thickness\r\n9.46 ", kGrey, kBlack, true},
-        StatusCase{2, "80kN ESAL's", "Slab thickness\r\n9.46 ", kGrey, kBlack, true},
-        StatusCase{2, "No Units", "Slab thickness\r\n9.46 ", kGrey, kBlack, true},
-        StatusCase{2, "MSN", "Slab thickness\r\n9.46 ", kGrey, kBlack, true}));
+        StatusCase{"waiting", 0, "in", "\r\nPress Solve For\r\n", kGrey, kBlack, false},
+        StatusCase{"changed", 1, "in",
+                   "WARNING!\r\nInput Value Changed\r\nPress Solve For to Recalculate", kRed,
+                   kWhite, false},
+        StatusCase{"solved", 2, "in", "Slab thickness\r\n9.46 in", kGrey, kBlack, true},
+        StatusCase{"solved in 18 kip ESALs", 2, "18 kip ESAL's", "Slab thickness\r\n9.46 ", kGrey,
+                   kBlack, true},
+        StatusCase{"solved in 80kN ESALs", 2, "80kN ESAL's", "Slab thickness\r\n9.46 ", kGrey,
+                   kBlack, true},
+        StatusCase{"solved without units", 2, "No Units", "Slab thickness\r\n9.46 ", kGrey, kBlack,
+                   true},
+        StatusCase{"solved in MSN", 2, "MSN", "Slab thickness\r\n9.46 ", kGrey, kBlack, true}),
+    kv::test::WhatName);
 
 TEST_F(SolveTest, UnknownStateChangesNothingAndLoadShowsWaiting) {
     FixtureScreen* f = openDeR();
@@ -155,12 +166,17 @@ TEST_F(SolveTest, UnknownScreenNameSolvesNothing) {
 }
 
 struct CloseCase {
+    const char* what;
     bool warning;
     kv::sys::Answer answer;
     bool closed;
     bool flagAfter;
     bool asked;
 };
+
+void PrintTo(const CloseCase& c, std::ostream* os) {
+    *os << c.what;
+}
 
 class CloseTest : public SolveTest, public ::testing::WithParamInterface<CloseCase> {};
 
@@ -186,11 +202,12 @@ TEST_P(CloseTest, CloseQuestionAndFlag) {
     dialogs.answers.clear();
 }
 
-INSTANTIATE_TEST_SUITE_P(Answers, CloseTest,
-                         ::testing::Values(CloseCase{true, kv::sys::Answer::No, false, false, true},
-                                           CloseCase{true, kv::sys::Answer::Yes, true, false, true},
-                                           CloseCase{false, kv::sys::Answer::No, true, true,
-                                                     false}));
+INSTANTIATE_TEST_SUITE_P(
+    Answers, CloseTest,
+    ::testing::Values(CloseCase{"unsolved, stays", true, kv::sys::Answer::No, false, false, true},
+                      CloseCase{"unsolved, closes", true, kv::sys::Answer::Yes, true, false, true},
+                      CloseCase{"solved", false, kv::sys::Answer::No, true, true, false}),
+    kv::test::WhatName);
 
 // Mended: a change waits for its solve across window switches, and closing leaves it unbalanced.
 TEST_F(SolveTest, UnsolvedChangeSurvivesWindowSwitches) {

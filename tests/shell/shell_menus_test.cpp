@@ -16,6 +16,7 @@
 #include "shell/please_wait.h"
 #include "shell/window_catalog.h"
 #include "shell_fixture.h"
+#include "support/case_names.h"
 
 namespace {
 
@@ -249,13 +250,17 @@ TEST_F(MenuTest, NewProjectWritesANamedProjectBackWithoutAsking) {
 // ------------------------------------------------------------------ exit
 
 struct ExitCase {
-    const char* name;
+    const char* what;
     bool named;
     Answer answer;
     std::optional<std::string> saveAs;  // the save dialog's answer (unnamed project, Yes)
     bool ends;
     bool saved;
 };
+
+void PrintTo(const ExitCase& c, std::ostream* os) {
+    *os << c.what;
+}
 
 class ExitTest : public MenuTest, public ::testing::WithParamInterface<ExitCase> {};
 
@@ -314,7 +319,7 @@ INSTANTIATE_TEST_SUITE_P(
                       // A save that fails keeps them too.
                       ExitCase{"YesUnnamedSaveFails", false, Answer::Yes,
                                std::string("/nonexistent-folder/x.kvl"), false, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    kv::test::WhatName);
 
 TEST_F(MenuTest, ExitWithoutChangesAsksNothing) {
     EXPECT_TRUE(exitProgram());

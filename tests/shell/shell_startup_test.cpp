@@ -13,6 +13,7 @@
 #include "shell/components.h"
 #include "shell/shell_texts.h"
 #include "shell_fixture.h"
+#include "support/case_names.h"
 
 namespace {
 
@@ -64,12 +65,16 @@ TEST_F(StartupTest, MissingIniFileShowsOnlyTheInitErrorAndEnds) {
 }
 
 struct IniCase {
-    const char* name;
+    const char* what;
     std::string ini;
     std::string text;
     std::string title;
     Icon icon;
 };
+
+void PrintTo(const IniCase& c, std::ostream* os) {
+    *os << c.what;
+}
 
 class StartupIniTest : public ShellTest, public ::testing::WithParamInterface<IniCase> {};
 
@@ -77,7 +82,7 @@ TEST_P(StartupIniTest, ShowsOneMessageAndEnds) {
     const IniCase& c = GetParam();
     WriteFile(programFile("brax.ini"), c.ini);
     EXPECT_EQ(start(), nullptr);
-    ASSERT_EQ(dialogs.calls.size(), 1u) << c.name;
+    ASSERT_EQ(dialogs.calls.size(), 1u) << c.what;
     EXPECT_EQ(dialogs.calls[0].text, c.text);
     EXPECT_EQ(dialogs.calls[0].title, c.title);
     EXPECT_EQ(dialogs.calls[0].icon, c.icon);
@@ -102,7 +107,7 @@ INSTANTIATE_TEST_SUITE_P(
                               "[brax]\nApplication=brax.tpl\nCustom=gone2.tpl\n",
                               "One file is missing (gone2.tpl).\n\nPlease reinstall program.",
                               "Karvel", Icon::None}),
-    [](const auto& info) { return std::string(info.param.name); });
+    kv::test::WhatName);
 
 TEST_F(StartupTest, WithoutCommandLineReachesTheProjectWindowOnANewProject) {
     ASSERT_NE(start(), nullptr);
@@ -144,12 +149,19 @@ TEST_F(StartupTest, CommandLinePathOpensTheProjectAndRecordsIt) {
 }
 
 // The argument is the path exactly as the shell passed it, whatever characters it holds.
-class CommandLinePathTest
-    : public StartupTest,
-      public ::testing::WithParamInterface<std::pair<const char*, const char*>> {};
+struct PathCase {
+    const char* what;
+    const char* file;
+};
+
+void PrintTo(const PathCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
+class CommandLinePathTest : public StartupTest, public ::testing::WithParamInterface<PathCase> {};
 
 TEST_P(CommandLinePathTest, OpensAsTheMenuWould) {
-    const std::string path = makeProject(GetParam().second);
+    const std::string path = makeProject(GetParam().file);
     ASSERT_NE(start(path), nullptr);
     EXPECT_TRUE(dialogs.calls.empty()) << dialogs.calls[0].text;
     EXPECT_EQ(kv::store::ProjectFileName, path);
@@ -158,12 +170,12 @@ TEST_P(CommandLinePathTest, OpensAsTheMenuWould) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AwkwardNames, CommandLinePathTest,
-                         ::testing::Values(std::pair{"DoubleQuote", "the \"main\" road.kvl"},
-                                           std::pair{"Backslash", "north\\south.kvl"},
-                                           std::pair{"TrailingSpace", "road.kvl "},
-                                           std::pair{"LeadingDot", ".road.kvl"},
-                                           std::pair{"LeadingSpaceAndQuotes", "  \"road.kvl\"  "}),
-                         [](const auto& info) { return std::string(info.param.first); });
+                         ::testing::Values(PathCase{"DoubleQuote", "the \"main\" road.kvl"},
+                                           PathCase{"Backslash", "north\\south.kvl"},
+                                           PathCase{"TrailingSpace", "road.kvl "},
+                                           PathCase{"LeadingDot", ".road.kvl"},
+                                           PathCase{"LeadingSpaceAndQuotes", "  \"road.kvl\"  "}),
+                         kv::test::WhatName);
 
 TEST_F(StartupTest, MissingCommandLineFileSaysSoAndStartsANewProject) {
     const std::string path = programFile("Projects/none.kvl");
@@ -210,7 +222,9 @@ TEST_P(WorkFileInUseTest, SaysOnceThatTheWorkFileIsInUseAndEnds) {
 }
 
 INSTANTIATE_TEST_SUITE_P(WithAndWithoutCommandLine, WorkFileInUseTest,
-                         ::testing::Values(false, true));
+                         ::testing::Values(false, true), [](const auto& info) {
+                             return info.param ? "WithCommandLine" : "WithoutCommandLine";
+                         });
 
 // While the program holds its folder no other program can use the program database, so it is
 // held exclusively (SQLite then keeps its file lock instead of taking it for every statement):
@@ -247,7 +261,8 @@ TEST_P(BrokenTemplateTest, EndsWithAMessageInsteadOfRunningWithoutAProject) {
     EXPECT_FALSE(kv::store::ProjectIsOpen());
 }
 
-INSTANTIATE_TEST_SUITE_P(MissingOrDamaged, BrokenTemplateTest, ::testing::Values(false, true));
+INSTANTIATE_TEST_SUITE_P(MissingOrDamaged, BrokenTemplateTest, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Damaged" : "Missing"; });
 
 // ------------------------------------------------------------------ component check
 
@@ -315,7 +330,7 @@ TEST_F(ComponentTest, EveryComponentMadeMeansNoRegistrationAndNoMessage) {
 }
 
 struct ComponentCase {
-    const char* name;
+    const char* what;
     Component failing;
     int number;
     int times;
@@ -324,6 +339,10 @@ struct ComponentCase {
     std::vector<std::string> messages;
     bool reportsUnavailable;
 };
+
+void PrintTo(const ComponentCase& c, std::ostream* os) {
+    *os << c.what;
+}
 
 class ComponentFailureTest : public ComponentTest,
                              public ::testing::WithParamInterface<ComponentCase> {};
@@ -373,7 +392,7 @@ INSTANTIATE_TEST_SUITE_P(
                       false,
                       {kFatalMessage},
                       false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    kv::test::WhatName);
 
 TEST_F(ComponentTest, OtherCreationErrorShowsTheCommonErrorBoxAndEnds) {
     ScriptedProvider provider;
