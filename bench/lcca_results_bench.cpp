@@ -66,7 +66,7 @@ void BM_SummaryRecomputeAndRedraw(benchmark::State& state) {
     auto* summary = qobject_cast<kv::lcca::SummaryWindow*>(
         kv::screens::WindowRegistry::instance().show(kv::lcca::kSummaryName));
     for (auto _ : state) {
-        kv::calc::FillLCCSummary(*summary);
+        summary->fillBoxes();
         summary->repaint();
         QApplication::processEvents();
     }

@@ -1,7 +1,6 @@
 #include "calc/cost_model.h"
 
 #include <cmath>
-#include <utility>
 
 #include "common/sql_helpers.h"
 #include "platform/vb/convert.h"
@@ -123,6 +122,16 @@ CostModel ComputeCostModel() {
     CostModel model;
     model.a = ComputeAlternativeCosts(ReadAlternativeInputs(1), discount, inflation);
     model.b = ComputeAlternativeCosts(ReadAlternativeInputs(2), discount, inflation);
+    const auto less = [&](double AlternativeCosts::*figure) {
+        model.difference.*figure = cost::Checked(model.a.*figure - model.b.*figure);
+    };
+    for (double AlternativeCosts::*figure :
+         {&AlternativeCosts::initial, &AlternativeCosts::maintRehab, &AlternativeCosts::total,
+          &AlternativeCosts::inflated, &AlternativeCosts::presentWorth,
+          &AlternativeCosts::annualCost, &AlternativeCosts::maintenance,
+          &AlternativeCosts::rehabilitation}) {
+        less(figure);
+    }
     return model;
 }
 
@@ -150,63 +159,8 @@ std::string FormatCost(const vb::Variant& value) {
     return vb::Format(value, "#,##0");
 }
 
-bool FillLCCSummary(CostSummaryView& form) {
-    try {
-        const CostModel m = ComputeCostModel();
-        const auto diff = [](double a, double b) { return cost::Checked(a - b); };
-        // Every text is ready before the first box is written.
-        const std::pair<const char*, double> figures[] = {
-            {"InitialCost1", m.a.initial},
-            {"InitialCost2", m.b.initial},
-            {"RehabCost1", m.a.maintRehab},
-            {"RehabCost2", m.b.maintRehab},
-            {"TodaysCost1", m.a.total},
-            {"TodaysCost2", m.b.total},
-            {"InflatedCost1", m.a.inflated},
-            {"InflatedCost2", m.b.inflated},
-            {"DiscountCost1", m.a.presentWorth},
-            {"DiscountCost2", m.b.presentWorth},
-            {"EUAC1", m.a.annualCost},
-            {"EUAC2", m.b.annualCost},
-            {"CostDifference1", diff(m.a.initial, m.b.initial)},
-            {"CostDifference3", diff(m.a.maintRehab, m.b.maintRehab)},
-            {"CostDifference4", diff(m.a.total, m.b.total)},
-            {"CostDifference6", diff(m.a.presentWorth, m.b.presentWorth)},
-            {"CostDifference7", diff(m.a.annualCost, m.b.annualCost)},
-        };
-        std::vector<std::pair<std::string, std::string>> texts;
-        for (const auto& [box, value] : figures) texts.emplace_back(box, FormatCost(value));
-        for (const auto& [box, text] : texts) form.SetBoxText(box, text);
-        return true;
-    } catch (...) {
-        return false;
-    }
-}
-
-void GetLCCGraphValues(const std::string& item, double& valueA, double& valueB) {
-    const CostModel m = ComputeCostModel();
-    double AlternativeCosts::*figure = nullptr;
-    if (item == "InitialCost") {
-        figure = &AlternativeCosts::initial;
-    } else if (item == "MaintCost") {
-        figure = &AlternativeCosts::maintenance;
-    } else if (item == "RehabCost") {
-        figure = &AlternativeCosts::rehabilitation;
-    } else if (item == "TotalExpenditures") {
-        figure = &AlternativeCosts::total;
-    } else if (item == "PW") {
-        figure = &AlternativeCosts::presentWorth;
-    } else if (item == "EUAC") {
-        figure = &AlternativeCosts::annualCost;
-    } else {
-        return;
-    }
-    // Whole units, as the figure is shown.
-    const auto whole = [](double x) { return vb::ParseNumber(FormatCost(x)).value_or(0.0); };
-    const double a = whole(m.a.*figure);
-    const double b = whole(m.b.*figure);
-    valueA = a;
-    valueB = b;
+double WholeCost(double value) {
+    return vb::ParseNumber(FormatCost(value)).value_or(0.0);
 }
 
 }  // namespace kv::calc

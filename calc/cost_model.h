@@ -63,6 +63,7 @@ struct AlternativeCosts {
 struct CostModel {
     AlternativeCosts a;
     AlternativeCosts b;
+    AlternativeCosts difference;  // a less b, figure by figure
 };
 
 AlternativeCosts ComputeAlternativeCosts(const AlternativeInputs& in, double discountRatePercent,
@@ -71,8 +72,8 @@ AlternativeCosts ComputeAlternativeCosts(const AlternativeInputs& in, double dis
 // ---- Store adapters. ----
 // Reads alternative 1 (A) or 2 (B) from the project store.
 AlternativeInputs ReadAlternativeInputs(int alternative);
-// Reads both alternatives and the rates and computes the model; throws vb::VbError on a math
-// error (nothing is returned then).
+// Reads both alternatives and the rates and computes the model: every figure the summary, the
+// chart and the cost report show. Throws vb::VbError on a math error (nothing is returned then).
 CostModel ComputeCostModel();
 
 // Sum of RValue over every Project row of the name (of one second index when given); 0 when
@@ -83,20 +84,7 @@ double SumProjectRValues(const std::string& name, std::optional<int> dim2 = std:
 std::string FormatCost(const vb::Variant& value);
 std::string FormatCost(double value);
 
-// The summary window as the model sees it: text boxes written by control name.
-class CostSummaryView {
-  public:
-    virtual ~CostSummaryView() = default;
-    virtual void SetBoxText(const std::string& controlName, const std::string& text) = 0;
-};
-
-// Fills the seventeen summary boxes and returns true; false on a math error, with none written
-// (the window says so). Never throws.
-bool FillLCCSummary(CostSummaryView& form);
-
-// The chart's two values of one item ("InitialCost", "MaintCost", "RehabCost",
-// "TotalExpenditures", "PW", "EUAC"), rounded to whole units. Another item leaves both
-// untouched. A math error throws vb::VbError and leaves both untouched.
-void GetLCCGraphValues(const std::string& item, double& valueA, double& valueB);
+// The value in whole units, as FormatCost shows it; 0 for a value that is not a finite number.
+double WholeCost(double value);
 
 }  // namespace kv::calc

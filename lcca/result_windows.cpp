@@ -13,6 +13,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QValueAxis>
+#include <exception>
+#include <string>
 
 #include "lcca/cost_pages.h"
 #include "lcca/lcca_texts.h"
@@ -69,6 +71,29 @@ class ChartCanvas : public QWidget {
     }
 };
 
+// One line of the summary: its caption, the figure it shows and the boxes of A, B and A - B.
+struct SummaryRow {
+    const char* caption;
+    double calc::AlternativeCosts::*figure;
+    const char* a;
+    const char* b;
+    const char* difference;  // nullptr: the line is kept, hidden, without a difference
+};
+
+using calc::AlternativeCosts;
+const SummaryRow kSummaryRows[] = {
+    {"Initial Costs", &AlternativeCosts::initial, "InitialCost1", "InitialCost2",
+     "CostDifference1"},
+    {"Maintenance and Rehabilitation Costs", &AlternativeCosts::maintRehab, "RehabCost1",
+     "RehabCost2", "CostDifference3"},
+    {"Total Expenditures", &AlternativeCosts::total, "TodaysCost1", "TodaysCost2",
+     "CostDifference4"},
+    {"Present Worth", &AlternativeCosts::presentWorth, "DiscountCost1", "DiscountCost2",
+     "CostDifference6"},
+    {"Annual Cost", &AlternativeCosts::annualCost, "EUAC1", "EUAC2", "CostDifference7"},
+    {"Inflated Costs", &AlternativeCosts::inflated, "InflatedCost1", "InflatedCost2", nullptr},
+};
+
 }  // namespace
 
 // --- summary ---
@@ -85,21 +110,16 @@ SummaryWindow::SummaryWindow() : Form(kSummaryName) {
         heading->setAlignment(Qt::AlignCenter);
         grid->addWidget(heading, 0, c + 1);
     }
-    struct Row {
-        const char* caption;
-        const char* a;
-        const char* b;
-        const char* difference;
-    };
-    const Row rows[] = {
-        {"Initial Costs", "InitialCost1", "InitialCost2", "CostDifference1"},
-        {"Maintenance and Rehabilitation Costs", "RehabCost1", "RehabCost2", "CostDifference3"},
-        {"Total Expenditures", "TodaysCost1", "TodaysCost2", "CostDifference4"},
-        {"Present Worth", "DiscountCost1", "DiscountCost2", "CostDifference6"},
-        {"Annual Cost", "EUAC1", "EUAC2", "CostDifference7"},
-    };
     int r = 1;
-    for (const Row& row : rows) {
+    for (const SummaryRow& row : kSummaryRows) {
+        if (!row.difference) {
+            for (const char* name : {row.a, row.b}) {
+                QLineEdit* box = GreyBox(this);
+                addControl(box, name, name);
+                box->hide();
+            }
+            continue;
+        }
         grid->addWidget(new QLabel(row.caption, this), r, 0);
         int c = 1;
         for (const char* name : {row.a, row.b, row.difference}) {
@@ -109,11 +129,6 @@ SummaryWindow::SummaryWindow() : Form(kSummaryName) {
             grid->addWidget(box, r, c++);
         }
         ++r;
-    }
-    for (const char* name : {"InflatedCost1", "InflatedCost2"}) {
-        QLineEdit* box = GreyBox(this);
-        addControl(box, name, name);
-        box->hide();
     }
     QPushButton* ok = OkButton(this, "Command3", kOkButton);
     auto* buttons = new QHBoxLayout;
@@ -129,15 +144,30 @@ void SummaryWindow::formLoad() {
     setSizeTwips(6090, 3840);
     if (QLayout* l = layout()) setMinimumSize(l->totalMinimumSize());
     FitFrameToContents(*this);
-    if (!calc::FillLCCSummary(*this)) screens::ShowMathOverflowError();
+    fillBoxes();
+}
+
+void SummaryWindow::fillBoxes() {
+    calc::CostModel m;
+    try {
+        m = calc::ComputeCostModel();
+    } catch (const std::exception&) {
+        screens::ShowMathOverflowError();
+        return;
+    }
+    for (const SummaryRow& row : kSummaryRows) {
+        setBoxText(row.a, calc::FormatCost(m.a.*row.figure));
+        setBoxText(row.b, calc::FormatCost(m.b.*row.figure));
+        if (row.difference) setBoxText(row.difference, calc::FormatCost(m.difference.*row.figure));
+    }
 }
 
 void SummaryWindow::formKeyPress(int& keyAscii) {
     screens::EnterKeyToTab(*this, keyAscii);
 }
 
-void SummaryWindow::SetBoxText(const std::string& controlName, const std::string& text) {
-    if (auto* box = qobject_cast<QLineEdit*>(controlByName(QString::fromStdString(controlName))))
+void SummaryWindow::setBoxText(const char* name, const std::string& text) {
+    if (auto* box = qobject_cast<QLineEdit*>(controlByName(name)))
         box->setText(QString::fromStdString(text));
 }
 

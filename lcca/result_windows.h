@@ -14,14 +14,18 @@ class QLineEdit;
 
 namespace kv::lcca {
 
-class SummaryWindow : public screens::Form, public calc::CostSummaryView {
+class SummaryWindow : public screens::Form {
     Q_OBJECT
   public:
     SummaryWindow();
     void formLoad() override;
     void formKeyPress(int& keyAscii) override;
-    void SetBoxText(const std::string& controlName, const std::string& text) override;
     QString boxText(const QString& name) const;
+    // Fills every box from the cost model; on a math error says so and fills none.
+    void fillBoxes();
+
+  private:
+    void setBoxText(const char* name, const std::string& text);
 };
 
 class CostChartWindow : public screens::Form {

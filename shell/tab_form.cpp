@@ -49,15 +49,17 @@ const char* const kCostFields[] = {"InterestRate", "InflationRate", "AnalysisPer
 struct GraphOption {
     const char* name;
     const char* caption;
-    const char* item;  // cost graph item; nullptr for the histogram
+    double calc::AlternativeCosts::*figure;  // the cost chart's figure; nullptr for the histogram
     const char* title;
 };
+using calc::AlternativeCosts;
 const GraphOption kGraphs[] = {
-    {"InitialCost", "Initial Cost", "InitialCost", "Initial Costs"},
-    {"MaintenanceCosts", "Maintenance Cost", "MaintCost", "Maintenance Costs"},
-    {"RehabilitationCosts", "Rehabilitation Cost", "RehabCost", "Rehabilitation Costs"},
-    {"PW", "Present Worth", "PW", "Present Worth"},
-    {"EUAC", "EUAC", "EUAC", "EUAC"},
+    {"InitialCost", "Initial Cost", &AlternativeCosts::initial, "Initial Costs"},
+    {"MaintenanceCosts", "Maintenance Cost", &AlternativeCosts::maintenance, "Maintenance Costs"},
+    {"RehabilitationCosts", "Rehabilitation Cost", &AlternativeCosts::rehabilitation,
+     "Rehabilitation Costs"},
+    {"PW", "Present Worth", &AlternativeCosts::presentWorth, "Present Worth"},
+    {"EUAC", "EUAC", &AlternativeCosts::annualCost, "EUAC"},
     {"ExpenditureHistogram", "Expenditure Histogram", nullptr, nullptr},
 };
 
@@ -496,7 +498,7 @@ bool TabForm::isFieldName(const QString& name) const {
 void TabForm::refreshAvailability() {
     for (const Launcher& l : launchers_) l.option->setVisible(Registered(l.screen));
     for (int i = 0; i < graphOptions_.size(); ++i) {
-        const QString window = kGraphs[i].item ? "CostChart" : "Histogr";
+        const QString window = kGraphs[i].figure ? "CostChart" : "Histogr";
         graphOptions_[i]->setVisible(Registered(window));
     }
     reportButton_->setVisible(static_cast<bool>(gReportCommand));
@@ -633,15 +635,18 @@ void TabForm::showGraph() {
         return;
     }
     auto& registry = screens::WindowRegistry::instance();
-    if (!chosen->item) {
+    if (!chosen->figure) {
         vb::SkipFailure([&] { registry.show("Histogr"); });
         return;
     }
     screens::Form* chart = nullptr;
     vb::SkipFailure([&] { chart = registry.show("CostChart"); });
+    // Whole units, as the summary shows the figure; 0 and 0 on a math error.
     double a = 0, b = 0;
     try {
-        calc::GetLCCGraphValues(chosen->item, a, b);
+        const calc::CostModel m = calc::ComputeCostModel();
+        a = calc::WholeCost(m.a.*chosen->figure);
+        b = calc::WholeCost(m.b.*chosen->figure);
     } catch (const std::exception&) {
         a = 0;
         b = 0;

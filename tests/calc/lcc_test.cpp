@@ -10,6 +10,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "calc/cost_model.h"
@@ -159,13 +160,24 @@ class ScreenDim2 : public ScreenContext {
     std::optional<std::string> CurrentDim2() const override { return dim2; }
 };
 
-class SummaryBoxes : public CostSummaryView {
-  public:
+// The model's figures as the summary shows them, by figure and alternative.
+std::map<std::string, std::string> Shown(const CostModel& m) {
+    const std::pair<const char*, double AlternativeCosts::*> figures[] = {
+        {"initial", &AlternativeCosts::initial},
+        {"maintRehab", &AlternativeCosts::maintRehab},
+        {"total", &AlternativeCosts::total},
+        {"inflated", &AlternativeCosts::inflated},
+        {"presentWorth", &AlternativeCosts::presentWorth},
+        {"annualCost", &AlternativeCosts::annualCost},
+    };
     std::map<std::string, std::string> texts;
-    void SetBoxText(const std::string& name, const std::string& text) override {
-        texts[name] = text;
+    for (const auto& [name, figure] : figures) {
+        texts[std::string(name) + " A"] = FormatCost(m.a.*figure);
+        texts[std::string(name) + " B"] = FormatCost(m.b.*figure);
+        texts[std::string(name) + " A-B"] = FormatCost(m.difference.*figure);
     }
-};
+    return texts;
+}
 
 class CostStore : public ::testing::Test {
   protected:
@@ -303,46 +315,35 @@ TEST_F(CostStore, SummaryOfTheWorkedExample) {
     EnterWorkedExample();
     kv::sys::ScriptedDialogs dialogs;
     kv::sys::ScopedDialogs scoped(&dialogs);
-    SummaryBoxes boxes;
-    EXPECT_TRUE(FillLCCSummary(boxes));
+    const CostModel m = ComputeCostModel();
     EXPECT_TRUE(dialogs.calls.empty());
     const std::map<std::string, std::string> expected = {
-        {"InitialCost1", "100,000"},
-        {"InitialCost2", "0"},
-        {"RehabCost1", "90,000"},
-        {"RehabCost2", "0"},
-        {"TodaysCost1", "190,000"},
-        {"TodaysCost2", "0"},
-        {"InflatedCost1", "233,568"},
-        {"InflatedCost2", "0"},
-        {"DiscountCost1", "161,837"},
-        {"DiscountCost2", "0"},
-        {"EUAC1", "11,747"},
-        {"EUAC2", "0"},
-        {"CostDifference1", "100,000"},
-        {"CostDifference3", "90,000"},
-        {"CostDifference4", "190,000"},
-        {"CostDifference6", "161,837"},
-        {"CostDifference7", "11,747"},
+        {"initial A", "100,000"},      {"initial B", "0"},      {"initial A-B", "100,000"},
+        {"maintRehab A", "90,000"},    {"maintRehab B", "0"},   {"maintRehab A-B", "90,000"},
+        {"total A", "190,000"},        {"total B", "0"},        {"total A-B", "190,000"},
+        {"inflated A", "233,568"},     {"inflated B", "0"},     {"inflated A-B", "233,568"},
+        {"presentWorth A", "161,837"}, {"presentWorth B", "0"}, {"presentWorth A-B", "161,837"},
+        {"annualCost A", "11,747"},    {"annualCost B", "0"},   {"annualCost A-B", "11,747"},
     };
-    EXPECT_EQ(boxes.texts, expected);
+    EXPECT_EQ(Shown(m), expected);
 }
 
-TEST_F(CostStore, GraphValuesAreWholeUnits) {
+TEST_F(CostStore, ChartFiguresAreWholeUnits) {
     EnterWorkedExample();
-    const std::pair<const char*, double> items[] = {
-        {"InitialCost", 100000}, {"MaintCost", 40000}, {"RehabCost", 50000},
-        {"PW", 161837},          {"EUAC", 11747},      {"TotalExpenditures", 190000}};
-    for (const auto& [item, a] : items) {
-        double va = -1, vb = -1;
-        GetLCCGraphValues(item, va, vb);
-        EXPECT_DOUBLE_EQ(va, a) << item;
-        EXPECT_DOUBLE_EQ(vb, 0) << item;
+    const CostModel m = ComputeCostModel();
+    const std::tuple<const char*, double AlternativeCosts::*, double> figures[] = {
+        {"initial", &AlternativeCosts::initial, 100000},
+        {"maintenance", &AlternativeCosts::maintenance, 40000},
+        {"rehabilitation", &AlternativeCosts::rehabilitation, 50000},
+        {"presentWorth", &AlternativeCosts::presentWorth, 161837},
+        {"annualCost", &AlternativeCosts::annualCost, 11747},
+        {"total", &AlternativeCosts::total, 190000}};
+    for (const auto& [what, figure, a] : figures) {
+        EXPECT_DOUBLE_EQ(WholeCost(m.a.*figure), a) << what;
+        EXPECT_DOUBLE_EQ(WholeCost(m.b.*figure), 0) << what;
     }
-    double va = -1, vb = -2;
-    GetLCCGraphValues("pw", va, vb);
-    EXPECT_EQ(va, -1);
-    EXPECT_EQ(vb, -2);
+    EXPECT_EQ(WholeCost(1234.5), 1235);
+    EXPECT_EQ(WholeCost(std::numeric_limits<double>::infinity()), 0);
 }
 
 TEST_F(CostStore, DiscountRateZeroGivesAFullSummary) {
@@ -355,13 +356,12 @@ TEST_F(CostStore, DiscountRateZeroGivesAFullSummary) {
 
     kv::sys::ScriptedDialogs dialogs;
     kv::sys::ScopedDialogs scoped(&dialogs);
-    SummaryBoxes boxes;
-    EXPECT_TRUE(FillLCCSummary(boxes));
+    std::map<std::string, std::string> shown = Shown(ComputeCostModel());
     EXPECT_TRUE(dialogs.calls.empty());
-    EXPECT_EQ(boxes.texts["DiscountCost1"], "190,000");
-    EXPECT_EQ(boxes.texts["EUAC1"], "9,500");
-    EXPECT_EQ(boxes.texts["EUAC2"], "0");  // no analysis period for B
-    EXPECT_EQ(boxes.texts["InflatedCost1"], "233,568");
+    EXPECT_EQ(shown["presentWorth A"], "190,000");
+    EXPECT_EQ(shown["annualCost A"], "9,500");
+    EXPECT_EQ(shown["annualCost B"], "0");  // no analysis period for B
+    EXPECT_EQ(shown["inflated A"], "233,568");
 }
 
 TEST_F(CostStore, AMathErrorIsNeverStoredOrShown) {
@@ -378,16 +378,9 @@ TEST_F(CostStore, AMathErrorIsNeverStoredOrShown) {
 
     kv::sys::ScriptedDialogs dialogs;
     kv::sys::ScopedDialogs scoped(&dialogs);
-    SummaryBoxes boxes;
-    EXPECT_FALSE(FillLCCSummary(boxes));
-    EXPECT_TRUE(boxes.texts.empty());
+    EXPECT_THROW(ComputeCostModel(), VbError);
     // The summary window says so (tests/lcca/cost_results_test.cpp); the model shows nothing.
     EXPECT_TRUE(dialogs.calls.empty());
-
-    double va = -1, vb = -2;
-    EXPECT_THROW(GetLCCGraphValues("PW", va, vb), VbError);
-    EXPECT_EQ(va, -1);
-    EXPECT_EQ(vb, -2);
 
     Set("InflationRate", -100);
     EXPECT_THROW(CalcVariable("DiscountRate", Variant("DISCOUNTRATE")), VbError);
