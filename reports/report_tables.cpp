@@ -1,11 +1,15 @@
 #include "reports/report_tables.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
+#include <cmath>
 #include <exception>
 #include <map>
 #include <utility>
 #include <vector>
 
+#include "calc/composite_k.h"
+#include "common/program_version.h"
 #include "common/sql_helpers.h"
 #include "common/values.h"
 #include "platform/db/database.h"
@@ -121,6 +125,26 @@ bool Guarded(db::Database& db, Body&& body) {
 const std::vector<Spec> kGenInfo = {
     T("Agency"),  T("Company"), T("Contractor"), T("JobNumber"), T("Location1", "Location"),
     T("Engineer")};
+
+constexpr size_t kLocationCharacters = 255;
+
+// The first `count` characters of a UTF-8 text, so that a cut never splits a character.
+std::string FirstCharacters(const std::string& utf8, size_t count) {
+    size_t characters = 0;
+    for (size_t i = 0; i < utf8.size(); ++i) {
+        const bool starts = (static_cast<unsigned char>(utf8[i]) & 0xC0) != 0x80;
+        if (starts && characters++ == count) return utf8.substr(0, i);
+    }
+    return utf8;
+}
+
+// The project file's name without its folders, or a note that the project was never saved.
+std::string ProjectFileShown() {
+    const std::string& path = store::ProjectFileName;
+    if (path.empty()) return text::kProjectNotSaved;
+    const size_t slash = path.find_last_of("/\\");
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
 
 const std::vector<Spec> kTrTr = {V("TrInADTT"),  V("TrInADT"), V("TrInPerTruck"), V("TrInRESAL"),
                                  V("TrInFESAL"), V("RIGE18"),  V("FLEXE18")};
@@ -294,6 +318,26 @@ const std::vector<Spec> kOvUP = {V("uBOLFUTDEPTH", "UBOLFUTDEPTH"),
                                  V("UBOLDEPT", "UBOLDEPTH"),
                                  U("uUBOLDEPT", "UBOLDEPTH")};
 
+// True when the effective k is the k-value calculator's result from the inputs stored now; a k
+// typed directly, or changed after the calculator handed it over, is not.
+bool KFromCalculator() {
+    const std::optional<double> k =
+        calc::CompositeKValue(store::GetProjectRValue("MRSG"), store::GetProjectRValue("MRSB"),
+                              store::GetProjectRValue("SBD"), store::GetProjectRValue("SGD"),
+                              store::GetProjectRValue("LS"));
+    // Within half the step of k's display format (#,##0.0), in which the calculator hands it on.
+    return k && std::abs(*k - store::GetProjectRValue("K")) <= 0.05 + 1e-9;
+}
+
+// Marks whether the calculator's inputs in ModulusOfSubgrade gave the k printed beside them.
+void WriteKSource(db::Database& db) {
+    auto rs = db.OpenRecordset("ModulusOfSubgrade", db::RecordsetType::Dynaset);
+    rs->Edit();
+    rs->SetField("KFromCalculator", KFromCalculator() ? 1 : 0);
+    rs->Update();
+    rs->Close();
+}
+
 bool WriteSimpleTable(db::Database& db, const char* table, const std::vector<Spec>& specs) {
     return Guarded(db, [&] { WriteOneRow(db, table, specs); });
 }
@@ -304,12 +348,16 @@ bool WritePccOverlay(db::Database& db, const char* table, const PccOverlay& o) {
     return WriteSimpleTable(db, table, specs);
 }
 
-// The number of rows of a grid variable in the project (its largest row index).
-int GridRows(const std::string& name) {
+// The number of rows of a grid variable in the project (its largest row index); with an
+// alternative, of that alternative's rows.
+int GridRows(const std::string& name, int alternative = 0) {
     if (!store::ProjectDatabase) return 0;
     try {
         Variant n = store::ProjectDatabase->Scalar(
-            "SELECT Max(Dim1) FROM Project WHERE Name = ? AND Dim2 IS NULL", {Variant(name)});
+            alternative == 0 ? "SELECT Max(Dim1) FROM Project WHERE Name = ? AND Dim2 IS NULL"
+                             : "SELECT Max(Dim1) FROM Project WHERE Name = ? AND Dim2 = ?",
+            alternative == 0 ? std::vector<Variant>{Variant(name)}
+                             : std::vector<Variant>{Variant(name), Variant(alternative)});
         return n.isNull() || n.isEmpty() ? 0 : static_cast<int>(n.toDouble());
     } catch (...) {
         return 0;
@@ -344,12 +392,45 @@ void WritePavementTable(db::Database& db, const char* table, int alternative) {
         rs->SetField("MaintYear", Read(FieldKind::Text, "RehabYear", row, n));
         rs->SetField("MaintItem", Read(FieldKind::Text, "RehabItem", row, n));
         rs->SetField("MaintQuantity", Read(FieldKind::Value, "RehabQuantity", row, n));
+        rs->SetField("MaintUnit", Read(FieldKind::Text, "RehabUnit", row, n));
         rs->SetField("MaintUnitCost", Read(FieldKind::Value, "RehabUnitCost", row, n));
         rs->SetField("MAintItemCost", Read(FieldKind::Value, "RehabItemCost", row, n));
         rs->SetField("PWCostM", Read(FieldKind::Value, "PWCostR", row, n));
         rs->SetField("Number", k);
         rs->Update();
         rs->MoveNext();
+    }
+    rs->Close();
+}
+
+// A number as the cost page shows it, or Null for an empty cell, so that a blank prints blank.
+Variant PageNumber(const std::string& text) {
+    if (text.empty()) return vb::Null;
+    return vb::CDbl(Variant(text));
+}
+
+// The initial-cost items of one alternative as its page lists them: every row with an item or a
+// cost, each with its quantity, unit, unit cost and cost. The table is rebuilt on each run.
+void WriteInitialItems(db::Database& db, const char* table, int alternative) {
+    const Variant n(alternative);
+    db.Execute(std::string("DELETE FROM ") + table);
+    auto rs = db.OpenRecordset(table, db::RecordsetType::Dynaset);
+    const int rows =
+        std::max(GridRows("InitialItem", alternative), GridRows("InitialItemCost", alternative));
+    for (int i = 1; i <= rows; ++i) {
+        const Variant row(i);
+        auto page = [&](const char* name) { return store::GetInitialCostValueText(name, row, n); };
+        const std::string item = page("InitialItem");
+        const Variant cost = PageNumber(page("InitialItemCost"));
+        if (vb::Trim(item).empty() && (cost.isNull() || cost.toDouble() == 0)) continue;
+        rs->AddNew();
+        rs->SetField("Number", i);
+        rs->SetField("Item", item);
+        rs->SetField("Quantity", PageNumber(page("InitialQuantity")));
+        rs->SetField("Unit", page("InitialUnit"));
+        rs->SetField("UnitCost", PageNumber(page("InitialUnitCost")));
+        rs->SetField("ItemCost", cost);
+        rs->Update();
     }
     rs->Close();
 }
@@ -369,9 +450,14 @@ bool WriteGenInfoReport(db::Database& db) {
         rs->Edit();
         for (const Spec& s : kGenInfo) {
             std::string v = Read(s.kind, s.variable(), vb::Null, vb::Null).toString();
-            if (std::string(s.field) == "Location1" && v.size() > 255) v.resize(255);
+            if (std::string(s.field) == "Location1") v = FirstCharacters(v, kLocationCharacters);
             rs->SetField(s.field, v);
         }
+        // What every page of a report carries beside the project's own texts.
+        rs->SetField("Program", std::string(sys::kAppTitle) + " " + common::ProgramVersion());
+        rs->SetField("MadeOn",
+                     QDateTime::currentDateTime().toString("yyyy-MM-dd HH:mm").toStdString());
+        rs->SetField("ProjectFile", ProjectFileShown());
         rs->Update();
         rs->Close();
     });
@@ -498,6 +584,9 @@ bool WriteFlexPavementDesignReport(db::Database& db) {
         for (int i = 1; i <= kLayerRows; ++i) {
             rs->Edit();
             Assign(*rs, kLayer, Variant(i), vb::Null);
+            // The layer's own number and the thickness unit, which the layout prints.
+            rs->SetField("LayerNo", i);
+            rs->SetField("uLDLayerThick", screens::GetVariableUnits("LDLayerThick"));
             rs->Update();
             rs->MoveNext();
         }
@@ -508,6 +597,7 @@ bool WriteFlexPavementDesignReport(db::Database& db) {
 bool WriteRigidDesignReport(db::Database& db) {
     return Guarded(db, [&] {
         WriteOneRow(db, "ModulusOfSubgrade", kSubgradeRigid);
+        WriteKSource(db);
         WriteOneRow(db, "Rigid", kRigid);
     });
 }
@@ -518,6 +608,8 @@ void WriteCostAnalysisReport(db::Database& db) {
         WriteOneRow(db, "CostAnalysis", kCostAnalysis);
         WritePavementTable(db, "PavementA", 1);
         WritePavementTable(db, "PavementB", 2);
+        WriteInitialItems(db, "InitialItemsA", 1);
+        WriteInitialItems(db, "InitialItemsB", 2);
         db.CommitTrans();
     } catch (...) {
         Undo(db);
@@ -568,6 +660,7 @@ bool WriteOverlayReport(const std::string& screenCode, db::Database& db, bool& h
     bool support = false;
     const bool shared = Guarded(db, [&] {
         const Written subgrade = WriteOneRow(db, "ModulusOfSubgrade", kSubgradeOverlay);
+        WriteKSource(db);
         Written adj;
         auto rs = db.OpenRecordset("OverlayAdjFactor", db::RecordsetType::Dynaset);
         rs->Edit();

@@ -4,6 +4,7 @@ namespace kv::reports::text {
 
 // Report tables.
 inline constexpr const char* kErrorUpdating = "Error updating : ";
+inline constexpr const char* kProjectNotSaved = "(project not saved)";
 inline constexpr const char* kDesignLane = "Design Lane";
 inline constexpr const char* kTotalTraffic2Way = "Total Traffic   2-way";
 inline constexpr const char* kTotalTraffic1Way = "Total Traffic   1-way";

@@ -11,15 +11,12 @@
 #include <exception>
 #include <filesystem>
 
+#include "common/program_version.h"
 #include "platform/sys/dialogs.h"
 #include "platform/sys/environment.h"
 #include "platform/vb/skip_failure.h"
 #include "shell/shell_texts.h"
 #include "shell/window_catalog.h"
-
-#ifndef KARVEL_VERSION
-#define KARVEL_VERSION "1.0.0"
-#endif
 
 namespace kv::shell {
 
@@ -46,7 +43,7 @@ std::string VersionLabel(const std::string& version) {
 }
 
 std::string BuildVersion() {
-    return KARVEL_VERSION;
+    return common::ProgramVersion();
 }
 
 std::vector<std::string> SystemInfoPrograms() {

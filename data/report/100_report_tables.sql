@@ -8,7 +8,11 @@ CREATE TABLE GenInfo (
     Contractor TEXT COLLATE NOCASE,
     JobNumber  TEXT COLLATE NOCASE,
     Location1  TEXT COLLATE NOCASE,
-    Engineer   TEXT COLLATE NOCASE
+    Engineer   TEXT COLLATE NOCASE,
+    -- Beside the project's texts: what heads every page of a report.
+    Program     TEXT COLLATE NOCASE,  -- program name and version
+    MadeOn      TEXT COLLATE NOCASE,  -- date and time the report was made
+    ProjectFile TEXT COLLATE NOCASE   -- the project file's name, without its folders
 );
 INSERT INTO GenInfo DEFAULT VALUES;
 
@@ -124,7 +128,10 @@ CREATE TABLE LayerThickness (
     LDDrainCoef      DOUBLE,
     LDLayerThick     DOUBLE,
     SN               DOUBLE,
-    LDAdditThickness DOUBLE
+    LDAdditThickness DOUBLE,
+    -- Beside the writer's fields: the row's layer number and the unit of both thicknesses.
+    LayerNo          INTEGER,
+    uLDLayerThick    TEXT COLLATE NOCASE
 );
 INSERT INTO LayerThickness DEFAULT VALUES;
 INSERT INTO LayerThickness DEFAULT VALUES;
@@ -145,7 +152,9 @@ CREATE TABLE ModulusOfSubgrade (
     uMRSB TEXT COLLATE NOCASE,
     uSBD  TEXT COLLATE NOCASE,
     uSGD  TEXT COLLATE NOCASE,
-    uK    TEXT COLLATE NOCASE
+    uK    TEXT COLLATE NOCASE,
+    -- Beside the writers' fields: 1 when K is the calculator's result from the inputs above.
+    KFromCalculator INTEGER
 );
 INSERT INTO ModulusOfSubgrade DEFAULT VALUES;
 
@@ -189,7 +198,8 @@ CREATE TABLE PavementA (
     MaintUnitCost DOUBLE,
     MAintItemCost DOUBLE,
     PWCostM       DOUBLE,
-    Number        SMALLINT
+    Number        SMALLINT,
+    MaintUnit     TEXT COLLATE NOCASE  -- beside the writer's fields: the quantity's unit
 );
 INSERT INTO PavementA DEFAULT VALUES;
 INSERT INTO PavementA DEFAULT VALUES;
@@ -212,7 +222,8 @@ CREATE TABLE PavementB (
     MaintUnitCost DOUBLE,
     MAintItemCost DOUBLE,
     PWCostM       DOUBLE,
-    Number        SMALLINT
+    Number        SMALLINT,
+    MaintUnit     TEXT COLLATE NOCASE  -- beside the writer's fields: the quantity's unit
 );
 INSERT INTO PavementB DEFAULT VALUES;
 INSERT INTO PavementB DEFAULT VALUES;
@@ -445,3 +456,21 @@ CREATE TABLE LCCAnalysis (
     EUACB         DOUBLE
 );
 INSERT INTO LCCAnalysis DEFAULT VALUES;
+
+-- The initial-cost items of alternatives A and B as their page lists them; rebuilt on each run.
+CREATE TABLE InitialItemsA (
+    Number   SMALLINT,
+    Item     TEXT COLLATE NOCASE,
+    Quantity DOUBLE,
+    Unit     TEXT COLLATE NOCASE,
+    UnitCost DOUBLE,
+    ItemCost DOUBLE
+);
+CREATE TABLE InitialItemsB (
+    Number   SMALLINT,
+    Item     TEXT COLLATE NOCASE,
+    Quantity DOUBLE,
+    Unit     TEXT COLLATE NOCASE,
+    UnitCost DOUBLE,
+    ItemCost DOUBLE
+);

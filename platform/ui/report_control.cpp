@@ -1,16 +1,13 @@
 #include "platform/ui/report_control.h"
 
-#include <QFile>
-#include <QPageLayout>
-#include <QPageSize>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QRegularExpression>
 #include <QTextBrowser>
 #include <QTextDocument>
 #include <QVBoxLayout>
 
 #include "platform/db/database.h"
+#include "platform/ui/report_pages.h"
 
 namespace kv::ui {
 
@@ -18,15 +15,14 @@ namespace {
 
 class DialogPrinter : public ReportPrinter {
   public:
-    bool Print(QTextDocument& document, const QString& title) override {
+    bool Print(const ReportDocument& report, const QString& title) override {
         QPrinter printer(QPrinter::HighResolution);
         printer.setDocName(title);
-        printer.setPageSize(QPageSize(QPageSize::Letter));
+        printer.setPageLayout(ReportPageLayout());
         QPrintDialog dialog(&printer);
         dialog.setWindowTitle(title);
         if (dialog.exec() != QDialog::Accepted) return false;
-        document.print(&printer);
-        return true;
+        return PrintReportPages(report, printer) > 0;
     }
 };
 
@@ -35,6 +31,16 @@ ReportPrinter* gPrinter = &gDialogPrinter;
 
 QString Html(const std::string& s) {
     return QString::fromStdString(s).toHtmlEscaped();
+}
+
+// A page line on the screen, which has no pages: its texts without page fields.
+QString PageLineHtml(const PageLine& line) {
+    const auto shown = [](const std::string& text) {
+        return text.find("{page") == std::string::npos ? Html(text) : QString();
+    };
+    if (shown(line.left).isEmpty() && shown(line.right).isEmpty()) return {};
+    return "<table width=\"100%\" style=\"font-size: 8pt\"><tr><td>" + shown(line.left) +
+           "</td><td align=\"right\">" + shown(line.right) + "</td></tr></table>";
 }
 
 }  // namespace
@@ -49,24 +55,8 @@ ReportPrinter* SetReportPrinter(ReportPrinter* printer) {
     return previous;
 }
 
-int PrintDocumentToPdf(QTextDocument& document, const QString& path, const QString& title) {
-    {
-        QPrinter printer(QPrinter::HighResolution);
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(path);
-        printer.setPageSize(QPageSize(QPageSize::Letter));
-        printer.setDocName(title);
-        document.print(&printer);
-    }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return 0;
-    const QString pdf = QString::fromLatin1(file.readAll());
-    static const QRegularExpression page(QStringLiteral("/Type\\s*/Page(?![s])"));
-    return static_cast<int>(pdf.count(page));
-}
-
-bool PdfReportPrinter::Print(QTextDocument& document, const QString& title) {
-    if (PrintDocumentToPdf(document, path_, title) <= 0) return false;
+bool PdfReportPrinter::Print(const ReportDocument& report, const QString& title) {
+    if (PrintReportToPdf(report, path_, title) <= 0) return false;
     ++printed;
     lastTitle = title;
     return true;
@@ -76,6 +66,7 @@ QString ReportToHtml(const ReportDocument& doc) {
     QString html =
         QStringLiteral("<html><body style=\"font-family: sans-serif; font-size: 10pt\">");
     // Texts keep their spaces ("Total Traffic   2-way").
+    html += PageLineHtml(doc.header);
     if (!doc.title.empty())
         html += "<p align=\"center\" style=\"font-size: 16pt; font-weight: bold\">" +
                 Html(doc.title) + "</p>";
@@ -122,14 +113,13 @@ QString ReportToHtml(const ReportDocument& doc) {
         }
     }
     closeFields();
+    html += PageLineHtml(doc.footer);
     html += "</body></html>";
     return html;
 }
 
 std::unique_ptr<QTextDocument> MakeReportDocument(const ReportDocument& doc) {
     auto document = std::make_unique<QTextDocument>();
-    // A letter page with 0.75 inch margins, at 96 pixels per inch.
-    document->setPageSize(QSizeF(7.0 * 96, 9.5 * 96));
     document->setDocumentMargin(0);
     document->setHtml(ReportToHtml(doc));
     return document;
@@ -158,10 +148,9 @@ void ReportControl::PrintReport() {
     report_ = BuildReport(layout, *db);
     db->Close();
     if (PrintDevice == 1) {
-        auto doc = MakeReportDocument(report_);
         const QString title = QString::fromStdString(
             report_.title.empty() ? ReportName.toStdString() : report_.title);
-        reportPrinter().Print(*doc, title);
+        reportPrinter().Print(report_, title);
         return;
     }
     view_->setHtml(ReportToHtml(report_));

@@ -19,8 +19,8 @@ namespace kv::ui {
 class ReportPrinter {
   public:
     virtual ~ReportPrinter() = default;
-    // Prints the document; false when nothing was printed (cancelled, no printer).
-    virtual bool Print(QTextDocument& document, const QString& title) = 0;
+    // Prints the report's pages; false when nothing was printed (cancelled, no printer).
+    virtual bool Print(const ReportDocument& report, const QString& title) = 0;
 };
 ReportPrinter& reportPrinter();
 ReportPrinter* SetReportPrinter(ReportPrinter* printer);  // nullptr restores the dialog printer
@@ -29,7 +29,7 @@ ReportPrinter* SetReportPrinter(ReportPrinter* printer);  // nullptr restores th
 class PdfReportPrinter : public ReportPrinter {
   public:
     explicit PdfReportPrinter(QString path) : path_(std::move(path)) {}
-    bool Print(QTextDocument& document, const QString& title) override;
+    bool Print(const ReportDocument& report, const QString& title) override;
     int printed = 0;
     QString lastTitle;
 
@@ -37,12 +37,10 @@ class PdfReportPrinter : public ReportPrinter {
     QString path_;
 };
 
-// The report as rich text, laid out on letter pages.
+// The report as rich text for the screen, one long page.
 std::unique_ptr<QTextDocument> MakeReportDocument(const ReportDocument& doc);
 // The HTML the document is made from.
 QString ReportToHtml(const ReportDocument& doc);
-// Prints a document to a PDF file; the number of pages printed.
-int PrintDocumentToPdf(QTextDocument& document, const QString& path, const QString& title);
 
 class ReportControl : public QWidget {
     Q_OBJECT

@@ -1,5 +1,6 @@
 #include "platform/ui/report_layout.h"
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -15,6 +16,24 @@ using vb::Variant;
 namespace {
 
 using Row = std::map<std::string, Variant>;  // field name in upper case -> value
+
+constexpr const char* kPageField = "{page}";
+constexpr const char* kNotUsed = "not used";
+constexpr const char* kPagesField = "{pages}";
+
+bool IsPageField(const std::string& inside) {
+    return inside == "page" || inside == "pages";
+}
+
+bool IsBlankOrZero(const Variant& v) {
+    if (v.isNull() || v.isEmpty()) return true;
+    if (v.isText() && vb::Trim(v.text()).empty()) return true;
+    return v.isNumber() && v.toDouble() == 0;
+}
+
+PageLine ReadPageLine(const std::vector<std::string>& parts) {
+    return {parts.empty() ? std::string() : parts[0], parts.size() > 1 ? parts[1] : std::string()};
+}
 
 Row ReadRow(const db::Recordset& rs) {
     Row row;
@@ -42,8 +61,9 @@ class Builder {
   public:
     explicit Builder(db::Database& db) : db_(db) {}
 
-    // Replaces every {name} / {name:format}; names without a table read `row`.
-    std::string Resolve(const std::string& text, const Row* row) {
+    // Replaces every {name} / {name:format}; names without a table read `row`. With pageFields,
+    // {page} and {pages} stay as they are, to be filled in page by page.
+    std::string Resolve(const std::string& text, const Row* row, bool pageFields = false) {
         std::string out;
         size_t i = 0;
         while (i < text.size()) {
@@ -52,7 +72,11 @@ class Builder {
             const size_t close = text.find('}', open);
             if (close == std::string::npos) break;
             out.append(text, i, open - i);
-            out += Placeholder(text.substr(open + 1, close - open - 1), row);
+            const std::string inside = text.substr(open + 1, close - open - 1);
+            if (pageFields && IsPageField(inside))
+                out += "{" + inside + "}";
+            else
+                out += Placeholder(inside, row);
             i = close + 1;
         }
         out.append(text, i, std::string::npos);
@@ -88,6 +112,15 @@ class Builder {
         return rows;
     }
 
+    // True when Table.Field holds a value other than Null, empty text or 0.
+    bool Holds(const std::string& tableField) {
+        const size_t dot = tableField.find('.');
+        if (dot == std::string::npos) return false;
+        const Row& row = FirstRow(tableField.substr(0, dot));
+        const auto it = row.find(vb::ToUpper(vb::Trim(tableField.substr(dot + 1))));
+        return it != row.end() && !IsBlankOrZero(it->second);
+    }
+
   private:
     std::string Placeholder(const std::string& inside, const Row* row) {
         std::string name = inside;
@@ -113,7 +146,7 @@ class Builder {
 
 struct PendingGrid {
     std::string table;
-    std::string skipField;
+    std::vector<std::string> skipFields;
     std::vector<std::pair<std::string, std::string>> columns;  // heading, text
 };
 
@@ -124,12 +157,12 @@ void FinishGrid(Builder& b, PendingGrid& g, ReportDocument& doc) {
     block.numeric.assign(g.columns.size(), true);
     bool anyValue = false;
     for (const Row& row : b.Rows(g.table)) {
-        if (!g.skipField.empty()) {
-            auto it = row.find(vb::ToUpper(g.skipField));
-            if (it == row.end() || it->second.isNull() || it->second.isEmpty()) continue;
-            if (it->second.isText() && vb::Trim(it->second.text()).empty()) continue;
-            if (it->second.isNumber() && it->second.toDouble() == 0) continue;
-        }
+        const bool skipped =
+            std::any_of(g.skipFields.begin(), g.skipFields.end(), [&](const std::string& f) {
+                const auto it = row.find(vb::ToUpper(f));
+                return it == row.end() || IsBlankOrZero(it->second);
+            });
+        if (skipped) continue;
         std::vector<std::string> cells;
         for (size_t c = 0; c < g.columns.size(); ++c) {
             cells.push_back(b.Resolve(g.columns[c].second, &row));
@@ -203,12 +236,14 @@ ReportDocument BuildReport(const std::string& layoutText, db::Database& db,
             block.kind =
                 keyword == "heading" ? ReportBlock::Kind::Heading : ReportBlock::Kind::Text;
             block.text = b.Resolve(rest, nullptr);
+            block.keepWithNext = keyword == "heading";
             doc.blocks.push_back(std::move(block));
         } else if (keyword == "field") {
             ReportBlock block;
             block.kind = ReportBlock::Kind::Field;
             block.label = parts.empty() ? std::string() : parts[0];
             block.text = parts.size() > 1 ? b.Resolve(parts[1], nullptr) : std::string();
+            if (parts.size() > 2 && !b.Holds(parts[2])) block.text = kNotUsed;
             doc.blocks.push_back(std::move(block));
         } else if (keyword == "grid") {
             if (parts.empty() || parts[0].empty()) {
@@ -216,7 +251,8 @@ ReportDocument BuildReport(const std::string& layoutText, db::Database& db,
                 continue;
             }
             grid.table = parts[0];
-            grid.skipField = parts.size() > 1 ? parts[1] : std::string();
+            for (size_t k = 1; k < parts.size(); ++k)
+                if (!parts[k].empty()) grid.skipFields.push_back(parts[k]);
             inGrid = true;
         } else if (keyword == "column") {
             if (!inGrid) {
@@ -225,6 +261,13 @@ ReportDocument BuildReport(const std::string& layoutText, db::Database& db,
             }
             grid.columns.emplace_back(parts.empty() ? std::string() : parts[0],
                                       parts.size() > 1 ? parts[1] : std::string());
+        } else if (keyword == "header" || keyword == "footer") {
+            PageLine& target = keyword == "header" ? doc.header : doc.footer;
+            target = ReadPageLine(parts);
+            target.left = b.Resolve(target.left, nullptr, true);
+            target.right = b.Resolve(target.right, nullptr, true);
+        } else if (keyword == "continued") {
+            doc.continued = b.Resolve(rest, nullptr, true);
         } else if (keyword == "end") {
             fail("end without a grid");
         } else {
@@ -233,6 +276,20 @@ ReportDocument BuildReport(const std::string& layoutText, db::Database& db,
     }
     if (inGrid) FinishGrid(b, grid, doc);
     return doc;
+}
+
+std::string PageText(const std::string& text, int page, int pages) {
+    std::string out = text;
+    const std::pair<std::string, std::string> fields[] = {{kPageField, std::to_string(page)},
+                                                          {kPagesField, std::to_string(pages)}};
+    for (const auto& [field, number] : fields) {
+        size_t at = 0;
+        while ((at = out.find(field, at)) != std::string::npos) {
+            out.replace(at, field.size(), number);
+            at += number.size();
+        }
+    }
+    return out;
 }
 
 std::string ReadLayoutFile(const std::string& path) {

@@ -4,20 +4,35 @@
 // A layout is plain text, one statement per line; blank lines and lines starting with '#' are
 // skipped, and "|" separates the parts of a statement:
 //
+// clang-format off
 //   title    <text>                    the report's title (first line of the page)
 //   subtitle <text>                    a line under the title
 //   heading  <text>                    a section heading
-//   field    <label> | <text>          a labelled line, e.g. "Slab thickness | {Rigid.DEPTH:0.00}
-//   {Rigid.uDEPTH}" text     <text>                    a paragraph grid     <Table> [| <Field>] a
-//   table over the rows of <Table>, in stored order; with a
-//                                      field, rows where that field is empty or 0 are left out
+//   field    <label> | <text> [| <Table.Field>]
+//                                      a labelled line, e.g.
+//                                      "Slab thickness | {Rigid.DEPTH:0.00} {Rigid.uDEPTH}";
+//                                      with a third part, the line says "not used" unless
+//                                      that field holds a value other than 0
+//   text     <text>                    a paragraph
+//   grid     <Table> [| <Field> ...]   a table over the rows of <Table>, in stored order; with
+//                                      fields, rows where one of them is empty or 0 are left out
 //   column   <heading> | <text>        a column of the grid above; in <text>, {Field} and
 //                                      {Field:format} name fields of the grid's row
 //   end                                closes the grid
+//   header   <left> [| <right>]        a line at the top of every page, ruled off below
+//   footer   <left> [| <right>]        a line at the bottom of every page, ruled off above
+//   continued <text>                   on every page after the first, under the header: the
+//                                      title followed by "(continued)", then this line
+// clang-format on
 //
 // In <text>, {Table.Field} is the field of the first row of the table and {Table.Field:format}
 // the same shown with a number pattern ("#,##0.0", "0.00" ...); Null shows as nothing. A name
 // the database does not hold shows as nothing too, so that a layout never stops a report.
+// In header, footer and continued texts, {page} is the number of the page and {pages} the
+// number of pages ("Page {page} of {pages}").
+//
+// Pages: a heading stays on the page of the line or the first grid rows that follow it, and a
+// grid that runs onto a following page repeats its column headings there.
 #include <string>
 #include <vector>
 
@@ -36,12 +51,23 @@ struct ReportBlock {
     std::vector<std::string> headers;            // Grid
     std::vector<std::vector<std::string>> rows;  // Grid
     std::vector<bool> numeric;                   // Grid: per column, right-aligned
+    bool keepWithNext = false;                   // printed on the page of the block after it
+};
+
+// A line at the top or bottom of every page: one text at the left margin, one at the right.
+struct PageLine {
+    std::string left;
+    std::string right;
+    bool empty() const { return left.empty() && right.empty(); }
 };
 
 struct ReportDocument {
     std::string title;
     std::string subtitle;
     std::vector<ReportBlock> blocks;
+    PageLine header;        // every page; its texts may hold {page} and {pages}
+    PageLine footer;        // every page, likewise
+    std::string continued;  // pages after the first, under the title; likewise
 };
 
 struct LayoutError {
@@ -53,6 +79,9 @@ struct LayoutError {
 // reported in errors (when given) and skipped.
 ReportDocument BuildReport(const std::string& layoutText, db::Database& db,
                            std::vector<LayoutError>* errors = nullptr);
+
+// The text with {page} and {pages} replaced by the page's number and the number of pages.
+std::string PageText(const std::string& text, int page, int pages);
 
 // Reads a whole file as text; throws vb::VbError 53 (file not found) when it cannot.
 std::string ReadLayoutFile(const std::string& path);

@@ -58,10 +58,57 @@ std::string TableRow(const std::vector<std::string>& cells, const std::vector<bo
     for (size_t c = 0; c < cells.size(); ++c) {
         const bool right = c < numeric.size() && numeric[c];
         row += std::string("\\pard\\plain\\intbl") + (right ? "\\qr" : "\\ql") + "\\fs18" +
-               (header ? "\\b " : " ") + RtfEscape(cells[c]) + "\\cell\n";
+               (header ? "\\keepn\\b " : " ") + RtfEscape(cells[c]) + "\\cell\n";
     }
     row += "\\row\n";
     return row;
+}
+
+// A header or footer text with its page fields as RTF fields, so that the word processor numbers
+// the pages it lays out.
+std::string PageFieldsRtf(const std::string& text) {
+    std::string out;
+    size_t i = 0;
+    while (i < text.size()) {
+        const size_t page = text.find("{page}", i);
+        const size_t pages = text.find("{pages}", i);
+        const size_t at = std::min(page, pages);
+        if (at == std::string::npos) break;
+        out += RtfEscape(text.substr(i, at - i));
+        const bool all = at == pages;
+        out +=
+            std::string("{\\field{\\*\\fldinst ") + (all ? "NUMPAGES" : "PAGE") + "}{\\fldrslt 1}}";
+        i = at + (all ? 7 : 6);
+    }
+    return out + RtfEscape(text.substr(std::min(i, text.size())));
+}
+
+std::string PageLineRtf(const PageLine& line) {
+    return "\\pard\\plain\\fs16\\tqr\\tx" + std::to_string(kTextWidth) + " " +
+           PageFieldsRtf(line.left) + "\\tab " + PageFieldsRtf(line.right) + "\\par\n";
+}
+
+// The page header and footer; the first page has the header alone, the following pages the
+// title "(continued)" and the continuation line under it as well.
+std::string HeaderFooterRtf(const ReportDocument& doc) {
+    std::string rtf;
+    const std::string rule = "\\brdrb\\brdrs\\brdrw10\\brsp20";
+    if (!doc.header.empty()) {
+        std::string header = PageLineRtf(doc.header);
+        header.insert(header.find("\\fs16"), rule);
+        rtf += "{\\headerf " + header + "}\n";
+        std::string following = header;
+        following += Paragraph("\\b\\fs22\\sb60", doc.title + " (continued)");
+        if (!doc.continued.empty())
+            following += "\\pard\\plain\\fs16\\sa120 " + PageFieldsRtf(doc.continued) + "\\par\n";
+        rtf += "{\\header " + following + "}\n";
+    }
+    if (!doc.footer.empty()) {
+        std::string footer = PageLineRtf(doc.footer);
+        footer.insert(footer.find("\\fs16"), "\\brdrt\\brdrs\\brdrw10\\brsp20");
+        rtf += "{\\footerf " + footer + "}\n{\\footer " + footer + "}\n";
+    }
+    return rtf;
 }
 
 }  // namespace
@@ -98,13 +145,17 @@ std::string ReportToRtf(const ReportDocument& doc) {
     std::string rtf =
         "{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1\n"
         "{\\fonttbl{\\f0\\fswiss\\fcharset0 Arial;}}\n"
-        "\\paperw12240\\paperh15840\\margl1080\\margr1080\\margt1080\\margb1080\n";
+        "\\paperw12240\\paperh15840\\margl1080\\margr1080\\margt1080\\margb1080\n"
+        "\\sectd\\titlepg\\headery720\\footery720\n";
+    rtf += HeaderFooterRtf(doc);
     if (!doc.title.empty()) rtf += Paragraph("\\qc\\b\\fs32\\sa60", doc.title);
     if (!doc.subtitle.empty()) rtf += Paragraph("\\qc\\fs20\\sa240", doc.subtitle);
     for (const ReportBlock& b : doc.blocks) {
         switch (b.kind) {
             case ReportBlock::Kind::Heading:
-                rtf += Paragraph("\\b\\fs24\\sb240\\sa80", b.text);
+                rtf += Paragraph(
+                    b.keepWithNext ? "\\b\\fs24\\sb240\\sa80\\keepn" : "\\b\\fs24\\sb240\\sa80",
+                    b.text);
                 break;
             case ReportBlock::Kind::Field:
                 rtf += "\\pard\\plain\\fs20\\tx4320 " + RtfEscape(b.label) + "\\tab " +

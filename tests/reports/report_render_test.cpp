@@ -1,13 +1,14 @@
 // The shipped report layouts rendered over the report database: every name they use exists,
 // every report prints, and the layout statements mean what they say.
-#include <QImage>
-#include <QPainter>
 #include <QTextDocument>
-#include <cstdlib>
+#include <map>
 #include <regex>
+#include <sstream>
 
+#include "calc/composite_k.h"
 #include "platform/ui/report_control.h"
 #include "platform/ui/report_layout.h"
+#include "platform/ui/report_pages.h"
 #include "platform/ui/rtf_writer.h"
 #include "report_db_fixture.h"
 #include "reports/report_run.h"
@@ -17,6 +18,7 @@ namespace {
 
 namespace rp = kv::reports;
 namespace ui = kv::ui;
+using kv::vb::Variant;
 
 const char* const kCodes[] = {"DeF",       "DeR",  "OvAA", "OvAAP", "OvAFP", "OvAP", "OvBP", "OvUP",
                               "OvUP_Part", "OvWT", "TrAx", "TrVe",  "TrTr",  "LCA1", "LCA2"};
@@ -94,6 +96,7 @@ TEST_F(ReportRender, EveryNameALayoutUsesIsInTheReportDatabase) {
             for (std::sregex_iterator it(line.begin(), line.end(), placeholder), end; it != end;
                  ++it) {
                 const std::string name = kv::vb::Trim((*it)[1].str());
+                if (name == "page" || name == "pages") continue;  // page fields, not the database
                 const size_t dot = name.find('.');
                 const std::string table = dot == std::string::npos ? grid : name.substr(0, dot);
                 const std::string field = dot == std::string::npos ? name : name.substr(dot + 1);
@@ -103,32 +106,75 @@ TEST_F(ReportRender, EveryNameALayoutUsesIsInTheReportDatabase) {
     }
 }
 
+// The project variable a report field copies: its own name, or the source its writer names.
+std::string SourceVariable(const std::string& table, const std::string& field) {
+    static const std::map<std::string, std::string> kOther = {
+        {"LAYERTHICKNESS.SN", "LDLayerStructNo"},
+        {"LAYERTHICKNESS.LDADDITTHICKNESS", "LDAdditThick"},
+        {"PAVEMENTA.MAINTQUANTITY", "RehabQuantity"},
+        {"PAVEMENTA.MAINTUNITCOST", "RehabUnitCost"},
+        {"PAVEMENTA.MAINTITEMCOST", "RehabItemCost"},
+        {"PAVEMENTA.PWCOSTM", "PWCostR"},
+        {"OVAA.ACEFFSN", "ACACEFFSN"},
+        {"OVAFP.EXISTRM", "EXISTRM2"},
+        {"OVUP.UBOLFUTDEPTH", "UBOLFUTDEPTH"},
+        {"OVUP.UBOLEFFD", "UBOLEFFDEPTH"},
+        {"OVUP.UBOLDEPT", "UBOLDEPTH"},
+        {"OVERLAYADJFACTOR.APDETTOT", "ACACPCFDUR"},
+        {"OVERLAYADJFACTOR.APBOLFJC", "ACPCFFAT"},
+        {"INITIALITEMSA.QUANTITY", "InitialQuantity"},
+        {"INITIALITEMSA.UNITCOST", "InitialUnitCost"},
+        {"INITIALITEMSA.ITEMCOST", "InitialItemCost"},
+    };
+    std::string t = kv::vb::ToUpper(table);
+    if (t == "PAVEMENTB") t = "PAVEMENTA";
+    if (t == "INITIALITEMSB") t = "INITIALITEMSA";
+    const auto it = kOther.find(t + "." + kv::vb::ToUpper(field));
+    return it == kOther.end() ? field : it->second;
+}
+
+// A report shows a number as its screen does (an overlay of 5.12 in is not printed 5.1).
+TEST_F(ReportRender, EveryNumberIsPrintedWithItsScreenFormat) {
+    const std::regex placeholder(R"(\{([^}:]+):([^}]*)\})");
+    for (const char* code : kCodes) {
+        SCOPED_TRACE(code);
+        std::string grid;
+        std::istringstream lines(Layout(code));
+        std::string line;
+        while (std::getline(lines, line)) {
+            if (line.rfind("grid ", 0) == 0)
+                grid = kv::vb::Trim(line.substr(5, line.find('|') - 5));
+            if (line.rfind("end", 0) == 0) grid.clear();
+            for (std::sregex_iterator it(line.begin(), line.end(), placeholder), end; it != end;
+                 ++it) {
+                const std::string name = kv::vb::Trim((*it)[1].str());
+                const size_t dot = name.find('.');
+                const std::string table = dot == std::string::npos ? grid : name.substr(0, dot);
+                const std::string field = dot == std::string::npos ? name : name.substr(dot + 1);
+                const Variant format =
+                    kv::store::ProgramDatabase->Scalar("SELECT Format FROM Variable WHERE Name = ?",
+                                                       {Variant(SourceVariable(table, field))});
+                if (format.isNull() || format.toString().empty()) continue;
+                EXPECT_EQ((*it)[2].str(), format.toString()) << line;
+            }
+        }
+    }
+}
+
 TEST_F(ReportRender, EveryReportPrintsToPdf) {
     ASSERT_NO_FATAL_FAILURE(fillAndWrite());
-    const char* pages = std::getenv("KV_REPORT_PAGES");  // a folder for page images to look at
     for (const char* code : kCodes) {
         SCOPED_TRACE(code);
         const ui::ReportDocument doc = ui::BuildReport(Layout(code), *report_);
         ASSERT_FALSE(doc.title.empty());
-        auto document = ui::MakeReportDocument(doc);
         const QString pdf = QString::fromStdString(programDir().file(std::string(code) + ".pdf"));
-        const int printed =
-            ui::PrintDocumentToPdf(*document, pdf, QString::fromStdString(doc.title));
-        const QString text = document->toPlainText();
-        EXPECT_EQ(printed, document->pageCount());
+        const int printed = ui::PrintReportToPdf(doc, pdf, QString::fromStdString(doc.title));
         // A design or overlay summary fits on one page.
         if (code[0] == 'D' || code[0] == 'O') EXPECT_EQ(printed, 1);
-        std::printf("%s: %d page(s)\n", code, printed);
+        EXPECT_GE(printed, 1);
+        const QString text = ui::MakeReportDocument(doc)->toPlainText();
         EXPECT_TRUE(text.contains(QString::fromStdString(doc.title)));
         EXPECT_TRUE(text.contains("Michigan DOT"));
-        if (pages) {
-            QImage image(816, 1056, QImage::Format_RGB32);  // letter at 96 per inch
-            image.fill(Qt::white);
-            QPainter painter(&image);
-            painter.translate(72, 72);
-            document->drawContents(&painter, QRectF(0, 0, 7.0 * 96, 9.5 * 96));
-            image.save(QString(pages) + "/Rep_" + code + ".png");
-        }
     }
 }
 
@@ -138,13 +184,15 @@ TEST_F(ReportRender, ReportsPrintTheValuesOfTheirTables) {
         const char* code;
         std::vector<std::string> shown;
     } cases[] = {
-        {"DeR", {"Slab thickness (D)\n10.25 in", "Design 18-kip ESALs (W18)\n12,500,000"}},
+        {"DeR",
+         {"Slab thickness (D)\n10.25 in", "Design 18-kip ESALs (W18)\n12,500,000",
+          "Project description\nI-94-2026"}},
         {"DeF", {"Design structural number (SN)\n5.12", "Asphalt Concrete", "0.44"}},
         {"TrTr", {"Total Traffic   2-way", "Design Lane Distribution 90 percent"}},
         {"TrVe", {"Single  12.0", "Vehicle 1: number of vehicles"}},
         {"OvUP", {"Unbonded overlay thickness (Dol)\n8.5"}},
         {"OvAA", {"AC overlay thickness (Dol)\n3.5"}},
-        {"LCA1", {"Initial Cost", "250,000"}},
+        {"LCA1", {"Initial cost, present worth in year 0\n250,000"}},
         {"LCA2", {"Alternative B: JPCP"}},
     };
     for (const Case& c : cases) {
@@ -155,6 +203,61 @@ TEST_F(ReportRender, ReportsPrintTheValuesOfTheirTables) {
             EXPECT_TRUE(text.contains(QString::fromStdString(s))) << s << "\n"
                                                                   << text.toStdString();
     }
+}
+
+// The k-value calculator's inputs print only when the k beside them is their result; a k typed
+// directly shows them as not used rather than as measured zeros.
+TEST_F(ReportRender, CalculatorInputsPrintOnlyWhenTheyGaveK) {
+    const double calculated = kv::calc::CompositeKValue(5000, 20000, 6, 10, 1).value();
+    struct Case {
+        const char* what;
+        std::string k;
+        bool used;
+    } cases[] = {
+        {"k typed directly", "250", false},
+        {"k from the calculator", kv::vb::Format(Variant(calculated), "0.0"), true},
+    };
+    put("MRSG", "5000");
+    put("MRSB", "20000");
+    put("SBD", "6");
+    put("SGD", "10");
+    put("LS", "1");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        put("K", c.k);
+        ASSERT_TRUE(rp::WriteRigidDesignReport(*report_));
+        for (const char* code : {"DeR", "OvBP"}) {
+            SCOPED_TRACE(code);
+            const QString text =
+                ui::MakeReportDocument(ui::BuildReport(Layout(code), *report_))->toPlainText();
+            EXPECT_EQ(text.contains("Subgrade resilient modulus (MR)\n5,000 psi"), c.used)
+                << text.toStdString();
+            EXPECT_EQ(text.contains("Loss of support (LS)\nnot used"), !c.used);
+        }
+    }
+}
+
+// The cost report lists the initial-cost items as their page does, and every quantity with its
+// unit; the initial cost's present worth is its cost (spent in year 0).
+TEST_F(ReportRender, CostReportShowsItemsWithTheirUnits) {
+    const Variant a(1);
+    put("InitialItem", Variant(1), a, "Asphalt surface");
+    put("InitialQuantity", Variant(1), a, "1000");
+    put("InitialUnit", Variant(1), a, "sq yd");
+    put("InitialUnitCost", Variant(1), a, "25");
+    put("InitialItemCost", Variant(1), a, "25000");
+    put("RehabItem", Variant(2), a, "Crack Sealing");
+    put("RehabUnit", Variant(2), a, "ft");
+    put("RehabUnitCost", Variant(2), a, "0.35");
+    rp::WriteCostAnalysisReport(*report_);
+    const QString text =
+        ui::MakeReportDocument(ui::BuildReport(Layout("LCA1"), *report_))->toPlainText();
+    for (const char* shown :
+         {"Asphalt surface\n1,000.00\nsq yd\n25.00\n25,000\n25,000", "Crack Sealing\n",
+          "\nft\n0.35", "Initial cost, present worth in year 0\n25,000",
+          "Maintenance and rehabilitation cost"})
+        EXPECT_TRUE(text.contains(shown)) << shown << "\n" << text.toStdString();
+    EXPECT_FALSE(text.contains("Initial Cost")) << "the initial cost is no maintenance row";
 }
 
 TEST_F(ReportRender, LayoutStatements) {

@@ -378,6 +378,41 @@ TEST_F(ReportTablesTest, LocationIsCutTo255Characters) {
     }
 }
 
+// A cut counts characters, not bytes, so that it never splits one (é is two bytes, 中 three).
+TEST_F(ReportTablesTest, LocationIsCutAtACharacterBoundary) {
+    struct Case {
+        const char* what;
+        std::string location;
+        std::string stored;
+    } cases[] = {
+        {"two-byte letters", std::string(254, 'x') + "\xC3\xA9\xC3\xA9",
+         std::string(254, 'x') + "\xC3\xA9"},
+        {"three-byte letters", std::string(253, 'x') + "\xE4\xB8\xAD\xE4\xB8\xAD\xE4\xB8\xAD",
+         std::string(253, 'x') + "\xE4\xB8\xAD\xE4\xB8\xAD"},
+        {"255 letters of two bytes kept whole", std::string(), std::string()},
+    };
+    for (int i = 0; i < 255; ++i) cases[2].location += "\xC3\xA9";
+    cases[2].stored = cases[2].location;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        put("Location", c.location);
+        ASSERT_TRUE(rp::WriteGenInfoReport(*report_));
+        EXPECT_EQ(text("GenInfo", "Location1"), c.stored);
+    }
+}
+
+// The layer table carries each layer's own number and the unit of its thicknesses.
+TEST_F(ReportTablesTest, LayerRowsCarryTheirNumberAndThicknessUnit) {
+    for (const int metric : {0, -1}) {
+        kv::store::MetricFlag = metric;
+        ASSERT_TRUE(rp::WriteFlexPavementDesignReport(*report_));
+        for (int i = 0; i < 6; ++i) {
+            EXPECT_EQ(number("LayerThickness", "LayerNo", i), i + 1);
+            EXPECT_EQ(text("LayerThickness", "uLDLayerThick", i), metric ? "mm" : "in");
+        }
+    }
+}
+
 // --- overlays ---
 
 TEST_F(ReportTablesTest, DurabilityAndFatigueDescriptionsAtTheirBounds) {

@@ -1,0 +1,372 @@
+#include "platform/ui/report_pages.h"
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPagedPaintDevice>
+#include <QPainter>
+#include <QPrinter>
+#include <algorithm>
+#include <vector>
+
+namespace kv::ui {
+
+namespace {
+
+QString Q(const std::string& s) {
+    return QString::fromStdString(s);
+}
+
+// What one step of the page flow draws.
+enum class ItemKind { Title, Heading, Field, Text, GridHeader, GridRow };
+
+struct Item {
+    ItemKind kind;
+    int block = -1;  // index into the document's blocks; -1 for the title
+    int row = -1;    // GridRow: index into the block's rows
+    double height = 0;
+    bool keepWithNext = false;
+};
+
+struct Placed {
+    int item;
+    double y;
+};
+
+constexpr double kLabelShare = 0.45;  // of the text width, for the labels of field lines
+
+}  // namespace
+
+struct ReportPages::Layout {
+    const ReportDocument& doc;
+    QPaintDevice& device;
+    double width = 0;  // printable area, device pixels
+    double height = 0;
+    double point = 1;  // device pixels per point
+    QFont body, heading, title, small, grid, gridBold, continuedTitle;
+    std::vector<std::vector<double>> columnWidths;  // per block; grids only
+    std::vector<Item> items;
+    std::vector<std::vector<Placed>> pages;
+    double headerHeight = 0;
+    double footerHeight = 0;
+    double continuedHeight = 0;
+
+    Layout(const ReportDocument& d, QPaintDevice& dev) : doc(d), device(dev) {}
+
+    QFont font(double size, bool isBold) const {
+        QFont f(QStringLiteral("DejaVu Sans"));
+        // No ligatures, so that the text copied out of a PDF reads as it was written ("fi").
+        f.setStyleHint(QFont::SansSerif, QFont::PreferNoShaping);
+        f.setPointSizeF(size);
+        f.setBold(isBold);
+        return f;
+    }
+
+    double textHeight(const QFont& f, double w, const QString& text) const {
+        const QFontMetricsF fm(f, &device);
+        if (text.isEmpty()) return fm.height();
+        return std::max(fm.height(), fm.boundingRect(QRectF(0, 0, std::max(w, 1.0), 1e9),
+                                                     Qt::TextWordWrap | Qt::AlignLeft, text)
+                                         .height());
+    }
+
+    double pad() const { return 3 * point; }
+
+    // Column widths from the widest cell and the longest word of each heading.
+    std::vector<double> gridColumns(const ReportBlock& b) const {
+        const QFontMetricsF cell(grid, &device);
+        const QFontMetricsF head(gridBold, &device);
+        std::vector<double> w(b.headers.size(), 0.0);
+        for (size_t c = 0; c < b.headers.size(); ++c) {
+            for (const QString& word : Q(b.headers[c]).split(' ', Qt::SkipEmptyParts))
+                w[c] = std::max(w[c], head.horizontalAdvance(word));
+            for (const auto& row : b.rows)
+                if (c < row.size()) w[c] = std::max(w[c], cell.horizontalAdvance(Q(row[c])));
+            w[c] += 2 * pad();
+        }
+        double total = 0;
+        for (double x : w) total += x;
+        if (total <= 0) return w;
+        for (double& x : w) x *= width / total;  // widen or narrow to the text width
+        return w;
+    }
+
+    double rowHeight(const QFont& f, const std::vector<double>& widths,
+                     const std::vector<std::string>& cells) const {
+        double h = QFontMetricsF(f, &device).height();
+        for (size_t c = 0; c < cells.size() && c < widths.size(); ++c)
+            h = std::max(h, textHeight(f, widths[c] - 2 * pad(), Q(cells[c])));
+        return h + 2 * pad();
+    }
+
+    void buildItems() {
+        const double labelWidth = width * kLabelShare;
+        if (!doc.title.empty() || !doc.subtitle.empty()) {
+            double h = 0;
+            if (!doc.title.empty()) h += textHeight(title, width, Q(doc.title)) + 2 * point;
+            if (!doc.subtitle.empty()) h += textHeight(body, width, Q(doc.subtitle));
+            items.push_back({ItemKind::Title, -1, -1, h + 8 * point, false});
+        }
+        columnWidths.assign(doc.blocks.size(), {});
+        for (size_t i = 0; i < doc.blocks.size(); ++i) {
+            const ReportBlock& b = doc.blocks[i];
+            const int index = static_cast<int>(i);
+            switch (b.kind) {
+                case ReportBlock::Kind::Heading:
+                    items.push_back({ItemKind::Heading, index, -1,
+                                     textHeight(heading, width, Q(b.text)) + 9 * point,
+                                     b.keepWithNext});
+                    break;
+                case ReportBlock::Kind::Field: {
+                    const double h = std::max(textHeight(body, labelWidth - 6 * point, Q(b.label)),
+                                              textHeight(body, width - labelWidth, Q(b.text)));
+                    items.push_back({ItemKind::Field, index, -1, h + 1 * point, b.keepWithNext});
+                    break;
+                }
+                case ReportBlock::Kind::Text:
+                    items.push_back({ItemKind::Text, index, -1,
+                                     textHeight(body, width, Q(b.text)) + 4 * point,
+                                     b.keepWithNext});
+                    break;
+                case ReportBlock::Kind::Grid: {
+                    columnWidths[i] = gridColumns(b);
+                    items.push_back({ItemKind::GridHeader, index, -1,
+                                     rowHeight(gridBold, columnWidths[i], b.headers),
+                                     !b.rows.empty()});
+                    for (size_t r = 0; r < b.rows.size(); ++r) {
+                        double h = rowHeight(grid, columnWidths[i], b.rows[r]);
+                        if (r + 1 == b.rows.size()) h += 6 * point;
+                        items.push_back({ItemKind::GridRow, index, static_cast<int>(r), h,
+                                         b.keepWithNext && r + 1 == b.rows.size()});
+                    }
+                    break;
+                }
+            }
+        }
+    }
+
+    double bodyTop(size_t page) const { return headerHeight + (page > 0 ? continuedHeight : 0); }
+    double bodyBottom() const { return height - footerHeight; }
+
+    // The height of the item and of every item it keeps on its page.
+    double chainHeight(size_t i) const {
+        double h = items[i].height;
+        while (items[i].keepWithNext && i + 1 < items.size()) h += items[++i].height;
+        return h;
+    }
+
+    int headerItemOf(int block) const {
+        for (size_t k = 0; k < items.size(); ++k)
+            if (items[k].kind == ItemKind::GridHeader && items[k].block == block)
+                return static_cast<int>(k);
+        return -1;
+    }
+
+    void paginate() {
+        pages.assign(1, {});
+        double y = bodyTop(0);
+        for (size_t i = 0; i < items.size(); ++i) {
+            const bool pageHasItems = !pages.back().empty();
+            if (pageHasItems && y + chainHeight(i) > bodyBottom()) {
+                pages.emplace_back();
+                y = bodyTop(pages.size() - 1);
+                // A grid that runs on repeats its column headings.
+                if (items[i].kind == ItemKind::GridRow) {
+                    const int header = headerItemOf(items[i].block);
+                    if (header >= 0) {
+                        pages.back().push_back({header, y});
+                        y += items[static_cast<size_t>(header)].height;
+                    }
+                }
+            }
+            pages.back().push_back({static_cast<int>(i), y});
+            y += items[i].height;
+        }
+    }
+
+    void measure() {
+        const QRect area(0, 0, device.width(), device.height());
+        width = area.width();
+        height = area.height();
+        point = device.logicalDpiY() / 72.0;
+        body = font(9.5, false);
+        heading = font(11, true);
+        title = font(16, true);
+        small = font(8, false);
+        grid = font(9, false);
+        gridBold = font(9, true);
+        continuedTitle = font(11, true);
+        const double line = QFontMetricsF(small, &device).height();
+        headerHeight = doc.header.empty() ? 0 : line + 10 * point;
+        footerHeight = doc.footer.empty() ? 0 : line + 10 * point;
+        continuedHeight = textHeight(continuedTitle, width, Q(doc.title + " (continued)")) +
+                          (doc.continued.empty() ? 0 : textHeight(small, width, Q(doc.continued))) +
+                          10 * point;
+        buildItems();
+        paginate();
+    }
+
+    void paintPageLine(QPainter& p, const PageLine& line, double top, int page) const {
+        const int count = static_cast<int>(pages.size());
+        const double h = QFontMetricsF(small, &device).height();
+        p.setFont(small);
+        p.drawText(QRectF(0, top, width, h), Qt::AlignLeft | Qt::AlignTop,
+                   Q(PageText(line.left, page, count)));
+        p.drawText(QRectF(0, top, width, h), Qt::AlignRight | Qt::AlignTop,
+                   Q(PageText(line.right, page, count)));
+    }
+
+    void paintFurniture(QPainter& p, int page) const {
+        const int count = static_cast<int>(pages.size());
+        const double line = QFontMetricsF(small, &device).height();
+        p.setPen(QPen(Qt::black, 0.5 * point));
+        if (!doc.header.empty()) {
+            paintPageLine(p, doc.header, 0, page);
+            p.drawLine(QPointF(0, line + 3 * point), QPointF(width, line + 3 * point));
+        }
+        if (!doc.footer.empty()) {
+            const double top = height - line;
+            p.drawLine(QPointF(0, top - 3 * point), QPointF(width, top - 3 * point));
+            paintPageLine(p, doc.footer, top, page);
+        }
+        if (page > 1) {
+            double y = headerHeight;
+            const QString caption = Q(doc.title + " (continued)");
+            const double h = textHeight(continuedTitle, width, caption);
+            p.setFont(continuedTitle);
+            p.drawText(QRectF(0, y, width, h), Qt::TextWordWrap | Qt::AlignLeft, caption);
+            y += h;
+            if (!doc.continued.empty()) {
+                const QString id = Q(PageText(doc.continued, page, count));
+                p.setFont(small);
+                p.drawText(QRectF(0, y, width, textHeight(small, width, id)),
+                           Qt::TextWordWrap | Qt::AlignLeft, id);
+            }
+        }
+    }
+
+    void paintGridRow(QPainter& p, const ReportBlock& b, const std::vector<double>& widths,
+                      const std::vector<std::string>& cells, double y, double h,
+                      bool isHeader) const {
+        p.setFont(isHeader ? gridBold : grid);
+        double x = 0;
+        for (size_t c = 0; c < cells.size() && c < widths.size(); ++c) {
+            // A heading stands over its column as the numbers below it do.
+            const bool right = c < b.numeric.size() && b.numeric[c];
+            const Qt::Alignment align = (right ? Qt::AlignRight : Qt::AlignLeft) |
+                                        (isHeader ? Qt::AlignBottom : Qt::AlignTop);
+            p.drawText(QRectF(x + pad(), y + pad(), widths[c] - 2 * pad(), h - 2 * pad()),
+                       Qt::TextWordWrap | align, Q(cells[c]));
+            x += widths[c];
+        }
+    }
+
+    void paintItem(QPainter& p, const Item& item, double y) const {
+        const double labelWidth = width * kLabelShare;
+        if (item.kind == ItemKind::Title) {
+            double top = y;
+            if (!doc.title.empty()) {
+                const double h = textHeight(title, width, Q(doc.title));
+                p.setFont(title);
+                p.drawText(QRectF(0, top, width, h), Qt::TextWordWrap | Qt::AlignHCenter,
+                           Q(doc.title));
+                top += h + 2 * point;
+            }
+            if (!doc.subtitle.empty()) {
+                p.setFont(body);
+                p.drawText(QRectF(0, top, width, textHeight(body, width, Q(doc.subtitle))),
+                           Qt::TextWordWrap | Qt::AlignHCenter, Q(doc.subtitle));
+            }
+            return;
+        }
+        const ReportBlock& b = doc.blocks[static_cast<size_t>(item.block)];
+        switch (item.kind) {
+            case ItemKind::Heading:
+                p.setFont(heading);
+                p.drawText(QRectF(0, y + 7 * point, width, item.height - 9 * point),
+                           Qt::TextWordWrap | Qt::AlignLeft, Q(b.text));
+                break;
+            case ItemKind::Field:
+                p.setFont(body);
+                p.drawText(QRectF(0, y, labelWidth - 6 * point, item.height),
+                           Qt::TextWordWrap | Qt::AlignLeft, Q(b.label));
+                p.drawText(QRectF(labelWidth, y, width - labelWidth, item.height),
+                           Qt::TextWordWrap | Qt::AlignLeft, Q(b.text));
+                break;
+            case ItemKind::Text:
+                p.setFont(body);
+                p.drawText(QRectF(0, y, width, item.height), Qt::TextWordWrap | Qt::AlignLeft,
+                           Q(b.text));
+                break;
+            case ItemKind::GridHeader: {
+                const auto& widths = columnWidths[static_cast<size_t>(item.block)];
+                paintGridRow(p, b, widths, b.headers, y, item.height, true);
+                p.setPen(QPen(Qt::black, 0.75 * point));
+                p.drawLine(QPointF(0, y + item.height), QPointF(width, y + item.height));
+                break;
+            }
+            case ItemKind::GridRow: {
+                const auto& widths = columnWidths[static_cast<size_t>(item.block)];
+                const auto& cells = b.rows[static_cast<size_t>(item.row)];
+                const double rowH = rowHeight(grid, widths, cells);
+                paintGridRow(p, b, widths, cells, y, rowH, false);
+                p.setPen(QPen(Qt::gray, 0.25 * point));
+                p.drawLine(QPointF(0, y + rowH), QPointF(width, y + rowH));
+                break;
+            }
+            case ItemKind::Title:
+                break;
+        }
+        p.setPen(QPen(Qt::black));
+    }
+};
+
+QPageLayout ReportPageLayout() {
+    return QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait,
+                       QMarginsF(0.75, 0.75, 0.75, 0.75), QPageLayout::Inch);
+}
+
+ReportPages::ReportPages(const ReportDocument& doc, QPagedPaintDevice& device)
+    : layout_(std::make_unique<Layout>(doc, device)) {
+    layout_->measure();
+}
+
+ReportPages::~ReportPages() = default;
+
+int ReportPages::pageCount() const {
+    return static_cast<int>(layout_->pages.size());
+}
+
+void ReportPages::paintPage(QPainter& painter, int page) const {
+    if (page < 1 || page > pageCount()) return;
+    painter.save();
+    painter.setPen(QPen(Qt::black));
+    layout_->paintFurniture(painter, page);
+    for (const Placed& placed : layout_->pages[static_cast<size_t>(page - 1)])
+        layout_->paintItem(painter, layout_->items[static_cast<size_t>(placed.item)], placed.y);
+    painter.restore();
+}
+
+int PrintReportPages(const ReportDocument& doc, QPagedPaintDevice& device) {
+    device.setPageLayout(ReportPageLayout());
+    const ReportPages pages(doc, device);
+    QPainter painter;
+    if (!painter.begin(&device)) return 0;
+    for (int page = 1; page <= pages.pageCount(); ++page) {
+        if (page > 1) device.newPage();
+        pages.paintPage(painter, page);
+    }
+    painter.end();
+    return pages.pageCount();
+}
+
+int PrintReportToPdf(const ReportDocument& doc, const QString& path, const QString& title) {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path);
+    printer.setDocName(title);
+    return PrintReportPages(doc, printer);
+}
+
+}  // namespace kv::ui

@@ -1,0 +1,43 @@
+#pragma once
+// A resolved report laid out on printed pages: the page header and footer on every page, the
+// title and its continuation line, headings kept with what follows them and grids that repeat
+// their column headings on each page they run onto. Print and PDF share this layout.
+#include <QPageLayout>
+#include <QString>
+#include <memory>
+
+#include "platform/ui/report_layout.h"
+
+class QPagedPaintDevice;
+class QPainter;
+class QPrinter;
+
+namespace kv::ui {
+
+// A letter page with 0.75 inch margins all round, the page of every printed report.
+QPageLayout ReportPageLayout();
+
+// The report laid out for one paint device (a printer or a PDF writer) set to its page layout.
+class ReportPages {
+  public:
+    ReportPages(const ReportDocument& doc, QPagedPaintDevice& device);
+    ~ReportPages();
+    ReportPages(const ReportPages&) = delete;
+    ReportPages& operator=(const ReportPages&) = delete;
+
+    int pageCount() const;
+    // Paints page `page` (1-based) into the device's printable area.
+    void paintPage(QPainter& painter, int page) const;
+
+  private:
+    struct Layout;
+    std::unique_ptr<Layout> layout_;
+};
+
+// Prints every page on the device, which is set to the report page; the number of pages.
+int PrintReportPages(const ReportDocument& doc, QPagedPaintDevice& device);
+
+// Prints the report to a PDF file; the number of pages, 0 when the file could not be written.
+int PrintReportToPdf(const ReportDocument& doc, const QString& path, const QString& title);
+
+}  // namespace kv::ui
