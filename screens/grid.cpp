@@ -8,6 +8,7 @@
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 
 #include "platform/vb/convert.h"
 #include "platform/vb/skip_failure.h"
@@ -102,6 +103,12 @@ Grid::Grid(QWidget* parent) : QTableView(parent), model_(new GridModel(this)) {
     setTabKeyNavigation(true);
     setFocusPolicy(Qt::StrongFocus);
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    // Single cells are selected for editing, so the view's own row selection never acts: a
+    // header click selects its row here, for Delete.
+    connect(verticalHeader(), &QHeaderView::sectionPressed, this, &Grid::selectWholeRow);
+    verticalHeader()->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(verticalHeader(), &QHeaderView::customContextMenuRequested, this,
+            &Grid::offerRowDelete);
 }
 
 Grid::~Grid() = default;
@@ -266,6 +273,33 @@ bool Grid::deleteRow(long bookmark) {
     return true;
 }
 
+void Grid::selectWholeRow(int row) {
+    if (row < 0 || row >= approxCount_ || columns_.isEmpty()) return;
+    // The click takes the focus, as a click on a cell does: an edited field is left first.
+    setFocus(Qt::MouseFocusReason);
+    const QModelIndex current = currentIndex();
+    const int column = current.isValid() ? current.column() : 0;
+    // Moving the current cell commits an open editor.
+    selectionModel()->setCurrentIndex(model_->index(row, column), QItemSelectionModel::NoUpdate);
+    selectionModel()->select(
+        QItemSelection(model_->index(row, 0), model_->index(row, columns_.size() - 1)),
+        QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+void Grid::offerRowDelete(const QPoint& at) {
+    const int row = verticalHeader()->logicalIndexAt(at);
+    if (row < 0 || row >= approxCount_) return;
+    selectWholeRow(row);
+    auto* menu = new QMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    // The same question and rules as the Delete key.
+    menu->addAction(kDeleteRowCaption, this, [this, row] {
+        selectionModel()->clearSelection();
+        deleteRow(row + 1);
+    });
+    menu->popup(verticalHeader()->viewport()->mapToGlobal(at));
+}
+
 void Grid::Refresh() {
     cache_.clear();
     cached_.clear();
@@ -349,6 +383,7 @@ void Grid::keyPressEvent(QKeyEvent* event) {
         const QModelIndexList rows =
             selectionModel() ? selectionModel()->selectedRows() : QModelIndexList{};
         if (!rows.isEmpty()) {
+            selectionModel()->clearSelection();
             deleteRow(rows.first().row() + 1);
             event->accept();
             return;

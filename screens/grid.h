@@ -24,6 +24,9 @@
 
 namespace kv::screens {
 
+// The row header's context menu entry.
+inline constexpr const char* kDeleteRowCaption = "Delete row";
+
 struct GridColumn {
     QString dataField;       // the variable shown in the column
     QString caption;         // the heading
@@ -85,6 +88,11 @@ class Grid : public QTableView, public ScreenGrid {
     bool editCell(long bookmark, int column, const QString& text);
     // Asks to delete a row (RowDelete); true when the handler did not cancel.
     bool deleteRow(long bookmark);
+    // Selects a whole row (0-based), as a click on its header does; the Delete key then asks to
+    // delete it. A row outside the grid selects nothing.
+    void selectWholeRow(int row);
+    // A right click on a row's header offers kDeleteRowCaption for that row.
+    void offerRowDelete(const QPoint& at);
     // Drops the cached rows and repaints; every visible cell is asked again.
     void Refresh() override;
     // Moves to the next cell (the next column, then the first column of the next row), committing

@@ -1,0 +1,123 @@
+// Deleting a grid row as a user does: a click on the row's header, then the Delete key.
+#include <QMenu>
+
+#include "gestures_fixture.h"
+
+namespace {
+
+using kv::sys::Answer;
+using kvtest::GesturesTest;
+
+struct GridScreen {
+    const char* what;
+    const char* window;
+    const char* column;  // an input column of the grid
+    int row;             // a row the screen lets the user delete
+};
+
+// Every grid screen of the program.
+const GridScreen kGridScreens[] = {
+    {"axle data", "TrAx", "AxleWeight", 1},
+    {"rigid deflection", "ReDfR", "D0", 1},
+    {"composite deflection", "ReDfC", "D0C", 1},
+    {"flexible deflection", "ReDfF", "D0F", 1},
+    {"existing flexible layers", "ExF", "ExistLT", 1},
+    {"condition survey structural number", "SNCHELP", "EXISTLT", 1},
+    {"layer thickness", "LayDet", "LDLayerThick", 1},
+    {"cost layers", "LcA1", "LayerThickness", 1},
+    {"initial costs", "LcA1_2", "InitialUnitCost", 1},
+    {"rehabilitation costs", "LcA1_4", "RehabUnitCost", 2},
+};
+
+class GridRowDeleteTest : public GesturesTest {
+  protected:
+    // Opens the screen with three rows filled in its column; returns its grid.
+    kv::screens::Grid* openFilled(const GridScreen& s) {
+        kv::screens::Form* form = open(s.window);
+        if (!form) return nullptr;
+        form_ = form;
+        for (int r = s.row; r < s.row + 3; ++r)
+            putCell(form, s.column, r, std::to_string(r + 2).c_str());
+        kv::screens::Grid* grid = gridOf(form);
+        if (grid) grid->Refresh();
+        QApplication::processEvents();
+        return grid;
+    }
+    kv::screens::Form* form_ = nullptr;
+};
+
+// A header click selects the whole row; Delete asks, and Yes moves the rows below up.
+TEST_F(GridRowDeleteTest, AHeaderClickAndDeleteAskAndDeleteTheRow) {
+    for (const GridScreen& s : kGridScreens) {
+        SCOPED_TRACE(s.what);
+        kv::screens::Grid* grid = openFilled(s);
+        ASSERT_NE(grid, nullptr);
+        const std::string below = cell(form_, s.column, s.row + 1);
+        ASSERT_FALSE(below.empty());
+        clickRowHeader(grid, s.row);
+        EXPECT_EQ(grid->selectionModel()->selectedRows().size(), 1);
+        EXPECT_EQ(QApplication::focusWidget(), grid);
+        dialogs_.calls.clear();
+        dialogs_.answers.push_back(Answer::Yes);
+        key(Qt::Key_Delete);
+        ASSERT_EQ(dialogs_.calls.size(), 1u);
+        EXPECT_EQ(dialogs_.calls[0].text, "Do you want to delete this row?");
+        EXPECT_EQ(dialogs_.calls[0].title, "Delete");
+        EXPECT_EQ(cell(form_, s.column, s.row), below);
+        EXPECT_EQ(grid->cellText(s.row, columnOf(grid, s.column)).toStdString(), below);
+        kv::screens::WindowRegistry::instance().closeAll();
+        QApplication::processEvents();
+    }
+}
+
+// No keeps the row; a click into a cell afterwards selects that cell alone, so Delete there
+// deletes nothing.
+TEST_F(GridRowDeleteTest, NoKeepsTheRowAndACellClickEndsTheRowSelection) {
+    for (const GridScreen& s : kGridScreens) {
+        SCOPED_TRACE(s.what);
+        kv::screens::Grid* grid = openFilled(s);
+        ASSERT_NE(grid, nullptr);
+        const std::string kept = cell(form_, s.column, s.row);
+        clickRowHeader(grid, s.row);
+        dialogs_.calls.clear();
+        dialogs_.answers.push_back(Answer::No);
+        key(Qt::Key_Delete);
+        ASSERT_EQ(dialogs_.calls.size(), 1u);
+        EXPECT_EQ(cell(form_, s.column, s.row), kept);
+
+        const int column = columnOf(grid, s.column);
+        const QRect r = grid->visualRect(grid->model()->index(s.row - 1, column));
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, r.center());
+        QApplication::processEvents();
+        EXPECT_TRUE(grid->selectionModel()->selectedRows().isEmpty());
+        kv::screens::WindowRegistry::instance().closeAll();
+        QApplication::processEvents();
+    }
+}
+
+// A right click on the header offers "Delete row", which asks the same question.
+TEST_F(GridRowDeleteTest, TheHeaderMenuDeletesTheRowAfterTheQuestion) {
+    for (const GridScreen& s : kGridScreens) {
+        SCOPED_TRACE(s.what);
+        kv::screens::Grid* grid = openFilled(s);
+        ASSERT_NE(grid, nullptr);
+        const std::string below = cell(form_, s.column, s.row + 1);
+        clickRowHeader(grid, s.row, Qt::RightButton);
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr);
+        ASSERT_EQ(menu->actions().size(), 1);
+        QAction* item = menu->actions().first();
+        EXPECT_EQ(item->text(), kv::screens::kDeleteRowCaption);
+        dialogs_.calls.clear();
+        dialogs_.answers.push_back(Answer::Yes);
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
+        QApplication::processEvents();
+        ASSERT_EQ(dialogs_.calls.size(), 1u);
+        EXPECT_EQ(dialogs_.calls[0].text, "Do you want to delete this row?");
+        EXPECT_EQ(cell(form_, s.column, s.row), below);
+        kv::screens::WindowRegistry::instance().closeAll();
+        QApplication::processEvents();
+    }
+}
+
+}  // namespace
