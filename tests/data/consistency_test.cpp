@@ -15,9 +15,17 @@
 #include <tuple>
 #include <vector>
 
+#include "calc/dispatch.h"
 #include "calc/key_vocabulary.h"
 #include "common/ini.h"
+#include "platform/db/database.h"
+#include "platform/sys/dialogs.h"
+#include "store/globals.h"
+#include "store/project_store.h"
+#include "support/program_folder.h"
+#include "support/skipped_failures.h"
 #include "support/temp_dir.h"
+#include "support/template_work_file.h"
 
 namespace {
 
@@ -476,6 +484,108 @@ TEST_F(BuiltDatabases, EveryQuantityRowHasItsUnitRow) {
             "")
             << quantity << " rows without a " << unit << " row";
     }
+}
+
+// --- rows the calculations write --------------------------------------------------------------
+
+// The current screen as the dispatch asks it for the alternative (its hidden Dim2).
+class AlternativeScreen : public kv::calc::ScreenContext {
+  public:
+    std::optional<std::string> dim2;
+    std::optional<std::string> CurrentDim2() const override { return dim2; }
+};
+
+// One call of the dispatch: the name written, the key, and the rows and second indexes a screen
+// passes (empty rows: a scalar key).
+struct DispatchCall {
+    std::string name;
+    std::string key;
+    std::vector<int> rows;
+    std::vector<Cell> seconds;
+};
+
+std::vector<int> Upto(const Cell& n) {
+    std::vector<int> v;
+    for (int i = 1; n && i <= std::stoi(*n); ++i) v.push_back(i);
+    return v;
+}
+
+// Every call a screen's Field row makes, and for a key that no Field row names, the call with
+// the variable the key names, as the cost wizard's totals make it.
+std::vector<DispatchCall> DispatchCalls(const Db& program, std::vector<std::string>& unbound) {
+    std::vector<DispatchCall> calls;
+    std::set<std::string> bound;
+    const auto add = [&](const std::string& name, const std::string& key, bool row,
+                         const Cell& dim1, const Cell& dim2) {
+        DispatchCall call{name, key, {}, {}};
+        if (row) call.rows = Upto(dim1);
+        for (int d : Upto(dim2)) call.seconds.push_back(std::to_string(d));
+        if (call.seconds.empty()) call.seconds.push_back(std::nullopt);
+        calls.push_back(call);
+        bound.insert(key);
+    };
+    for (const auto& r : program.rows("SELECT f.Name, f.Equation, f.Class, v.Dim1, v.Dim2 "
+                                      "FROM Field f JOIN Variable v ON v.Name = f.Name "
+                                      "WHERE f.Equation IS NOT NULL")) {
+        add(*r[0], *r[1], r[2] && *r[2] == "C", r[3], r[4]);
+    }
+    const auto keyed = [&](const std::string& key, bool row) {
+        if (bound.count(key)) return;
+        const auto v =
+            program.rows("SELECT Name, Dim1, Dim2 FROM Variable WHERE Name = '" + key + "'");
+        if (v.empty()) {
+            unbound.push_back(key);
+            return;
+        }
+        add(*v[0][0], key, row, v[0][1], v[0][2]);
+    };
+    for (const std::string& key : kv::calc::DispatchedScalarKeys()) keyed(key, false);
+    for (const std::string& key : kv::calc::DispatchedRowKeys()) keyed(key, true);
+    return calls;
+}
+
+// A value the dispatch computes must have the project rows it is written to: otherwise the
+// store says "could not be stored" whenever the screen recalculates.
+TEST_F(BuiltDatabases, EveryRowTheCalculationDispatchWritesExists) {
+    kvtest::ProgramFolderCopy folder;
+    ASSERT_NO_FATAL_FAILURE(kvtest::OpenTemplateWorkFile(folder.dir(), kvtest::Scratch()));
+    kv::store::ProjectRecordset = kv::store::ProjectDatabase->OpenTable("Project");
+    // Every input 1, so that the routines get as far as their writes.
+    kv::store::ProjectDatabase->Execute("UPDATE Project SET RValue = 1");
+    AlternativeScreen screen;
+    kv::calc::ScreenContext* previous = kv::calc::SetScreenContext(&screen);
+    kv::sys::ScriptedDialogs dialogs;
+    kv::sys::ScopedDialogs scoped(&dialogs);
+    const kv::test::ExpectSkippedFailure rowFailures(kv::calc::kRowCalculationStep);
+
+    std::vector<std::string> unbound;
+    const std::vector<DispatchCall> calls = DispatchCalls(program, unbound);
+    EXPECT_EQ(join(unbound), "") << "keys that no Field row and no variable name";
+    std::vector<std::string> refused;
+    for (const DispatchCall& call : calls) {
+        for (const Cell& second : call.seconds) {
+            screen.dim2 = second.value_or("");
+            const kv::vb::Variant dim2 =
+                second ? kv::vb::Variant(std::stoi(*second)) : kv::vb::Null;
+            const std::size_t before = dialogs.calls.size();
+            if (call.rows.empty()) {
+                try {
+                    kv::calc::CalcVariable(call.name, kv::vb::Variant(call.key));
+                } catch (const std::exception&) {
+                    // A math error of the inputs 1; the rows are what this test is about.
+                }
+            }
+            for (int row : call.rows)
+                kv::calc::CalcRowVariable(call.name, kv::vb::Variant(row), dim2, call.key);
+            for (std::size_t i = before; i < dialogs.calls.size(); ++i) {
+                refused.push_back(call.key + " (" + call.name + ", Dim2 " +
+                                  second.value_or("Null") + "): " + dialogs.calls[i].text);
+            }
+            kv::store::ForgetToldWrites();
+        }
+    }
+    kv::calc::SetScreenContext(previous);
+    EXPECT_EQ(join(refused), "") << "values the dispatch computes but cannot store";
 }
 
 // --- report database, INI file, help -----------------------------------------------------------
