@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 #include <array>
 #include <optional>
+#include <string>
 
 #include "calc/distress.h"
 #include "common/values.h"
@@ -152,9 +153,16 @@ void FjcHelp::formUnload(bool& cancel) {
     }
     const QString factor = box("APBOLFJC")->text();
     const std::string target = hiddenText("FieldName")->text().toStdString();
-    // Only a factor that changed while the window was open reaches the caller.
+    // Only a factor that changed while the window was open reaches the caller, and only one of
+    // counts: without any, 1.00 is no result and must not replace the caller's factor.
+    const bool unbonded = target == kUnbondedFactorField;
+    bool counted = false;
+    for (const char* name : kCounts) {
+        if (unbonded && std::string(name) == "APDETPNCH") continue;
+        if (!box(name)->text().trimmed().isEmpty()) counted = true;
+    }
     bool written = false;
-    if (factor != savedFactor_ && !factor.isEmpty()) {
+    if (counted && factor != savedFactor_ && !factor.isEmpty()) {
         const double value = common::ValNoCommas(factor.toStdString());
         vb::SkipFailure([&] { store::SetProjectRValue("APBOLFJC", value); });
         if (!target.empty()) {

@@ -17,9 +17,9 @@
 // At its close, only when the factor shown differs from the one shown when the window was last
 // activated or handed a field: the counts and the factor are stored (APBOLFJC and the caller's
 // field, as the number shown, rounded to two decimals), the project value FieldChanged becomes
-// -1 and both carried warnings are set. A close without a change writes no factor and leaves a
-// pending warning of the caller as it is. The caller shows the stored factor at its next
-// activation; the calculator does not reload it.
+// -1 and both carried warnings are set. A close without a change, or with every count box that
+// the field uses empty, writes no factor and leaves a pending warning of the caller as it is. The
+// caller shows the stored factor at its next activation; the calculator does not reload it.
 //
 // An overlay screen that uses the counts empties them when it closes: calc::ClearDistressValues.
 #include <QString>

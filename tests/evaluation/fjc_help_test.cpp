@@ -157,6 +157,39 @@ TEST_F(FjcHelpTest, UnchangedCloseWritesNothingAndKeepsAPendingWarning) {
     }
 }
 
+// Without counts the window shows the factor 1.00 of no distress: that is no result of the
+// engineer's, so it never replaces the factor the caller holds.
+TEST_F(FjcHelpTest, WithNoCountsEnteredNothingIsHandedBack) {
+    const struct {
+        const char* what;
+        const char* storedJoints;  // counts stored when the window opens
+        const char* storedCracks;
+        const char* typedJoints;  // typed, then erased (nullptr: the box is not touched)
+    } cases[] = {
+        {"opened after the counts were cleared", "", "", nullptr},
+        {"the stored counts erased in the window", "20", "10", ""},
+        {"a count typed and erased again", "", "", "20"},
+    };
+    for (const auto& c : cases) {
+        kv::calc::ClearDistressValues();
+        setCounts(c.storedJoints, c.storedCracks, "", "");
+        kv::store::SetProjectRValue("ACPCFJC", 0.62);  // handed back by an earlier session
+        auto* fjc = openFrom("OvAP", "ACPCFJC");
+        ASSERT_NE(fjc, nullptr);
+        if (c.typedJoints) {
+            type(fjc, "APDETJTS", c.typedJoints);
+            type(fjc, "APDETJTS", "");
+            type(fjc, "APDETCRKS", "");
+        }
+        ASSERT_EQ(text(fjc, "APBOLFJC"), "1.00") << c.what;
+        press(fjc, "CmdClose");
+        EXPECT_EQ(kv::screens::WindowRegistry::instance().find("FjcHelp"), nullptr) << c.what;
+        EXPECT_DOUBLE_EQ(kv::store::GetProjectRValue("ACPCFJC"), 0.62) << c.what;
+        EXPECT_EQ(fieldChanged(), 0) << c.what;
+        EXPECT_FALSE(InputChangedWarning) << c.what;
+    }
+}
+
 TEST_F(FjcHelpTest, AfterClearingTheCountsTheWindowShowsNoneAndFactorOne) {
     setCounts("20", "10", "3", "4");
     setScalar("APDETTOT", "37");
