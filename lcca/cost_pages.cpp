@@ -13,16 +13,65 @@
 #include <vector>
 
 #include "lcca/cost_lists.h"
+#include "platform/sys/dialogs.h"
+#include "platform/vb/convert.h"
 #include "platform/vb/skip_failure.h"
 #include "screens/field_protocol.h"
 #include "screens/grid.h"
 #include "screens/value_lists.h"
 #include "screens/window_registry.h"
 #include "store/globals.h"
+#include "store/project_store.h"
 
 namespace kv::lcca {
 
 using vb::Variant;
+
+namespace {
+
+constexpr const char* kYearField = "RehabYear";
+
+void ShowOutOfRange(const Variant& low, double high) {
+    const std::string lowText = low.isNull() || low.isEmpty() ? "" : vb::CStr(low);
+    sys::MsgBox(std::string(screens::kMsgOutOfRange) + lowText + " and " + vb::CStr(high));
+}
+
+}  // namespace
+
+bool RefuseCostCell(CostPage& page, const CostListNames& list, long row, const QString& field,
+                    const QString& text) {
+    const std::string name = field.toStdString();
+    const std::string typed = text.trimmed().toStdString();
+    const bool quantity = name == list.quantity;
+    const bool year = list.rehabilitation && name == kYearField;
+    if (!quantity && !year && name != list.unitCost) return false;
+    if (!typed.empty() && !vb::ParseNumber(typed) &&
+        !(quantity && DefaultQuantityItem(list.quantityList, typed))) {
+        sys::MsgBox(screens::kMsgNotNumeric, sys::Buttons::OK, sys::Icon::None,
+                    screens::kTitleNotNumeric);
+        return true;
+    }
+    // Row 1 of the rehabilitation list is the annual maintenance: it has no year.
+    if (!list.rehabilitation || row < 2) return false;
+    const int alt = page.alternative();
+    const Variant r(row), d(alt);
+    Variant high, low;
+    screens::GetVariableRange(kYearField, high, low);
+    const double period = store::GetProjectRValue(alt == 1 ? "AnalysisPeriodA" : "AnalysisPeriodB");
+    // Without a period the year keeps its variable's range alone.
+    const double last = period > 0 ? period : high.toDoubleOr(period);
+    bool refused = false;
+    if (year && typed.empty()) {
+        refused = !store::GetProjectValueText(list.quantity, r, d).empty() ||
+                  !store::GetProjectValueText(list.unitCost, r, d).empty();
+    } else if (year) {
+        refused = *vb::ParseNumber(typed) > last;
+    } else if (!typed.empty()) {
+        refused = store::GetProjectValueText(kYearField, r, d).empty();
+    }
+    if (refused) ShowOutOfRange(low, last);
+    return refused;
+}
 
 CostPage::CostPage(const QString& windowName, const char* captionPattern)
     : ScreenForm(windowName), captionPattern_(QString::fromUtf8(captionPattern)) {

@@ -97,6 +97,16 @@ class RehabCostsPage : public CostPage {
     void markAnnualMaintenance();
 };
 
+struct CostListNames;
+
+// The cost pages' own check of a typed cell, before the grid's range check: a Quantity that is
+// neither a number nor a name of its list, a Unit Cost or an Analysis Year that is no number,
+// a year beyond the alternative's analysis period, a year erased from a row with a cost, and a
+// quantity or unit cost typed into a rehabilitation row without a year are refused with the
+// grid's number or range message. True when refused (the message has been shown).
+bool RefuseCostCell(CostPage& page, const CostListNames& list, long row, const QString& field,
+                    const QString& text);
+
 // Grows the window's frame to what its contents need, centred again; nothing when it fits.
 void FitFrameToContents(screens::Form& form);
 

@@ -87,6 +87,16 @@ InitialCostsPage::InitialCostsPage() : CostPage(kInitialPageName, kInitialCaptio
     options.recalcAfterWrite = false;
     options.reader = &screens::ReadInitialQuantityCell;
     screens::BindGridEvents(*this, *grid_, options);
+    auto check = grid_->onBeforeColumnUpdate;
+    grid_->onBeforeColumnUpdate = [this, check](int column, const Variant& old, QString& text,
+                                                bool& cancel) {
+        const long row = static_cast<long>(grid_->bookmark().toDoubleOr(0));
+        if (RefuseCostCell(*this, kInitialList, row, grid_->dataField(column), text)) {
+            cancel = true;
+            return;
+        }
+        check(column, old, text, cancel);
+    };
     grid_->onCellWrite = [this](long row, int column, const Variant& value) {
         const int alt = alternative();
         const std::string field = grid_->dataField(column).toStdString();

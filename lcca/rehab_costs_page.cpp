@@ -91,6 +91,16 @@ RehabCostsPage::RehabCostsPage() : CostPage(kRehabPageName, kRehabCaption) {
     options.recalcAfterWrite = false;
     options.reader = &screens::ReadRehabQuantityCell;
     screens::BindGridEvents(*this, *grid_, options);
+    auto check = grid_->onBeforeColumnUpdate;
+    grid_->onBeforeColumnUpdate = [this, check](int column, const Variant& old, QString& text,
+                                                bool& cancel) {
+        const long row = static_cast<long>(grid_->bookmark().toDoubleOr(0));
+        if (RefuseCostCell(*this, kRehabList, row, grid_->dataField(column), text)) {
+            cancel = true;
+            return;
+        }
+        check(column, old, text, cancel);
+    };
     auto start = grid_->onEditStart;
     grid_->onEditStart = [this, start](int column, bool& cancel) {
         const Variant row = grid_->bookmark();

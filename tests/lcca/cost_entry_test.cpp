@@ -1,0 +1,121 @@
+// What the cost grids refuse when typed: numbers that are not numbers, years outside the
+// alternative's analysis period, and costs without a year. A refused cell keeps its value.
+#include <QAbstractItemModel>
+
+#include "lcca/lcca_texts.h"
+#include "lcca_fixture.h"
+
+using kv::lcca::CostPage;
+
+namespace {
+
+constexpr const char* kNotNumeric = "Please enter valid numeric value.";
+constexpr const char* kYearRange = "Warning: Input out of range. Enter value between 0 and 20";
+
+class CostEntryTest : public kvtest::CostPagesTest {
+  protected:
+    void SetUp() override {
+        kvtest::CostPagesTest::SetUp();
+        kv::store::SetProjectRValue("DiscountRate", 4);
+        kv::store::SetProjectRValue("AnalysisPeriodA", 20);
+        CostPage* first = open(kv::lcca::kPavementPageName);
+        first->setAlternative(1);
+        QApplication::processEvents();
+    }
+    // Clicks the cell, opens it with F2, types over its text and leaves it with Tab.
+    static void typeCell(CostPage* page, long row, int column, const QString& text) {
+        kv::screens::Grid* grid = page->grid();
+        const QRect cell =
+            grid->visualRect(grid->model()->index(static_cast<int>(row - 1), column));
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+        QApplication::processEvents();
+        QTest::keyClick(grid, Qt::Key_F2);
+        QApplication::processEvents();
+        QWidget* editor = QApplication::focusWidget();
+        ASSERT_NE(editor, grid) << "no cell editor at " << row << ", " << column;
+        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(editor, Qt::Key_Delete);
+        QTest::keyClicks(editor, text);
+        QTest::keyClick(editor, Qt::Key_Tab);
+        QApplication::processEvents();
+    }
+};
+
+TEST_F(CostEntryTest, TheMaintenanceGridRefusesWhatItCannotCount) {
+    CostPage* rehab = open(kv::lcca::kRehabPageName);
+    ASSERT_EQ(rehab->alternative(), 1);
+    // Row 2: 100 units at 5 in year 10; row 3 has no year yet.
+    typeCell(rehab, 2, 1, "10");
+    typeCell(rehab, 2, 2, "100");
+    typeCell(rehab, 2, 4, "5");
+    ASSERT_EQ(dialogs_.Messages(), std::vector<std::string>{});
+    ASSERT_DOUBLE_EQ(number("RehabItemCost", 2, 1), 500);
+
+    const struct {
+        const char* what;
+        long row;
+        int column;
+        const char* typed;
+        const char* message;
+        const char* variable;  // keeps what it showed
+    } cases[] = {
+        {"a year beyond the 20-year period", 3, 1, "30", kYearRange, "RehabYear"},
+        {"a year that is no number", 3, 1, "abc", kNotNumeric, "RehabYear"},
+        {"a quantity in a row without a year", 3, 2, "100", kYearRange, "RehabQuantity"},
+        {"a unit cost in a row without a year", 3, 4, "7", kYearRange, "RehabUnitCost"},
+        {"the year erased from a row with a cost", 2, 1, "", kYearRange, "RehabYear"},
+        {"letters in Quantity", 2, 2, "lots", kNotNumeric, "RehabQuantity"},
+        {"letters in Unit Cost", 2, 4, "cheap", kNotNumeric, "RehabUnitCost"},
+    };
+    for (const auto& c : cases) {
+        dialogs_.calls.clear();
+        const std::string before = shown(c.variable, static_cast<int>(c.row), 1);
+        typeCell(rehab, c.row, c.column, c.typed);
+        EXPECT_EQ(dialogs_.Messages(), std::vector<std::string>{c.message}) << c.what;
+        EXPECT_EQ(shown(c.variable, static_cast<int>(c.row), 1), before) << c.what;
+        EXPECT_DOUBLE_EQ(number("RehabItemCost", 2, 1), 500) << c.what;
+        EXPECT_DOUBLE_EQ(number("RehabItemCost", 3, 1), 0) << c.what;
+        EXPECT_DOUBLE_EQ(number("ItemTotal4", 1, 1), 500) << c.what;
+    }
+
+    // Within the period, a year and then a cost are taken.
+    dialogs_.calls.clear();
+    typeCell(rehab, 3, 1, "20");
+    typeCell(rehab, 3, 2, "10");
+    typeCell(rehab, 3, 4, "7");
+    EXPECT_EQ(dialogs_.Messages(), std::vector<std::string>{});
+    EXPECT_DOUBLE_EQ(number("ItemTotal4", 1, 1), 570);
+}
+
+TEST_F(CostEntryTest, TheInitialCostGridRefusesLettersInItsNumbers) {
+    CostPage* first = open(kv::lcca::kPavementPageName);
+    press(first, "NextPage");
+    CostPage* costs = open(kv::lcca::kInitialPageName);
+    ASSERT_NE(costs, nullptr);
+    typeCell(costs, 1, 1, "12.5");
+    typeCell(costs, 1, 3, "100");
+    ASSERT_EQ(dialogs_.Messages(), std::vector<std::string>{});
+    const struct {
+        const char* what;
+        int column;
+        const char* typed;
+        const char* variable;
+    } cases[] = {
+        {"letters in Quantity", 1, "lots", "InitialQuantity"},
+        {"letters in Unit Cost", 3, "cheap", "InitialUnitCost"},
+    };
+    for (const auto& c : cases) {
+        dialogs_.calls.clear();
+        const std::string before = shown(c.variable, 1, 1);
+        typeCell(costs, 1, c.column, c.typed);
+        EXPECT_EQ(dialogs_.Messages(), std::vector<std::string>{kNotNumeric}) << c.what;
+        EXPECT_EQ(shown(c.variable, 1, 1), before) << c.what;
+        EXPECT_DOUBLE_EQ(number("ItemTotal2", 1, 1), 1250) << c.what;
+    }
+    // A name of the Quantity list is no number, and is taken.
+    dialogs_.calls.clear();
+    typeCell(costs, 2, 1, "Project Length");
+    EXPECT_EQ(dialogs_.Messages(), std::vector<std::string>{});
+}
+
+}  // namespace
