@@ -535,6 +535,7 @@ bool WriteTrVeReport(db::Database& db) {
                {V("NA53"), V("NA56"), V("NA59"), V("NA62"), V("NA65"), V("NA70"), V("RIGE18"),
                 V("FLEXE18")},
                vb::Null, vb::Null);
+        rs->SetField("uAW", screens::GetVariableUnits("AW51"));
         rs->Update();
         rs->Close();
     });
@@ -567,6 +568,7 @@ bool WriteTrAxReport(db::Database& db) {
                    row, vb::Null);
             rs->SetField("RIGE18", rigid);
             rs->SetField("FLEXE18", flexible);
+            rs->SetField("uAxleWeight", screens::GetVariableUnits("AxleWeight"));
             rs->Update();
             ++listed;
         }

@@ -92,7 +92,8 @@ CREATE TABLE TrVe (
     NA65    DOUBLE,
     NA70    DOUBLE,
     RIGE18  DOUBLE,
-    FLEXE18 DOUBLE
+    FLEXE18 DOUBLE,
+    uAW     TEXT COLLATE NOCASE  -- beside the writer's fields: the unit of the axle loads
 );
 INSERT INTO TrVe DEFAULT VALUES;
 
@@ -104,7 +105,8 @@ CREATE TABLE TrAx (
     RE18       DOUBLE,
     FE18       DOUBLE,
     RIGE18     DOUBLE,
-    FLEXE18    DOUBLE
+    FLEXE18    DOUBLE,
+    uAxleWeight TEXT COLLATE NOCASE  -- beside the writer's fields: the unit of the axle load
 );
 
 -- Flexible design.

@@ -181,7 +181,13 @@ void FinishGrid(Builder& b, PendingGrid& g, ReportDocument& doc) {
 }  // namespace
 
 bool LooksNumeric(const std::string& text) {
-    const std::string t = vb::Trim(text);
+    std::string t = vb::Trim(text);
+    // A unit after the number ("4.00 in", "11.0 kips") leaves it a number.
+    if (const size_t space = t.find(' '); space != std::string::npos) {
+        const std::string unit = vb::Trim(t.substr(space));
+        if (unit.find_first_of("0123456789") != std::string::npos) return false;
+        t = t.substr(0, space);
+    }
     if (t.empty()) return false;
     bool digit = false;
     for (size_t i = 0; i < t.size(); ++i) {

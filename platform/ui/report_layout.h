@@ -86,7 +86,8 @@ std::string PageText(const std::string& text, int page, int pages);
 // Reads a whole file as text; throws vb::VbError 53 (file not found) when it cannot.
 std::string ReadLayoutFile(const std::string& path);
 
-// True when the text looks like a number as a report shows it ("1,250.5", "-3", "0.44").
+// True when the text looks like a number as a report shows it, alone or followed by a unit
+// ("1,250.5", "-3", "0.44", "4.00 in"); a unit with a digit in it makes it text.
 bool LooksNumeric(const std::string& text);
 
 }  // namespace kv::ui

@@ -189,7 +189,8 @@ TEST_F(ReportRender, ReportsPrintTheValuesOfTheirTables) {
           "Project description\nI-94-2026"}},
         {"DeF", {"Design structural number (SN)\n5.12", "Asphalt Concrete", "0.44"}},
         {"TrTr", {"Total Traffic   2-way", "Design Lane Distribution 90 percent"}},
-        {"TrVe", {"Single  12.0", "Vehicle 1: number of vehicles"}},
+        {"TrVe",
+         {"Single  12.0 kips", "Vehicle 1: number of vehicles", "Axle 2: type and load\nnot used"}},
         {"OvUP", {"Unbonded overlay thickness (Dol)\n8.5"}},
         {"OvAA", {"AC overlay thickness (Dol)\n3.5"}},
         {"LCA1", {"Initial cost, present worth in year 0\n250,000"}},
@@ -288,6 +289,16 @@ TEST_F(ReportRender, LayoutStatements) {
     ASSERT_EQ(errors.size(), 2u);
     EXPECT_EQ(errors[0].line, 5);
     EXPECT_EQ(errors[1].line, 10);
+}
+
+// Grid columns of numbers stand right-aligned, with or without the unit beside each number.
+TEST(ReportLayout, NumbersWithTheirUnitsAreNumbers) {
+    const std::pair<const char*, bool> cases[] = {
+        {"1,250.5", true},       {"-3", true},      {"4.00 in", true},
+        {"11.0 kips", true},     {"12 %", true},    {"Annual", false},
+        {"Single  12.0", false}, {"3 of 4", false}, {"", false},
+    };
+    for (const auto& [text, numeric] : cases) EXPECT_EQ(ui::LooksNumeric(text), numeric) << text;
 }
 
 TEST_F(ReportRender, RtfEscapes) {
