@@ -1,0 +1,47 @@
+// Print Report of a preview window prints the pages a reviewer files: the page header and
+// footer, the saved project's file and the page margins, read back from the printed PDF file.
+#include "pdf_text.h"
+#include "report_run_fixture.h"
+
+namespace {
+
+using kv::vb::Null;
+namespace rp = kv::reports;
+
+class ReportPrint : public kvtest::ReportRunTest {
+  protected:
+    void TearDown() override {
+        kv::store::ProjectFileName.clear();
+        kvtest::ReportRunTest::TearDown();
+    }
+    void pressInWindow(rp::ReportsPreview* w, const char* button) {
+        QTest::mouseClick(w->button(button), Qt::LeftButton);
+        QApplication::processEvents();
+    }
+};
+
+TEST_F(ReportPrint, PrintReportPrintsThePageHeaderFooterAndMargins) {
+    kv::store::ProjectFileName = folder() + "/Projects/Route 9.final.kvl";
+    kvtest::PutValue("JobNumber", Null, Null, "I-94-2026");
+    kvtest::PutValue("DEPTH", Null, Null, "10.5");
+    tick({"rbNDopR"});
+    press(kv::shell::kReportButtonControl);
+    ASSERT_EQ(windows().size(), 1u);
+    pressInWindow(windows()[0], "PrintRep");
+    ASSERT_EQ(printer_.printed, 1);
+
+    const std::vector<std::string> pages = kvtest::PdfPages(pdf_.path);
+    ASSERT_EQ(pages.size(), 1u);
+    for (const char* shown : {"Karvel 1.0.0", "Report made ", "Project file: Route 9.final.kvl",
+                              "Page 1 of 1", "Project description", "I-94-2026", "10.50 in"})
+        EXPECT_NE(pages[0].find(shown), std::string::npos) << shown << "\n" << pages[0];
+    // Every word within the 0.75 inch (54 point) margins of the 612 by 792 point letter page.
+    for (const kvtest::Box& w : kvtest::PdfWords(pdf_.path)) {
+        EXPECT_GE(w.xMin, 54 - 0.5) << w.word;
+        EXPECT_LE(w.xMax, 612 - 54 + 0.5) << w.word;
+        EXPECT_GE(w.yMin, 54 - 0.5) << w.word;
+        EXPECT_LE(w.yMax, 792 - 54 + 0.5) << w.word;
+    }
+}
+
+}  // namespace
