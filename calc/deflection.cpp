@@ -73,15 +73,20 @@ void CalcSlabModulusFrom(const std::string& lName, const std::string& kName,
     p.WriteOrClear(name, SlabModulus(l, poisson, k, depth));
 }
 
-// Mean of the stored numbers of every row named `source`; 0 when none holds a number.
+// Mean of the stored numbers of every row named `source`; empty when none holds a number, so
+// that no average is shown before a point has results.
 void CalcAverageOf(const std::string& source, const std::string& name) {
     if (!store::ProjectDatabase) return;
     db::Database& work = *store::ProjectDatabase;
-    double sum =
-        common::SumField(work, "RValue", "Project", "Name = ?", {Variant(source)}).toDoubleOr(0);
     auto count = common::CountRecords(work, "RValue", "Project", "Name = ? AND Not ISNULL(RVALUE)",
                                       {Variant(source)});
-    double average = count != 0 ? sum / static_cast<double>(count) : sum;
+    if (count == 0) {
+        store::ClearProjectRValueAt(name, vb::Null, vb::Null);
+        return;
+    }
+    double sum =
+        common::SumField(work, "RValue", "Project", "Name = ?", {Variant(source)}).toDoubleOr(0);
+    double average = sum / static_cast<double>(count);
     store::SetProjectRValue(name, Finite(average));
 }
 

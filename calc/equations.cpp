@@ -479,13 +479,24 @@ void SetCurrentSolveZR(double zr) {
 
 namespace {
 
+// The limits of a solved value; carriedAtLow, when given, tells from the other values whether
+// the lowest value of the range already carries the traffic.
+template <std::size_t N>
+struct StoreLimits {
+    double lo = 0.0;
+    double hi = 0.0;
+    std::function<bool(const std::array<double, N>&)> carriedAtLow;
+};
+
 template <std::size_t N>
 StoreSolveResult RunSolve(int index, const std::array<const char*, N>& names,
                           SolveResult (*solve)(int, const std::array<double, N>&, sys::Clock&,
                                                double),
-                          double lo, double hi) {
+                          const StoreLimits<N>& limits) {
     EquationSolveCompleted = false;
     StoreSolveResult out;
+    const double lo = limits.lo, hi = limits.hi;
+    const char* unknown = names[static_cast<std::size_t>(index) - 1];
     try {
         // The inputs by one statement, each as GetProjectRValue reads it; the solvers never use
         // the unknown's own value, so it is not read.
@@ -504,19 +515,30 @@ StoreSolveResult RunSolve(int index, const std::array<const char*, N>& names,
         if (res.status == SolveStatus::Solved && !std::isfinite(res.value)) {
             out.status = SolveStatus::MathError;
         }
-        if (out.status == SolveStatus::Solved) {
+        if (out.status == SolveStatus::OutsideBounds && limits.carriedAtLow &&
+            limits.carriedAtLow(values)) {
+            // Even the lowest value of the range carries more than the traffic: it is the
+            // answer.
+            store::SetProjectRValue(unknown, lo);
+            out.status = SolveStatus::Solved;
+            out.raised = true;
+            out.stored = lo;
+            out.lo = lo;
+            out.hi = hi;
+        } else if (out.status == SolveStatus::Solved) {
             gSolveZR = res.zr;
             double value = res.value;
             if (hi > lo) value = ClampValue(value, lo, hi);
-            store::SetProjectRValue(names[static_cast<std::size_t>(index) - 1], value);
+            store::SetProjectRValue(unknown, value);
+            out.needed = res.value;
+            out.stored = value;
+            out.lo = lo;
+            out.hi = hi;
+            out.raised = value > res.value;
             // Raising a value to its minimum is conservative; lowering it to its maximum
             // leaves the traffic uncarried, so the equation stays unbalanced.
             if (value < res.value) {
                 out.limited = true;
-                out.needed = res.value;
-                out.stored = value;
-                out.lo = lo;
-                out.hi = hi;
                 return out;
             }
         }
@@ -539,14 +561,26 @@ std::optional<double> Evaluated(F&& evaluate) {
 }  // namespace
 
 StoreSolveResult SolveFlexibleInStore(int index, const FlexibleNames& n) {
-    return RunSolve<7>(index, {n.sn, n.w18, n.r, n.s0, n.mr, n.po, n.pt}, &SolveFlexible, 0.0, 0.0);
+    return RunSolve<7>(index, {n.sn, n.w18, n.r, n.s0, n.mr, n.po, n.pt}, &SolveFlexible, {});
 }
 
 StoreSolveResult SolveRigidInStore(int index, const RigidNames& n) {
-    // A solved slab thickness is limited to 4..20 inches.
-    const bool thickness = index == kRigD;
+    if (index != kRigD) {
+        return RunSolve<11>(index, {n.d, n.w18, n.r, n.s0, n.sc, n.ec, n.j, n.k, n.cd, n.po, n.pt},
+                            &SolveRigid, {});
+    }
+    // A solved slab thickness is limited to 4..20 inches; a traffic that the 4 in slab carries
+    // needs the minimum.
+    constexpr double kThinnest = 4.0;
+    StoreLimits<11> limits{.lo = kThinnest, .hi = 20.0, .carriedAtLow = [](const RigidValues& v) {
+                               const auto zr = ReliabilityZR(v[2]);
+                               if (!zr || !(v[1] > 0.0)) return false;
+                               const auto w = RigidW18(kThinnest, *zr, v[3], v[4], v[5], v[6], v[7],
+                                                       v[8], v[9], v[10]);
+                               return w && *w >= v[1];
+                           }};
     return RunSolve<11>(index, {n.d, n.w18, n.r, n.s0, n.sc, n.ec, n.j, n.k, n.cd, n.po, n.pt},
-                        &SolveRigid, thickness ? 4.0 : 0.0, thickness ? 20.0 : 0.0);
+                        &SolveRigid, limits);
 }
 
 std::optional<double> FlexibleW18InStore(double sn, const FlexibleNames& n) {

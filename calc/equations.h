@@ -114,11 +114,13 @@ struct RigidNames {
 };
 
 // What a store solve did. A solved value outside its limits is stored at the limit: raised to
-// the minimum it counts as solved; lowered to the maximum it is `limited` (the traffic is not
+// the minimum it counts as solved and is `raised` (also when the traffic is carried by less
+// than the minimum thickness); lowered to the maximum it is `limited` (the traffic is not
 // carried), with the value `needed` and the limits.
 struct StoreSolveResult {
     SolveStatus status = SolveStatus::NoCase;
     bool limited = false;
+    bool raised = false;
     double needed = 0.0;
     double stored = 0.0;
     double lo = 0.0;

@@ -1,6 +1,7 @@
 #include "calc/overlay.h"
 
 #include <cmath>
+#include <utility>
 
 #include "calc/cost_model.h"
 #include "calc/dispatch.h"
@@ -100,7 +101,22 @@ double R(const char* name) {
     return store::GetProjectRValue(name);
 }
 
+std::optional<ThicknessLimit> gThicknessLimit;
+
+// Stores the thickness and records it when its maximum lowered it; raised to its minimum it is
+// a thicker, so safe, overlay.
+void StoreThickness(const std::string& name, double needed, double lo, double hi, double stored) {
+    store::SetProjectRValue(name, stored);
+    if (stored < needed) {
+        gThicknessLimit = ThicknessLimit{.needed = needed, .lo = lo, .hi = hi, .stored = stored};
+    }
+}
+
 }  // namespace
+
+std::optional<ThicknessLimit> TakeThicknessLimit() {
+    return std::exchange(gThicknessLimit, std::nullopt);
+}
 
 using store::SetProjectRValue;
 
@@ -108,9 +124,15 @@ void CalcACACEffSN(const std::string& name) {
     SetProjectRValue(name, overlay::EffectiveSN(R("NDTEFFSN"), R("CONDEFFSN")));
 }
 
+// The AC overlay thickness of SNf, SNeff and the layer coefficient a, recorded when limited.
+void StoreAcOverlayThickness(const std::string& name, double futureSN, double effectiveSN,
+                             double a) {
+    const double stored = overlay::AcOverlayThickness(futureSN, effectiveSN, a);
+    StoreThickness(name, a == 0 ? 0.0 : (futureSN - effectiveSN) / a, 0, 30, stored);
+}
+
 void CalcACACThick(const std::string& name) {
-    SetProjectRValue(name,
-                     overlay::AcOverlayThickness(R("ACACFUTSN"), R("ACACEFFSN"), R("ACACOLLC")));
+    StoreAcOverlayThickness(name, R("ACACFUTSN"), R("ACACEFFSN"), R("ACACOLLC"));
 }
 
 void CalcACACFutSN(const std::string& name) {
@@ -123,8 +145,15 @@ void CalcACACPCEffD(const std::string& name) {
                                                    R("ACACPCACT"), R("ACACPCFAC")));
 }
 
+// The AC overlay thickness of PCC from Df and Deff, recorded when limited.
+void StoreAcOverlayOfPccThickness(const std::string& name, double future, double effective) {
+    const double stored = overlay::AcOverlayOfPccThickness(future, effective);
+    const double deficiency = future - effective;
+    StoreThickness(name, overlay::AFactor(deficiency) * deficiency, 0, 30, stored);
+}
+
 void CalcACACPCOverlayThick(const std::string& name) {
-    SetProjectRValue(name, overlay::AcOverlayOfPccThickness(R("ACACPCFUTD"), R("ACACPCEFFD")));
+    StoreAcOverlayOfPccThickness(name, R("ACACPCFUTD"), R("ACACPCEFFD"));
 }
 
 void CalcACCSEffSN(const std::string& name) {
@@ -133,8 +162,7 @@ void CalcACCSEffSN(const std::string& name) {
 }
 
 void CalcACCSThick(const std::string& name) {
-    SetProjectRValue(name,
-                     overlay::AcOverlayThickness(R("ACCSFUTSN"), R("ACCSEFFSN"), R("ACCSOLLC")));
+    StoreAcOverlayThickness(name, R("ACCSFUTSN"), R("ACCSEFFSN"), R("ACCSOLLC"));
 }
 
 void CalcACCSFutSN(const std::string& name) {
@@ -147,7 +175,7 @@ void CalcACPCEffD(const std::string& name) {
 }
 
 void CalcACPCOverlayThick(const std::string& name) {
-    SetProjectRValue(name, overlay::AcOverlayOfPccThickness(R("ACPCFUTD"), R("ACPCEFFD")));
+    StoreAcOverlayOfPccThickness(name, R("ACPCFUTD"), R("ACPCEFFD"));
 }
 
 void CalcBOLEffDepth(const std::string& name) {
@@ -156,7 +184,9 @@ void CalcBOLEffDepth(const std::string& name) {
 }
 
 void CalcBOLDepth(const std::string& name) {
-    SetProjectRValue(name, overlay::BondedOverlayThickness(R("BOLFUTDEPTH"), R("BOLEFFDEPTH")));
+    const double future = R("BOLFUTDEPTH"), effective = R("BOLEFFDEPTH");
+    const double stored = overlay::BondedOverlayThickness(future, effective);
+    StoreThickness(name, future - effective, 2, 20, stored);
 }
 
 void CalcBOLFutDepth(const std::string& name) {
@@ -168,7 +198,10 @@ void CalcUBOLEffDepth(const std::string& name) {
 }
 
 void CalcUBOLDepth(const std::string& name) {
-    SetProjectRValue(name, overlay::UnbondedOverlayThickness(R("UBOLFUTDEPTH"), R("UBOLEFFDEPTH")));
+    const double future = R("UBOLFUTDEPTH"), effective = R("UBOLEFFDEPTH");
+    const double stored = overlay::UnbondedOverlayThickness(future, effective);
+    const double square = future * future - effective * effective;
+    StoreThickness(name, square > 0 ? std::sqrt(square) : 0.0, 4, 20, stored);
 }
 
 void CalcUBOLFutDepth(const std::string& name) {

@@ -1,6 +1,7 @@
 #pragma once
 // Overlay thickness equations and the existing-layer structural numbers.
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "platform/vb/variant.h"
@@ -27,6 +28,17 @@ void CalcACCSFutSN(const std::string& name);
 void CalcACACFutSN(const std::string& name);
 void CalcSNEffTotal(const std::string& name);
 void CalcExistEffSN(const std::string& name, int16_t row, const vb::Variant& second);
+
+// An overlay thickness stored at a limit of its range instead of the thickness computed.
+struct ThicknessLimit {
+    double needed = 0.0;
+    double lo = 0.0;
+    double hi = 0.0;
+    double stored = 0.0;
+};
+// The last overlay thickness the keyed routines stored below the thickness needed (lowered to
+// the maximum), cleared by the call; nullopt when none was since the last call.
+std::optional<ThicknessLimit> TakeThicknessLimit();
 
 // The equations on plain numbers (inches, structural numbers), limits applied. Each throws
 // vb::VbError (overflow) instead of returning a value that is not finite.

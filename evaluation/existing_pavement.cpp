@@ -464,6 +464,14 @@ void ConditionSurveyHelp::formActivate() {
     vb::SkipFailure([&] {
         hiddenText("FieldName")->setText(QString::fromStdString(ProjectText("FieldName")));
     });
+    // The total of the layers listed is shown at once, so that OK hands back what was seen.
+    if (AnyLayer()) {
+        vb::SkipFailure([&] { screens::RecalcGridScreenOutputs(*this); });
+        vb::SkipFailure([&] {
+            calc::CalcVariable("SNEFFTOT", vb::Variant("SNEFFTOT"));
+            ShowStored(*this, "SNEFFTOT");
+        });
+    }
 }
 
 void ConditionSurveyHelp::formUnload(bool& cancel) {

@@ -17,6 +17,7 @@
 #include "calc/dispatch.h"
 #include "calc/distress.h"
 #include "calc/entry_rules.h"
+#include "overlay/overlay_inputs.h"
 #include "overlay/overlay_rules.h"
 #include "overlay/overlay_texts.h"
 #include "platform/sys/dialogs.h"
@@ -232,15 +233,12 @@ void OverlayScreen::formLoad() {
 }
 
 void OverlayScreen::formActivate() {
-    bool depthChanged = false;
     if (d_.copiesExistingDepth) {
         // The fractured slab takes the existing slab thickness as displayed.
         vb::SkipFailure([&] {
-            const std::string before = store::GetProjectValueText("CSPCLT", vb::Null, vb::Null);
             store::SetProjectValue(
                 "CSPCLT", vb::Null, vb::Null,
                 vb::Variant(store::GetProjectValueText("EXISTDEPTH", vb::Null, vb::Null)));
-            depthChanged = store::GetProjectValueText("CSPCLT", vb::Null, vb::Null) != before;
         });
     }
     vb::SkipFailure([&] { screens::LoadScreenFields(*this); });
@@ -255,10 +253,13 @@ void OverlayScreen::formActivate() {
         });
         *balancedFlag() = false;
     };
-    if (depthChanged) {
-        // A new slab thickness changes the effective structural number like a typed input.
+    InputsSeen seen;
+    vb::SkipFailure([&] { seen = SeeInputs(d_); });
+    if (seen.changed) {
+        // A value changed on another screen or calculator changes the effective values and the
+        // overlay like a typed input; results from the old values are no longer solved.
         vb::SkipFailure([&] { screens::RecalcOutputFields(*this, "", 0); });
-        showWarning();
+        if (seen.results) showWarning();
     }
     if (handedOver_) {
         handedOver_ = false;
@@ -297,6 +298,8 @@ void OverlayScreen::controlLostFocus(QWidget* control) {
     if (d_.recalcAfterLeaving.contains(control->objectName())) {
         vb::SkipFailure([&] { recalcResult(true); });
     }
+    // An entry made here is known to the screen; the field protocol warns where it must.
+    vb::SkipFailure([&] { RememberInputs(d_, false); });
 }
 
 void OverlayScreen::recalcResult(bool show) {
@@ -326,6 +329,10 @@ void OverlayScreen::solveFor() {
         if (d_.consumesCarriedWarning) screens::InputChangedWarning = false;
     }
     if (*d_.resultKey) vb::SkipFailure([&] { recalcResult(true); });
+    // Solved now: balanced with the solved state shown (a refusal leaves the status as it was).
+    const bool solved = inOrder && *balancedFlag() && !statusShowsWarning() &&
+                        statusCaption() != QLatin1String(screens::kCaptionWaiting);
+    vb::SkipFailure([&] { RememberInputs(d_, solved); });
     // The boxes reloaded by the solve changed SolveForField: it names the current field again.
     if (QWidget* current = control(screens::FormFieldIndex(*this)))
         setSolveForField(current->objectName());

@@ -1,6 +1,8 @@
 #include "overlay/overlay_windows.h"
 
+#include "overlay/overlay_inputs.h"
 #include "overlay/overlay_screens.h"
+#include "screens/engine_state.h"
 #include "screens/window_registry.h"
 
 namespace kv::overlay {
@@ -13,6 +15,8 @@ void RegisterOverlayWindows() {
         const OverlayDescriptor d = make();
         registry.registerWindow(QString::fromUtf8(d.name),
                                 [make] { return new OverlayScreen(make()); });
+        screens::SetScreenResultsCheck(QString::fromUtf8(d.name),
+                                       [d] { return OverlayResultsCurrent(d); });
     }
 }
 

@@ -258,7 +258,7 @@ void ExportReportsToRtf() {
             const ReportCode& report = *FindReportCode(row.code);
             if (!ReportControlTicked(report.control)) continue;
             const std::string code = row.code;
-            if (report.balanced && !*report.balanced) {
+            if (!ReportBalanced(report)) {
                 unbalanced += std::string(report.title) + "\n";
                 continue;
             }

@@ -164,6 +164,14 @@ const std::vector<ReportCode>& ReportCodes() {
     return codes;
 }
 
+bool ReportBalanced(const ReportCode& row) {
+    if (!row.balanced) return true;
+    const std::string code = row.code;
+    return screens::ScreenResultsCurrent(
+               QString::fromStdString(code == "OvUP_Part" ? std::string("OvUP") : code)) &&
+           *row.balanced;
+}
+
 const ReportCode* FindReportCode(const std::string& code) {
     for (const ReportCode& r : ReportCodes()) {
         if (code == r.code) return &r;
@@ -278,7 +286,7 @@ void PrintCurrentScreen() {
                 Add(run, "LCA1", FindReportCode("LCA1")->title);
                 Add(run, "LCA2", FindReportCode("LCA2")->title);
             }
-        } else if (row->balanced && !*row->balanced) {
+        } else if (!ReportBalanced(*row)) {
             run.unbalanced += std::string(row->title) + "\n";
         } else if (WriteReportTables(code, *run.db, support, false)) {
             Add(run, code, row->title);
@@ -358,7 +366,7 @@ void RunReportsTab() {
                     }
                     Add(run, "LCA1", row.title);
                     Add(run, "LCA2", FindReportCode("LCA2")->title);
-                } else if (row.balanced && !*row.balanced) {
+                } else if (!ReportBalanced(row)) {
                     run.unbalanced += std::string(row.title) + "\n";
                 } else if (WriteReportTables(code, *run.db, support, false)) {
                     Add(run, code == "OvUP" && !support ? "OvUP_Part" : code, row.title);

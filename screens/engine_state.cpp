@@ -2,6 +2,7 @@
 
 #include <QLineEdit>
 #include <QVariant>
+#include <map>
 
 #include "calc/dispatch.h"
 #include "screens/form.h"
@@ -35,6 +36,11 @@ class CurrentFormContext : public calc::ScreenContext {
     }
 };
 
+std::map<QString, std::function<bool()>>& ResultsChecks() {
+    static std::map<QString, std::function<bool()>> checks;
+    return checks;
+}
+
 int IntProperty(const Form& form, const char* name) {
     const QVariant v = form.property(name);
     return v.isValid() ? v.toInt() : -1;
@@ -45,6 +51,18 @@ int IntProperty(const Form& form, const char* name) {
 bool* FormBalancedFlag(const QString& screenName, int label) {
     EquationBinding* binding = FindEquationBinding(screenName, label);
     return binding ? &binding->balanced : nullptr;
+}
+
+bool ScreenResultsCurrent(const QString& screenName) {
+    const bool* flag = FormBalancedFlag(screenName, 1);
+    if (!flag) return true;
+    const auto check = ResultsChecks().find(screenName);
+    if (check != ResultsChecks().end() && check->second && !check->second()) return false;
+    return *flag;
+}
+
+void SetScreenResultsCheck(const QString& screenName, std::function<bool()> check) {
+    ResultsChecks()[screenName] = std::move(check);
 }
 
 void ResetEngineState() {

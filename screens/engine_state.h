@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "platform/db/database.h"
@@ -44,6 +45,13 @@ extern std::unique_ptr<db::Recordset> OutputFieldRecordset;
 // The balanced flag of a screen's status display (1 = SolveFor, 2 = SolveFor2); nullptr for a
 // screen without one. Screen names are compared exactly.
 bool* FormBalancedFlag(const QString& screenName, int label);
+
+// Whether the results of a screen with a balanced flag may be reported: false when its flag is
+// False, or when the check its subsystem set finds them never computed or computed from values
+// that changed since (such a check clears the flag itself). A screen without a flag: true.
+bool ScreenResultsCurrent(const QString& screenName);
+// Sets the check of a screen's results, replacing an earlier one.
+void SetScreenResultsCheck(const QString& screenName, std::function<bool()> check);
 
 // Sets every balanced flag True and clears the carried warnings (start-up, tests).
 void ResetEngineState();

@@ -7,6 +7,7 @@
 #include <variant>
 
 #include "calc/equations.h"
+#include "calc/overlay.h"
 #include "platform/db/database.h"
 #include "platform/sys/dialogs.h"
 #include "platform/sys/environment.h"
@@ -182,6 +183,8 @@ void SolveForSideClick(Form& form, bool& balanced) {
         vb::SkipFailure([&] { form.setFieldChanged(false); });
         return;
     }
+    // A thickness limited by an earlier computation is no outcome of this solve.
+    calc::TakeThicknessLimit();
     int16_t result = -1;
     vb::SkipFailure([&] { result = SolveForScreen(form.screenName(), vb::CInt(info.seq)); });
     vb::SkipFailure([&] { RefreshScreenFields(form); });
@@ -192,7 +195,8 @@ void SolveForSideClick(Form& form, bool& balanced) {
         const auto number =
             DisplayedNumber(store::GetProjectValueText(info.name, vb::Null, vb::Null));
         if (!number) return;
-        double v = *number;
+        const double needed = *number;
+        double v = needed;
         value = Variant(v);
         bool clamped = false;
         if (!high.isNull() && v > high.toDouble()) {
@@ -207,8 +211,25 @@ void SolveForSideClick(Form& form, bool& balanced) {
             store::SetProjectValue(info.name, vb::Null, vb::Null, value);
             // The field shows the limited value, not the solver's.
             RefreshScreenFields(form);
+            // The limited value does not balance the equation.
+            if (result == 0) {
+                result = kSolveLimited;
+                sys::MsgBox(RangeLimitMessage(info.description, needed, low.toDoubleOr(0),
+                                              high.toDoubleOr(0), v, RTrim(info.format),
+                                              ShownUnits(info.units)));
+            }
         }
     });
+    if (result == 0 || result == kSolveLimited) {
+        vb::SkipFailure([&] { RecalcOutputFields(form, "", 0); });
+    }
+    // A computed overlay thickness limited to its range gets the rule of a solved thickness.
+    if (const auto limit = calc::TakeThicknessLimit(); limit && result == 0) {
+        result = kSolveLimited;
+        vb::SkipFailure([&] {
+            sys::MsgBox(ThicknessLimitMessage(limit->needed, limit->lo, limit->hi, limit->stored));
+        });
+    }
     if (result == 0) {
         vb::SkipFailure([&] {
             ShowSolveForStatus(form, 2, info.description, value, info.format, info.units,
@@ -218,11 +239,11 @@ void SolveForSideClick(Form& form, bool& balanced) {
                                     form.control(FormFieldIndex(form))->objectName());
             }
         });
-        vb::SkipFailure([&] { RecalcOutputFields(form, "", 0); });
         balanced = true;
     } else if (result == kSolveLimited) {
-        // A limited value was stored: the screen shows it and waits for another solve.
-        vb::SkipFailure([&] { RecalcOutputFields(form, "", 0); });
+        // A limited value was stored: the screen shows it and waits for another solve, and a
+        // refresh shows no solved state for it.
+        calc::EquationSolveCompleted = false;
         vb::SkipFailure(
             [&] { ShowSolveForStatus(form, 1, "", Variant(""), "", "", info.solveFor); });
         balanced = false;

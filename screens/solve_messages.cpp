@@ -6,6 +6,7 @@
 
 #include "calc/reliability.h"
 #include "platform/sys/dialogs.h"
+#include "platform/vb/convert.h"
 #include "platform/vb/variant.h"
 #include "store/project_store.h"
 
@@ -46,6 +47,7 @@ int16_t ShowSolveOutcome(const calc::StoreSolveResult& result) {
                     sys::Buttons::OK);
         return kSolveLimited;
     }
+    if (result.raised) sys::MsgBox(MinimumThicknessMessage(result.lo, result.stored));
     switch (result.status) {
         case SolveStatus::Solved:
         case SolveStatus::NoCase:
@@ -66,19 +68,45 @@ int16_t ShowSolveOutcome(const calc::StoreSolveResult& result) {
     return -1;
 }
 
-std::string ThicknessLimitMessage(double needed, double lo, double hi, double stored) {
-    const double factor = store::GetConversionFactor(vb::Variant("in"));
-    const bool metric = factor != 1.0;
+namespace {
+
+// Inches as a thickness message shows them: the unit, and a number pattern for a thickness and
+// for a bound.
+struct ThicknessUnits {
+    double factor = store::GetConversionFactor(vb::Variant("in"));
+    bool metric = factor != 1.0;
     const char* unit = metric ? "mm" : "in";
     const char* number = metric ? "%.0f" : "%.1f";
-    auto show = [&](double inches, const char* pattern) {
+
+    std::string show(double inches, const char* pattern) const {
         char text[64];
         std::snprintf(text, sizeof text, pattern, inches * factor);
         return std::string(text);
-    };
-    return "The thickness needed, " + show(needed, number) + " " + unit + ", is outside " +
-           show(lo, "%.0f") + " to " + show(hi, "%.0f") + " " + unit + "; " + show(stored, number) +
-           " " + unit + " was stored.";
+    }
+};
+
+}  // namespace
+
+std::string ThicknessLimitMessage(double needed, double lo, double hi, double stored) {
+    const ThicknessUnits u;
+    return "The thickness needed, " + u.show(needed, u.number) + " " + u.unit + ", is outside " +
+           u.show(lo, "%.0f") + " to " + u.show(hi, "%.0f") + " " + u.unit + "; " +
+           u.show(stored, u.number) + " " + u.unit + " was stored.";
+}
+
+std::string MinimumThicknessMessage(double lo, double stored) {
+    const ThicknessUnits u;
+    return "The design traffic needs less than the " + u.show(lo, "%.0f") + " " + u.unit +
+           " minimum; " + u.show(stored, u.number) + " " + u.unit + " was stored.";
+}
+
+std::string RangeLimitMessage(const std::string& description, double needed, double lo, double hi,
+                              double stored, const std::string& format, const std::string& units) {
+    const std::string unit = units.empty() ? std::string() : " " + units;
+    auto show = [&](double v) { return vb::Format(vb::Variant(v), format) + unit; };
+    return "The " + description + " needed, " + show(needed) + ", is outside " +
+           vb::Format(vb::Variant(lo), format) + " to " + show(hi) + "; " + show(stored) +
+           " was stored.";
 }
 
 int16_t SolveFlexibleEquation(int16_t index, const calc::FlexibleNames& names) {

@@ -16,8 +16,9 @@ inline constexpr const char* kMsgMissingInputs = "ALL Other Variables Must Be En
 inline constexpr const char* kMsgNotSolved =
     "No Solution Found: the equation could not be balanced for these inputs.";
 
-// Returned when the solved value lay above its limit: the limit is stored, the message says so,
-// and the equation is not balanced (EquationSolveCompleted stays false).
+// Returned when the solved value lay outside its range where the limit does not carry the
+// traffic: the limit is stored, the message says so, and the equation is not balanced
+// (EquationSolveCompleted stays false).
 inline constexpr int16_t kSolveLimited = 1;
 
 // kMsgMathOverflow with an OK button: what any calculation that cannot be computed shows.
@@ -29,13 +30,22 @@ void GetReliabilityZR(double r, double& zr);
 // 0 and r set on success; -1 with the refusal's message shown and r unchanged.
 int16_t ZRToReliability(double& r, double zr);
 
-// Shows what a store solve needs said: the reason of a refusal, or that a thickness was limited.
-// Returns 0 when solved (or an index without a case), kSolveLimited, or -1 when refused.
+// Shows what a store solve needs said: the reason of a refusal, or that a thickness was limited
+// or raised to its minimum (which counts as solved). Returns 0 when solved (or an index without
+// a case), kSolveLimited, or -1 when refused.
 int16_t ShowSolveOutcome(const calc::StoreSolveResult& result);
 
 // "The thickness needed, 20.8 in, is outside 4 to 20 in; 20.0 in was stored." in the unit
 // system in force.
 std::string ThicknessLimitMessage(double needed, double lo, double hi, double stored);
+// "The design traffic needs less than the 4 in minimum; 4.0 in was stored." in the unit system
+// in force.
+std::string MinimumThicknessMessage(double lo, double stored);
+// The limit message of any solved variable, its values already in the units shown: "The
+// <description> needed, <needed> <units>, is outside <lo> to <hi> <units>; <stored> <units> was
+// stored.", each number in the variable's format; empty units leave no blank.
+std::string RangeLimitMessage(const std::string& description, double needed, double lo, double hi,
+                              double stored, const std::string& format, const std::string& units);
 
 // The store solves with their message shown; the result as ShowSolveOutcome gives it.
 int16_t SolveFlexibleEquation(int16_t index, const calc::FlexibleNames& names);

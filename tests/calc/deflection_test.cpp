@@ -189,9 +189,9 @@ TEST_F(DeflectionStoreTest, RigidPointsAndTheirAverages) {
     EXPECT_NEAR(Num("AVGNDTE"), (Num("NDTE", 1) + Num("NDTE", 3)) / 2, 1e-9);
 }
 
-TEST_F(DeflectionStoreTest, AveragesSkipClearedPointsAndAreZeroOverNone) {
+TEST_F(DeflectionStoreTest, AveragesSkipClearedPointsAndAreEmptyOverNone) {
     CalcAvgNDTRM("AVGNDTRM");
-    EXPECT_EQ(Num("AVGNDTRM"), 0.0);
+    EXPECT_TRUE(Raw("AVGNDTRM").isNull());
     SetAt("NDTRM", 1, Null, 10);
     SetAt("NDTRM", 2, Null, 20);
     Row("NDTRM", 3, Null);

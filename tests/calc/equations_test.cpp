@@ -644,12 +644,12 @@ TEST_F(StoreSolveStatus, EachOutcomeIsAStatusAndNothingIsShown) {
          8,
          SolveStatus::NoCase,
          true},
-        {"target below W18 at the lower thickness",
+        {"target below W18 at the lower thickness: the minimum",
          true,
          {30, 100, 95, 0.35, 650, 4e6, 3.2, 100, 1, 4.5, 2.5},
          kRigD,
-         SolveStatus::OutsideBounds,
-         false},
+         SolveStatus::Solved,
+         true},
         {"target no thickness can meet",
          true,
          {30, 12345, 95, 0.35, 650, 4e6, 3.2, 100, 1, 4.5, 2.5},
@@ -682,6 +682,20 @@ TEST_F(StoreSolveStatus, EachOutcomeIsAStatusAndNothingIsShown) {
             EXPECT_EQ(Raw(unknown).toDoubleOr(-1), before.toDoubleOr(-1)) << c.what;
         }
     }
+    EXPECT_TRUE(dialogs_.calls.empty());
+}
+
+// 100 ESAL on k 100: the 4 in slab carries far more, so the minimum is the answer.
+TEST_F(StoreSolveStatus, ATrafficTheThinnestSlabCarriesIsGivenTheMinimum) {
+    Put(kRigOrder, RigidValues{30, 100, 95, 0.35, 650, 4e6, 3.2, 100, 1, 4.5, 2.5});
+    const StoreSolveResult r = SolveRigidInStore(kRigD, kRigStore);
+    EXPECT_EQ(r.status, SolveStatus::Solved);
+    EXPECT_TRUE(r.raised);
+    EXPECT_FALSE(r.limited);
+    EXPECT_DOUBLE_EQ(r.stored, 4);
+    EXPECT_DOUBLE_EQ(r.lo, 4);
+    EXPECT_DOUBLE_EQ(Raw("DEPTH").toDoubleOr(-1), 4);
+    EXPECT_TRUE(EquationSolveCompleted);
     EXPECT_TRUE(dialogs_.calls.empty());
 }
 

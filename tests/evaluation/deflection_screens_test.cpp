@@ -66,6 +66,29 @@ TEST_F(DeflectionTest, RigidPointGivesTheWorkedValues) {
     for (const auto& call : dialogs_.calls) ADD_FAILURE() << call.text;
 }
 
+// A new project: the averages stay empty until a point has results.
+TEST_F(DeflectionTest, AveragesStayEmptyUntilAPointHasResults) {
+    const struct {
+        const char* screen;
+        std::vector<const char*> averages;
+    } cases[] = {
+        {"ReDfR", {"AvgBackl", "AVGSTATK", "AVGNDTE"}},
+        {"ReDfC", {"AvgBacklC", "AVGSTATKC", "AVGNDTEC"}},
+        {"ReDfF", {"AVGNDTRM", "AVGNDTEFFEP"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.screen);
+        auto* s = open<kv::screens::ScreenForm>(c.screen);
+        ASSERT_NE(s, nullptr);
+        for (const char* average : c.averages) EXPECT_EQ(text(s, average), "") << average;
+    }
+    auto* s = open<SlabDeflectionScreen>("ReDfR");
+    setScalar("EXISTDEPTH", "10");
+    type(s, "Radius", "5.9");
+    EnterRow(s->grid(), 1, {"9000", "4", "3.5", "3", "2.5"});
+    EXPECT_EQ(text(s, "AVGSTATK"), "145.1");
+}
+
 TEST_F(DeflectionTest, AveragesCountOnlyThePointsWithResults) {
     setScalar("EXISTDEPTH", "10");
     auto* s = open<SlabDeflectionScreen>("ReDfR");

@@ -248,6 +248,27 @@ TEST_F(ConditionSurveyTest, MaterialPresetsTheCoefficientAndOkHandsTheTotalBack)
     EXPECT_EQ(exf->grid()->cellText(2, 4), "0.84");
 }
 
+// Layers entered on the existing flexible pavement screen: the calculator shows their total as
+// it opens, and OK hands that total back. 4 x 1 x 0.44 + 6 x 1 x 0.14 = 2.60.
+TEST_F(ConditionSurveyTest, TotalOfTheListedLayersIsShownAsItOpens) {
+    auto* exf = open<kv::evaluation::ExistingFlexibleScreen>("ExF");
+    ASSERT_NE(exf, nullptr);
+    Grid* layers = exf->grid();
+    EXPECT_TRUE(EditCell(layers, 1, 1, "4"));
+    EXPECT_TRUE(EditCell(layers, 1, 2, "1"));
+    EXPECT_TRUE(EditCell(layers, 1, 3, "0.44"));
+    EXPECT_TRUE(EditCell(layers, 2, 1, "6"));
+    EXPECT_TRUE(EditCell(layers, 2, 2, "1"));
+    EXPECT_TRUE(EditCell(layers, 2, 3, "0.14"));
+    close("ExF");
+
+    auto* h = openFromOverlay();
+    ASSERT_NE(h, nullptr);
+    EXPECT_EQ(text(h, "SNEFFTOT"), "2.60");
+    press(h, kv::evaluation::kConditionSurveyOkControl);
+    EXPECT_NEAR(kv::store::GetProjectRValue("CONDEFFSN"), 2.6, 1e-9);
+}
+
 // The total shown in metric units (MSN) is handed back as the structural number it is.
 TEST_F(ConditionSurveyTest, MetricTotalIsHandedBackInEnglishUnits) {
     kv::store::MetricFlag = -1;

@@ -1,5 +1,7 @@
 // File > Print, the Report button of the Reports tab and the preview windows they open.
+#include "overlay/overlay_windows.h"
 #include "report_run_fixture.h"
+#include "screens/engine_state.h"
 
 namespace {
 
@@ -204,6 +206,24 @@ TEST_F(ReportRun, UnbalancedReportsOfTheTabAreListed) {
                   "were balanced!\nAC Overlay of AC  Pavement\nAC Overlay of PCC Pavement\n\n"
                   "Please go back and balance the form(s) first."});
     EXPECT_EQ(captions(), std::vector<std::string>{"Bonded Overlay Design  Report 1 out of 1."});
+}
+
+// With the overlay screens registered, an overlay never opened and without a stored result is
+// left out of the run and named; one whose result is stored is made.
+TEST_F(ReportRun, OverlayNeverComputedIsLeftOutAndNamed) {
+    kv::overlay::RegisterOverlayWindows();
+    kvtest::PutValue("BOLDEPTH", Null, Null, "3");
+    tick({"rbOVopUP", "rbOVopBP"});
+    press(kv::shell::kReportButtonControl);
+    EXPECT_EQ(dialogs_.Messages(),
+              std::vector<std::string>{
+                  "The following report(s) could not be printed, because not all input forms "
+                  "were balanced!\nUnbonded Pavement\n\n"
+                  "Please go back and balance the form(s) first."});
+    EXPECT_EQ(captions(), std::vector<std::string>{"Bonded Overlay Design  Report 1 out of 1."});
+    // Other tests of this program run without the overlay screens' checks.
+    for (const char* screen : {"OvAA", "OvAFP", "OvWT", "OvAAP", "OvAP", "OvBP", "OvUP"})
+        kv::screens::SetScreenResultsCheck(screen, nullptr);
 }
 
 TEST_F(ReportRun, ReportsUnavailableMakesNothing) {

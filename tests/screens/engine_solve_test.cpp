@@ -12,9 +12,14 @@ namespace {
 using namespace kv::screens;
 
 // Rigid design inputs that solve to a slab of about 9 to 10 inches.
-void StoreRigidInputs() {
+// The fixture's slab thickness runs from 1 to 8 in: 5,000,000 ESAL need about 9.4 in, 1,500,000
+// about 7.6 in.
+constexpr double kTrafficBeyondTheRange = 5e6;
+constexpr double kTrafficInsideTheRange = 1.5e6;
+
+void StoreRigidInputs(double w18 = kTrafficInsideTheRange) {
     const std::pair<const char*, double> values[] = {
-        {"RIGE18", 5e6}, {"RIGREL", 95}, {"RIGDEV", 0.35}, {"MR", 650},    {"EC", 4e6},
+        {"RIGE18", w18}, {"RIGREL", 95}, {"RIGDEV", 0.35}, {"MR", 650},    {"EC", 4e6},
         {"J", 3.2},      {"K", 200},     {"C", 1.0},       {"RIGPO", 4.5}, {"RIGPT", 2.5}};
     for (const auto& [name, v] : values) kv::store::SetProjectRValue(name, v);
 }
@@ -115,19 +120,39 @@ TEST_F(SolveTest, FieldThatCannotBeSolvedFor) {
     EXPECT_FALSE(f->fieldChanged());
 }
 
-TEST_F(SolveTest, SolvedThicknessIsClampedToItsHighBound) {
+TEST_F(SolveTest, SolvedThicknessAboveItsHighBoundIsStoredAtTheBoundButNotSolved) {
+    StoreRigidInputs(kTrafficBeyondTheRange);
+    FixtureScreen* f = openDeR();
+    focus(f, "DEPTH");
+    FormBalancedDeR = false;
+    SolveForSideClick(*f, FormBalancedDeR);
+    ASSERT_EQ(dialogs.calls.size(), 1u);
+    EXPECT_TRUE(
+        QString::fromStdString(dialogs.calls[0].text).startsWith("The Slab thickness needed, 9."));
+    EXPECT_TRUE(QString::fromStdString(dialogs.calls[0].text)
+                    .endsWith(" in, is outside 1.00 to 8.00 in; 8.00 in was stored."))
+        << dialogs.calls[0].text;
+    EXPECT_EQ(Column("RValue", "DEPTH"), Variant(8.0));
+    EXPECT_EQ(f->box("DEPTH")->text(), "8.00");
+    EXPECT_EQ(status->text(), kCaptionWarning);
+    EXPECT_FALSE(FormBalancedDeR);
+    EXPECT_FALSE(kv::calc::EquationSolveCompleted);
+    // A refresh (the unit switch) shows no solved state for the limited value.
+    RefreshScreenFields(*f);
+    EXPECT_EQ(status->text(), kCaptionWarning);
+    EXPECT_EQ(busy.changes, (std::vector<bool>{true, false}));
+}
+
+TEST_F(SolveTest, SolvedThicknessInsideItsRangeIsSolved) {
     StoreRigidInputs();
     FixtureScreen* f = openDeR();
     focus(f, "DEPTH");
     FormBalancedDeR = false;
     SolveForSideClick(*f, FormBalancedDeR);
     EXPECT_TRUE(dialogs.calls.empty());
-    EXPECT_EQ(Column("RValue", "DEPTH"), Variant(8.0));
-    EXPECT_EQ(f->box("DEPTH")->text(), "8.00");
-    EXPECT_EQ(status->text(), "Slab thickness\r\n8.00 in");
+    EXPECT_EQ(status->text(), "Slab thickness\r\n" + f->box("DEPTH")->text() + " in");
     EXPECT_TRUE(status->font().bold());
     EXPECT_TRUE(FormBalancedDeR);
-    EXPECT_EQ(busy.changes, (std::vector<bool>{true, false}));
 }
 
 // Mended: a solved value shown with digit grouping is read whole before the clamp.
@@ -291,7 +316,7 @@ TEST_F(SolveTest, LastFieldIsKeptPerWindow) {
     FindControlIndex("TBig", *a);
     ASSERT_NE(CurrentFieldIndex, der->controlIndex("DEPTH"));
     SolveForSideClick(*der, FormBalancedDeR);
-    EXPECT_EQ(Column("RValue", "DEPTH"), Variant(8.0));
+    EXPECT_NEAR(Column("RValue", "DEPTH").toDoubleOr(0), 7.6, 0.1);
     EXPECT_TRUE(status->text().startsWith("Slab thickness"));
     // A window opened after a deep position on another gets its own first field.
     focus(a, "ACACOLLC");
@@ -308,7 +333,8 @@ TEST_F(SolveTest, SolvedStateIsShownAgainAfterARefresh) {
     ASSERT_TRUE(kv::calc::EquationSolveCompleted);
     kv::store::MetricFlag = -1;
     RefreshScreenFields(*f);
-    EXPECT_EQ(status->text(), "Slab thickness\r\n203.20 mm");
+    EXPECT_EQ(status->text(), "Slab thickness\r\n" + f->box("DEPTH")->text() + " mm");
+    EXPECT_NEAR(f->box("DEPTH")->text().toDouble(), 7.6 * 25.4, 2.5);
 }
 
 }  // namespace

@@ -230,9 +230,6 @@ TEST_F(SolveStore, RefusedSolveKeepsTheUnknown) {
         const char* message;
     };
     const Case cases[] = {
-        {"target below W18 at the lower thickness",
-         {30, 100, 95, 0.35, 650, 4e6, 3.2, 100, 1, 4.5, 2.5},
-         kMsgOutsideBounds},
         {"target no thickness can meet",
          {30, 12345, 95, 0.35, 650, 4e6, 3.2, 100, 1, 4.5, 2.5},
          kMsgNotSolved},
@@ -281,31 +278,37 @@ TEST_F(SolveStore, TimeLimitIsNotReportedAsSolved) {
 }
 
 TEST_F(SolveStore, SolvedThicknessIsLimitedTo4Through20) {
-    // Raised to the 4 in minimum: conservative and silent. Lowered to the 20 in maximum: the
-    // traffic is not carried, so the solve says so and the equation stays unbalanced.
+    // Raised to the 4 in minimum: conservative, said, and solved. Lowered to the 20 in maximum:
+    // the traffic is not carried, so the solve says so and the equation stays unbalanced.
+    constexpr const char* kMinimum =
+        "The design traffic needs less than the 4 in minimum; 4.0 in was stored.";
     struct Case {
-        double d, stored;
+        const char* what;
+        double d;    // the thickness whose W18 is the traffic
+        double w18;  // the traffic when d is 0
+        double stored;
         int16_t result;
         const char* message;  // nullptr: none
     };
     const Case cases[] = {
-        {22.3, 20, kSolveLimited,
+        {"above the maximum", 22.3, 0, 20, kSolveLimited,
          "The thickness needed, 22.3 in, is outside 4 to 20 in; 20.0 in was stored."},
-        {3.2, 4, 0, nullptr},
-        {11, 11, 0, nullptr},
+        {"below the minimum", 3.2, 0, 4, 0, kMinimum},
+        {"traffic below W18 at the lower thickness", 0, 100, 4, 0, kMinimum},
+        {"inside the range", 11, 0, 11, 0, nullptr},
     };
     for (const Case& c : cases) {
-        RigidValues v{c.d, 0, 95, 0.35, 650, 5e6, 3.2, 100, 1, 4.5, 2.5};
-        v[1] = RigW18At(v);
-        v[0] = 0;
+        RigidValues v{c.d, c.w18, 95, 0.35, 650, 5e6, 3.2, 100, 1, 4.5, 2.5};
+        if (c.d > 0) v[1] = RigW18At(v);
+        v[0] = 30;
         Rig(v);
         dialogs_.calls.clear();
-        EXPECT_EQ(SolveRig(kRigD), c.result) << c.d;
-        EXPECT_EQ(EquationSolveCompleted, c.result == 0) << c.d;
-        EXPECT_NEAR(Num("DEPTH"), c.stored, c.stored == 11 ? 0.05 : 1e-12) << c.d;
+        EXPECT_EQ(SolveRig(kRigD), c.result) << c.what;
+        EXPECT_EQ(EquationSolveCompleted, c.result == 0) << c.what;
+        EXPECT_NEAR(Num("DEPTH"), c.stored, c.stored == 11 ? 0.05 : 1e-12) << c.what;
         const std::vector<std::string> expected =
             c.message ? std::vector<std::string>{c.message} : std::vector<std::string>{};
-        EXPECT_EQ(dialogs_.Messages(), expected) << c.d;
+        EXPECT_EQ(dialogs_.Messages(), expected) << c.what;
     }
 }
 
