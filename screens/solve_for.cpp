@@ -209,11 +209,15 @@ void SolveForSideClick(Form& form, bool& balanced) {
         if (clamped) {
             value = Variant(v);
             store::SetProjectValue(info.name, vb::Null, vb::Null, value);
+            // The limited value does not balance the equation, and no refresh shows it solved.
+            const bool limits = result == 0;
+            if (limits) {
+                result = kSolveLimited;
+                calc::EquationSolveCompleted = false;
+            }
             // The field shows the limited value, not the solver's.
             RefreshScreenFields(form);
-            // The limited value does not balance the equation.
-            if (result == 0) {
-                result = kSolveLimited;
+            if (limits) {
                 sys::MsgBox(RangeLimitMessage(info.description, needed, low.toDoubleOr(0),
                                               high.toDoubleOr(0), v, RTrim(info.format),
                                               ShownUnits(info.units)));
