@@ -435,6 +435,15 @@ void WriteInitialItems(db::Database& db, const char* table, int alternative) {
     rs->Close();
 }
 
+std::string WallClockMadeOn() {
+    return QDateTime::currentDateTime().toString("yyyy-MM-dd HH:mm").toStdString();
+}
+
+ReportClock& reportClock() {
+    static ReportClock clock;
+    return clock;
+}
+
 LccAnalysisWriter& lccWriter() {
     static LccAnalysisWriter writer;
     return writer;
@@ -455,9 +464,9 @@ bool WriteGenInfoReport(db::Database& db) {
         }
         // What every page of a report carries beside the project's own texts.
         rs->SetField("Program", std::string(sys::kAppTitle) + " " + common::ProgramVersion());
-        rs->SetField("MadeOn",
-                     QDateTime::currentDateTime().toString("yyyy-MM-dd HH:mm").toStdString());
+        rs->SetField("MadeOn", reportClock() ? reportClock()() : WallClockMadeOn());
         rs->SetField("ProjectFile", ProjectFileShown());
+        rs->SetField("uESAL", screens::GetVariableUnits("RIGE18"));
         rs->Update();
         rs->Close();
     });
@@ -697,6 +706,10 @@ bool WriteOverlayReport(const std::string& screenCode, db::Database& db, bool& h
 
 void SetLccAnalysisWriter(LccAnalysisWriter writer) {
     lccWriter() = std::move(writer);
+}
+
+void SetReportClock(ReportClock clock) {
+    reportClock() = std::move(clock);
 }
 
 bool WriteLccAnalysisIfInstalled(db::Database& db) {

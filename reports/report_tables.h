@@ -67,6 +67,11 @@ std::optional<std::string> DescribeFatigueFactor(double factor);
 // false after one (the cost reports are then not made).
 using LccAnalysisWriter = std::function<bool(db::Database& db)>;
 void SetLccAnalysisWriter(LccAnalysisWriter writer);
+
+// The date and time a report run stamps on its pages ("2026-12-14 14:05"): the wall clock
+// unless a test has fixed it; an empty clock restores the wall clock.
+using ReportClock = std::function<std::string()>;
+void SetReportClock(ReportClock clock);
 // True when no writer is installed or the installed one succeeded.
 bool WriteLccAnalysisIfInstalled(db::Database& db);
 

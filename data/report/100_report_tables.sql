@@ -12,7 +12,8 @@ CREATE TABLE GenInfo (
     -- Beside the project's texts: what heads every page of a report.
     Program     TEXT COLLATE NOCASE,  -- program name and version
     MadeOn      TEXT COLLATE NOCASE,  -- date and time the report was made
-    ProjectFile TEXT COLLATE NOCASE   -- the project file's name, without its folders
+    ProjectFile TEXT COLLATE NOCASE,  -- the project file's name, without its folders
+    uESAL       TEXT COLLATE NOCASE   -- the unit of every ESAL figure in the run's unit system
 );
 INSERT INTO GenInfo DEFAULT VALUES;
 

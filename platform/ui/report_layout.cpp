@@ -247,7 +247,7 @@ ReportDocument BuildReport(const std::string& layoutText, db::Database& db,
         } else if (keyword == "field") {
             ReportBlock block;
             block.kind = ReportBlock::Kind::Field;
-            block.label = parts.empty() ? std::string() : parts[0];
+            block.label = parts.empty() ? std::string() : b.Resolve(parts[0], nullptr);
             block.text = parts.size() > 1 ? b.Resolve(parts[1], nullptr) : std::string();
             if (parts.size() > 2 && !b.Holds(parts[2])) block.text = kNotUsed;
             doc.blocks.push_back(std::move(block));

@@ -25,10 +25,10 @@
 //                                      title followed by "(continued)", then this line
 // clang-format on
 //
-// In <text>, {Table.Field} is the field of the first row of the table and {Table.Field:format}
-// the same shown with a number pattern ("#,##0.0", "0.00" ...); Null shows as nothing. A name
-// the database does not hold shows as nothing too, so that a layout never stops a report.
-// In header, footer and continued texts, {page} is the number of the page and {pages} the
+// In <text> and in a field's <label>, {Table.Field} is the field of the first row of the table and
+// {Table.Field:format} the same shown with a number pattern ("#,##0.0", "0.00" ...); Null shows as
+// nothing. A name the database does not hold shows as nothing too, so that a layout never stops a
+// report. In header, footer and continued texts, {page} is the number of the page and {pages} the
 // number of pages ("Page {page} of {pages}").
 //
 // Pages: a heading stays on the page of the line or the first grid rows that follow it, and a

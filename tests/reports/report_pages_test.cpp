@@ -137,8 +137,8 @@ TEST_F(ReportPages, EveryPageCarriesProgramDateFileAndPageNumber) {
     }
 }
 
-// A thickness is never a bare number: the layer table and the slab carry their units.
-TEST_F(ReportPages, ThicknessesCarryTheirUnits) {
+// A quantity is never a bare number: thicknesses and ESALs carry their units.
+TEST_F(ReportPages, QuantitiesCarryTheirUnits) {
     struct Case {
         const char* what;
         short metric;
@@ -149,6 +149,8 @@ TEST_F(ReportPages, ThicknessesCarryTheirUnits) {
         {"layer table, metric", -1, "DeF", {"101.60 mm", "152.40 mm", "304.80 mm"}},
         {"slab, English", 0, "DeR", {"10.25 in"}},
         {"AC overlay, English", 0, "OvAA", {"5.12 in"}},
+        {"ESALs, English", 0, "TrTr", {"Rigid 18 kip ESAL's", "Flexible 18 kip ESAL's"}},
+        {"ESALs, metric", -1, "DeR", {"Design 80kN ESAL's (W18)"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

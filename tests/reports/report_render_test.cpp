@@ -185,7 +185,7 @@ TEST_F(ReportRender, ReportsPrintTheValuesOfTheirTables) {
         std::vector<std::string> shown;
     } cases[] = {
         {"DeR",
-         {"Slab thickness (D)\n10.25 in", "Design 18-kip ESALs (W18)\n12,500,000",
+         {"Slab thickness (D)\n10.25 in", "Design 18 kip ESAL's (W18)\n12,500,000",
           "Project description\nI-94-2026"}},
         {"DeF", {"Design structural number (SN)\n5.12", "Asphalt Concrete", "0.44"}},
         {"TrTr", {"Total Traffic   2-way", "Design Lane Distribution 90 percent"}},

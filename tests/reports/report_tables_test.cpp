@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 
 #include "report_db_fixture.h"
 
@@ -288,6 +289,9 @@ TEST_F(ReportTablesTest, TwoRunsWithoutChangesGiveTheSameTables) {
     put("InitialItemCost", Variant(1), Variant(1), "1000");
     put("PavDesc", Variant(1), Variant(2), "Rigid");
     put("ACACPCFDUR", "0.97");
+    // The same minute for both runs, so that only a change of the project could differ.
+    rp::SetReportClock([] { return std::string("2026-12-14 09:30"); });
+    const std::shared_ptr<void> restoreClock(nullptr, [](void*) { rp::SetReportClock(nullptr); });
     auto runAll = [&] {
         bool support = false;
         EXPECT_TRUE(rp::WriteGenInfoReport(*report_));
