@@ -482,8 +482,7 @@ void FlexibleDeflectionScreen::formActivate() {
     vb::SkipFailure([&] { screens::LoadScreenFields(*this); });
     LayOutGridColumns(*grid_, kFlexibleWidths, kTestPoints);
     screens::FitWindowToContents(*this);
-    // The total thickness of the existing layers is stored as it is; only its display is
-    // rounded.
+    // The total thickness of the existing layers is stored and shown as it is (to 0.01 in).
     vb::SkipFailure([&] { store::SetProjectRValue("NDTEFFD", ExistingLayerThickness()); });
     vb::SkipFailure([&] { RecalcDeflectionScreen(*this, kTestPoints); });
     FocusOwnField(*this);

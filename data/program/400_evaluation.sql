@@ -345,7 +345,7 @@ INSERT INTO Variable (Name, Format, Dim1, Dim2, Units, Low, High, LowMetric, Hig
     ('AVGNDTEC', '#,##0', NULL, NULL, 'ksi', NULL, NULL, NULL, NULL,
      'Average Slab Modulus', 'Mean slab modulus over the test points that have one.',
      'Average Slab Modulus'),
-    ('NDTEFFD', '#,##0', NULL, NULL, 'in', 0, 100, 0, 2540,
+    ('NDTEFFD', '#,##0.00', NULL, NULL, 'in', 0, 100, 0, 2540,
      'Total Pavement Thickness, D',
      'Total thickness D of all pavement layers above the subgrade: the sum of the existing layer '
      || 'thicknesses, taken when the flexible pavement deflection screen is opened.',

@@ -205,7 +205,7 @@ TEST_F(DeflectionTest, CompositeCentreDeflectionLosesTheAcCompression) {
 }
 
 TEST_F(DeflectionTest, FlexiblePointsAndTheStoredTotalThickness) {
-    // Layers of 3.5, 6 and 8.25 in: the thickness is kept as it is and shown rounded.
+    // Layers of 3.5, 6 and 8.25 in: the thickness is kept and shown as it is.
     for (int row = 1; row <= 3; ++row) {
         const double t[] = {3.5, 6, 8.25};
         kv::store::SetProjectValue("EXISTLT", Variant(row), Null, Variant(t[row - 1]));
@@ -213,7 +213,7 @@ TEST_F(DeflectionTest, FlexiblePointsAndTheStoredTotalThickness) {
     auto* s = open<FlexibleDeflectionScreen>("ReDfF");
     ASSERT_NE(s, nullptr);
     EXPECT_DOUBLE_EQ(Scalar("NDTEFFD"), 17.75);
-    EXPECT_EQ(text(s, "NDTEFFD"), "18");
+    EXPECT_EQ(text(s, "NDTEFFD"), "17.75");
     close("ReDfF");
 
     kv::store::SetProjectValue("EXISTLT", Variant(1), Null, Variant(4));

@@ -37,10 +37,41 @@ TEST_F(SNHelpTest, ShowsAndHandsBackTheEffectiveStructuralNumber) {
     auto* h = openFromOverlay();
     ASSERT_NE(h, nullptr);
     EXPECT_EQ(text(h, "NDTEFFSN"), "2.51");
-    EXPECT_EQ(text(h, "NDTEFFD"), "12");
+    EXPECT_EQ(text(h, "NDTEFFD"), "12.00");
     press(h, "CmdClose");
     EXPECT_EQ(kv::screens::WindowRegistry::instance().find("SNHelp"), nullptr);
     EXPECT_DOUBLE_EQ(storedNumber("NDTEFFSN").toDoubleOr(0), 2.51);
+}
+
+// The thickness the deflection screen stores from the existing layers is shown as it is used:
+// SNeff = 0.0045 x D x Ep^(1/3) is computed for the unrounded total.
+TEST_F(SNHelpTest, TheThicknessShownIsTheOneUsed) {
+    const struct {
+        const char* what;
+        double layers[3];
+        const char* shown;
+        const char* sneff;  // with Ep 100,000 psi: 0.0045 x D x 46.416
+    } cases[] = {
+        {"a half inch", {5.5, 8, 10}, "23.50", "4.91"},
+        {"quarter inches", {3.5, 6, 8.25}, "17.75", "3.71"},
+        {"whole inches", {4, 8, 0}, "12.00", "2.51"},
+    };
+    for (const auto& c : cases) {
+        for (int row = 1; row <= 3; ++row) {
+            kv::store::SetProjectValue("EXISTLT", Variant(row), Null,
+                                       c.layers[row - 1] ? Variant(c.layers[row - 1]) : Null);
+        }
+        auto* deflection = open("ReDfF");
+        ASSERT_NE(deflection, nullptr);
+        EXPECT_EQ(text(deflection, "NDTEFFD"), c.shown) << c.what;
+        close("ReDfF");
+        setScalar("NDTEFFEP2", "100000");
+        auto* h = openFromOverlay();
+        ASSERT_NE(h, nullptr);
+        EXPECT_EQ(text(h, "NDTEFFD"), c.shown) << c.what;
+        EXPECT_EQ(text(h, "NDTEFFSN"), c.sneff) << c.what;
+        close("SNHelp");
+    }
 }
 
 TEST_F(SNHelpTest, TypedInputsAreStoredAndRecomputeTheResult) {
@@ -125,7 +156,7 @@ TEST_F(SNHelpTest, UnitSwitchShowsEveryValueInTheNewUnits) {
     focusBox(h, "NDTEFFD");
     ASSERT_EQ(kv::screens::CurrentForm.data(), h);
     kv::screens::ApplyUnitsToCurrentForm("M");
-    EXPECT_EQ(text(h, "NDTEFFD"), "305");
+    EXPECT_EQ(text(h, "NDTEFFD"), "304.80");
     EXPECT_EQ(text(h, "NDTEFFEP2"), "689");
     EXPECT_EQ(text(h, "NDTEFFSN"), "63.66");
     kv::screens::ApplyUnitsToCurrentForm("E");
