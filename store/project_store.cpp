@@ -9,6 +9,7 @@
 #include "platform/sys/dialogs.h"
 #include "platform/vb/convert.h"
 #include "platform/vb/skip_failure.h"
+#include "store/converted_pattern.h"
 #include "store/globals.h"
 
 namespace kv::store {
@@ -37,6 +38,8 @@ constexpr const char* kTemplateKeys = "SELECT Name, Dim1, Dim2 FROM Project";
 constexpr const char* kAddRow = "INSERT INTO Project (Name, Dim1, Dim2) VALUES (?1, ?2, ?3)";
 constexpr const char* kFindFactor =
     "SELECT Factor FROM Convert WHERE English = ?1 COLLATE NOCASE LIMIT 1";
+constexpr const char* kFindMetricFactor =
+    "SELECT Factor FROM Convert WHERE Metric = ?1 COLLATE NOCASE LIMIT 1";
 
 struct ProjectRow {
     Variant rowid;
@@ -245,26 +248,53 @@ Variant TextOf(const Variant& value) {
     return Variant(vb::CStr(value));
 }
 
-// unitRow: for the cost quantities, the row whose SValue names the unit of each item.
+// The Factor of the pair whose metric name the unit is, in metric mode; 1 otherwise.
+double MetricUnitFactor(const Variant& unit) {
+    if (MetricFlag == 0 || !ProgramDatabase || unit.isNull() || unit.isEmpty()) return 1.0;
+    double factor = 1.0;
+    vb::SkipFailure("store: metric unit factor", [&] {
+        Query(*ProgramDatabase, kFindMetricFactor, {unit},
+              [&](db::Statement& st) { factor = st.Column(0).toDouble(); });
+    });
+    return std::isfinite(factor) && factor > 0 ? factor : 1.0;
+}
+
+// How a cost row's unit bears on a value: the row whose SValue names the unit of the item, and
+// whether the value is per that unit (a unit cost) rather than in it (a quantity).
+struct CostUnit {
+    const char* unitRow = nullptr;
+    bool perUnit = false;
+};
+
 std::string ValueText(const std::string& name, const Variant& dim1, const Variant& dim2,
-                      const char* unitRow) {
+                      CostUnit costUnit = {}) {
     const std::optional<ProjectRow> row = FindProject(name, dim1, dim2);
     if (!row) return "";
     const std::optional<VariableRow> variable = FindVariable(name);
     double factor = 0.0;
-    if (unitRow) {
+    // The digits a conversion takes away come back as decimals of the pattern.
+    double patternFactor = 1.0;
+    if (costUnit.unitRow) {
         Variant unit = vb::Null;
-        if (auto unitValue = FindProject(unitRow, dim1, dim2)) unit = unitValue->svalue;
-        vb::SkipFailure([&] { factor = GetConversionFactor(unit); });
+        if (auto unitValue = FindProject(costUnit.unitRow, dim1, dim2)) unit = unitValue->svalue;
+        if (costUnit.perUnit) {
+            factor = 1.0;
+            patternFactor = 1.0 / MetricUnitFactor(unit);
+        } else {
+            vb::SkipFailure([&] { factor = GetConversionFactor(unit); });
+            patternFactor = factor * MetricUnitFactor(unit);
+        }
     } else if (variable) {
         vb::SkipFailure([&] { factor = GetConversionFactor(variable->units); });
+        patternFactor = factor;
     }
     // Without a Variable row the pattern cannot be read and the value is not shown.
     if (!variable) return "";
     std::string result;
     vb::SkipFailure([&] {
         const Variant& pattern = variable->format;
-        const std::string fmt = pattern.isNull() || pattern.isEmpty() ? "" : pattern.toString();
+        const std::string fmt = ConvertedPattern(
+            pattern.isNull() || pattern.isEmpty() ? "" : pattern.toString(), patternFactor);
         if (row->rvalue.isNull() || row->rvalue.isEmpty()) {
             const Variant& svalue = row->svalue;
             result = vb::Format(svalue.isNull() ? Variant(std::string()) : svalue, fmt);
@@ -363,17 +393,23 @@ double GetConversionFactor(const Variant& units) {
 }
 
 std::string GetProjectValueText(const std::string& name, const Variant& dim1, const Variant& dim2) {
-    return ValueText(name, dim1, dim2, nullptr);
+    return ValueText(name, dim1, dim2);
 }
 
 std::string GetInitialCostValueText(const std::string& name, const Variant& dim1,
                                     const Variant& dim2) {
-    return ValueText(name, dim1, dim2, name == "InitialQuantity" ? "InitialUnit" : nullptr);
+    if (name == "InitialQuantity") return ValueText(name, dim1, dim2, {.unitRow = "InitialUnit"});
+    if (name == "InitialUnitCost")
+        return ValueText(name, dim1, dim2, {.unitRow = "InitialUnit", .perUnit = true});
+    return ValueText(name, dim1, dim2);
 }
 
 std::string GetRehabCostValueText(const std::string& name, const Variant& dim1,
                                   const Variant& dim2) {
-    return ValueText(name, dim1, dim2, name == "RehabQuantity" ? "RehabUnit" : nullptr);
+    if (name == "RehabQuantity") return ValueText(name, dim1, dim2, {.unitRow = "RehabUnit"});
+    if (name == "RehabUnitCost")
+        return ValueText(name, dim1, dim2, {.unitRow = "RehabUnit", .perUnit = true});
+    return ValueText(name, dim1, dim2);
 }
 
 void SetProjectValue(const std::string& name, const Variant& dim1, const Variant& dim2,

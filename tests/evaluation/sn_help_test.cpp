@@ -157,7 +157,7 @@ TEST_F(SNHelpTest, UnitSwitchShowsEveryValueInTheNewUnits) {
     ASSERT_EQ(kv::screens::CurrentForm.data(), h);
     kv::screens::ApplyUnitsToCurrentForm("M");
     EXPECT_EQ(text(h, "NDTEFFD"), "304.80");
-    EXPECT_EQ(text(h, "NDTEFFEP2"), "689");
+    EXPECT_EQ(text(h, "NDTEFFEP2"), "689.476");
     EXPECT_EQ(text(h, "NDTEFFSN"), "63.66");
     kv::screens::ApplyUnitsToCurrentForm("E");
     EXPECT_EQ(text(h, "NDTEFFSN"), "2.51");

@@ -349,7 +349,7 @@ TEST_F(ReportTablesTest, ValuesAndUnitsFollowTheUnitSystem) {
         int metric;
         double depth, k;
         const char *uDepth, *uK, *uMrsg;
-    } cases[] = {{0, 10, 200, "in", "pci", "psi"}, {-1, 254, 54.3, "mm", "MPa/m", "MPa"}};
+    } cases[] = {{0, 10, 200, "in", "pci", "psi"}, {-1, 254, 54.29, "mm", "MPa/m", "MPa"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.metric);
         kv::store::MetricFlag = c.metric;
@@ -360,7 +360,7 @@ TEST_F(ReportTablesTest, ValuesAndUnitsFollowTheUnitSystem) {
         EXPECT_EQ(text("ModulusOfSubgrade", "uK"), c.uK);
         EXPECT_EQ(text("ModulusOfSubgrade", "uMRSG"), c.uMrsg);
     }
-    EXPECT_EQ(number("ModulusOfSubgrade", "MRSG"), 9);  // 1,250 psi shown as 9 MPa
+    EXPECT_EQ(number("ModulusOfSubgrade", "MRSG"), 8.618);  // 1,250 psi shown as 8.618 MPa
 }
 
 TEST_F(ReportTablesTest, EmptyLayerRowsHoldZeroAndAnEmptyMaterial) {

@@ -181,14 +181,15 @@ TEST_F(ProjectStoreTest, CostQuantitiesUseTheUnitOfTheirRow) {
     };
     const std::vector<Case> cases = {
         // the row's unit: sq yd -> 0.83612736, gal -> 3.785411784
-        {true, GetInitialCostValueText, "InitialQuantity", 3, 1, "83.6"},
+        {true, GetInitialCostValueText, "InitialQuantity", 3, 1, "83.61"},
         {true, GetRehabCostValueText, "RehabQuantity", 2, 2, "378.5"},
-        // other letter case: the variable's own unit cu yd -> 0.764554857984
-        {true, GetInitialCostValueText, "initialquantity", 3, 1, "76.5"},
-        {true, GetRehabCostValueText, "REHABQUANTITY", 2, 2, "76.5"},
+        // other letter case: the variable's own unit cu yd -> 0.764554857984; a factor below 1
+        // shows one decimal more
+        {true, GetInitialCostValueText, "initialquantity", 3, 1, "76.46"},
+        {true, GetRehabCostValueText, "REHABQUANTITY", 2, 2, "76.46"},
         // the plain getter and the other cost getter use the variable's unit
-        {true, GetProjectValueText, "InitialQuantity", 3, 1, "76.5"},
-        {true, GetRehabCostValueText, "InitialQuantity", 3, 1, "76.5"},
+        {true, GetProjectValueText, "InitialQuantity", 3, 1, "76.46"},
+        {true, GetRehabCostValueText, "InitialQuantity", 3, 1, "76.46"},
         {false, GetInitialCostValueText, "InitialQuantity", 3, 1, "100.0"},
         {false, GetRehabCostValueText, "RehabQuantity", 2, 2, "100.0"},
         // other names behave as the plain getter
@@ -385,7 +386,7 @@ TEST_F(ProjectStoreTest, ProgramTablesAreReadAgainAfterForgetting) {
     ProgramDatabase->Execute("UPDATE Variable SET Units = 'ft', Format = '0.000' WHERE Name = ?",
                              {Variant("TestThick")});
     ForgetProgramLookups();
-    EXPECT_EQ(GetProjectValueText("TestThick", Null, Null), "0.305");
+    EXPECT_EQ(GetProjectValueText("TestThick", Null, Null), "0.3048") << "one decimal more in m";
     ProgramDatabase->Execute("UPDATE Convert SET Factor = 2 WHERE English = 'ft'");
     ForgetProgramLookups();
     EXPECT_EQ(GetProjectValueText("TestThick", Null, Null), "2.000");

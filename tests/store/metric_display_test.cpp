@@ -1,0 +1,154 @@
+// A value shown in metric units never shows fewer significant digits than the same value in
+// English units: every variable of the program database, and the cost rows whose unit is chosen
+// row by row.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <string>
+#include <vector>
+
+#include "platform/db/database.h"
+#include "store/converted_pattern.h"
+#include "store/globals.h"
+#include "store/project_store.h"
+#include "support/program_folder.h"
+#include "support/template_work_file.h"
+
+namespace {
+
+using kv::vb::Null;
+using kv::vb::Variant;
+
+TEST(ConvertedPattern, AddsTheDecimalsTheFactorTakesAway) {
+    const struct {
+        const char* pattern;
+        double factor;
+        const char* converted;
+    } cases[] = {
+        {"#,##0", 0.00689476, "#,##0.000"},  // psi to MPa
+        {"#,##0.0", 0.00689476, "#,##0.0000"},
+        {"#,##0.00", 0.83612736, "#,##0.000"},  // sq yd to sq m
+        {"#,##0", 0.271447, "#,##0.0"},         // pci to MPa/m
+        {"#0", 0.01, "#0.00"},                  // a power of ten adds its own count
+        {"#,##0.00", 25.4, "#,##0.00"},         // in to mm: the numbers grow
+        {"#,##0", 1, "#,##0"},
+        {"", 0.5, ""},
+        {"0.0%", 0.5, "0.0%"},
+        {"0.00E+00", 0.5, "0.00E+00"},
+        {"#,##0;(#,##0)", 0.5, "#,##0;(#,##0)"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(kv::store::ConvertedPattern(c.pattern, c.factor), c.converted)
+            << c.pattern << " x " << c.factor;
+    }
+}
+
+// Significant digits of a shown number: from the first digit that is not 0 to the last digit.
+int SignificantDigits(const std::string& text) {
+    int count = 0;
+    bool started = false;
+    for (char ch : text) {
+        if (!std::isdigit(static_cast<unsigned char>(ch))) continue;
+        if (ch != '0') started = true;
+        if (started) ++count;
+    }
+    return count;
+}
+
+class MetricDisplay : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(kvtest::OpenTemplateWorkFile(folder_.dir(), kvtest::Scratch()));
+    }
+    void TearDown() override { kv::store::MetricFlag = 0; }
+
+    // The text of (name, dim1, dim2) holding the English value, in English and in metric units.
+    static std::pair<std::string, std::string> Shown(
+        const std::string& name, const Variant& dim1, const Variant& dim2, double english,
+        std::string (*get)(const std::string&, const Variant&,
+                           const Variant&) = kv::store::GetProjectValueText) {
+        kv::store::ProjectDatabase->Execute(
+            "UPDATE Project SET RValue = ?, SValue = NULL WHERE Name = ? AND Dim1 IS ? AND "
+            "Dim2 IS ?",
+            {Variant(english), Variant(name), dim1, dim2});
+        kv::store::MetricFlag = 0;
+        std::string inEnglish = get(name, dim1, dim2);
+        kv::store::MetricFlag = -1;
+        std::string inMetric = get(name, dim1, dim2);
+        kv::store::MetricFlag = 0;
+        return {inEnglish, inMetric};
+    }
+
+    kvtest::ProgramFolderCopy folder_;
+};
+
+// Values of every size, among them the ones the coarse metric patterns lost: slab Ec 4,050 ksi,
+// subgrade MR 10,000 psi, modulus of rupture 650.0 psi, a total thickness of 23.5 in.
+TEST_F(MetricDisplay, EveryVariableKeepsItsDigitsInMetricUnits) {
+    const double values[] = {0.35, 6.5, 23.5, 650, 2312.5, 10000, 4050000};
+    std::vector<std::string> coarse;
+    const auto variables = kv::store::ProgramDatabase->OpenRecordset(
+        "SELECT Name, Dim1, Dim2 FROM Variable WHERE Format IS NOT NULL AND Units IS NOT NULL",
+        kv::db::RecordsetType::Snapshot);
+    int converting = 0;
+    for (; !variables->Eof(); variables->MoveNext()) {
+        const std::string name = variables->Field("Name").toString();
+        const Variant dim1 = variables->Field("Dim1").isNull() ? Null : Variant(1);
+        const Variant dim2 = variables->Field("Dim2").isNull() ? Null : Variant(1);
+        bool converts = false;
+        for (double x : values) {
+            const auto [english, metric] = Shown(name, dim1, dim2, x);
+            converts = converts || english != metric;
+            if (SignificantDigits(metric) < SignificantDigits(english))
+                coarse.push_back(name + ": " + english + " shown as " + metric);
+        }
+        converting += converts;
+    }
+    ASSERT_GT(converting, 0) << "no variable converts: the table tested nothing";
+    std::string list;
+    for (const std::string& line : coarse) list += "\n  " + line;
+    EXPECT_EQ(list, "") << "metric displays coarser than their English ones";
+}
+
+// A cost row's quantity is shown in the row's unit and its unit cost per that unit.
+TEST_F(MetricDisplay, CostRowsKeepTheirDigitsInEveryMetricUnit) {
+    const struct {
+        const char* english;
+        const char* metric;
+        double factor;  // metric = English x factor
+    } units[] = {
+        {"sq yd", "sq m", 0.83612736}, {"ton (e)", "ton (m)", 0.90718474},
+        {"In feet", "In cm", 30.48},   {"cu yd", "cu m", 0.764554857984},
+        {"gal", "liter", 3.785411784},
+    };
+    const double amounts[] = {0.35, 7, 100, 7040};
+    for (const auto& u : units) {
+        for (double amount : amounts) {
+            const Variant row(1), alt(1);
+            const auto unitIs = [&](const char* unit) {
+                kv::store::SetProjectValue("InitialUnit", row, alt, Variant(unit));
+            };
+            // A quantity: stored in the row's unit, as the cost pages keep it.
+            unitIs(u.english);
+            kv::store::MetricFlag = 0;
+            const auto [qEnglish, unused] =
+                Shown("InitialQuantity", row, alt, amount, kv::store::GetInitialCostValueText);
+            unitIs(u.metric);
+            const auto [unusedToo, qMetric] = Shown("InitialQuantity", row, alt, amount * u.factor,
+                                                    kv::store::GetInitialCostValueText);
+            EXPECT_GE(SignificantDigits(qMetric), SignificantDigits(qEnglish))
+                << amount << " " << u.english << " shown as " << qMetric << " " << u.metric;
+            // A unit cost: per the row's unit, so the metric figure is the English one / factor.
+            unitIs(u.english);
+            const auto [cEnglish, unused3] =
+                Shown("InitialUnitCost", row, alt, amount, kv::store::GetInitialCostValueText);
+            unitIs(u.metric);
+            const auto [unused4, cMetric] = Shown("InitialUnitCost", row, alt, amount / u.factor,
+                                                  kv::store::GetInitialCostValueText);
+            EXPECT_GE(SignificantDigits(cMetric), SignificantDigits(cEnglish))
+                << amount << " per " << u.english << " shown as " << cMetric << " per " << u.metric;
+        }
+    }
+}
+
+}  // namespace
