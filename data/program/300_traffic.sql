@@ -155,7 +155,7 @@ INSERT INTO Variable (Name, Format, Dim1, Dim2, Units, Low, High, LowMetric, Hig
      'Share of the two-way traffic in the design direction, usually 50 %; 30 to 70 % where '
      || 'loaded trucks travel mostly one way.',
      'Directional Distribution'),
-    ('TrInADTT', '#,##0', NULL, NULL, 'No Units', 0, 1000000, 0, 1000000,
+    ('TrInADTT', '#,##0.0', NULL, NULL, 'No Units', 0, 1000000, 0, 1000000,
      'Average Daily Truck Traffic (ADTT)',
      'Average number of trucks that use the road each day.',
      'Average Daily Truck Traffic'),

@@ -19,6 +19,21 @@ class TrafficFactorTest : public TrafficWindowTest {
     }
 };
 
+// A truck traffic of half a truck a day is counted as typed, and shown so.
+TEST_F(TrafficFactorTest, TheTruckTrafficShownIsTheOneCounted) {
+    setTrafficInputs("20", "0");
+    set("TRFACTYPE", "1");
+    set("TRWAY", "1");
+    auto* f = open("TrTr");
+    ASSERT_NE(f, nullptr);
+    click(f, "OpADTT");
+    enterAll(f, {{"TrInADTT", "2312.5"}, {"TrInRESAL", "1.5"}, {"TrInFESAL", "1.2"}});
+    EXPECT_EQ(box(f, "TrInADTT")->text(), "2,312.5");
+    // 2,312.5 trucks x 1.5 ESAL x 365.25 days x 20 years
+    EXPECT_NEAR(stored("RIGE18"), 2312.5 * 1.5 * 365.25 * 20, 0.05);
+    close(f);
+}
+
 // Worked values: trucks per day x ESAL per truck x 365.25 x growth over the life x distribution.
 TEST_F(TrafficFactorTest, TotalsFollowTheTruckTrafficTheFactorsAndTheDistribution) {
     struct Case {
