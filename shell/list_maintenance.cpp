@@ -17,6 +17,8 @@
 #include "platform/sys/dialogs.h"
 #include "platform/sys/environment.h"
 #include "platform/vb/convert.h"
+#include "platform/vb/skip_failure.h"
+#include "platform/vb/vb_error.h"
 #include "store/globals.h"
 
 namespace kv::shell {
@@ -56,6 +58,16 @@ QString CellText(const Variant& v) {
     } catch (const std::exception&) {
         return {};
     }
+}
+
+// "<what>: <reason>.", the way the store tells a write that stored nothing.
+std::string FailureMessage(const char* what, const std::exception& error) {
+    const auto* vbe = dynamic_cast<const vb::VbError*>(&error);
+    return std::string(what) + ": " + (vbe ? vbe->description() : error.what()) + ".";
+}
+
+void Tell(const std::string& message) {
+    sys::MsgBox(message, sys::Buttons::OK, sys::Icon::Exclamation);
 }
 
 }  // namespace
@@ -247,7 +259,13 @@ bool ListModel::setData(const QModelIndex& index, const QVariant& value, int rol
     try {
         auto db = source_ ? source_() : nullptr;
         if (!db || !WriteListCell(*db, r->key, index.column(), text)) return false;
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        // Told once the editor has closed, because a box opened while it commits takes its focus
+        // and makes it commit again.
+        QMetaObject::invokeMethod(
+            this,
+            [message = FailureMessage(ListMaintenancePage::kFailedEdit, e)] { Tell(message); },
+            Qt::QueuedConnection);
         return false;
     }
     ListRow& row = rows_[static_cast<size_t>(index.row())];
@@ -351,6 +369,7 @@ void ListMaintenancePage::fillChooser() {
         }
     } catch (const std::exception&) {
         // An unreadable custom database leaves the chooser as far as it was filled.
+        vb::ReportSkippedFailure("lists: fill the chooser", std::current_exception());
     }
     combo_->setCurrentIndex(-1);
     combo_->setEditText(QString());
@@ -387,14 +406,13 @@ void ListMaintenancePage::activatePage() {
 std::optional<std::string> ListMaintenancePage::chosenList() const {
     const std::string text = combo_->currentText().toStdString();
     if (text.empty()) return std::nullopt;
+    std::optional<std::string> stored;
     if (knownNames_.count(Lower(text))) {
         // A chooser entry: take the stored spelling when the list still exists.
-        try {
-            if (auto db = database()) {
-                if (auto d = ExactListDescription(*db, text)) return d;
-            }
-        } catch (const std::exception&) {
-        }
+        vb::SkipFailure("lists: read the chosen list", [&] {
+            if (auto db = database()) stored = ExactListDescription(*db, text);
+        });
+        if (stored) return stored;
         for (int i = 0; i < combo_->count(); ++i) {
             if (combo_->itemText(i).compare(combo_->currentText(), Qt::CaseInsensitive) == 0) {
                 return combo_->itemText(i).toStdString();
@@ -402,11 +420,10 @@ std::optional<std::string> ListMaintenancePage::chosenList() const {
         }
         return text;
     }
-    try {
-        if (auto db = database()) return ExactListDescription(*db, text);
-    } catch (const std::exception&) {
-    }
-    return std::nullopt;
+    vb::SkipFailure("lists: read the chosen list", [&] {
+        if (auto db = database()) stored = ExactListDescription(*db, text);
+    });
+    return stored;
 }
 
 void ListMaintenancePage::setButtons(bool enabled) {
@@ -448,8 +465,9 @@ void ListMaintenancePage::addItem() {
             fallback = it->second;
         }
         sort = AddListItem(*db, *list, fallback);
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
         sort.reset();
+        Tell(FailureMessage(kFailedAdd, e));
     }
     showList();
     if (!sort) return;
@@ -478,7 +496,8 @@ void ListMaintenancePage::deleteItem() {
     if (answer == sys::Answer::Yes && hasRow && chosenList()) {
         try {
             if (auto db = database()) DeleteListRow(*db, key);
-        } catch (const std::exception&) {
+        } catch (const std::exception& e) {
+            Tell(FailureMessage(kFailedDelete, e));
         }
     }
     showList();
@@ -492,7 +511,8 @@ void ListMaintenancePage::restoreDefaults() {
         if (const std::optional<std::string> list = chosenList()) {
             try {
                 if (auto db = database()) RestoreListDefaults(*db, *list);
-            } catch (const std::exception&) {
+            } catch (const std::exception& e) {
+                Tell(FailureMessage(kFailedRestore, e));
             }
         }
     }

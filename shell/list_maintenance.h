@@ -6,7 +6,8 @@
 // Every text from the chooser or a grid cell reaches SQL as a bound parameter. A chooser text
 // that names an existing list (compared without case) shows exactly that list and enables the
 // buttons; any other text is a Like pattern whose matching rows are shown with the buttons off.
-// Delete Item removes exactly the selected row.
+// Delete Item removes exactly the selected row. A change the custom database refuses is told to
+// the user, and the grid shows what is stored.
 #include <QAbstractTableModel>
 #include <QPointer>
 #include <QWidget>
@@ -104,6 +105,11 @@ class ListMaintenancePage : public QWidget {
     static constexpr const char* kConfirmRestore =
         "Are you sure you want to restore defaults for this item?";
     static constexpr const char* kConfirmTitle = "Confirmation";
+    // A change the custom database refused; the reason follows.
+    static constexpr const char* kFailedEdit = "The change could not be saved in the list";
+    static constexpr const char* kFailedAdd = "The item could not be added to the list";
+    static constexpr const char* kFailedDelete = "The item could not be deleted from the list";
+    static constexpr const char* kFailedRestore = "The defaults of the list could not be restored";
 
     // source: the custom database in force (default: the one start-up opened).
     explicit ListMaintenancePage(QWidget* parent = nullptr, ListModel::DatabaseSource source = {});

@@ -2,11 +2,14 @@
 // and sorting lists, with list names and values that hold an apostrophe and a '*'.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QTest>
 #include <filesystem>
+#include <functional>
 
 #include "platform/db/database.h"
 #include "platform/sys/dialogs.h"
@@ -307,6 +310,67 @@ TEST_F(ListsTest, ResetEmptiesTheChooserAndTheGrid) {
     EXPECT_EQ(page_->model()->rowCount(), 0);
     EXPECT_FALSE(ButtonsEnabled());
     EXPECT_EQ(page_->chooser()->count(), 4);
+}
+
+// A custom database that refuses a write (a full disk, a file made read-only meanwhile) loses
+// nothing silently: the user is told the list was not changed, and the grid shows what is stored.
+TEST_F(ListsTest, AFailedWriteIsToldAndTheGridShowsWhatIsStored) {
+    struct Case {
+        const char* what;
+        const char* refused;  // the statement the database refuses
+        std::function<void()> gesture;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"edit", "UPDATE",
+         [this] {
+             page_->grid()->setFocus();
+             SelectRow(1);
+             QTest::keyClick(page_->grid(), Qt::Key_F2);
+             QWidget* editor = QApplication::focusWidget();
+             ASSERT_NE(editor, nullptr);
+             ASSERT_NE(editor, page_->grid());
+             QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+             QTest::keyClicks(editor, "Cobbles");
+             QTest::keyClick(editor, Qt::Key_Return);
+         },
+         "The change could not be saved in the list: refused by the test."},
+        {"add", "INSERT", [this] { QTest::mouseClick(page_->addButton(), Qt::LeftButton); },
+         "The item could not be added to the list: refused by the test."},
+        {"delete", "DELETE",
+         [this] {
+             SelectRow(1);
+             dialogs_.answers.push_back(Answer::Yes);
+             QTest::mouseClick(page_->deleteButton(), Qt::LeftButton);
+         },
+         "The item could not be deleted from the list: refused by the test."},
+        {"restore", "DELETE",
+         [this] {
+             dialogs_.answers.push_back(Answer::Yes);
+             QTest::mouseClick(page_->restoreButton(), Qt::LeftButton);
+         },
+         "The defaults of the list could not be restored: refused by the test."},
+    };
+    page_->show();
+    page_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(page_.get()));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        db_->Execute(std::string("CREATE TRIGGER Refuse BEFORE ") + c.refused +
+                     " ON [Value] BEGIN SELECT RAISE(ABORT, 'refused by the test'); END");
+        page_->chooser()->setFocus();
+        Choose("Shoulder Types");
+        dialogs_.calls.clear();
+        c.gesture();
+        QTest::qWait(20);  // the editor commits, and tells, through the event loop
+        db_->Execute("DROP TRIGGER Refuse");
+        ASSERT_FALSE(dialogs_.calls.empty());
+        const auto& told = dialogs_.calls.back();
+        EXPECT_EQ(told.text, c.message);
+        EXPECT_EQ(told.icon, kv::sys::Icon::Exclamation);
+        EXPECT_EQ(Values("Shoulder Types"), (std::vector<std::string>{"Paved", "Gravel", "Turf"}));
+        EXPECT_EQ(GridValues(), Values("Shoulder Types"));
+    }
 }
 
 // The page reads the custom database that start-up opened under the name brax.ini gives.
