@@ -21,12 +21,11 @@ double BoxValue(const std::string& text) {
     return std::isfinite(value) ? value : 0.0;
 }
 
-// Runs one correction; a step that has no value leaves k as it was.
+// Runs one correction; a step that has no value (a negative input) leaves k as it was.
+// Fidelity: the correction is passed over, not refused.
 void Step(double& k, const std::function<double()>& next) {
-    try {
-        k = checked::Finite(next());
-    } catch (const vb::VbError&) {
-    }
+    vb::SkipFailure("composite k: correction without a value",
+                    [&] { k = checked::Finite(next()); });
 }
 
 }  // namespace
