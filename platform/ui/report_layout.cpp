@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <sstream>
 
 #include "platform/db/database.h"
@@ -98,16 +99,15 @@ class Builder {
         return firstRows_.emplace(vb::ToUpper(table), std::move(row)).first->second;
     }
 
+    // The rows of a table in stored order; none when it does not exist. A table that cannot be
+    // read throws.
     std::vector<Row> Rows(const std::string& table) {
         std::vector<Row> rows;
-        try {
-            if (!db_.TableExists(table)) return rows;
-            auto rs = db_.OpenRecordset(table, db::RecordsetType::Snapshot);
-            while (!rs->Eof()) {
-                rows.push_back(ReadRow(*rs));
-                rs->MoveNext();
-            }
-        } catch (const std::exception&) {
+        if (!db_.TableExists(table)) return rows;
+        auto rs = db_.OpenRecordset(table, db::RecordsetType::Snapshot);
+        while (!rs->Eof()) {
+            rows.push_back(ReadRow(*rs));
+            rs->MoveNext();
         }
         return rows;
     }
@@ -150,13 +150,32 @@ struct PendingGrid {
     std::vector<std::pair<std::string, std::string>> columns;  // heading, text
 };
 
-void FinishGrid(Builder& b, PendingGrid& g, ReportDocument& doc) {
+std::string ReadFailureText(const std::string& table, const std::exception& error) {
+    const auto* vbe = dynamic_cast<const vb::VbError*>(&error);
+    return "The rows of " + table +
+           " could not be read: " + (vbe ? vbe->description() : error.what()) + ".";
+}
+
+// Adds the grid to the report. A table that cannot be read is said in the report in place of
+// the grid, so that a printed report never shows it empty; the text is returned as well.
+std::optional<std::string> FinishGrid(Builder& b, PendingGrid& g, ReportDocument& doc) {
     ReportBlock block;
     block.kind = ReportBlock::Kind::Grid;
     for (const auto& [heading, text] : g.columns) block.headers.push_back(heading);
     block.numeric.assign(g.columns.size(), true);
     bool anyValue = false;
-    for (const Row& row : b.Rows(g.table)) {
+    std::vector<Row> rows;
+    try {
+        rows = b.Rows(g.table);
+    } catch (const std::exception& e) {
+        ReportBlock said;
+        said.kind = ReportBlock::Kind::Text;
+        said.text = ReadFailureText(g.table, e);
+        doc.blocks.push_back(said);
+        g = PendingGrid{};
+        return said.text;
+    }
+    for (const Row& row : rows) {
         const bool skipped =
             std::any_of(g.skipFields.begin(), g.skipFields.end(), [&](const std::string& f) {
                 const auto it = row.find(vb::ToUpper(f));
@@ -176,6 +195,7 @@ void FinishGrid(Builder& b, PendingGrid& g, ReportDocument& doc) {
     if (!anyValue) block.numeric.assign(g.columns.size(), false);
     doc.blocks.push_back(std::move(block));
     g = PendingGrid{};
+    return std::nullopt;
 }
 
 }  // namespace
@@ -229,7 +249,7 @@ ReportDocument BuildReport(const std::string& layoutText, db::Database& db,
             space == std::string::npos ? std::string() : vb::Trim(trimmed.substr(space));
         const std::vector<std::string> parts = SplitParts(rest);
         if (inGrid && keyword != "column") {
-            FinishGrid(b, grid, doc);
+            if (auto failed = FinishGrid(b, grid, doc)) fail(*failed);
             inGrid = false;
             if (keyword == "end") continue;
         }
@@ -280,7 +300,9 @@ ReportDocument BuildReport(const std::string& layoutText, db::Database& db,
             fail("unknown statement '" + keyword + "'");
         }
     }
-    if (inGrid) FinishGrid(b, grid, doc);
+    if (inGrid) {
+        if (auto failed = FinishGrid(b, grid, doc)) fail(*failed);
+    }
     return doc;
 }
 

@@ -301,6 +301,23 @@ TEST(ReportLayout, NumbersWithTheirUnitsAreNumbers) {
     for (const auto& [text, numeric] : cases) EXPECT_EQ(ui::LooksNumeric(text), numeric) << text;
 }
 
+// A table the database cannot read (here one another program removed after the report database
+// was opened) is said in the report, not printed as an empty section.
+TEST_F(ReportRender, AGridWhoseTableCannotBeReadSaysSo) {
+    report_->Execute("CREATE TABLE Gone (A INTEGER)");
+    ASSERT_TRUE(report_->TableExists("Gone"));
+    kv::db::Database::Open(report_->Path())->Execute("DROP TABLE Gone");
+    std::vector<ui::LayoutError> errors;
+    const ui::ReportDocument doc =
+        ui::BuildReport("heading Layers\ngrid Gone\ncolumn A | {A}\nend\n", *report_, &errors);
+    ASSERT_EQ(doc.blocks.size(), 2u);
+    EXPECT_EQ(doc.blocks[1].kind, ui::ReportBlock::Kind::Text);
+    EXPECT_EQ(doc.blocks[1].text.rfind("The rows of Gone could not be read: ", 0), 0u)
+        << doc.blocks[1].text;
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].message, doc.blocks[1].text);
+}
+
 TEST_F(ReportRender, RtfEscapes) {
     const std::pair<const char*, const char*> cases[] = {
         {"plain", "plain"},
