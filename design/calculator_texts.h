@@ -37,7 +37,6 @@ inline constexpr const char* kLayDetCaption = "Flexible Pavement Layer Thickness
 inline constexpr const char* kMsgUseStructuralNumber =
     "Do you want to use this Structural Number on the previous form?";
 inline constexpr const char* kTitleStructuralNumber = "Structural Number";
-inline constexpr const char* kMsgSelectField = "Please select field first.";
 inline constexpr const char* kTitleHelp = "Help";
 
 // --- layer coefficient chart ---

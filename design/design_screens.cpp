@@ -15,6 +15,7 @@
 #include "platform/sys/environment.h"
 #include "platform/vb/skip_failure.h"
 #include "screens/engine_state.h"
+#include "screens/help_state.h"
 #include "screens/solve_for.h"
 #include "screens/window_registry.h"
 #include "store/project_store.h"
@@ -59,8 +60,8 @@ void LayOutOneSide(QWidget* screen, QGroupBox* inputs, QGroupBox* status, QGridL
 // system shown). A modulus of rupture without a number stores nothing.
 void StoreElasticModulusDefault(InputScreen& screen, const QString& field) {
     if (field != QLatin1String("EC")) return;
-    QLineEdit* ec = screen.inputBox(QStringLiteral("EC"));
-    QLineEdit* mr = screen.inputBox(QStringLiteral("MR"));
+    QLineEdit* ec = screen.box(QStringLiteral("EC"));
+    QLineEdit* mr = screen.box(QStringLiteral("MR"));
     if (!ec || !ec->text().isEmpty()) return;
     const auto value = calc::DefaultElasticModulus(mr ? mr->text().toStdString() : std::string());
     if (!value) return;
@@ -73,7 +74,7 @@ void StoreElasticModulusDefault(InputScreen& screen, const QString& field) {
 // Rigid design
 
 RigidDesignScreen::RigidDesignScreen() : InputScreen(S(kRigidDesignName), S(kRigidDesignCaption)) {
-    setDesignSizeTwips(7035, 6840);
+    setFormSizeTwips(7035, 6840);
     setFirstField(QStringLiteral("DEPTH"));
     addGroup(QStringLiteral("DEPTH"), QStringLiteral("RIGPT"));
 
@@ -128,7 +129,7 @@ void RigidDesignScreen::crossSection() {
 }
 
 void RigidDesignScreen::helpClicked() {
-    if (!requireSelectedField()) return;
+    if (!screens::RequireSelectedField(*this)) return;
     carrySolveForWarning();
     const QString field = solveForField();
     if (field == QLatin1String("K")) {
@@ -156,7 +157,7 @@ void RigidDesignScreen::formUnload(bool& cancel) {
 
 FlexibleDesignScreen::FlexibleDesignScreen()
     : InputScreen(S(kFlexibleDesignName), S(kFlexibleDesignCaption)) {
-    setDesignSizeTwips(6030, 5430);
+    setFormSizeTwips(6030, 5430);
     setFirstField(QStringLiteral("SN"));
     addGroup(QStringLiteral("SN"), QStringLiteral("FLEXPT"));
 
@@ -210,7 +211,7 @@ void FlexibleDesignScreen::crossSection() {
 }
 
 void FlexibleDesignScreen::helpClicked() {
-    if (!requireSelectedField()) return;
+    if (!screens::RequireSelectedField(*this)) return;
     carrySolveForWarning();
     const QString field = solveForField();
     if (field == QLatin1String("RM")) {
@@ -226,7 +227,7 @@ void FlexibleDesignScreen::helpClicked() {
 
 CombinedDesignScreen::CombinedDesignScreen()
     : InputScreen(S(kCombinedDesignName), S(kCombinedDesignCaption)) {
-    setDesignSizeTwips(10455, 6420);
+    setFormSizeTwips(10455, 6420);
     setFirstField(QStringLiteral("DEPTH"));
     // Enter in the last field of one side leads to the first field of the other.
     addGroup(QStringLiteral("SN"), QStringLiteral("RIGPT"));
@@ -322,7 +323,7 @@ void CombinedDesignScreen::crossSection() {
 }
 
 void CombinedDesignScreen::helpClicked() {
-    if (!requireSelectedField()) return;
+    if (!screens::RequireSelectedField(*this)) return;
     screens::InputChangedWarning = statusShowsWarning(QStringLiteral("SolveFor"));
     screens::InputChangedWarning2 = statusShowsWarning(QStringLiteral("SolveFor2"));
     const QString field = solveForField();

@@ -46,7 +46,5 @@ inline constexpr const char* kHelpButton = "&Help";
 // Messages.
 inline constexpr const char* kMsgServiceability = "          Error:   Pt  >=  Po          ";
 inline constexpr const char* kTitleServiceability = "Values";
-inline constexpr const char* kMsgPickFieldFirst = "Please select field first.";
-inline constexpr const char* kTitlePickFieldFirst = "Help";
 
 }  // namespace kv::design

@@ -60,7 +60,6 @@ class KValueHelp : public screens::ScreenForm {
     void calcCompositeK();
     // Range test and formatting of the result box (bounds and format of the variable K).
     void initKValueHelp();
-    QLineEdit* box(const QString& name) const;
 
   protected:
     void helpClicked() override;
@@ -84,7 +83,6 @@ class SoilModulusHelp : public screens::ScreenForm {
     // Recomputes OCBR, ORVAL and V from CBR and RVAL and stores them; the overflow message
     // leaves them as they were.
     void calcMRFromCBRRValue();
-    QLineEdit* box(const QString& name) const;
     // The screen that handed the calculator its target ("" when unknown).
     QString caller() const { return callerName_; }
 
@@ -135,7 +133,6 @@ class LayerThicknessScreen : public screens::ScreenForm {
     void mousePressEvent(QMouseEvent* event) override;
 
     screens::Grid* grid() const { return grid_; }
-    QLineEdit* box(const QString& name) const;
     // The structure check shown in Res.
     void checkStructure();
     QString caller() const { return callerName_; }

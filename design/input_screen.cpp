@@ -27,37 +27,15 @@ InputScreen::InputScreen(const QString& windowName, const QString& caption)
     setSolvable(true);
 }
 
-QLineEdit* InputScreen::inputBox(const QString& variable) const {
-    QWidget* w = controlByName(variable);
-    auto* box = qobject_cast<QLineEdit*>(w);
-    return box && !box->property("kvHiddenState").toBool() ? box : nullptr;
-}
-
-QPushButton* InputScreen::button(const QString& name) const {
-    return qobject_cast<QPushButton*>(controlByName(name));
-}
-
 QString InputScreen::statusCaption(const QString& labelName) const {
     auto* label = qobject_cast<QLabel*>(controlByName(labelName));
     return label ? label->text() : QString();
 }
 
-void InputScreen::setDesignSizeTwips(int widthTwips, int heightTwips) {
-    setFormSizeTwips(widthTwips, heightTwips);
-    widthTwips_ = widthTwips;
-    heightTwips_ = heightTwips;
-}
-
 void InputScreen::formLoad() {
-    if (QLayout* l = layout()) {
-        // The twips size counts the window's frame and caption; the contents get the rest.
-        constexpr int kFrameHeight = 30;
-        const QSize twips(twipsToPixels(widthTwips_), twipsToPixels(heightTwips_) - kFrameHeight);
-        setMinimumSize(l->totalMinimumSize().expandedTo(twips));
-    }
     ScreenForm::formLoad();
     // The frame must hold the contents where the twips size is too small for them (a larger font).
-    fitFrameToContents();
+    sizeToContents();
 }
 
 QGroupBox* InputScreen::addInputFrame(const QString& title, QGridLayout*& rows) {
@@ -127,11 +105,6 @@ bool InputScreen::statusShowsWarning(const QString& labelName) const {
     return IsWarningCaption(statusCaption(labelName).toStdString());
 }
 
-QString InputScreen::boxText(const QString& variable) const {
-    QLineEdit* box = inputBox(variable);
-    return box ? box->text() : QString();
-}
-
 bool InputScreen::checkServiceability(const QString& poName, const QString& ptName) {
     if (calc::ServiceabilityInOrder(boxText(poName).toStdString(), boxText(ptName).toStdString()))
         return true;
@@ -139,21 +112,8 @@ bool InputScreen::checkServiceability(const QString& poName, const QString& ptNa
     return false;
 }
 
-bool InputScreen::requireSelectedField() {
-    const QString field = solveForField();
-    if (!field.isEmpty() && !vb::ParseNumber(field.toStdString())) return true;
-    sys::MsgBox(kMsgPickFieldFirst, sys::Buttons::OK, sys::Icon::None, kTitlePickFieldFirst);
-    return false;
-}
-
 void InputScreen::openFieldHelp() {
     OpenFieldHelp(*this);
-}
-
-screens::Form* InputScreen::showWindow(const QString& windowName) {
-    auto& registry = screens::WindowRegistry::instance();
-    if (!registry.isRegistered(windowName)) return nullptr;
-    return registry.show(windowName);
 }
 
 void InputScreen::setHiddenTextOf(screens::Form* window, const QString& name, const QString& text) {

@@ -22,23 +22,16 @@ class InputScreen : public screens::ScreenForm {
   public:
     InputScreen(const QString& windowName, const QString& caption);
 
-    // The input box of a variable (nullptr when the screen has none).
-    QLineEdit* inputBox(const QString& variable) const;
-    // The button of that name (nullptr when none).
-    QPushButton* button(const QString& name) const;
     // The caption of a status display ("" when the screen has none).
     QString statusCaption(const QString& labelName) const;
     // True when the display's caption begins with "WARNING!".
     bool statusShowsWarning(const QString& labelName) const;
 
-    // Load: the window's smallest size becomes its twips size, or what its contents need when
-    // that is more; then the engine's Load (size, centring, first field).
+    // Load: the engine's Load (first field), then the window takes its twips size, or what its
+    // contents need when that is more.
     void formLoad() override;
 
   protected:
-    // Sets the window size (twips) used at Load and as the smallest size of the window.
-    void setDesignSizeTwips(int widthTwips, int heightTwips);
-
     // A frame with a grid of input rows; rows are added with addInputRow.
     QGroupBox* addInputFrame(const QString& title, QGridLayout*& rows);
     // One row: caption, input box (named and tagged after the variable) and, when asked, the
@@ -54,19 +47,11 @@ class InputScreen : public screens::ScreenForm {
     // The help button SSHelp.
     QPushButton* addDesignHelpButton();
 
-    // The text of an input box ("" when the screen has none).
-    QString boxText(const QString& variable) const;
-
     // The serviceability check before a solve: false (after the message "Error: Pt >= Po")
     // unless both boxes hold numbers and Pt is below Po.
     bool checkServiceability(const QString& poName, const QString& ptName);
-    // The help button's first step: false (after "Please select field first.") when
-    // SolveForField is empty or holds a number.
-    bool requireSelectedField();
     // The generic field help of the field at CurrentFieldIndex.
     void openFieldHelp();
-    // Shows another window by name; nullptr when no such window is registered.
-    screens::Form* showWindow(const QString& windowName);
     // Sets a hidden text box of another window (nothing when it has none).
     static void setHiddenTextOf(screens::Form* window, const QString& name, const QString& text);
     // Lets pending window events run.
@@ -81,10 +66,6 @@ class InputScreen : public screens::ScreenForm {
     bool openResilientModulusHelp();
     // The layer determination window, carrying SN.
     void showLayerDetermination();
-
-  private:
-    int widthTwips_ = 0;
-    int heightTwips_ = 0;
 };
 
 }  // namespace kv::design

@@ -16,6 +16,7 @@
 #include "platform/vb/skip_failure.h"
 #include "screens/engine_state.h"
 #include "screens/field_protocol.h"
+#include "screens/help_state.h"
 #include "screens/output_box.h"
 #include "screens/value_lists.h"
 #include "screens/window_registry.h"
@@ -113,10 +114,6 @@ KValueHelp::KValueHelp() : ScreenForm(kKValueWindow) {
     layout->addLayout(messages);
     layout->addLayout(buttons);
     layout->addStretch(1);
-}
-
-QLineEdit* KValueHelp::box(const QString& name) const {
-    return qobject_cast<QLineEdit*>(controlByName(name));
 }
 
 void KValueHelp::formLoad() {
@@ -240,11 +237,8 @@ void KValueHelp::formUnload(bool& cancel) {
 }
 
 void KValueHelp::helpClicked() {
+    if (!screens::RequireSelectedField(*this)) return;
     const QString field = solveForField();
-    if (field.isEmpty() || vb::ParseNumber(field.toStdString())) {
-        sys::MsgBox(kMsgSelectField, sys::Buttons::OK, sys::Icon::None, kTitleHelp);
-        return;
-    }
     if (field == "MRSG") {
         screens::Form* srm = screens::WindowRegistry::instance().show(kSoilModulusWindow);
         if (!srm) return;

@@ -21,6 +21,7 @@
 #include "screens/field_protocol.h"
 #include "screens/grid.h"
 #include "screens/grid_binding.h"
+#include "screens/help_state.h"
 #include "screens/help_windows.h"
 #include "screens/output_box.h"
 #include "screens/value_lists.h"
@@ -152,10 +153,6 @@ LayerThicknessScreen::LayerThicknessScreen() : ScreenForm(kLayerThicknessWindow)
     };
 }
 
-QLineEdit* LayerThicknessScreen::box(const QString& name) const {
-    return qobject_cast<QLineEdit*>(controlByName(name));
-}
-
 void LayerThicknessScreen::formLoad() {
     ScreenForm::formLoad();
     grid_->setApproxCount(6);
@@ -248,11 +245,8 @@ void LayerThicknessScreen::presetCoefficient(long row, const QString& material) 
 }
 
 void LayerThicknessScreen::helpClicked() {
+    if (!screens::RequireSelectedField(*this)) return;
     const QString field = solveForField();
-    if (field.isEmpty() || vb::ParseNumber(field.toStdString())) {
-        sys::MsgBox(kMsgSelectField, sys::Buttons::OK, sys::Icon::None, kTitleHelp);
-        return;
-    }
     const vb::Variant bookmark = grid_->bookmark();
     const long row = bookmark.isNull() ? 1 : static_cast<long>(bookmark.toDoubleOr(1));
     const int column = grid_->col() < 0 ? 0 : grid_->col();

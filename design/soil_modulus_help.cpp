@@ -80,10 +80,6 @@ SoilModulusHelp::SoilModulusHelp() : ScreenForm(kSoilModulusWindow) {
     layout->addStretch(1);
 }
 
-QLineEdit* SoilModulusHelp::box(const QString& name) const {
-    return qobject_cast<QLineEdit*>(controlByName(name));
-}
-
 void SoilModulusHelp::formLoad() {
     ScreenForm::formLoad();
     screens::FitWindowToContents(*this);

@@ -380,10 +380,6 @@ SlabDeflectionScreen::SlabDeflectionScreen(bool composite)
 
 SlabDeflectionScreen::~SlabDeflectionScreen() = default;
 
-QLineEdit* SlabDeflectionScreen::box(const QString& name) const {
-    return qobject_cast<QLineEdit*>(controlByName(name));
-}
-
 void SlabDeflectionScreen::formLoad() {
     // The engine's Load: size and centring, and the screen check where the screen asks for it.
     if (layout_.initScreen) {
@@ -465,10 +461,6 @@ FlexibleDeflectionScreen::FlexibleDeflectionScreen() : ScreenForm(kFlexibleDefle
         *this, head, "Backcalculation of Subgrade Mr and Ep:", kFlexibleColumns, kFlexibleAverages);
     setTabOrder(box("Radius"), box("NDTRMC"));
     setTabOrder(box("NDTRMC"), box("NDTR"));
-}
-
-QLineEdit* FlexibleDeflectionScreen::box(const QString& name) const {
-    return qobject_cast<QLineEdit*>(controlByName(name));
 }
 
 void FlexibleDeflectionScreen::formLoad() {

@@ -42,7 +42,6 @@ class SlabDeflectionScreen : public screens::ScreenForm {
     void formLoad() override;
     void formActivate() override;
     void controlLostFocus(QWidget* control) override;
-    QLineEdit* box(const QString& name) const;
     screens::Grid* grid() const { return grid_; }
 
   protected:
@@ -63,7 +62,6 @@ class FlexibleDeflectionScreen : public screens::ScreenForm {
     void formLoad() override;
     void formActivate() override;
     void controlLostFocus(QWidget* control) override;
-    QLineEdit* box(const QString& name) const;
     screens::Grid* grid() const { return grid_; }
 
   protected:

@@ -93,10 +93,4 @@ void UpdateOverlayOptions() {
     QMetaObject::invokeMethod(tab, "updateOverlayOptions", Qt::DirectConnection);
 }
 
-screens::Form* ShowWindow(const QString& windowName) {
-    auto& registry = screens::WindowRegistry::instance();
-    if (!registry.isRegistered(windowName)) return nullptr;
-    return registry.show(windowName);
-}
-
 }  // namespace kv::evaluation

@@ -43,7 +43,4 @@ GridCell SelectedCell(const screens::Grid& grid);
 // (nothing when the project window is not open).
 void UpdateOverlayOptions();
 
-// Shows another window by name through the window registry; nullptr when it is not registered.
-screens::Form* ShowWindow(const QString& windowName);
-
 }  // namespace kv::evaluation

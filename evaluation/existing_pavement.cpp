@@ -159,10 +159,6 @@ ExistingSlabScreen::ExistingSlabScreen(bool composite)
     layout->addStretch(1);
 }
 
-QLineEdit* ExistingSlabScreen::box(const QString& name) const {
-    return qobject_cast<QLineEdit*>(controlByName(name));
-}
-
 void ExistingSlabScreen::formLoad() {
     ScreenForm::formLoad();
     screens::FitWindowToContents(*this);
@@ -174,7 +170,7 @@ void ExistingSlabScreen::formUnload(bool& cancel) {
 }
 
 void ExistingSlabScreen::openKValueHelp() {
-    screens::Form* hk = ShowWindow(QStringLiteral("H_K"));
+    screens::Form* hk = showWindow(QStringLiteral("H_K"));
     if (!hk) return;
     const QString self = windowName();
     auto setHidden = [hk](const char* name, const QString& text) {
@@ -294,10 +290,6 @@ ExistingFlexibleScreen::ExistingFlexibleScreen() : ScreenForm(kExistingFlexibleW
     };
 }
 
-QLineEdit* ExistingFlexibleScreen::box(const QString& name) const {
-    return qobject_cast<QLineEdit*>(controlByName(name));
-}
-
 void ExistingFlexibleScreen::formLoad() {
     ScreenForm::formLoad();
     // A new pavement starts with its surface layer.
@@ -335,7 +327,7 @@ void ExistingFlexibleScreen::helpClicked() {
             const auto v = screens::DisplayedNumber(box("EXISTRM")->text().toStdString());
             StoreScalar("V", QString::fromStdString(vb::CStr(v.value_or(0))));
         });
-        if (screens::Form* srm = ShowWindow(QStringLiteral("H_SRM"))) {
+        if (screens::Form* srm = showWindow(QStringLiteral("H_SRM"))) {
             if (QLineEdit* target = srm->hiddenText("FieldName")) target->setText("EXISTRM");
             screens::HelpTargetVariable = vb::Variant("EXISTRM");
             QApplication::processEvents();
@@ -444,10 +436,6 @@ ConditionSurveyHelp::ConditionSurveyHelp() : ScreenForm(kConditionSurveyWindow) 
         enter();
         queueFocus(grid_);
     };
-}
-
-QLineEdit* ConditionSurveyHelp::box(const QString& name) const {
-    return qobject_cast<QLineEdit*>(controlByName(name));
 }
 
 void ConditionSurveyHelp::formLoad() {

@@ -33,7 +33,6 @@ class ExistingSlabScreen : public screens::ScreenForm {
     explicit ExistingSlabScreen(bool composite);
     void formLoad() override;
     void formUnload(bool& cancel) override;
-    QLineEdit* box(const QString& name) const;
 
   protected:
     void helpClicked() override;
@@ -52,7 +51,6 @@ class ExistingFlexibleScreen : public screens::ScreenForm {
     void formLoad() override;
     void formActivate() override;
     void formUnload(bool& cancel) override;
-    QLineEdit* box(const QString& name) const;
     screens::Grid* grid() const { return grid_; }
 
   protected:
@@ -75,7 +73,6 @@ class ConditionSurveyHelp : public screens::ScreenForm {
     void formLoad() override;
     void formActivate() override;
     void formUnload(bool& cancel) override;
-    QLineEdit* box(const QString& name) const;
     screens::Grid* grid() const { return grid_; }
 
   protected:

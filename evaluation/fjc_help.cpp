@@ -107,10 +107,6 @@ FjcHelp::FjcHelp() : ScreenForm(kFjcHelpWindow) {
     setTabOrder(box("APDETEXP"), ok);
 }
 
-QLineEdit* FjcHelp::box(const QString& name) const {
-    return qobject_cast<QLineEdit*>(controlByName(name));
-}
-
 void FjcHelp::followField() {
     const bool unbonded = hiddenText("FieldName")->text() == kUnbondedFactorField;
     for (const char* name : {"lblAPDETPNCH", "APDETPNCH", "uAPDETPNCH"}) {

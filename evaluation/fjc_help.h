@@ -47,8 +47,6 @@ class FjcHelp : public screens::ScreenForm {
     void formUnload(bool& cancel) override;
     void controlLostFocus(QWidget* control) override;
 
-    QLineEdit* box(const QString& name) const;
-
   private:
     void followField();
     QString savedFactor_;

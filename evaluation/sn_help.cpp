@@ -85,10 +85,6 @@ SNHelp::SNHelp() : ScreenForm(kSNHelpWindow) {
     setTabOrder(box("NDTEFFEP2"), ok);
 }
 
-QLineEdit* SNHelp::box(const QString& name) const {
-    return qobject_cast<QLineEdit*>(controlByName(name));
-}
-
 void SNHelp::formLoad() {
     setSizeTwips(7695, 5055);
     qobject_cast<QLabel*>(controlByName("msg1"))->setText(kSnNdtNote1);

@@ -33,7 +33,6 @@ class SNHelp : public screens::ScreenForm {
     void formUnload(bool& cancel) override;
     void controlGotFocus(QWidget* control) override;
     void controlLostFocus(QWidget* control) override;
-    QLineEdit* box(const QString& name) const;
 
   private:
     void leaveModulus(QLineEdit* box);

@@ -94,10 +94,6 @@ void CostPage::setAlternative(int alternative) {
     if (dim2_->text() != text) dim2_->setText(text);
 }
 
-QPushButton* CostPage::button(const QString& name) const {
-    return qobject_cast<QPushButton*>(controlByName(name));
-}
-
 void CostPage::updateCaption() {
     setWindowTitle(captionPattern_.arg(alternative() == 1 ? "A" : "B"));
 }
@@ -159,33 +155,10 @@ void CostPage::setColumnWidthsTwips(std::initializer_list<int> widths) {
                            2 * grid_->frameWidth() + 4);
 }
 
-void CostPage::setSizeAndFit(int widthTwips, int heightTwips) {
-    widthTwips_ = widthTwips;
-    heightTwips_ = heightTwips;
-}
-
 void CostPage::formLoad() {
-    if (QLayout* l = layout()) {
-        constexpr int kFrameHeight = 30;
-        const QSize twips(twipsToPixels(widthTwips_), twipsToPixels(heightTwips_) - kFrameHeight);
-        QSize need = l->totalMinimumSize().expandedTo(twips);
-        // The grid's frame and the window's margins around the grid's own width.
-        if (grid_) need.setWidth(std::max(need.width(), grid_->minimumWidth() + 44));
-        setMinimumSize(need);
-    }
-    setFormSizeTwips(widthTwips_, heightTwips_);
     ScreenForm::formLoad();
-    FitFrameToContents(*this);
-}
-
-screens::Form* CostPage::showPage(const char* name) {
-    auto& registry = screens::WindowRegistry::instance();
-    if (!registry.isRegistered(name)) return nullptr;
-    return registry.show(name);
-}
-
-void FitFrameToContents(screens::Form& form) {
-    form.fitFrameToContents();
+    // The grid's frame and the window's margins around the grid's own width.
+    sizeToContents(grid_ ? QSize(grid_->minimumWidth() + 44, 0) : QSize());
 }
 
 void DeleteCostRow(const QString& screenName, long row, int alternative) {

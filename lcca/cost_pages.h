@@ -27,7 +27,6 @@ class CostPage : public screens::ScreenForm {
     // Writes Dim2; the caption follows and an open page shows that alternative's values.
     void setAlternative(int alternative);
     screens::Grid* grid() const { return grid_; }
-    QPushButton* button(const QString& name) const;
 
     void formLoad() override;
     // The conversion a switch of the unit system runs while this page is the current screen.
@@ -43,9 +42,6 @@ class CostPage : public screens::ScreenForm {
     QPushButton* addPageButton(const QString& name, const QString& caption);
     QLineEdit* addShownBox(const QString& variable);  // grey, read-only, outside the Tab order
     void setColumnWidthsTwips(std::initializer_list<int> widths);
-    void setSizeAndFit(int widthTwips, int heightTwips);
-    // Shows another page; nullptr when it is not registered.
-    static screens::Form* showPage(const char* name);
     // Fills grid columns `column` and `column + 1` with the by-unit lists of the quantity and
     // unit fields for the unit system in force; nothing when they already hold that system's.
     void refillUnitLists(int column, const char* quantityField, const char* unitField);
@@ -56,7 +52,6 @@ class CostPage : public screens::ScreenForm {
   private:
     void updateCaption();
     QString captionPattern_;
-    int widthTwips_ = 0, heightTwips_ = 0;
     int listsMetric_ = 1;  // unit system of the by-unit lists (1: none filled yet)
 };
 
@@ -106,9 +101,6 @@ struct CostListNames;
 // grid's number or range message. True when refused (the message has been shown).
 bool RefuseCostCell(CostPage& page, const CostListNames& list, long row, const QString& field,
                     const QString& text);
-
-// Grows the window's frame to what its contents need, centred again; nothing when it fits.
-void FitFrameToContents(screens::Form& form);
 
 // Deletes grid row `row` of one alternative on the screen's grid columns (rows below move up
 // whole), without asking.

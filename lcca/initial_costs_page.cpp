@@ -34,7 +34,7 @@ int WizardAlternative() {
 }  // namespace
 
 InitialCostsPage::InitialCostsPage() : CostPage(kInitialPageName, kInitialCaption) {
-    setSizeAndFit(9330, 4500);
+    setFormSizeTwips(9330, 4500);
     QLineEdit* desc = addShownBox("PavDesc");
     auto* frame = new QGroupBox(this);
     addControl(frame, "Frame1");
@@ -124,7 +124,7 @@ InitialCostsPage::InitialCostsPage() : CostPage(kInitialPageName, kInitialCaptio
     };
     connect(previous, &QPushButton::clicked, this, [this] { previousPage(); });
     connect(next, &QPushButton::clicked, this,
-            [] { vb::SkipFailure([] { showPage(kRehabPageName); }); });
+            [] { vb::SkipFailure([] { showWindow(kRehabPageName); }); });
     connect(ok, &QPushButton::clicked, this, [this] {
         vb::SkipFailure([&] { screens::UnloadForm(*this); });
         vb::SkipFailure([] { screens::WindowRegistry::instance().close(kPavementPageName); });
@@ -161,7 +161,7 @@ void InitialCostsPage::previousPage() {
                 Variant(store::GetProjectValueText("InitialItem", Variant(r), Variant(alt))));
         });
     }
-    vb::SkipFailure([] { showPage(kPavementPageName); });
+    vb::SkipFailure([] { showWindow(kPavementPageName); });
     vb::SkipFailure([&] { screens::UnloadForm(*this); });
 }
 

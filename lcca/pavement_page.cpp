@@ -43,7 +43,7 @@ QLineEdit* InputBox(QWidget* parent) {
 }  // namespace
 
 PavementInfoPage::PavementInfoPage() : CostPage(kPavementPageName, kPavementCaption) {
-    setSizeAndFit(9550, 5040);
+    setFormSizeTwips(9550, 5040);
     auto* desc = addInput("PavDesc");
     auto* frame = new QGroupBox(this);
     addControl(frame, "Frame1");
@@ -193,7 +193,7 @@ void PavementInfoPage::nextPage() {
                 Variant(store::GetProjectValueText("LayerType", Variant(r), Variant(alt))));
         });
     }
-    vb::SkipFailure([&] { showPage(kInitialPageName); });
+    vb::SkipFailure([&] { showWindow(kInitialPageName); });
 }
 
 }  // namespace kv::lcca

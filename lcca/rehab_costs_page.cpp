@@ -40,7 +40,7 @@ bool FixedCell(long row, int column) {
 }  // namespace
 
 RehabCostsPage::RehabCostsPage() : CostPage(kRehabPageName, kRehabCaption) {
-    setSizeAndFit(9585, 4470);
+    setFormSizeTwips(9585, 4470);
     QLineEdit* desc = addShownBox("PavDesc");
     auto* frame = new QGroupBox(this);
     addControl(frame, "Frame1");
@@ -139,7 +139,7 @@ RehabCostsPage::RehabCostsPage() : CostPage(kRehabPageName, kRehabCaption) {
         queueFocus(grid_);
     };
     connect(previous, &QPushButton::clicked, this, [this] {
-        vb::SkipFailure([] { showPage(kInitialPageName); });
+        vb::SkipFailure([] { showWindow(kInitialPageName); });
         vb::SkipFailure([&] { screens::UnloadForm(*this); });
     });
     connect(ok, &QPushButton::clicked, this, [this] {

@@ -143,7 +143,7 @@ SummaryWindow::SummaryWindow() : Form(kSummaryName) {
 void SummaryWindow::formLoad() {
     setSizeTwips(6090, 3840);
     if (QLayout* l = layout()) setMinimumSize(l->totalMinimumSize());
-    FitFrameToContents(*this);
+    fitFrameToContents();
     fillBoxes();
 }
 

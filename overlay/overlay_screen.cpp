@@ -25,6 +25,7 @@
 #include "platform/vb/skip_failure.h"
 #include "screens/engine_state.h"
 #include "screens/field_protocol.h"
+#include "screens/help_state.h"
 #include "screens/help_windows.h"
 #include "screens/solve_for.h"
 #include "screens/value_lists.h"
@@ -68,19 +69,6 @@ std::optional<double> Bound(const vb::Variant& v) {
 
 std::string BoundText(const vb::Variant& v) {
     return v.isNull() || v.isEmpty() ? std::string() : vb::CStr(v);
-}
-
-// Grows the window's frame where its twips size is too small for the contents (a larger font),
-// centred again; never shrinks it.
-void GrowFrameToContents(screens::Form& form, int widthTwips, int heightTwips) {
-    if (QLayout* l = form.layout()) {
-        // The twips size counts the window's frame and caption; the contents get the rest.
-        constexpr int kFrameHeight = 30;
-        const QSize twips(screens::Form::twipsToPixels(widthTwips),
-                          screens::Form::twipsToPixels(heightTwips) - kFrameHeight);
-        form.setMinimumSize(l->totalMinimumSize().expandedTo(twips));
-    }
-    form.fitFrameToContents();
 }
 
 }  // namespace
@@ -202,15 +190,6 @@ void OverlayScreen::buildControls() {
     layout->addLayout(right, frames.size() > 1 ? 1 : 0);
 }
 
-QLineEdit* OverlayScreen::box(const QString& variable) const {
-    auto* b = qobject_cast<QLineEdit*>(controlByName(variable));
-    return b && !b->property("kvHiddenState").toBool() ? b : nullptr;
-}
-
-QPushButton* OverlayScreen::button(const QString& name) const {
-    return qobject_cast<QPushButton*>(controlByName(name));
-}
-
 QString OverlayScreen::statusCaption() const {
     auto* label = qobject_cast<QLabel*>(controlByName(QStringLiteral("SolveFor")));
     return label ? label->text() : QString();
@@ -229,7 +208,7 @@ bool* OverlayScreen::balancedFlag() const {
 void OverlayScreen::formLoad() {
     handedOver_ = false;
     ScreenForm::formLoad();
-    GrowFrameToContents(*this, d_.widthTwips, d_.heightTwips);
+    sizeToContents();
 }
 
 void OverlayScreen::formActivate() {
@@ -355,11 +334,8 @@ void OverlayScreen::crossSection() {
 }
 
 void OverlayScreen::helpClicked() {
+    if (!screens::RequireSelectedField(*this)) return;
     const QString field = solveForField();
-    if (field.isEmpty() || vb::ParseNumber(field.toStdString())) {
-        sys::MsgBox(kMsgPickFieldFirst, sys::Buttons::OK, sys::Icon::None, kTitlePickFieldFirst);
-        return;
-    }
     carryWarning();
     for (const HelpTarget& target : d_.helpTargets) {
         if (field != QLatin1String(target.variable)) continue;
@@ -386,12 +362,6 @@ bool OverlayScreen::storeOverlayModulusDefault() {
     }
     store::SetProjectValue("OLEC", vb::Null, vb::Null, vb::Variant(*value));
     return true;
-}
-
-screens::Form* OverlayScreen::showWindow(const QString& windowName) {
-    auto& registry = screens::WindowRegistry::instance();
-    if (windowName.isEmpty() || !registry.isRegistered(windowName)) return nullptr;
-    return registry.show(windowName);
 }
 
 void OverlayScreen::setHiddenTextOf(screens::Form* window, const QString& name,

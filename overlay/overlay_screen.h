@@ -89,8 +89,6 @@ class OverlayScreen : public screens::ScreenForm {
     explicit OverlayScreen(OverlayDescriptor descriptor);
 
     const OverlayDescriptor& descriptor() const { return d_; }
-    QLineEdit* box(const QString& variable) const;
-    QPushButton* button(const QString& name) const;
     QString statusCaption() const;
     bool statusShowsWarning() const;
 
@@ -101,8 +99,6 @@ class OverlayScreen : public screens::ScreenForm {
     void controlGotFocus(QWidget* control) override;
     void controlLostFocus(QWidget* control) override;
 
-    // Shows another window by name; nullptr when no such window is registered.
-    static screens::Form* showWindow(const QString& windowName);
     static void setHiddenTextOf(screens::Form* window, const QString& name, const QString& text);
     static void letEventsRun();
     static void storeScalar(const QString& name, const QString& value);

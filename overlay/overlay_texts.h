@@ -23,8 +23,6 @@ inline constexpr const char* kSolveForFrame = "Solve For";
 // Messages.
 inline constexpr const char* kMsgServiceability = "          Error:   Pt  >=  Po          ";
 inline constexpr const char* kTitleServiceability = "Values";
-inline constexpr const char* kMsgPickFieldFirst = "Please select field first.";
-inline constexpr const char* kTitlePickFieldFirst = "Help";
 inline constexpr const char* kMsgOutOfRange = "Warning: Input out of range. Enter value between ";
 
 // The caption of the joint and crack calculator's punchout row, hidden for unbonded overlays.

@@ -35,12 +35,15 @@ void ResetHelpState() {
     HelpTargetVariable = vb::Variant();
 }
 
-bool BeginFieldHelp(Form& screen) {
+bool RequireSelectedField(const Form& screen) {
     const QString field = screen.solveForField();
-    if (field.isEmpty() || vb::ParseNumber(field.toStdString())) {
-        sys::MsgBox(kMsgSelectFieldFirst, sys::Buttons::OK, sys::Icon::None, kTitleHelp);
-        return false;
-    }
+    if (!field.isEmpty() && !vb::ParseNumber(field.toStdString())) return true;
+    sys::MsgBox(kMsgSelectFieldFirst, sys::Buttons::OK, sys::Icon::None, kTitleHelp);
+    return false;
+}
+
+bool BeginFieldHelp(Form& screen) {
+    if (!RequireSelectedField(screen)) return false;
     if (screen.controlByName("SolveFor")) {
         // Only the first display is read: a warning of the second one stays with its balanced
         // flag and is not handed to the help window, whose hand-back would show it on the first.

@@ -23,6 +23,10 @@ extern vb::Variant HelpTargetVariable;
 // Clears the globals above (start-up, tests).
 void ResetHelpState();
 
+// False, after the message "Please select field first." (title "Help"), when the screen's
+// SolveForField is empty or holds a number; true when it names a field.
+bool RequireSelectedField(const Form& screen);
+
 // The common steps of a help button before anything opens:
 // - no field selected (the screen's SolveForField is empty or holds a number): the message
 //   "Please select field first." (title "Help") and false;

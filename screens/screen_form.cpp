@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <exception>
@@ -10,6 +11,7 @@
 #include "screens/engine_state.h"
 #include "screens/field_protocol.h"
 #include "screens/solve_for.h"
+#include "screens/window_registry.h"
 
 namespace kv::screens {
 
@@ -21,6 +23,37 @@ ScreenForm::ScreenForm(const QString& windowName, QWidget* parent) : Form(window
 void ScreenForm::setFormSizeTwips(int widthTwips, int heightTwips) {
     widthTwips_ = widthTwips;
     heightTwips_ = heightTwips;
+}
+
+Form* ScreenForm::showWindow(const QString& windowName) {
+    return WindowRegistry::instance().show(windowName);
+}
+
+void ScreenForm::sizeToContents(QSize contentsAtLeast) {
+    if (QLayout* l = layout()) {
+        l->invalidate();
+        l->activate();
+        // The twips size counts the window's frame and caption; the contents get the rest.
+        constexpr int kFrameHeight = 30;
+        const QSize twips(twipsToPixels(widthTwips_), twipsToPixels(heightTwips_) - kFrameHeight);
+        setMinimumSize(l->totalMinimumSize().expandedTo(twips).expandedTo(contentsAtLeast));
+    }
+    if (widthTwips_ > 0 && heightTwips_ > 0) setSizeTwips(widthTwips_, heightTwips_);
+    fitFrameToContents();
+}
+
+QLineEdit* ScreenForm::box(const QString& name) const {
+    auto* edit = qobject_cast<QLineEdit*>(controlByName(name));
+    return edit && !edit->property("kvHiddenState").toBool() ? edit : nullptr;
+}
+
+QString ScreenForm::boxText(const QString& name) const {
+    const QLineEdit* edit = box(name);
+    return edit ? edit->text() : QString();
+}
+
+QPushButton* ScreenForm::button(const QString& name) const {
+    return qobject_cast<QPushButton*>(controlByName(name));
 }
 
 void ScreenForm::addGroup(const QString& first, const QString& last) {

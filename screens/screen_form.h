@@ -22,6 +22,10 @@ class ScreenForm : public Form {
     // --- declarations of the derived screen ---
     // Window size in twips, applied and centred at Load (0 leaves the size alone).
     void setFormSizeTwips(int widthTwips, int heightTwips);
+    // Applies the twips size now, centred; the contents get that size less the frame's caption
+    // bar, or what their layout needs when more (and at least contentsAtLeast), and the frame
+    // grows to hold them. Never shrinks the contents below what they need.
+    void sizeToContents(QSize contentsAtLeast = QSize());
     // The input that gets the focus when the screen is first activated.
     void setFirstField(const QString& name) { firstField_ = name; }
     // Enter in `last` brings the focus back to `first`.
@@ -30,6 +34,18 @@ class ScreenForm : public Form {
     // before closing with a pending warning.
     void setSolvable(bool solvable) { solvable_ = solvable; }
     bool isSolvable() const { return solvable_; }
+
+    // Shows another window by name through the window registry; nullptr when no window of that
+    // name is registered.
+    static Form* showWindow(const QString& windowName);
+
+    // The visible text box of that name (nullptr when the screen has none; hidden state boxes
+    // are reached through hiddenText).
+    QLineEdit* box(const QString& name) const;
+    // The text of that box ("" when the screen has none).
+    QString boxText(const QString& name) const;
+    // The push button of that name (nullptr when none).
+    QPushButton* button(const QString& name) const;
 
     // --- controls (each is registered in the control collection in the order added) ---
     // Input box: name and Tag are the variable's name.

@@ -16,6 +16,7 @@
 #include "screens/field_protocol.h"
 #include "screens/grid.h"
 #include "screens/grid_binding.h"
+#include "screens/help_state.h"
 #include "screens/help_windows.h"
 #include "screens/value_lists.h"
 #include "store/globals.h"
@@ -47,7 +48,7 @@ void ShowTotal(QLineEdit* box, const char* name) {
 }  // namespace
 
 AxleDataScreen::AxleDataScreen() : EsalScreen(kAxleDataName, kAxleDataCaption) {
-    setWindowTwips(9615, 6105);
+    setFormSizeTwips(9615, 6105);
 
     QGroupBox* estimated = addEstimatedFrame(false);
 
@@ -163,7 +164,7 @@ AxleDataScreen::EsalInputs AxleDataScreen::esalInputs() const {
 }
 
 void AxleDataScreen::formLoad() {
-    sizeWindow();
+    sizeToContents();
     grid_->setApproxCount(kAxleRows);
     QVector<screens::GridColumn> columns;
     for (int i = 0; i < kColumns.size(); ++i) {
@@ -213,7 +214,7 @@ void AxleDataScreen::controlLostFocus(QWidget* control) {
 }
 
 void AxleDataScreen::helpClicked() {
-    if (!requireSelectedField()) return;
+    if (!screens::RequireSelectedField(*this)) return;
     const vb::Variant bookmark = grid_->bookmark();
     const int row = bookmark.isNull() ? 1 : static_cast<int>(bookmark.toDoubleOr(1));
     const int column = grid_->col() < 0 ? 0 : grid_->col();

@@ -14,6 +14,7 @@
 #include "platform/vb/skip_failure.h"
 #include "screens/engine_state.h"
 #include "screens/field_protocol.h"
+#include "screens/help_state.h"
 #include "screens/help_windows.h"
 #include "screens/value_lists.h"
 #include "screens/window_registry.h"
@@ -37,7 +38,7 @@ std::string Shown(const char* name) {
 
 PavementInputsScreen::PavementInputsScreen()
     : TrafficScreen(kPavementInputsName, kPavementInputsCaption) {
-    setWindowTwips(9240, 4170);
+    setFormSizeTwips(9240, 4170);
 
     auto* inputs = new QGroupBox(this);
     addControl(inputs, "Frame3");
@@ -153,7 +154,7 @@ QRadioButton* PavementInputsScreen::option(const QString& name) const {
 
 void PavementInputsScreen::formLoad() {
     loading_ = true;
-    sizeWindow();
+    sizeToContents();
     vb::SkipFailure([&] {
         period_->clear();
         for (const std::string& item : screens::ValueListItems(*store::ProgramDatabase, "TrPer"))
@@ -288,7 +289,7 @@ bool PavementInputsScreen::wrapsToFirstField(const QWidget* focused) const {
 }
 
 void PavementInputsScreen::helpClicked() {
-    if (!requireSelectedField()) return;
+    if (!screens::RequireSelectedField(*this)) return;
     const QString field = solveForField();
     static const QStringList kDistribution = {"TRLANDIS", "TRDIRDIS", "Option1",
                                               "Option2",  "TRONEWAY", "TRTWOWAY"};

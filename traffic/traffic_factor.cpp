@@ -46,7 +46,7 @@ void InstallTrafficContext() {
 }
 
 TrafficFactorScreen::TrafficFactorScreen() : EsalScreen(kTrafficFactorName, kTrafficFactorCaption) {
-    setWindowTwips(7425, 5895);
+    setFormSizeTwips(7425, 5895);
 
     auto* shared = new QGridLayout;
     shared->setColumnStretch(0, 1);
@@ -130,7 +130,7 @@ TrafficFactorScreen::EsalInputs TrafficFactorScreen::esalInputs() const {
 
 void TrafficFactorScreen::formLoad() {
     InstallTrafficContext();
-    sizeWindow();
+    sizeToContents();
     vb::SkipFailure([&] { screens::InitScreenForm(*this); });
     // The way the truck traffic was entered comes back with the project.
     const bool adtt = StoredMode() == TruckTrafficMode::Adtt;

@@ -59,7 +59,7 @@ vb::Variant* SavedValue(int index) {
 
 TrafficHelpWindow::TrafficHelpWindow(Kind kind)
     : TrafficScreen(WindowName(kind), kHelpScreenCaption), kind_(kind) {
-    setWindowTwips(6945, 6150);
+    setFormSizeTwips(6945, 6150);
     auto* layout = new QVBoxLayout(this);
     QFont headingFont = font();
     headingFont.setBold(true);
@@ -145,7 +145,7 @@ QStringList TrafficHelpWindow::inputs() const {
 }
 
 void TrafficHelpWindow::formLoad() {
-    sizeWindow();
+    sizeToContents();
     auto setText = [this](const char* name, const char* text) {
         if (auto* l = qobject_cast<QLabel*>(controlByName(name))) l->setText(text);
     };
@@ -166,7 +166,7 @@ void TrafficHelpWindow::formLoad() {
             setText("Label1", kTrafficFactorText);
             break;
     }
-    sizeWindow();
+    sizeToContents();
 }
 
 void TrafficHelpWindow::applyLaneState() {

@@ -20,39 +20,6 @@ TrafficScreen::TrafficScreen(const QString& windowName, const QString& caption)
     setWindowTitle(caption);
 }
 
-QLineEdit* TrafficScreen::box(const QString& variable) const {
-    auto* edit = qobject_cast<QLineEdit*>(controlByName(variable));
-    return edit && !edit->property("kvHiddenState").toBool() ? edit : nullptr;
-}
-
-QString TrafficScreen::boxText(const QString& variable) const {
-    QLineEdit* b = box(variable);
-    return b ? b->text() : QString();
-}
-
-QPushButton* TrafficScreen::button(const QString& name) const {
-    return qobject_cast<QPushButton*>(controlByName(name));
-}
-
-void TrafficScreen::setWindowTwips(int widthTwips, int heightTwips) {
-    widthTwips_ = widthTwips;
-    heightTwips_ = heightTwips;
-    setFormSizeTwips(widthTwips, heightTwips);
-}
-
-void TrafficScreen::sizeWindow() {
-    if (QLayout* l = layout()) {
-        l->invalidate();
-        l->activate();
-        // The twips size counts the window's frame and caption; the contents get the rest.
-        constexpr int kFrameHeight = 30;
-        const QSize twips(twipsToPixels(widthTwips_), twipsToPixels(heightTwips_) - kFrameHeight);
-        setMinimumSize(l->totalMinimumSize().expandedTo(twips));
-    }
-    if (widthTwips_ > 0) setSizeTwips(widthTwips_, heightTwips_);
-    fitFrameToContents();
-}
-
 QLineEdit* TrafficScreen::addInputRow(QGridLayout* rows, const QString& variable,
                                       const QString& caption, const QString& units,
                                       bool unitVariable) {
@@ -135,19 +102,6 @@ QColor TrafficScreen::windowBackground() const {
 
 QColor TrafficScreen::buttonFace() const {
     return QPalette().color(QPalette::Active, QPalette::Button);
-}
-
-bool TrafficScreen::requireSelectedField() {
-    const QString field = solveForField();
-    if (!field.isEmpty() && !vb::ParseNumber(field.toStdString())) return true;
-    sys::MsgBox(kMsgSelectField, sys::Buttons::OK, sys::Icon::None, kTitleHelp);
-    return false;
-}
-
-screens::Form* TrafficScreen::showWindow(const QString& windowName) {
-    auto& registry = screens::WindowRegistry::instance();
-    if (!registry.isRegistered(windowName)) return nullptr;
-    return registry.show(windowName);
 }
 
 void TrafficScreen::focusOwnField() {

@@ -24,18 +24,7 @@ class TrafficScreen : public screens::ScreenForm {
   public:
     TrafficScreen(const QString& windowName, const QString& caption);
 
-    // The input or display box of a variable (nullptr when none).
-    QLineEdit* box(const QString& variable) const;
-    QString boxText(const QString& variable) const;
-    // A button by name (nullptr when none).
-    QPushButton* button(const QString& name) const;
-
   protected:
-    // Window size at Load (twips); the window grows where its contents need more.
-    void setWindowTwips(int widthTwips, int heightTwips);
-    // Size and centring only (for windows that skip the shared screen initialisation).
-    void sizeWindow();
-
     // A right-aligned box for a number, not yet bound to a variable.
     QLineEdit* numberBox();
     // caption | input box | units text (a units label tagged "u" + variable when unitVariable).
@@ -58,16 +47,8 @@ class TrafficScreen : public screens::ScreenForm {
     QColor windowBackground() const;
     QColor buttonFace() const;
 
-    // "Please select field first." unless SolveForField names a field; true when it does.
-    bool requireSelectedField();
-    // Shows another window by name (nullptr when it is not registered).
-    static screens::Form* showWindow(const QString& windowName);
     // Gives the focus back to the field last used on this window.
     void focusOwnField();
-
-  private:
-    int widthTwips_ = 0;
-    int heightTwips_ = 0;
 };
 
 // Chains the focus through the widgets in the order given.

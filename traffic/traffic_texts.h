@@ -27,7 +27,6 @@ inline constexpr const char* kHelpScreenCaption = "Help Screen";
 inline constexpr const char* kEsalLaunchers[] = {"AxleData", "VehicleType", "TrafficFactor"};
 
 // Messages.
-inline constexpr const char* kMsgSelectField = "Please select field first.";
 inline constexpr const char* kTitleHelp = "Help";
 inline constexpr const char* kMsgNoPeriodHelp = "No Help Available for 'Traffic Input by'.";
 

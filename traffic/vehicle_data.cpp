@@ -13,6 +13,7 @@
 #include "platform/vb/skip_failure.h"
 #include "screens/engine_state.h"
 #include "screens/field_protocol.h"
+#include "screens/help_state.h"
 #include "screens/help_windows.h"
 #include "screens/value_lists.h"
 #include "store/project_store.h"
@@ -61,7 +62,7 @@ bool IsDisplay(const QString& name) {
 }  // namespace
 
 VehicleDataScreen::VehicleDataScreen() : EsalScreen(kVehicleDataName, kVehicleDataCaption) {
-    setWindowTwips(9705, 6630);
+    setFormSizeTwips(9705, 6630);
 
     QGroupBox* estimated = addEstimatedFrame(true);
 
@@ -172,7 +173,7 @@ void VehicleDataScreen::RefreshComboBox3Axle(QComboBox* combo) {
 }
 
 void VehicleDataScreen::formLoad() {
-    sizeWindow();
+    sizeToContents();
     for (int row = kFirstAxleRow; row <= kLastAxleRow; ++row) {
         if (QComboBox* combo = axleType(row)) {
             combo->clear();
@@ -242,7 +243,8 @@ void VehicleDataScreen::helpClicked() {
     int index = screens::FormFieldIndex(*this);
     if (index < 0) index = screens::CurrentFieldIndex;
     if (!control(index)) {
-        sys::MsgBox(kMsgSelectField, sys::Buttons::OK, sys::Icon::None, kTitleHelp);
+        sys::MsgBox(screens::kMsgSelectFieldFirst, sys::Buttons::OK, sys::Icon::None,
+                    screens::kTitleHelp);
         return;
     }
     screens::ShowFieldHelp(*this);

@@ -52,7 +52,7 @@ TEST_F(DesignWindowTest, ResilientModulusFromTheFlexibleScreen) {
     CloseWindow("H_SRM");
     EXPECT_EQ(shown("RM"), "9,388.7");
     EXPECT_EQ(kv::screens::WindowRegistry::instance().activeForm(), def);
-    EXPECT_EQ(def->inputBox("RM")->text(), "9,388.7");
+    EXPECT_EQ(def->box("RM")->text(), "9,388.7");
     EXPECT_TRUE(def->statusCaption("SolveFor").startsWith("WARNING!"));
 }
 
@@ -68,7 +68,7 @@ TEST_F(DesignWindowTest, CompositeKFromTheRigidScreen) {
     CloseWindow("H_K");
     EXPECT_EQ(shown("K"), "154.6");
     EXPECT_EQ(kv::screens::WindowRegistry::instance().activeForm(), der);
-    EXPECT_EQ(QApplication::focusWidget(), der->inputBox("K"));
+    EXPECT_EQ(QApplication::focusWidget(), der->box("K"));
     EXPECT_TRUE(der->statusCaption("SolveFor").startsWith("WARNING!"));
 }
 
@@ -91,7 +91,7 @@ TEST_F(DesignWindowTest, LayerThicknessHandsItsStructuralNumberBack) {
     CloseWindow("LayDet");
     EXPECT_EQ(shown("SN"), "2.60");
     EXPECT_EQ(kv::screens::WindowRegistry::instance().activeForm(), def);
-    EXPECT_EQ(def->inputBox("SN")->text(), "2.60");
+    EXPECT_EQ(def->box("SN")->text(), "2.60");
     EXPECT_TRUE(def->statusCaption("SolveFor").startsWith("WARNING!"));
 }
 

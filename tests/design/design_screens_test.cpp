@@ -125,9 +125,9 @@ TEST_F(DesignWindowTest, RigidDesignSolvesForEachSolvableVariable) {
         // The result is on the status display and in the box; the help button serves the field.
         EXPECT_EQ(s->statusCaption("SolveFor").count("\r\n"), 1);
         EXPECT_TRUE(s->statusCaption("SolveFor")
-                        .endsWith(s->inputBox(d.variable)->text() + " " + Units(d.variable)))
+                        .endsWith(s->box(d.variable)->text() + " " + Units(d.variable)))
             << s->statusCaption("SolveFor").toStdString();
-        EXPECT_EQ(s->inputBox(d.variable)->text().toStdString(), shown(d.variable));
+        EXPECT_EQ(s->box(d.variable)->text().toStdString(), shown(d.variable));
         EXPECT_EQ(s->solveForField(), d.variable);
     }
     if (const char* dir = std::getenv("KV_SCREENSHOT_DIR"))
@@ -146,7 +146,7 @@ TEST_F(DesignWindowTest, ThicknessBeyond20InchesIsStoredAsTheLimitButNotSolved) 
               std::vector<std::string>{
                   "The thickness needed, 20.8 in, is outside 4 to 20 in; 20.0 in was stored."});
     EXPECT_DOUBLE_EQ(stored("DEPTH"), 20.0);
-    EXPECT_EQ(s->inputBox("DEPTH")->text(), "20.00");
+    EXPECT_EQ(s->box("DEPTH")->text(), "20.00");
     EXPECT_TRUE(s->statusShowsWarning("SolveFor"));
     EXPECT_FALSE(kv::screens::FormBalancedDeR);
 }
@@ -190,10 +190,9 @@ TEST_F(DesignWindowTest, MetricFlexibleDesignStoresEnglishValues) {
     press(s, kSolveButtonControl);
     EXPECT_TRUE(dialogs_.calls.empty()) << dialogs_.calls.front().text;
     EXPECT_NEAR(stored("SN"), 5.0, 0.01);
-    EXPECT_NEAR(s->inputBox("SN")->text().toDouble(), 127.0, 0.25);
+    EXPECT_NEAR(s->box("SN")->text().toDouble(), 127.0, 0.25);
     // The metric structural number shows no unit on the status display.
-    EXPECT_EQ(s->statusCaption("SolveFor"),
-              "Structural Number\r\n" + s->inputBox("SN")->text() + " ");
+    EXPECT_EQ(s->statusCaption("SolveFor"), "Structural Number\r\n" + s->box("SN")->text() + " ");
 }
 
 // --- the serviceability check --------------------------------------------------------------
@@ -250,8 +249,8 @@ TEST_F(DesignWindowTest, SolveForChecksTheServiceabilitiesFirst) {
         const char* unknown = rigid ? "DEPTH" : "SN";
         focusField(s, unknown);
         if (!numbers) {
-            s->inputBox(c.po)->setText(c.poText);
-            s->inputBox(c.pt)->setText(c.ptText);
+            s->box(c.po)->setText(c.poText);
+            s->box(c.pt)->setText(c.ptText);
         }
         dialogs_.calls.clear();
         press(s, c.button);
@@ -656,7 +655,7 @@ TEST_F(DesignWindowTest, InputRowsFollowTheFieldOrderOfTheProgramDatabase) {
         QStringList built;
         for (int i = 0; i < s->controlCount(); ++i) {
             QWidget* c = s->control(i);
-            if (c && s->inputBox(c->objectName()) == c) built << c->objectName();
+            if (c && s->box(c->objectName()) == c) built << c->objectName();
         }
         QStringList data;
         auto rs = kv::store::ProgramDatabase->OpenRecordset(

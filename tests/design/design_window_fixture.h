@@ -51,7 +51,7 @@ class DesignWindowTest : public ProjectWindowsTest {
 
     // Puts the cursor in the field (as a click would).
     static void focusField(kv::design::InputScreen* s, const char* variable) {
-        QLineEdit* box = s->inputBox(variable);
+        QLineEdit* box = s->box(variable);
         ASSERT_NE(box, nullptr) << variable;
         box->setFocus(Qt::MouseFocusReason);
         QApplication::processEvents();
@@ -60,7 +60,7 @@ class DesignWindowTest : public ProjectWindowsTest {
     // Clicks into the field, replaces its text by typing, and stays in it.
     static void type(kv::design::InputScreen* s, const char* variable, const QString& text) {
         focusField(s, variable);
-        QLineEdit* box = s->inputBox(variable);
+        QLineEdit* box = s->box(variable);
         box->selectAll();
         QTest::keyClick(box, Qt::Key_Delete);
         QTest::keyClicks(box, text);
