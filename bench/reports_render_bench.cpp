@@ -117,20 +117,20 @@ void BM_RenderOneReportPage(benchmark::State& state) {
 }
 BENCHMARK(BM_RenderOneReportPage)->Unit(benchmark::kMillisecond);
 
-// The export's report application writing all fifteen reports.
+// The export's report renderer writing all fifteen reports.
 void BM_ExportEveryReportToRtf(benchmark::State& state) {
     App();
     WrittenReports reports;
     for (auto _ : state) {
-        kv::reports::ReportAppPtr app = kv::reports::GetAccessApplication(true);
-        kv::reports::ShowAccessWindow(app.get(), false);
+        kv::reports::ReportRendererPtr app = kv::reports::GetAccessApplication();
+        kv::reports::ShowAccessWindow(app.get());
         kv::reports::OpenAccessDatabase(app.get(), reports.path("DataBase/Karvel.mdb"));
         for (const char* code : kCodes) {
             kv::reports::ExportAccessReportRtf(
                 app.get(), std::string(code) + "_Export",
                 reports.path("ExportDt/" + std::string(code) + ".rtf"));
         }
-        kv::reports::CloseAccessApplication(app, true);
+        kv::reports::CloseAccessApplication(app);
     }
 }
 BENCHMARK(BM_ExportEveryReportToRtf)->Unit(benchmark::kMillisecond);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/sys/environment.h"
+#include "platform/sys/replace_file.h"
 
 namespace kv::common {
 
@@ -135,27 +136,22 @@ std::string Unquote(const std::string& value) {
     return value;
 }
 
-bool WriteWhole(const std::string& path, const std::string& bytes) {
-    // Write beside the target, then rename over it, so a failed write never leaves half a file.
-    std::string temp = path + ".kvtmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (out) {
-            out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-            out.flush();
-            if (out.good()) {
-                out.close();
-                if (std::rename(temp.c_str(), path.c_str()) == 0) return true;
-            }
-        }
-    }
-    std::remove(temp.c_str());
-    // The folder may refuse new files while the file itself is writable.
+bool WriteInPlace(const std::string& path, const std::string& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     if (!out) return false;
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     out.flush();
     return out.good();
+}
+
+bool WriteWhole(const std::string& path, const std::string& bytes) {
+    try {
+        sys::ReplaceFileSafely(path, bytes);
+        return true;
+    } catch (const sys::FileReplaceError&) {
+        // The folder may refuse new files while the file itself is writable.
+        return WriteInPlace(path, bytes);
+    }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "common/files.h"
 #include "platform/db/database.h"
 #include "platform/sys/environment.h"
+#include "platform/sys/replace_file.h"
 #include "platform/ui/report_layout.h"
 #include "platform/ui/rtf_writer.h"
 #include "platform/vb/vb_error.h"
@@ -22,27 +23,24 @@ void PumpEvents() {
 
 }  // namespace
 
-ReportApplication::ReportApplication(std::string reportsFolder)
+ReportRenderer::ReportRenderer(std::string reportsFolder)
     : reportsFolder_(std::move(reportsFolder)) {}
 
-ReportApplication::~ReportApplication() = default;
+ReportRenderer::~ReportRenderer() = default;
 
-int ReportApplication::openDatabaseCount() const {
-    return db_ ? 1 : 0;
-}
-
-void ReportApplication::CloseCurrentDatabase() {
-    if (db_) db_->Close();
-    db_.reset();
-}
-
-void ReportApplication::OpenCurrentDatabase(const std::string& path) {
+void ReportRenderer::openDatabase(const std::string& path) {
+    closeDatabase();
     db::Database::Options options;
     options.readOnly = true;
     db_ = db::Database::Open(path, options);
 }
 
-void ReportApplication::OutputToRtf(const std::string& reportName, const std::string& path) {
+void ReportRenderer::closeDatabase() {
+    if (db_) db_->Close();
+    db_.reset();
+}
+
+void ReportRenderer::writeRtf(const std::string& reportName, const std::string& path) {
     const std::string suffix = kExportSuffix;
     const bool named =
         reportName.size() > suffix.size() &&
@@ -52,50 +50,44 @@ void ReportApplication::OutputToRtf(const std::string& reportName, const std::st
                     reportsFolder_,
                     "Rep_" + reportName.substr(0, reportName.size() - suffix.size()) + ".vsr")
               : std::string();
-    if (!named || !common::FileExists(layout)) {
-        throw vb::VbError(2103, "The report name '" + reportName +
-                                    "' you entered is misspelled or refers to a report that "
-                                    "doesn't exist.");
-    }
-    if (!db_) throw vb::VbError(2489, "There is no current database.");
+    if (!named || !common::FileExists(layout))
+        throw vb::VbError(vb::err::FileNotFound, "The report '" + reportName + "' has no layout.");
+    if (!db_) throw vb::VbError(91, "No report database is open.");
     const ui::ReportDocument doc = ui::BuildReport(ui::ReadLayoutFile(layout), *db_);
-    ui::WriteFileReplacing(path, ui::ReportToRtf(doc));
+    try {
+        sys::ReplaceFileSafely(path, ui::ReportToRtf(doc));
+    } catch (const sys::FileReplaceError& e) {
+        // Which file and why, after the words the export has always used.
+        throw vb::VbError(75, "Path/File access error\n" + e.path() + ": " + e.reason());
+    }
 }
 
-void ReportApplication::Quit() {
-    CloseCurrentDatabase();
-    quit = true;
+ReportRendererPtr GetAccessApplication() {
+    return std::make_unique<ReportRenderer>(ReportsFolder());
 }
 
-ReportAppPtr GetAccessApplication(bool newInstance) {
-    (void)newInstance;  // every export gets an application of its own
-    return std::make_unique<ReportApplication>(ReportsFolder());
+void ShowAccessWindow(ReportRenderer* renderer) {
+    (void)renderer;
 }
 
-void ShowAccessWindow(ReportApplication* app, bool visible) {
-    if (!app) return;
-    app->windowVisible = visible;
-}
-
-bool OpenAccessDatabase(ReportApplication* app, const std::string& path) {
-    if (!app) return false;
-    if (app->openDatabaseCount() > 0) app->CloseCurrentDatabase();
-    app->OpenCurrentDatabase(path);
+bool OpenAccessDatabase(ReportRenderer* renderer, const std::string& path) {
+    if (!renderer) return false;
+    renderer->openDatabase(path);
     return true;
 }
 
-void ExportAccessReportRtf(ReportApplication* app, const std::string& reportName,
+void ExportAccessReportRtf(ReportRenderer* renderer, const std::string& reportName,
                            const std::string& path) {
-    if (!app) return;
+    if (!renderer) return;
     PumpEvents();
-    app->OutputToRtf(reportName, path);
+    renderer->writeRtf(reportName, path);
     PumpEvents();
 }
 
-void CloseAccessApplication(ReportAppPtr& app, bool quit) {
-    if (!app) return;
-    if (quit) app->Quit();
-    app.reset();
+void CloseAccessApplication(ReportRendererPtr& renderer) {
+    if (!renderer) return;
+    renderer->closeDatabase();
+    renderer.reset();
 }
 
 }  // namespace kv::reports

@@ -1,8 +1,8 @@
 #pragma once
-// The report application the export drives, behind the five operations it calls: get the
-// application, hide its window, open the report database in it, write one report as an RTF file,
-// close it. The application is the program's own renderer: a report "<code>_Export" is the layout
-// Reports/Rep_<code>.vsr rendered over the open database and written by the RTF writer.
+// The report renderer the export drives, behind the five operations it calls: start the
+// renderer, keep it out of sight, open the report database in it, write one report as an RTF
+// file, close it. A report "<code>_Export" is the layout Reports/Rep_<code>.vsr rendered over the
+// open database and written by the RTF writer.
 #include <memory>
 #include <string>
 
@@ -12,39 +12,38 @@ class Database;
 
 namespace kv::reports {
 
-class ReportApplication {
+class ReportRenderer {
   public:
-    explicit ReportApplication(std::string reportsFolder);
-    ~ReportApplication();
+    explicit ReportRenderer(std::string reportsFolder);
+    ~ReportRenderer();
 
-    bool windowVisible = true;
-    bool quit = false;
-
-    int openDatabaseCount() const;
-    void CloseCurrentDatabase();
-    // Throws vb::VbError 3044 when the file cannot be opened.
-    void OpenCurrentDatabase(const std::string& path);
-    // Renders the report and writes it to path (an existing file is replaced only by complete
-    // new contents). Throws vb::VbError 2103 for a report without a layout, 2489 without an
-    // open database, 75 when the file cannot be written.
-    void OutputToRtf(const std::string& reportName, const std::string& path);
-    void Quit();
+    // Opens the database read-only, closing one opened before. Throws the database layer's
+    // vb::VbError when the file cannot be opened.
+    void openDatabase(const std::string& path);
+    // Renders the report and writes it to path: an existing file is replaced only by complete
+    // new contents. Throws vb::VbError 53 for a report without a layout, 91 without an open
+    // database, and 75 naming the file and the system's reason when it cannot be written.
+    void writeRtf(const std::string& reportName, const std::string& path);
+    // Closes the database; nothing happens when none is open.
+    void closeDatabase();
 
   private:
     std::string reportsFolder_;
     std::shared_ptr<db::Database> db_;
 };
 
-using ReportAppPtr = std::unique_ptr<ReportApplication>;
+using ReportRendererPtr = std::unique_ptr<ReportRenderer>;
 
-// A new application whose layouts are those of the program's Reports folder.
-ReportAppPtr GetAccessApplication(bool newInstance);
-void ShowAccessWindow(ReportApplication* app, bool visible);
-// True once the database is open in the application; false without an application.
-bool OpenAccessDatabase(ReportApplication* app, const std::string& path);
-void ExportAccessReportRtf(ReportApplication* app, const std::string& reportName,
+// A new renderer whose layouts are those of the program's Reports folder.
+ReportRendererPtr GetAccessApplication();
+// The renderer draws no window: nothing is shown while it works. Nothing happens without one.
+void ShowAccessWindow(ReportRenderer* renderer);
+// Opens the report database in the renderer; false without a renderer.
+bool OpenAccessDatabase(ReportRenderer* renderer, const std::string& path);
+// Writes one report as RTF (see writeRtf); nothing happens without a renderer.
+void ExportAccessReportRtf(ReportRenderer* renderer, const std::string& reportName,
                            const std::string& path);
-// Quits the application and empties the reference.
-void CloseAccessApplication(ReportAppPtr& app, bool quit);
+// Closes the renderer's database and empties the reference.
+void CloseAccessApplication(ReportRendererPtr& renderer);
 
 }  // namespace kv::reports

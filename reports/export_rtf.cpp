@@ -12,6 +12,7 @@
 #include "platform/db/database.h"
 #include "platform/sys/dialogs.h"
 #include "platform/sys/environment.h"
+#include "platform/sys/replace_file.h"
 #include "platform/vb/skip_failure.h"
 #include "reports/access_automation.h"
 #include "reports/report_preview.h"
@@ -94,7 +95,8 @@ std::string AskPrefix() {
 
 std::string ExportProjectName(const std::string& projectFileName) {
     std::string name = projectFileName;
-    const size_t slash = name.find_last_of("\\/");
+    // Only '/' separates folders here: a backslash is an ordinary character of a file name.
+    const size_t slash = name.find_last_of('/');
     if (slash != std::string::npos) name.erase(0, slash + 1);
     const size_t dot = name.find('.');
     if (dot != std::string::npos) name.erase(dot);
@@ -198,13 +200,16 @@ void ExportReportsToRtf() {
     const std::string folder = sys::ProgramFolder();
     const std::string exportFolder = sys::JoinPath(folder, "ExportDt");
     std::shared_ptr<db::Database> db;
-    ReportAppPtr app;
+    ReportRendererPtr app;
     screens::Form* progress = nullptr;
     bool started = false;
+    // The files of the queue written so far and still to write, for a message of an export
+    // that stops part-way.
+    std::string written, unwritten;
     auto cleanUp = [&] {
         vb::SkipFailure([&] { registry.close(kPleaseWaitName); });
         vb::SkipFailure([] { sys::busyPointer().SetBusy(false); });
-        vb::SkipFailure([&] { CloseAccessApplication(app, true); });
+        vb::SkipFailure([&] { CloseAccessApplication(app); });
         vb::SkipFailure([&] {
             if (db) db->Close();
         });
@@ -229,6 +234,8 @@ void ExportReportsToRtf() {
         ReportsBuilding = true;
         sys::busyPointer().SetBusy(true);
         if (!common::DirExists(exportFolder)) fs::create_directory(exportFolder);
+        // Temporary files of an export killed before this program started, as the save does.
+        sys::RemoveStaleTemporaries(exportFolder);
         if (!common::DirExists(DataBaseFolder())) {
             sys::MsgBox(MissingFolderText("DataBase", folder));
             cleanUp();
@@ -244,7 +251,8 @@ void ExportReportsToRtf() {
         const std::string prefix = AskPrefix();
         const std::string base = prefix.empty() ? project : prefix + "_" + project;
         auto target = [&](const std::string& suffix) {
-            return sys::JoinPath(exportFolder, base + suffix);
+            // Joined by hand: a backslash in the name is part of it, no separator.
+            return exportFolder + "/" + base + suffix;
         };
 
         std::vector<Queued> queue;
@@ -296,20 +304,25 @@ void ExportReportsToRtf() {
         SetLabel(progress, "Label1", text::kExportingReports);
         WriteGenInfoReport(*db);
         if (!queue.empty()) {
-            app = GetAccessApplication(true);
-            ShowAccessWindow(app.get(), false);
+            app = GetAccessApplication();
+            ShowAccessWindow(app.get());
             OpenAccessDatabase(app.get(), dbPath);
             std::string created;
             const int count = static_cast<int>(queue.size());
+            for (const Queued& q : queue) unwritten += q.file + "\n";
             for (int i = 1; i <= count; ++i) {
                 SetLabel(progress, "Msg",
                          "Processing report No." + std::to_string(i) + " out of " +
                              std::to_string(count) + ".");
                 ExportAccessReportRtf(app.get(), queue[i - 1].report,
-                                      sys::JoinPath(exportFolder, queue[i - 1].file));
+                                      exportFolder + "/" + queue[i - 1].file);
                 created += queue[i - 1].file + "\n";
+                written = created;
+                unwritten.erase(0, queue[i - 1].file.size() + 1);
             }
-            CloseAccessApplication(app, true);
+            written.clear();
+            unwritten.clear();
+            CloseAccessApplication(app);
             PumpEvents();
             db->Close();
             PumpEvents();
@@ -332,7 +345,13 @@ void ExportReportsToRtf() {
         }
         cleanUp();
     } catch (const std::exception& e) {
-        sys::MsgBox(std::string(text::kErrorExporting) + e.what());
+        std::string told = std::string(text::kErrorExporting) + e.what();
+        if (!unwritten.empty()) {
+            told += std::string(text::kFilesWritten) + (written.empty() ? "(none)\n" : written) +
+                    text::kFilesNotWritten + unwritten;
+            told.pop_back();
+        }
+        sys::MsgBox(told);
         cleanUp();
     }
 }

@@ -130,6 +130,19 @@ void CreateFolder(const std::string& path) {
     if (ec) throw vb::VbError(75, "Path/File access error");
 }
 
+// The report database opened for a run; nullptr when it cannot be opened, after telling the
+// user once which file and why, so that the run does not go on to "No reports selected".
+std::shared_ptr<db::Database> OpenReportDatabase() {
+    const std::string path = ReportDatabasePath();
+    try {
+        return db::Database::Open(path);
+    } catch (const std::exception& e) {
+        sys::MsgBox(text::kReportDatabaseUnreadable + path + ":\n" + e.what(), sys::Buttons::OK,
+                    sys::Icon::Exclamation, text::kReportsTitle);
+        return nullptr;
+    }
+}
+
 std::string ScreenReportCode(const QString& screen) {
     const std::string s = screen.toStdString();
     for (const char* code : {"DeR", "DeF", "OvBP", "OvUP", "OvWT", "OvAFP", "OvAA", "OvAP", "OvAAP",
@@ -275,7 +288,11 @@ void PrintCurrentScreen() {
             release();
             return;
         }
-        run.db = db::Database::Open(ReportDatabasePath());
+        run.db = OpenReportDatabase();
+        if (!run.db) {
+            release();
+            return;
+        }
         WriteGenInfoReport(*run.db);
         const std::string code = ScreenReportCode(screen);
         if (code.empty()) throw vb::VbError(2103, "The report does not exist.");
@@ -348,31 +365,33 @@ void RunReportsTab() {
         cleanUp();
         return;
     }
-    vb::SkipFailure([&] { run.db = db::Database::Open(ReportDatabasePath()); });
-    if (run.db) {
-        for (const ReportCode& row : ReportCodes()) {
-            const std::string code = row.code;
-            if (code == "OvUP_Part" || code == "LCA2") continue;  // made with OvUP and LCA1
-            if (!ReportControlTicked(row.control)) continue;
-            vb::SkipFailure([&] {
-                bool support = false;
-                if (code == "LCA1") {
-                    try {
-                        if (!WriteReportTables(code, *run.db, support, true)) return;
-                    } catch (const std::exception& e) {
-                        // Cost reports over tables this run could not write are not made.
-                        sys::MsgBox(std::string(text::kErrorUpdating) + e.what());
-                        return;
-                    }
-                    Add(run, "LCA1", row.title);
-                    Add(run, "LCA2", FindReportCode("LCA2")->title);
-                } else if (!ReportBalanced(row)) {
-                    run.unbalanced += std::string(row.title) + "\n";
-                } else if (WriteReportTables(code, *run.db, support, false)) {
-                    Add(run, code == "OvUP" && !support ? "OvUP_Part" : code, row.title);
+    run.db = OpenReportDatabase();
+    if (!run.db) {
+        cleanUp();
+        return;
+    }
+    for (const ReportCode& row : ReportCodes()) {
+        const std::string code = row.code;
+        if (code == "OvUP_Part" || code == "LCA2") continue;  // made with OvUP and LCA1
+        if (!ReportControlTicked(row.control)) continue;
+        vb::SkipFailure([&] {
+            bool support = false;
+            if (code == "LCA1") {
+                try {
+                    if (!WriteReportTables(code, *run.db, support, true)) return;
+                } catch (const std::exception& e) {
+                    // Cost reports over tables this run could not write are not made.
+                    sys::MsgBox(std::string(text::kErrorUpdating) + e.what());
+                    return;
                 }
-            });
-        }
+                Add(run, "LCA1", row.title);
+                Add(run, "LCA2", FindReportCode("LCA2")->title);
+            } else if (!ReportBalanced(row)) {
+                run.unbalanced += std::string(row.title) + "\n";
+            } else if (WriteReportTables(code, *run.db, support, false)) {
+                Add(run, code == "OvUP" && !support ? "OvUP_Part" : code, row.title);
+            }
+        });
     }
     Busy(true);
     if (run.codes.empty() && run.unbalanced.empty()) {

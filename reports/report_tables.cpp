@@ -57,10 +57,16 @@ double DisplayNumber(const std::string& name, const Variant& dim1, const Variant
 Variant Read(FieldKind kind, const std::string& name, const Variant& dim1, const Variant& dim2) {
     switch (kind) {
         case FieldKind::Value:
+            // A stored value that is no number prints empty, as its screen shows it.
+            if (store::ProjectValueUnreadable(name, dim1, dim2)) return vb::Null;
             return DisplayNumber(name, dim1, dim2);
         case FieldKind::Integer: {
             const std::string text = store::GetProjectValueText(name, dim1, dim2);
             return static_cast<int>(text.empty() ? 0 : vb::CInt(Variant(text)));
+        }
+        case FieldKind::Count: {
+            const std::string text = store::GetProjectValueText(name, dim1, dim2);
+            return static_cast<int>(text.empty() ? 0 : vb::CLng(Variant(text)));
         }
         case FieldKind::Unit:
             return screens::GetVariableUnits(name);
@@ -571,7 +577,7 @@ bool WriteTrAxReport(db::Database& db) {
             Assign(*rs,
                    {T("AxleType"),
                     V("AxleWeight"),
-                    {"NumOfAxles", FieldKind::Integer},
+                    {"NumOfAxles", FieldKind::Count},
                     V("RE18"),
                     V("FE18")},
                    row, vb::Null);

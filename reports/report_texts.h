@@ -51,6 +51,8 @@ inline constexpr const char* kDatabaseMissingTail = " directory.\n\nPlease reins
 inline constexpr const char* kReportCaptionMiddle = "  Report ";
 inline constexpr const char* kReportCaptionOutOf = " out of ";
 inline constexpr const char* kReportDatabaseFile = "Karvel.mdb";
+inline constexpr const char* kReportDatabaseUnreadable =
+    "The report database could not be opened: ";
 
 // Export.
 inline constexpr const char* kSaveFirst = "Please save the project first!";
@@ -72,6 +74,8 @@ inline constexpr const char* kExportsRefusedHead =
     "The following report(s) could not be exported, because not all input forms were "
     "balanced!\n";
 inline constexpr const char* kErrorExporting = "Error exporting files!\n";
+inline constexpr const char* kFilesWritten = "\n\nFiles written:\n";
+inline constexpr const char* kFilesNotWritten = "Files not written:\n";
 inline constexpr const char* kFileExistsTitle = "File exists";
 inline constexpr const char* kFileTitle = "File";
 

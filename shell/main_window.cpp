@@ -22,6 +22,7 @@
 #include "shell/window_catalog.h"
 #include "store/globals.h"
 #include "store/project_files.h"
+#include "store/project_lock.h"
 
 namespace kv::shell {
 
@@ -383,6 +384,7 @@ void Mdi::closeEvent(QCloseEvent* event) {
     }
     vb::SkipFailure([] { store::CloseProjectDatabase(); });
     vb::SkipFailure([] { store::ReleaseWorkFileLock(); });
+    vb::SkipFailure([] { store::ReleaseProjectLock(); });
     event->accept();
     emit shutdownComplete();
 }

@@ -3,6 +3,7 @@
 #include "platform/sys/environment.h"
 #include "platform/vb/skip_failure.h"
 #include "store/project_files.h"
+#include "store/project_lock.h"
 #include "store/project_store.h"
 
 namespace kv::store {
@@ -74,6 +75,7 @@ void ResetGlobals() {
     MetricFlag = 0;
     ReportsUnavailable = false;
     ReleaseWorkFileLock();
+    ReleaseProjectLock();
     ForgetProgramLookups();
 }
 

@@ -19,6 +19,7 @@
 #include "platform/vb/convert.h"
 #include "platform/vb/skip_failure.h"
 #include "store/globals.h"
+#include "store/project_lock.h"
 #include "store/project_store.h"
 #include "store/safe_copy.h"
 
@@ -76,6 +77,15 @@ std::string WorkFileLockPath() {
 std::string WorkFileInUseMessage() {
     return "The work file " + WorkFilePath() +
            " is in use by another running copy of Karvel.\nClose the other copy and try again.";
+}
+
+std::string UnreadableValuesMessage(const std::string& path,
+                                    const std::vector<std::string>& names) {
+    std::string list;
+    const size_t shown = std::min<size_t>(names.size(), kMostUnreadableNamed);
+    for (size_t i = 0; i < shown; ++i) list += (i ? ", " : "") + names[i];
+    if (names.size() > shown) list += " and " + std::to_string(names.size() - shown) + " more";
+    return "These values of " + path + " are not numbers and are left empty: " + list + ".";
 }
 
 std::string UnsavedChangesMessage() {
@@ -266,6 +276,13 @@ ProjectCheck PrepareProjectCopy(const std::string& copy) {
     return ProjectCheck::Project;
 }
 
+// Tells once, after an opening, which variables hold a stored value that is no number.
+void TellUnreadableValues(const std::string& path) {
+    std::vector<std::string> names;
+    vb::SkipFailure("unreadable values", [&] { names = UnreadableProjectValues(); });
+    if (!names.empty()) ShowMessage(UnreadableValuesMessage(path, names));
+}
+
 }  // namespace
 
 bool NewProject() {
@@ -280,6 +297,7 @@ bool OpenProject(const std::string& path) {
     // The file goes to a temporary copy beside the work file first; only a copy that passed
     // every check replaces the work file.
     std::string copy;
+    std::unique_ptr<ProjectFileLock> lock;
     auto refuse = [&](const std::string& message) {
         vb::SkipFailure([&] { RemoveTemporary(copy); });
         ShowMessage(message);
@@ -287,6 +305,8 @@ bool OpenProject(const std::string& path) {
     };
     try {
         if (!AcquireWorkFileLock()) return false;
+        // Another running copy that has the file open would overwrite what is saved here.
+        if (!LockProjectFile(path, lock)) return refuse(ProjectInUseMessage(path));
         if (CheckProjectFile(path) == ProjectCheck::NotProject) {
             return refuse("File " + path + kNotAProjectFile);
         }
@@ -328,7 +348,9 @@ bool OpenProject(const std::string& path) {
         return false;
     }
     ProjectFileName = path;
+    KeepProjectLock(path, std::move(lock));
     vb::SkipFailure([&] { projectUi().SetMainCaption("KVL - " + path); });
+    TellUnreadableValues(path);
     return true;
 }
 
@@ -370,6 +392,11 @@ bool SaveProjectAsDialog() {
 
 bool SaveProject(const std::string& pathIn) {
     const std::string path = pathIn;  // may alias ProjectFileName
+    std::unique_ptr<ProjectFileLock> lock;
+    if (!LockProjectFile(path, lock)) {
+        ShowMessage("Error saving to " + path + ": " + kProjectInUse);
+        return false;
+    }
     const bool wasOpen = ProjectIsOpen();
     const bool changed = ProjectChanged;
     WriteMetricMode();
@@ -389,6 +416,7 @@ bool SaveProject(const std::string& pathIn) {
         return false;
     }
     ProjectFileName = path;
+    KeepProjectLock(path, std::move(lock));
     vb::SkipFailure([&] { projectUi().SetMainCaption("KVL - " + path); });
     return true;
 }
@@ -414,6 +442,7 @@ bool CloseProject(std::string& path) {
     });
     path.clear();
     ProjectFileName.clear();
+    ReleaseProjectLock();
     return true;
 }
 

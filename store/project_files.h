@@ -6,6 +6,7 @@
 // folder; a new project is a copy of the template, opening copies a project file over the work
 // file, saving copies the work file out (to a temporary file beside the target, flushed, then
 // renamed over it).
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -49,7 +50,12 @@ inline constexpr const char* kSaveFilter = "KVL projects (*.kvl)|*.kvl";
 inline constexpr const char* kRecentMissingText = "Selected file was not found.";
 inline constexpr const char* kRecentMissingTitle = "File is missing";
 std::string WorkFileInUseMessage();
+inline constexpr const char* kProjectInUse = "the file is open in another running copy of Karvel";
 std::string UnsavedChangesMessage();
+// Names the variables of path whose stored values are no numbers (at most
+// kMostUnreadableNamed of them, then how many more).
+inline constexpr size_t kMostUnreadableNamed = 20;
+std::string UnreadableValuesMessage(const std::string& path, const std::vector<std::string>& names);
 
 // The work-file lock: held from the first project this program opens until it ends, so that a
 // second running program cannot take over the same work file. Acquire shows the in-use message

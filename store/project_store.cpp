@@ -298,10 +298,11 @@ std::string ValueText(const std::string& name, const Variant& dim1, const Varian
         if (row->rvalue.isNull() || row->rvalue.isEmpty()) {
             const Variant& svalue = row->svalue;
             result = vb::Format(svalue.isNull() ? Variant(std::string()) : svalue, fmt);
-        } else {
+        } else if (!row->rvalue.isText()) {
             const double shown = row->rvalue.toDouble() * factor;
             if (std::isfinite(shown)) result = vb::Format(shown, fmt);
         }
+        // A text in the number column (a damaged or hand-edited file) is no number: empty.
     });
     return result;
 }
@@ -466,6 +467,28 @@ double GetProjectRValueAt(const std::string& name, const Variant& dim1, const Va
 Variant GetProjectRawRValueAt(const std::string& name, const Variant& dim1, const Variant& dim2) {
     const std::optional<ProjectRow> row = FindProject(name, dim1, dim2);
     return row ? row->rvalue : vb::Null;
+}
+
+bool ProjectValueUnreadable(const std::string& name, const Variant& dim1, const Variant& dim2) {
+    const std::optional<ProjectRow> row = FindProject(name, dim1, dim2);
+    if (!row) return false;
+    const Variant& r = row->rvalue;
+    if (r.isNull() || r.isEmpty() || r.isInteger() || r.isBool()) return false;
+    return !r.isDouble() || !std::isfinite(r.dbl());
+}
+
+std::vector<std::string> UnreadableProjectValues() {
+    std::vector<std::string> names;
+    if (!ProjectOpen()) return names;
+    // A number column holds text only when the file was written by something else: a finite
+    // number given as text would have been stored as a number.
+    auto rs = ProjectDatabase->OpenRecordset(
+        "SELECT DISTINCT Name FROM Project WHERE RValue IS NOT NULL AND "
+        "(typeof(RValue) NOT IN ('real', 'integer') OR RValue > 1.7976931348623157e308 OR "
+        "RValue < -1.7976931348623157e308) ORDER BY Name",
+        db::RecordsetType::Snapshot);
+    for (; !rs->Eof(); rs->MoveNext()) names.push_back(rs->Field(0).toString());
+    return names;
 }
 
 namespace {

@@ -75,6 +75,13 @@ double GetProjectRValueAt(const std::string& name, const Variant& dim1, const Va
 // RValue as stored (Null for an empty or text value or a missing row).
 Variant GetProjectRawRValueAt(const std::string& name, const Variant& dim1, const Variant& dim2);
 
+// True when a stored number is there but is no finite number (+Inf, NaN, text in the number
+// column: a damaged or hand-edited file); it shows empty, and reports print it empty.
+bool ProjectValueUnreadable(const std::string& name, const Variant& dim1, const Variant& dim2);
+// The names of the variables with such a value in the open project, each once, in name order.
+// Throws vb::VbError when table Project cannot be read.
+std::vector<std::string> UnreadableProjectValues();
+
 // Several scalar values read by one statement, each as GetProjectRValue reads it, in the order
 // of names.
 std::vector<double> GetProjectRValues(const std::vector<std::string>& names);

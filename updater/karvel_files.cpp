@@ -11,6 +11,7 @@
 
 #include "common/files.h"
 #include "platform/sys/environment.h"
+#include "platform/sys/replace_file.h"
 #include "platform/vb/vb_error.h"
 #include "updater/messages.h"
 #include "updater/new_copies.h"
@@ -51,26 +52,6 @@ struct Fd {
     }
 };
 
-std::string FolderOf(const std::string& path) {
-    const size_t slash = path.find_last_of('/');
-    if (slash == std::string::npos) return ".";
-    if (slash == 0) return "/";
-    return path.substr(0, slash);
-}
-
-bool WriteAll(int fd, const char* data, size_t size) {
-    while (size > 0) {
-        ssize_t n = ::write(fd, data, size);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        data += n;
-        size -= static_cast<size_t>(n);
-    }
-    return true;
-}
-
 }  // namespace
 
 void SafeCopyFile(const std::string& sourcePath, const std::string& targetPath) {
@@ -91,42 +72,13 @@ void SafeCopyFile(const std::string& sourcePath, const std::string& targetPath) 
         mode = (targetStat.st_mode & 07777) | S_IWUSR;
     }
 
-    const std::string folder = FolderOf(target);
-    std::string name = target.substr(target.find_last_of('/') + 1);
-    std::vector<char> tempName(folder.begin(), folder.end());
-    const std::string pattern = "/." + name + ".XXXXXX";
-    tempName.insert(tempName.end(), pattern.begin(), pattern.end());
-    tempName.push_back('\0');
-
-    Fd out;
-    out.fd = ::mkstemp(tempName.data());
-    if (out.fd < 0) throw FileError(errno, target);
-    const std::string temp(tempName.data());
-    auto fail = [&](int code, const std::string& path) {
-        out.Close();
-        ::unlink(temp.c_str());
-        return FileError(code, path);
-    };
-
-    std::vector<char> buffer(1 << 16);
-    for (;;) {
-        ssize_t n = ::read(in.fd, buffer.data(), buffer.size());
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            throw fail(errno, source);
-        }
-        if (n == 0) break;
-        if (!WriteAll(out.fd, buffer.data(), static_cast<size_t>(n))) throw fail(errno, target);
+    try {
+        sys::ReplaceFileSafely(
+            target, [&](int out) { sys::CopyAllTo(in.fd, source, out, target); },
+            sys::Durability::Durable, mode);
+    } catch (const sys::FileReplaceError& e) {
+        throw FileError(e.code(), e.path());
     }
-    if (::fchmod(out.fd, mode) != 0) throw fail(errno, target);
-    if (::fsync(out.fd) != 0) throw fail(errno, target);
-    if (out.Close() != 0) throw fail(errno, target);
-    if (::rename(temp.c_str(), target.c_str()) != 0) throw fail(errno, target);
-
-    // Make the rename itself durable.
-    Fd dir;
-    dir.fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir.fd >= 0) ::fsync(dir.fd);
 }
 
 namespace {

@@ -102,7 +102,7 @@ INSERT INTO TrVe DEFAULT VALUES;
 CREATE TABLE TrAx (
     AxleType   TEXT COLLATE NOCASE,
     AxleWeight DOUBLE,
-    NumOfAxles SMALLINT,
+    NumOfAxles INTEGER,
     RE18       DOUBLE,
     FE18       DOUBLE,
     RIGE18     DOUBLE,

@@ -1,17 +1,12 @@
 #include "platform/ui/rtf_writer.h"
 
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <random>
-
-#include "platform/vb/vb_error.h"
+#include <cstdint>
 
 namespace kv::ui {
 
 namespace {
 
-// Decodes one UTF-8 sequence at i (advancing i); malformed bytes read as '?'.
+// Decodes one UTF-8 sequence at i (advancing i); malformed or invalid bytes read as '?'.
 uint32_t NextCodePoint(const std::string& s, size_t& i) {
     const auto byte = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
     const unsigned char c = byte(i++);
@@ -34,6 +29,10 @@ uint32_t NextCodePoint(const std::string& s, size_t& i) {
         if (i >= s.size() || (byte(i) & 0xC0) != 0x80) return '?';
         cp = (cp << 6) | (byte(i++) & 0x3F);
     }
+    // An overlong form, a surrogate or a number beyond Unicode is no character: written as
+    // \u it would not read back (a lone surrogate, a wrong pair).
+    static constexpr uint32_t kLeast[] = {0, 0x80, 0x800, 0x10000};
+    if (cp < kLeast[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp < 0xE000)) return '?';
     return cp;
 }
 
@@ -173,33 +172,6 @@ std::string ReportToRtf(const ReportDocument& doc) {
     }
     rtf += "}\n";
     return rtf;
-}
-
-void WriteFileReplacing(const std::string& path, const std::string& contents) {
-    namespace fs = std::filesystem;
-    const fs::path target(path);
-    std::random_device rd;
-    const fs::path temp =
-        target.parent_path() / (".~" + target.filename().string() + "." + std::to_string(rd()));
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out) throw vb::VbError(75, "Path/File access error");
-        out.write(contents.data(), static_cast<std::streamsize>(contents.size()));
-        out.flush();
-        if (!out) {
-            out.close();
-            std::error_code ignored;
-            fs::remove(temp, ignored);
-            throw vb::VbError(75, "Path/File access error");
-        }
-    }
-    std::error_code ec;
-    fs::rename(temp, target, ec);
-    if (ec) {
-        std::error_code ignored;
-        fs::remove(temp, ignored);
-        throw vb::VbError(75, "Path/File access error");
-    }
 }
 
 }  // namespace kv::ui

@@ -83,6 +83,14 @@ const Edit kEdits[] = {
     {"InitialItem", Variant(2), Variant(1), "Asphalt"},
 };
 
+// A file with stored values that are no numbers opens with one note naming them and the file.
+void AllowUnreadableNote(Program& program, const std::string& path) {
+    if (program.dialogs.calls.empty()) return;
+    check(program.dialogs.calls.size() == 1);
+    check(program.dialogs.calls[0].text.rfind("These values of " + path, 0) == 0);
+    program.dialogs.calls.clear();
+}
+
 void EditAndSave(Program& program) {
     using namespace kv::store;
     for (const char* name : {"MetricMode", "ACACDEV", "FieldChanged"}) (void)GetProjectRValue(name);
@@ -97,6 +105,7 @@ void EditAndSave(Program& program) {
     check(SaveProject(saved));
     check(NewProject());
     check(OpenProject(saved));
+    AllowUnreadableNote(program, saved);
     for (size_t i = 0; i < std::size(kEdits); ++i) {
         check(GetProjectValueText(kEdits[i].name, kEdits[i].dim1, kEdits[i].dim2) == texts[i]);
     }
@@ -115,6 +124,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     program.dialogs.calls.clear();
     kv::store::ProjectChanged = false;
     if (kv::store::OpenProject(input)) {
+        AllowUnreadableNote(program, input);
         EditAndSave(program);
     } else {
         check(kv::store::ProjectIsOpen());

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "common/ini.h"
+#include "platform/sys/replace_file.h"
 #include "platform/ui/rtf_writer.h"
 #include "report_run_fixture.h"
 
@@ -69,8 +70,10 @@ TEST_F(Export, FileNamesFollowPrefixAndProjectName) {
     } cases[] = {
         {"a prefix", "/home/u/I-94 job.final.kvl", "A", "A_I-94 job_Rigid Pavement Design.rtf"},
         {"no prefix", "/home/u/I-94 job.final.kvl", "", "I-94 job_Rigid Pavement Design.rtf"},
-        {"the prefix box cancelled", "C:\\Work\\I-94 job.final.kvl", std::nullopt,
+        {"the prefix box cancelled", "/home/u/I-94 job.final.kvl", std::nullopt,
          "I-94 job_Rigid Pavement Design.rtf"},
+        {"a backslash in the project's name", "/home/u/a\\b.kvl", "",
+         "a\\b_Rigid Pavement Design.rtf"},
         {"a project name without a dot", "/home/u/route9", "B",
          "B_route9_Rigid Pavement Design.rtf"},
     };
@@ -93,7 +96,8 @@ TEST_F(Export, FileNamesFollowPrefixAndProjectName) {
 
 TEST_F(Export, ProjectNames) {
     const std::pair<const char*, const char*> cases[] = {
-        {"C:\\Jobs\\Route 9.final.kvl", "Route 9"},
+        {"/home/u/a\\b.kvl", "a\\b"},  // only '/' separates folders
+        {"C:\\Jobs\\Route 9.final.kvl", "C:\\Jobs\\Route 9"},
         {"/home/u/I-94 job.final.kvl", "I-94 job"},
         {"/home/u/route9", "route9"},
         {"plain.kvl", "plain"},
@@ -132,7 +136,7 @@ TEST_F(Export, NothingTickedOrEveryFileDeclined) {
     exportWith("");
     EXPECT_EQ(dialogs_.Messages(), std::vector<std::string>{"No reports selected"});
     tick({"rbNDopF"});
-    kv::ui::WriteFileReplacing(exported("I-94 job_Flexible Design Inputs.rtf"), "old");
+    kv::sys::ReplaceFileSafely(exported("I-94 job_Flexible Design Inputs.rtf"), "old");
     dialogs_.calls.clear();
     dialogs_.answers.push_back(kv::sys::Answer::No);
     exportWith("");
@@ -168,7 +172,7 @@ TEST_F(Export, AMissingDataBaseFolderIsNamed) {
 // An existing report is replaced only by a complete new one: a failed export leaves it whole.
 TEST_F(Export, AFailedExportKeepsTheReportItWouldHaveReplaced) {
     const std::string file = exported("I-94 job_Rigid Pavement Design.rtf");
-    kv::ui::WriteFileReplacing(file, "{\\rtf1 the earlier report}");
+    kv::sys::ReplaceFileSafely(file, "{\\rtf1 the earlier report}");
     fs::remove(folder() + "/Reports/Rep_DeR.vsr");
     tick({"rbNDopR"});
     dialogs_.answers.push_back(kv::sys::Answer::Yes);
@@ -179,14 +183,89 @@ TEST_F(Export, AFailedExportKeepsTheReportItWouldHaveReplaced) {
                                           "file?");
     EXPECT_EQ(dialogs_.calls[1].title, "File exists");
     EXPECT_EQ(dialogs_.Messages().back(),
-              "Error exporting files!\nThe report name 'DeR_Export' you entered is misspelled or "
-              "refers to a report that doesn't exist.");
+              "Error exporting files!\nThe report 'DeR_Export' has no layout.\n\nFiles "
+              "written:\n(none)\nFiles not written:\nI-94 job_Rigid Pavement Design.rtf");
     EXPECT_EQ(ReadFile(file), "{\\rtf1 the earlier report}");
+}
+
+// An export that stops part-way names the files it wrote and those it did not.
+TEST_F(Export, AnExportThatStopsPartWayNamesTheFilesWrittenAndNot) {
+    fs::remove(folder() + "/Reports/Rep_TrTr.vsr");
+    tick({"rbTRopTrAx", "rbTRopTrVe", "rbTRopTrTr"});
+    exportWith("");
+    EXPECT_EQ(dialogs_.Messages().back(),
+              "Error exporting files!\nThe report 'TrTr_Export' has no layout.\n\nFiles "
+              "written:\nI-94 job_ESAL Determination by Axle Data.rtf\nI-94 job_ESAL Data by "
+              "Vehicle Type.rtf\nFiles not written:\nI-94 job_ESAL Determination by Traffic "
+              "Factors.rtf");
+}
+
+// The longest legal name (255 bytes) exports; a longer one, or a read-only export folder, is
+// told with the file and the system's reason after the export's own words.
+TEST_F(Export, TheLongestLegalNameExportsAndRefusalsNameTheFileAndWhy) {
+    const std::string tail = "_I-94 job_Rigid Pavement Design.rtf";
+    struct Case {
+        const char* what;
+        size_t nameBytes;
+        bool readOnlyFolder;
+        const char* reason;  // nullptr: exported
+    } cases[] = {
+        {"255 bytes", 255, false, nullptr},
+        {"256 bytes", 256, false, "File name too long"},
+        {"a read-only export folder", 40, true, "Permission denied"},
+    };
+    tick({"rbNDopR"});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        dialogs_.calls.clear();
+        const std::string prefix(c.nameBytes - tail.size(), 'p');
+        const std::string file = prefix + tail;
+        if (c.readOnlyFolder)
+            fs::permissions(folder() + "/ExportDt", fs::perms::owner_read | fs::perms::owner_exec);
+        exportWith(prefix);
+        fs::permissions(folder() + "/ExportDt", fs::perms::owner_all);
+        if (!c.reason) {
+            EXPECT_EQ(dialogs_.Messages(), std::vector<std::string>{resultOne(file)});
+            EXPECT_EQ(exportedFiles(), std::vector<std::string>{file});
+            fs::remove(exported(file));
+            continue;
+        }
+        EXPECT_EQ(dialogs_.Messages(),
+                  std::vector<std::string>{
+                      "Error exporting files!\nPath/File access error\n" + exported(file) + ": " +
+                      c.reason + "\n\nFiles written:\n(none)\nFiles not written:\n" + file});
+        EXPECT_TRUE(exportedFiles().empty());
+    }
+}
+
+// Temporary files an export killed at its rename left behind are removed by the next export;
+// one written since this program started may be another export's and stays.
+TEST_F(Export, TemporaryFilesOfAKilledExportAreRemoved) {
+    struct Case {
+        const char* name;
+        bool old;
+        bool removed;
+    } cases[] = {
+        {"I-94 job_Rigid Pavement Design.rtf.kvtmp-Ab12Cd", true, true},
+        {"other.rtf.kvtmp-000000", true, true},
+        {"fresh.rtf.kvtmp-Zz99Yy", false, false},
+        {"notes.kvtmp-short", true, false},
+    };
+    for (const Case& c : cases) {
+        std::ofstream(exported(c.name)) << "half a report";
+        if (c.old)
+            fs::last_write_time(exported(c.name),
+                                fs::file_time_type::clock::now() - std::chrono::hours(1));
+    }
+    tick({"rbNDopR"});
+    exportWith("");
+    for (const Case& c : cases) EXPECT_EQ(fs::exists(exported(c.name)), !c.removed) << c.name;
+    EXPECT_TRUE(fs::exists(exported("I-94 job_Rigid Pavement Design.rtf")));
 }
 
 TEST_F(Export, AReplacedReportHoldsTheNewContents) {
     const std::string file = exported("I-94 job_Rigid Pavement Design.rtf");
-    kv::ui::WriteFileReplacing(file, "old");
+    kv::sys::ReplaceFileSafely(file, "old");
     kvtest::PutValue("DEPTH", Null, Null, "11.25");
     tick({"rbNDopR"});
     dialogs_.answers.push_back(kv::sys::Answer::Yes);
@@ -199,7 +278,7 @@ TEST_F(Export, AReplacedReportHoldsTheNewContents) {
 
 TEST_F(Export, AReadOnlyReportIsSkippedAndTheOthersExported) {
     const std::string file = exported("I-94 job_Flexible Design Inputs.rtf");
-    kv::ui::WriteFileReplacing(file, "old");
+    kv::sys::ReplaceFileSafely(file, "old");
     fs::permissions(file, fs::perms::owner_read | fs::perms::group_read);
     kv::screens::FormBalancedDeR = true;
     tick({"rbNDopR", "rbNDopF"});
@@ -215,7 +294,7 @@ TEST_F(Export, AReadOnlyReportIsSkippedAndTheOthersExported) {
 }
 
 TEST_F(Export, TheReplaceQuestionConcernsThatVeryFile) {
-    kv::ui::WriteFileReplacing(folder() + "/ExportDt/xa.rtf", "old");
+    kv::sys::ReplaceFileSafely(folder() + "/ExportDt/xa.rtf", "old");
     bool mayWrite = false;
     rp::ConfirmReplaceExportFile(folder() + "/ExportDt/x*.rtf", mayWrite);
     EXPECT_TRUE(mayWrite);
@@ -238,7 +317,7 @@ TEST_F(Export, UnbalancedReportsAreListedAfterTheResult) {
 }
 
 TEST_F(Export, CostReportsAreTwoFilesEachDeclinedOnItsOwn) {
-    kv::ui::WriteFileReplacing(exported("I-94 job_Cost Report(A).rtf"), "old A");
+    kv::sys::ReplaceFileSafely(exported("I-94 job_Cost Report(A).rtf"), "old A");
     tick({"rbCost"});
     dialogs_.answers.push_back(kv::sys::Answer::No);
     exportWith("");

@@ -261,6 +261,48 @@ TEST_F(ReportRender, CostReportShowsItemsWithTheirUnits) {
     EXPECT_FALSE(text.contains("Initial Cost")) << "the initial cost is no maintenance row";
 }
 
+// Axle counts are ordinary traffic data up to the grid's own upper limit (100,000,000): the axle
+// report lists them whole, printed and exported, without a message.
+TEST_F(ReportRender, AxleCountsUpToTheGridLimitArePrintedWhole) {
+    const char* counts[] = {"32,767", "32,768", "65,536", "100,000,000"};
+    for (int i = 1; i <= 4; ++i) {
+        putRow("AxleType", i, "Single");
+        putRow("AxleWeight", i, "18");
+        putRow("NumOfAxles", i, counts[i - 1]);
+    }
+    ASSERT_TRUE(rp::WriteTrAxReport(*report_));
+    EXPECT_TRUE(dialogs_.calls.empty()) << dialogs_.Messages().front();
+    const ui::ReportDocument doc = ui::BuildReport(Layout("TrAx"), *report_);
+    const QString text = ui::MakeReportDocument(doc)->toPlainText();
+    const std::string rtf = ui::ReportToRtf(doc);
+    for (const char* count : counts) {
+        EXPECT_TRUE(text.contains(QString::fromLatin1(count))) << count;
+        EXPECT_NE(rtf.find(count), std::string::npos) << count;
+    }
+}
+
+// A stored value that is no number prints empty in the report and its RTF, never as a valid 0.
+TEST_F(ReportRender, ValuesThatAreNoNumbersPrintEmpty) {
+    struct Case {
+        const char* what;
+        const char* stored;
+    } cases[] = {{"+Inf", "9e999"}, {"-Inf", "-9e999"}, {"the text 'nan'", "'nan'"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        put("DEPTH", "10.25");
+        kv::store::ProjectDatabase->Execute(std::string("UPDATE Project SET RValue = ") + c.stored +
+                                            " WHERE Name = 'DEPTH'");
+        ASSERT_TRUE(rp::WriteRigidDesignReport(*report_));
+        EXPECT_TRUE(dialogs_.calls.empty());
+        EXPECT_EQ(text("Rigid", "DEPTH", 0), "");
+        const ui::ReportDocument doc = ui::BuildReport(Layout("DeR"), *report_);
+        const QString shown = ui::MakeReportDocument(doc)->toPlainText();
+        EXPECT_TRUE(shown.contains("Slab thickness (D)\n in")) << shown.toStdString();
+        const std::string rtf = ui::ReportToRtf(doc);
+        EXPECT_NE(rtf.find("Slab thickness (D)\\tab  in\\par"), std::string::npos);
+    }
+}
+
 TEST_F(ReportRender, LayoutStatements) {
     report_->Execute("UPDATE Rigid SET DEPTH = 9.875, uDEPTH = 'in'");
     report_->Execute("UPDATE PavementA SET MaintItem = NULL, MAintItemCost = 0");
@@ -329,6 +371,12 @@ TEST_F(ReportRender, RtfEscapes) {
         {"\xE2\x80\x94", "\\u8212?"},
         {"\xEF\xBC\xA1", "\\u-223?"},
         {"\xF0\x9F\x98\x80", "\\u-10179?\\u-8704?"},
+        // No characters: a surrogate, a number beyond Unicode, an overlong '/'.
+        {"a\xED\xA0\x80"
+         "b",
+         "a?b"},
+        {"\xF4\x90\x80\x80", "?"},
+        {"\xC0\xAF", "?"},
     };
     for (const auto& [in, out] : cases) EXPECT_EQ(ui::RtfEscape(in), out) << in;
 }

@@ -1,4 +1,10 @@
 // File > Print, the Report button of the Reports tab and the preview windows they open.
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <fstream>
+
 #include "overlay/overlay_windows.h"
 #include "report_run_fixture.h"
 #include "screens/engine_state.h"
@@ -155,6 +161,48 @@ TEST_F(ReportRun, PrintWithoutTheReportDatabaseSaysSoAndCreatesTheFolders) {
 }
 
 // --- the Reports tab ---
+
+// A report database that cannot be opened is named once with its reason, by both runs; the run
+// does not go on to say that nothing was selected.
+TEST_F(ReportRun, AReportDatabaseThatCannotBeOpenedIsToldOnce) {
+    const std::string path = folder() + "/DataBase/Karvel.mdb";
+    struct Case {
+        const char* what;
+        const char* reason;
+        bool lock;  // another program holds the file exclusively
+        bool print;
+    } cases[] = {
+        {"random bytes, Report button", "Unrecognized database format", false, false},
+        {"random bytes, File > Print", "Unrecognized database format", false, true},
+        {"held by another program, Report button", "opened exclusively by another user", true,
+         false},
+    };
+    const std::string shipped = folder() + "/shipped.mdb";
+    std::filesystem::copy_file(path, shipped);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        dialogs_.calls.clear();
+        std::filesystem::copy_file(shipped, path,
+                                   std::filesystem::copy_options::overwrite_existing);
+        if (!c.lock) std::ofstream(path, std::ios::binary | std::ios::trunc) << "\x13\x7f random";
+        const int other = c.lock ? ::open(path.c_str(), O_RDONLY | O_CLOEXEC) : -1;
+        if (c.lock) ASSERT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
+        if (c.print) {
+            currentScreen("DeR");
+            kv::shell::PrintCurrent();
+        } else {
+            tick({"rbNDopR"});
+            press(kv::shell::kReportButtonControl);
+            tick({"rbNDopR"});
+        }
+        if (other >= 0) ::close(other);
+        ASSERT_EQ(dialogs_.Messages().size(), 1u);
+        const std::string told = dialogs_.Messages()[0];
+        EXPECT_EQ(told.rfind("The report database could not be opened: " + path, 0), 0u) << told;
+        EXPECT_NE(told.find(c.reason), std::string::npos) << told;
+        EXPECT_EQ(rp::ReportWindowCount, 0);
+    }
+}
 
 TEST_F(ReportRun, NothingTickedSaysNoReportsSelected) {
     press(kv::shell::kReportButtonControl);

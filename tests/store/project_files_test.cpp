@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "store/project_lock.h"
 #include "store_fixture.h"
 
 namespace {
@@ -479,6 +480,43 @@ TEST_F(ProjectFilesTest, OpeningAProjectAddsTheTemplateRowsItLacks) {
     }
 }
 
+// A stored value that is no number (a damaged or hand-edited file) opens empty, and the open
+// names each such variable once.
+TEST_F(ProjectFilesTest, OpeningTellsOnceWhichValuesAreNoNumbers) {
+    SetProjectValue("TestThick", Null, Null, "4");
+    SetProjectValue("TestPlain", Null, Null, "2.5");
+    const std::string path = Project("edited.kvl");
+    ASSERT_TRUE(SaveProject(path));
+    ASSERT_TRUE(NewProjectCommand());
+    {
+        auto db = kv::db::Database::Open(path);
+        db->Execute("UPDATE Project SET RValue = 9e999 WHERE Name = 'TestThick'");
+        db->Execute("UPDATE Project SET RValue = 'nan' WHERE Name = 'TestArr'");
+        db->Execute("UPDATE Project SET RValue = -9e999 WHERE Name = 'TestNoUnit'");
+        db->Close();
+    }
+    dialogs.calls.clear();
+    ASSERT_TRUE(OpenProject(path));
+    EXPECT_EQ(dialogs.Messages(),
+              std::vector<std::string>{"These values of " + path +
+                                       " are not numbers and are left empty: TestArr, TestNoUnit, "
+                                       "TestThick."});
+    EXPECT_EQ(GetProjectValueText("TestThick", Null, Null), "");
+    EXPECT_EQ(GetProjectValueText("TestArr", 1, 2), "");
+    EXPECT_TRUE(ProjectValueUnreadable("TestThick", Null, Null));
+    EXPECT_TRUE(ProjectValueUnreadable("TestArr", 1, 2));
+    EXPECT_FALSE(ProjectValueUnreadable("TestPlain", Null, Null));
+    EXPECT_EQ(GetProjectValueText("TestPlain", Null, Null), "2.5");
+}
+
+TEST_F(ProjectFilesTest, TheUnreadableMessageNamesAtMostTwentyVariables) {
+    std::vector<std::string> names;
+    for (int i = 0; i < 23; ++i) names.push_back("V" + std::to_string(i));
+    const std::string told = UnreadableValuesMessage("/p.kvl", names);
+    EXPECT_NE(told.find("V19 and 3 more."), std::string::npos) << told;
+    EXPECT_EQ(told.find("V20"), std::string::npos) << told;
+}
+
 // ---- saving writes a whole file or nothing
 
 TEST_F(ProjectFilesTest, FailedSaveSaysSoAndKeepsTheProject) {
@@ -699,6 +737,59 @@ TEST_F(ProjectFilesTest, ASecondProgramIsToldTheWorkFileIsInUse) {
     EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_EQ(ReadFile(WorkFilePath()), workBefore);
     EXPECT_EQ(GetProjectRValue("TestThick"), 6.0);
+}
+
+// Another running copy (here: a lock on its own open file description, as another process
+// holds it) has the project open: this one may neither open it nor save over it.
+TEST_F(ProjectFilesTest, AProjectOpenInAnotherRunningCopyIsRefused) {
+    const std::string path = MakeProjectFile("shared.kvl", "5");
+    const std::string saved = ReadFile(path);
+    ASSERT_TRUE(NewProjectCommand());
+    EXPECT_FALSE(fs::exists(ProjectLockPath(path))) << "closing removes the lock file";
+    const int other = ::open(ProjectLockPath(path).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    ASSERT_GE(other, 0);
+    ASSERT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
+    SetProjectValue("TestThick", Null, Null, "7");
+    dialogs.calls.clear();
+    EXPECT_FALSE(OpenProject(path));
+    EXPECT_EQ(dialogs.Messages(), std::vector<std::string>{ProjectInUseMessage(path)});
+    EXPECT_TRUE(ProjectIsOpen());
+    EXPECT_EQ(GetProjectRValue("TestThick"), 7.0);
+    dialogs.calls.clear();
+    EXPECT_FALSE(SaveProject(path));
+    EXPECT_EQ(dialogs.Messages(),
+              std::vector<std::string>{"Error saving to " + path + ": " + kProjectInUse});
+    EXPECT_EQ(ReadFile(path), saved);
+    ::close(other);
+    // Released there: opened and locked here.
+    dialogs.calls.clear();
+    ASSERT_TRUE(OpenProject(path));
+    EXPECT_TRUE(dialogs.calls.empty());
+    const int again = ::open(ProjectLockPath(path).c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(again, 0);
+    EXPECT_NE(::flock(again, LOCK_EX | LOCK_NB), 0);
+    ::close(again);
+}
+
+// A lock file that a killed program left holds no lock: the project opens, and is locked by
+// this program until it is closed or saved under another name.
+TEST_F(ProjectFilesTest, AStaleLockFileIsTakenOverAndReleasedOnClose) {
+    const std::string path = MakeProjectFile("left.kvl", "5");
+    const std::string renamed = Project("renamed.kvl");
+    ASSERT_TRUE(NewProjectCommand());
+    std::ofstream(ProjectLockPath(path)) << "12345";
+    dialogs.calls.clear();
+    ASSERT_TRUE(OpenProject(path));
+    EXPECT_TRUE(dialogs.calls.empty());
+    EXPECT_TRUE(HoldsProjectLock(path));
+    ASSERT_TRUE(OpenProject(path)) << "opening the same file again keeps its lock";
+    EXPECT_TRUE(HoldsProjectLock(path));
+    ASSERT_TRUE(SaveProject(renamed));
+    EXPECT_TRUE(HoldsProjectLock(renamed));
+    EXPECT_FALSE(HoldsProjectLock(path));
+    EXPECT_FALSE(fs::exists(ProjectLockPath(path)));
+    ReleaseProjectLock();
+    EXPECT_FALSE(fs::exists(ProjectLockPath(renamed)));
 }
 
 TEST_F(ProjectFilesTest, StartingWhileAnotherProgramHoldsTheWorkFile) {

@@ -1,0 +1,183 @@
+#include "platform/sys/replace_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <vector>
+
+namespace kv::sys {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr char kTempMarker[] = ".kvtmp-";
+constexpr size_t kTempRandom = 6;
+constexpr size_t kNameMax = 255;  // bytes of one name in a folder
+
+// Taken when the program starts: a temporary file written before then belongs to a write that
+// was killed part-way, never to one still running in this program.
+const fs::file_time_type kProgramStart = fs::file_time_type::clock::now();
+
+class Fd {
+  public:
+    explicit Fd(int fd = -1) : fd_(fd) {}
+    ~Fd() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    int get() const { return fd_; }
+    // Closes now and reports the result (a failed close can mean lost data).
+    int close() {
+        const int rc = ::close(fd_);
+        fd_ = -1;
+        return rc;
+    }
+
+  private:
+    int fd_;
+};
+
+std::string ParentFolder(const std::string& path) {
+    const auto slash = path.find_last_of('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return path.substr(0, slash);
+}
+
+mode_t NewFileMode(const std::string& target) {
+    struct stat st {};
+    if (::stat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode)) return st.st_mode & 07777;
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
+}  // namespace
+
+FileReplaceError::FileReplaceError(int code, const std::string& path, bool source)
+    : std::runtime_error(path + ": " + std::strerror(code)),
+      code_(code),
+      path_(path),
+      source_(source) {}
+
+std::string FileReplaceError::reason() const {
+    return std::strerror(code_);
+}
+
+std::string TemporaryPattern(const std::string& target) {
+    const auto slash = target.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? "" : target.substr(0, slash + 1);
+    std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
+    const size_t room = kNameMax - (sizeof kTempMarker - 1) - kTempRandom;
+    if (name.size() > room) {
+        size_t cut = room;
+        // Not inside a character: back up over UTF-8 continuation bytes.
+        while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) --cut;
+        name.erase(cut);
+    }
+    return folder + name + kTempMarker + std::string(kTempRandom, 'X');
+}
+
+bool IsTemporaryName(const std::string& name) {
+    const size_t marker = name.rfind(kTempMarker);
+    return marker != std::string::npos && marker > 0 &&
+           name.size() == marker + sizeof kTempMarker - 1 + kTempRandom;
+}
+
+void RemoveStaleTemporaries(const std::string& folder) {
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code fileEc;
+        if (!IsTemporaryName(it->path().filename().string())) continue;
+        if (!it->is_regular_file(fileEc) || it->is_symlink(fileEc)) continue;
+        const auto written = it->last_write_time(fileEc);
+        if (!fileEc && written < kProgramStart) fs::remove(it->path(), fileEc);
+    }
+}
+
+void WriteAllTo(int fd, const char* data, size_t size, const std::string& path) {
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            throw FileReplaceError(errno, path, false);
+        }
+        data += n;
+        size -= static_cast<size_t>(n);
+    }
+}
+
+void CopyAllTo(int from, const std::string& fromPath, int to, const std::string& toPath) {
+    std::vector<char> buffer(1 << 16);
+    for (;;) {
+        const ssize_t n = ::read(from, buffer.data(), buffer.size());
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            throw FileReplaceError(errno, fromPath, true);
+        }
+        if (n == 0) return;
+        WriteAllTo(to, buffer.data(), static_cast<size_t>(n), toPath);
+    }
+}
+
+std::string WriteTemporaryBeside(const std::string& target, const ContentWriter& write,
+                                 Durability durability, mode_t mode) {
+    const std::string folder = ParentFolder(target);
+    // A folder without any write permission is read-only also for the superuser, whom the
+    // permission bits do not stop.
+    struct stat st {};
+    if (::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && (st.st_mode & 0222) == 0)
+        throw FileReplaceError(EACCES, target, false);
+    RemoveStaleTemporaries(folder);
+    const std::string pattern = TemporaryPattern(target);
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back('\0');
+    const mode_t newMode = mode ? mode : NewFileMode(target);
+    Fd out(::mkstemp(name.data()));
+    if (out.get() < 0) throw FileReplaceError(errno, target, false);
+    const std::string temp(name.data());
+    try {
+        if (::fchmod(out.get(), newMode) != 0) throw FileReplaceError(errno, target, false);
+        write(out.get());
+        if (durability == Durability::Durable && ::fsync(out.get()) != 0)
+            throw FileReplaceError(errno, target, false);
+        if (out.close() != 0) throw FileReplaceError(errno, target, false);
+    } catch (...) {
+        ::unlink(temp.c_str());
+        throw;
+    }
+    return temp;
+}
+
+void RenameTemporaryOver(const std::string& temp, const std::string& target,
+                         Durability durability) {
+    if (::rename(temp.c_str(), target.c_str()) != 0) {
+        const int e = errno;
+        ::unlink(temp.c_str());
+        throw FileReplaceError(e, target, false);
+    }
+    if (durability == Durability::Scratch) return;
+    // Make the rename itself durable.
+    Fd dir(::open(ParentFolder(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dir.get() >= 0) ::fsync(dir.get());
+}
+
+void ReplaceFileSafely(const std::string& target, const ContentWriter& write, Durability durability,
+                       mode_t mode) {
+    RenameTemporaryOver(WriteTemporaryBeside(target, write, durability, mode), target, durability);
+}
+
+void ReplaceFileSafely(const std::string& target, std::string_view contents, Durability durability,
+                       mode_t mode) {
+    ReplaceFileSafely(
+        target, [&](int fd) { WriteAllTo(fd, contents.data(), contents.size(), target); },
+        durability, mode);
+}
+
+}  // namespace kv::sys

@@ -1,0 +1,70 @@
+#pragma once
+// Replacing a file safely: the new contents go to a temporary file beside the target, are
+// flushed (to disk unless the file is scratch), and the temporary file is renamed over the
+// target, so that a failed or killed write never leaves half a file. One home for every writer
+// of whole files: project copies, RTF exports, INI files and the updater's program files.
+#include <sys/types.h>
+
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace kv::sys {
+
+// A failed step: the OS error number (errno) and the file it concerns, the source of a copy or
+// the target. what() reads "<path>: <OS reason>".
+class FileReplaceError : public std::runtime_error {
+  public:
+    FileReplaceError(int code, const std::string& path, bool source);
+    int code() const { return code_; }
+    const std::string& path() const { return path_; }
+    bool source() const { return source_; }
+    // The OS's own words for code ("Permission denied", "File name too long").
+    std::string reason() const;
+
+  private:
+    int code_;
+    std::string path_;
+    bool source_;
+};
+
+// Durable files are flushed to disk with their rename; a Scratch file (one no run reopens after
+// a crash) is not.
+enum class Durability { Durable, Scratch };
+
+// Writes the new contents into the open temporary file; throws FileReplaceError on failure.
+using ContentWriter = std::function<void(int fd)>;
+
+// The temporary name for target: "<target>.kvtmp-XXXXXX" in target's folder, the target's own
+// name shortened (at a character boundary) so that the whole name stays within 255 bytes.
+std::string TemporaryPattern(const std::string& target);
+// True for a name TemporaryPattern makes (the six random characters filled in).
+bool IsTemporaryName(const std::string& name);
+
+// Removes, from folder, temporary files written before this program started: they belong to a
+// write killed part-way, never to one still running here. Files of other names stay.
+void RemoveStaleTemporaries(const std::string& folder);
+
+// Writes a new temporary file beside target (stale ones removed first; a folder without any
+// write permission refused with EACCES) with the given mode (0:
+// that of the existing target, else 0666 less the umask) and returns its path; on failure it
+// is removed and FileReplaceError thrown.
+std::string WriteTemporaryBeside(const std::string& target, const ContentWriter& write,
+                                 Durability durability, mode_t mode = 0);
+// Renames temp over target (links not followed); on failure temp is removed and
+// FileReplaceError thrown for target.
+void RenameTemporaryOver(const std::string& temp, const std::string& target, Durability durability);
+
+// The two steps above in one: target is replaced by complete new contents or stays as it was.
+void ReplaceFileSafely(const std::string& target, const ContentWriter& write,
+                       Durability durability = Durability::Durable, mode_t mode = 0);
+void ReplaceFileSafely(const std::string& target, std::string_view contents,
+                       Durability durability = Durability::Durable, mode_t mode = 0);
+
+// Writes all bytes to fd, retrying on interruption; throws FileReplaceError for path.
+void WriteAllTo(int fd, const char* data, size_t size, const std::string& path);
+// Copies everything readable from `from` (named fromPath) into `to` (named toPath).
+void CopyAllTo(int from, const std::string& fromPath, int to, const std::string& toPath);
+
+}  // namespace kv::sys

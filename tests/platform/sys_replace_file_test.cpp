@@ -1,0 +1,87 @@
+// Replacing a file safely: complete new contents or the old file, temporary names within the
+// name limit, and refusals that say which file and why.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/sys/replace_file.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace sys = kv::sys;
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+TEST(ReplaceFile, TemporaryNamesStayWithinTheNameLimit) {
+    struct Case {
+        const char* what;
+        std::string name;
+        size_t kept;  // bytes of the name the temporary name keeps
+    } cases[] = {
+        {"a short name", "road.kvl", 8},
+        {"the longest legal name", std::string(255, 'a'), 242},
+        // Cut before the three bytes of U+4E2D that would straddle the limit.
+        {"a name cut at a character", std::string(241, 'a') + "\xE4\xB8\xAD" + "bc", 241},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string pattern = sys::TemporaryPattern("/f/" + c.name);
+        const std::string name = pattern.substr(3);
+        EXPECT_LE(name.size(), 255u);
+        EXPECT_EQ(name, c.name.substr(0, c.kept) + ".kvtmp-XXXXXX");
+        EXPECT_TRUE(sys::IsTemporaryName(name));
+    }
+}
+
+TEST(ReplaceFile, AFileOfTheLongestLegalNameIsReplaced) {
+    kvtest::TempDir dir;
+    const std::string path = dir.file(std::string(255, 'r'));
+    sys::ReplaceFileSafely(path, "old");
+    sys::ReplaceFileSafely(path, "new");
+    EXPECT_EQ(ReadFile(path), "new");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.str()), fs::directory_iterator()), 1);
+}
+
+// Refused writes name the file and the system's reason, and leave the old contents.
+TEST(ReplaceFile, RefusalsNameTheFileAndTheReason) {
+    kvtest::TempDir dir;
+    struct Case {
+        const char* what;
+        std::string path;
+        bool readOnlyFolder;
+        int code;
+    } cases[] = {
+        {"a name beyond the limit", dir.file(std::string(256, 'n')), false, ENAMETOOLONG},
+        {"a read-only folder", dir.file("ro/report.rtf"), true, EACCES},
+        {"a missing folder", dir.file("none/report.rtf"), false, ENOENT},
+    };
+    fs::create_directories(dir.file("ro"));
+    sys::ReplaceFileSafely(dir.file("ro/report.rtf"), "old");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.readOnlyFolder)
+            fs::permissions(dir.file("ro"), fs::perms::owner_read | fs::perms::owner_exec);
+        try {
+            sys::ReplaceFileSafely(c.path, "new");
+            ADD_FAILURE() << "written";
+        } catch (const sys::FileReplaceError& e) {
+            EXPECT_EQ(e.code(), c.code);
+            EXPECT_EQ(e.path(), c.path);
+            EXPECT_EQ(std::string(e.what()), c.path + ": " + e.reason());
+        }
+        fs::permissions(dir.file("ro"), fs::perms::owner_all);
+    }
+    EXPECT_EQ(ReadFile(dir.file("ro/report.rtf")), "old");
+}
+
+}  // namespace
