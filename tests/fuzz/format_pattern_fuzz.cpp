@@ -80,6 +80,10 @@ void Show(double value, const std::string& pattern) {
         check(!digits.empty() && digits.back() == '%', "percent sign lost", pattern, shown);
         digits.pop_back();
     }
+    // A pattern of '#' digits alone shows nothing for a value that rounds to 0 ("#," of 0).
+    if (digits.empty() && pattern.find('0') == std::string::npos &&
+        std::fabs(percent ? value * 100 : value) < std::pow(10.0, -decimals) / 2 * (1 + 1e-9))
+        return;
     const auto back = kv::vb::ParseNumber(digits);
     check(back.has_value(), "does not read back as a number", pattern, shown);
     const double expected = percent ? value * 100 : value;
