@@ -109,8 +109,8 @@ double CorrectedCentreDeflection(double d0, double acModulus, double load, bool 
 }
 
 std::optional<double> RadiusOfRelativeStiffness(double area) {
-    if (!(area > 0 && area < 36)) return std::nullopt;
-    double l = Power(Ln((36.0 - area) / 1812.2791333) / -2.55934, 4.387009);
+    if (!(area > 0 && area < kRigidPlateArea)) return std::nullopt;
+    double l = Power(Ln((kRigidPlateArea - area) / 1812.2791333) / -2.55934, 4.387009);
     return ClampValue(l, 1, 200);
 }
 

@@ -17,7 +17,10 @@ std::optional<double> DeflectionBasinArea(double d0, double d12, double d24, dou
 // Centre deflection less the compression of the AC layer; 0 when acModulus or load is 0.
 double CorrectedCentreDeflection(double d0, double acModulus, double load, bool bonded,
                                  double acThickness);
-// Radius of relative stiffness l, limited to 1 .. 200; nullopt unless 0 < area < 36.
+// The AREA of a basin as flat as under a rigid plate: no slab on a subgrade gives this AREA or
+// more, so such a basin has no radius of relative stiffness.
+inline constexpr double kRigidPlateArea = 36.0;
+// Radius of relative stiffness l, limited to 1 .. 200; nullopt unless 0 < area < kRigidPlateArea.
 std::optional<double> RadiusOfRelativeStiffness(double area);
 // Dynamic k (pci) of a plate of radius a under load p, limited to 10 .. 4000 (the caller checks
 // the inputs for 0).

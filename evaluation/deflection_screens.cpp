@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "calc/deflection.h"
 #include "calc/dispatch.h"
 #include "evaluation/evaluation_texts.h"
 #include "evaluation/evaluation_widgets.h"
@@ -31,6 +32,7 @@ namespace kv::evaluation {
 namespace {
 
 constexpr int kTestPoints = 5;
+constexpr int kTwipsPerPixel = 15;
 
 struct GridColumnDef {
     const char* variable;
@@ -65,6 +67,7 @@ struct DeflectionLayout {
     QVector<FieldDef> leftFields, rightFields;
     QVector<GridColumnDef> columns;
     QVector<AverageDef> averages;
+    const char* area;  // the variable of a point's basin AREA
     const char* firstField;
     bool initScreen;  // runs the screen check of the field protocol at Load
     bool bondDefault;
@@ -93,8 +96,10 @@ const DeflectionLayout kRigidLayout{
      {"BACKL", "    l   ", "inches", true},
      {"DYNK", "Dynamic k  ", "pci", true},
      {"STATK", "Static kef  ", "pci", true},
-     {"NDTE", "Slab Ec ", "ksi", true}},
+     {"NDTE", "Slab Ec ", "ksi", true},
+     {kPointMessageColumn, kPointMessageHeading, nullptr, true}},
     {{"AvgBackl", "AVGBACKL", 6}, {"AVGSTATK", "AVGSTATK", 8}, {"AVGNDTE", "AVGNDTE", 9}},
+    "AREA",
     "Poisson",
     false,
     false,
@@ -121,8 +126,10 @@ const DeflectionLayout kCompositeLayout{
      {"BACKLC", "    l   ", "inches", true},
      {"DYNKC", "Dynamic k ", "pci", true},
      {"STATKC", "Static kef  ", "pci", true},
-     {"NDTEC", "Slab Ec  ", "ksi", true}},
+     {"NDTEC", "Slab Ec  ", "ksi", true},
+     {kPointMessageColumn, kPointMessageHeading, nullptr, true}},
     {{"AvgBacklC", "AVGBACKLC", 6}, {"AVGSTATKC", "AVGSTATKC", 8}, {"AVGNDTEC", "AVGNDTEC", 9}},
+    "AREAC",
     "POISSON",
     true,
     true,
@@ -218,8 +225,8 @@ QLineEdit* AverageBox(screens::ScreenForm& form, const AverageDef& a) {
 // The grid's events: a written cell recomputes its row and the averages, a deleted row the
 // averages.
 void BindDeflectionGrid(screens::ScreenForm& form, screens::Grid& grid,
-                        const QVector<AverageDef>& averages) {
-    screens::GridBindingOptions options;
+                        const QVector<AverageDef>& averages,
+                        const screens::GridBindingOptions& options) {
     screens::BindGridEvents(form, grid, options);
     auto remove = grid.onRowDelete;
     grid.onRowDelete = [&form, &grid, remove, averages](long row, bool& cancel) {
@@ -269,7 +276,8 @@ screens::Grid* MakeGrid(screens::ScreenForm& form, const QVector<GridColumnDef>&
 screens::Grid* BuildDeflectionBody(screens::ScreenForm& form, QHBoxLayout* head,
                                    const char* headingText,
                                    const QVector<GridColumnDef>& gridColumns,
-                                   const QVector<AverageDef>& averageDefs) {
+                                   const QVector<AverageDef>& averageDefs,
+                                   const screens::GridBindingOptions& options = {}) {
     auto* heading = new QLabel(headingText, &form);
     QFont bold = heading->font();
     bold.setBold(true);
@@ -301,8 +309,44 @@ screens::Grid* BuildDeflectionBody(screens::ScreenForm& form, QHBoxLayout* head,
     layout->addWidget(averages);
     layout->addLayout(buttons);
 
-    BindDeflectionGrid(form, *grid, averageDefs);
+    BindDeflectionGrid(form, *grid, averageDefs, options);
     return grid;
+}
+
+// The reason a point of the slab screens has no l, k and Ec although it has a basin AREA; empty
+// when there is none.
+QString PointMessage(screens::Form& form, long row, const char* areaVariable) {
+    const vb::Variant area =
+        store::GetProjectRawRValueAt(areaVariable, vb::Variant(row), screens::FormDim2Key(form));
+    if (area.isNull() || area.toDoubleOr(0) < calc::kRigidPlateArea) return {};
+    return kAreaOutOfRangeMessage;
+}
+
+// The slab screens' cells: the message column shows the point's message, the others their
+// stored values.
+screens::GridBindingOptions SlabGridBinding(const char* areaVariable) {
+    screens::GridBindingOptions options;
+    options.reader = [areaVariable](screens::Form& form, long row, const std::string& name,
+                                    vb::Variant& value) {
+        if (name != kPointMessageColumn) {
+            screens::ReadGridCell(form, row, name, value);
+            return;
+        }
+        value = vb::Variant(PointMessage(form, row, areaVariable).toStdString());
+    };
+    return options;
+}
+
+// Every column 820 twips wide, the message column as wide as its longest message.
+QVector<int> SlabColumnWidths(const DeflectionLayout& layout, const screens::Grid& grid) {
+    QVector<int> widths;
+    for (const GridColumnDef& c : layout.columns) {
+        const bool message = QString(c.variable) == kPointMessageColumn;
+        widths << (message ? (grid.fontMetrics().horizontalAdvance(kAreaOutOfRangeMessage) + 12) *
+                                 kTwipsPerPixel
+                           : 820);
+    }
+    return widths;
 }
 
 // The focus goes back to the field the screen had when it was last active.
@@ -375,7 +419,7 @@ SlabDeflectionScreen::SlabDeflectionScreen(bool composite)
         head->addLayout(FieldRows(*this, layout_.rightFields), 1);
     }
     grid_ = BuildDeflectionBody(*this, head, "Backcalculation of keff and Ec:", layout_.columns,
-                                layout_.averages);
+                                layout_.averages, SlabGridBinding(layout_.area));
 }
 
 SlabDeflectionScreen::~SlabDeflectionScreen() = default;
@@ -388,13 +432,13 @@ void SlabDeflectionScreen::formLoad() {
         setSizeTwips(layout_.widthTwips, layout_.heightTwips);
     }
     screens::FindControlIndex(layout_.firstField, *this);
-    LayOutGridColumns(*grid_, QVector<int>(layout_.columns.size(), 820), kTestPoints);
+    LayOutGridColumns(*grid_, SlabColumnWidths(layout_, *grid_), kTestPoints);
     screens::FitWindowToContents(*this);
 }
 
 void SlabDeflectionScreen::formActivate() {
     vb::SkipFailure([&] { screens::LoadScreenFields(*this); });
-    LayOutGridColumns(*grid_, QVector<int>(layout_.columns.size(), 820), kTestPoints);
+    LayOutGridColumns(*grid_, SlabColumnWidths(layout_, *grid_), kTestPoints);
     screens::FitWindowToContents(*this);
     // The defaults come first, so that the points are computed with them.
     const QString poisson = layout_.leftFields[1].control;

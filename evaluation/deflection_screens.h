@@ -23,6 +23,9 @@ namespace kv::evaluation {
 inline constexpr const char* kRigidDeflectionWindow = "ReDfR";
 inline constexpr const char* kCompositeDeflectionWindow = "ReDfC";
 inline constexpr const char* kFlexibleDeflectionWindow = "ReDfF";
+// The last grid column of ReDfR and ReDfC: why a point has no results, or nothing. It reads no
+// project value of its own.
+inline constexpr const char* kPointMessageColumn = "PointMessage";
 
 // Computes every grid output of rows 1 to `rows` in the order of the screen's output Field rows,
 // then its single outputs (the averages), and redisplays the screen once.

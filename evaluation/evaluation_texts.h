@@ -54,3 +54,12 @@ inline constexpr const char* kSnNdtNote2 =
     "using DEFLECTION TESTNIG INFORMATION section of the program.";
 
 }  // namespace kv::evaluation
+
+namespace kv::evaluation {
+
+// Deflection screens of the slab pavements: the message column of a test point.
+inline constexpr const char* kPointMessageHeading = "Message";
+inline constexpr const char* kAreaOutOfRangeMessage =
+    "AREA 36 or more: l, k and Ec cannot be back-calculated";
+
+}  // namespace kv::evaluation

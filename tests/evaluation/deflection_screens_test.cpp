@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "evaluation/evaluation_fixture.h"
+#include "evaluation/evaluation_texts.h"
 #include "screens/grid.h"
 #include "shell/tab_form.h"
 
@@ -38,6 +39,28 @@ void EnterRow(Grid* g, int row, const std::vector<QString>& cells) {
         ASSERT_TRUE(g->editCell(row, c, cells[c])) << "row " << row << " column " << c;
         QApplication::processEvents();
     }
+}
+
+// Clicks the cell, opens it with F2, types over its text and leaves it with Tab.
+void TypeCell(Grid* g, int row, int column, const QString& text) {
+    const QRect cell = g->visualRect(g->model()->index(row - 1, column));
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, cell.center());
+    QApplication::processEvents();
+    QTest::keyClick(g, Qt::Key_F2);
+    QApplication::processEvents();
+    QWidget* editor = QApplication::focusWidget();
+    ASSERT_NE(editor, g) << "no cell editor at " << row << ", " << column;
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(editor, Qt::Key_Delete);
+    QTest::keyClicks(editor, text);
+    QTest::keyClick(editor, Qt::Key_Tab);
+    QApplication::processEvents();
+}
+
+int ColumnOf(Grid* g, const char* dataField) {
+    for (int c = 0; c < g->columnCount(); ++c)
+        if (g->dataField(c) == dataField) return c;
+    return -1;
 }
 
 class DeflectionTest : public EvaluationTest {};
@@ -201,6 +224,53 @@ TEST_F(DeflectionTest, CompositeCentreDeflectionLosesTheAcCompression) {
             6 * (1 + 2 * 3.5 / c.corrected + 2 * 3 / c.corrected + 2.5 / c.corrected);
         EXPECT_NEAR(At("AREAC", 1), area, 0.01) << "bond " << c.bond;
         close("ReDfC");
+    }
+}
+
+// A basin whose AREA is 36 or more has no l, k and Ec: the point's message column says why, and
+// the message goes when the deflections are corrected.
+TEST_F(DeflectionTest, BasinAreaOf36OrMoreSaysWhyThePointHasNoResults) {
+    const struct {
+        const char* what;
+        const char* screen;
+        std::vector<QString> basin;  // load, d0, d12, d24, d36
+        const char* area;            // the AREA shown
+    } cases[] = {
+        // 6 (1 + 2 + 2 + 1) = 36: a basin as flat as under a rigid plate.
+        {"equal deflections", "ReDfR", {"9000", "4", "4", "4", "4"}, "36.00"},
+        // 6 (1 + 2.25 + 2 + 0.875) = 36.75.
+        {"d12 above d0", "ReDfR", {"9000", "4", "4.5", "4", "3.5"}, "36.75"},
+        // d0 less the AC compression (unbonded, 4 in of 500,000 psi) is 3.4347:
+        // 6 (1 + 5 x 4 / 3.4347) = 40.94.
+        {"composite", "ReDfC", {"9000", "4", "4", "4", "4"}, "40.94"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        kv::store::NewProject();
+        setScalar("EXISTDEPTH", "10");
+        setScalar("RADIUS", "5.9");
+        setScalar("NDTEAC", "500000");
+        setScalar("ACACPCACT", "4");
+        auto* s = open<SlabDeflectionScreen>(c.screen);
+        ASSERT_NE(s, nullptr);
+        Grid* g = s->grid();
+        const int message = ColumnOf(g, kv::evaluation::kPointMessageColumn);
+        ASSERT_GE(message, 0) << "no message column";
+        for (int column = 0; column < 5; ++column) TypeCell(g, 1, column, c.basin[column]);
+        EXPECT_EQ(g->cellText(1, 5), c.area);
+        for (int column = 6; column <= 9; ++column)
+            EXPECT_EQ(g->cellText(1, column), "") << "column " << column;
+        EXPECT_EQ(g->cellText(1, message), kv::evaluation::kAreaOutOfRangeMessage);
+        EXPECT_EQ(g->cellText(2, message), "") << "a row without a basin";
+
+        TypeCell(g, 1, 2, "3");
+        TypeCell(g, 1, 3, "2.5");
+        TypeCell(g, 1, 4, "2");
+        EXPECT_NE(g->cellText(1, 6), "") << "l once the AREA is below 36";
+        EXPECT_EQ(g->cellText(1, message), "");
+        for (const auto& call : dialogs_.calls) ADD_FAILURE() << call.text;
+        dialogs_.calls.clear();
+        close(c.screen);
     }
 }
 
