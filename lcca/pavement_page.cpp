@@ -188,9 +188,13 @@ void PavementInfoPage::nextPage() {
     const int alt = alternative();
     for (int r = 1; r <= kCostRows; ++r) {
         vb::SkipFailure([&] {
-            store::SetProjectValue(
-                "InitialItem", Variant(r), Variant(alt),
-                Variant(store::GetProjectValueText("LayerType", Variant(r), Variant(alt))));
+            // Only a row that holds a layer names its cost item, because the other cost rows
+            // (shoulders, mobilization, traffic control) are the user's own and would lose their
+            // names.
+            const std::string layer =
+                store::GetProjectValueText("LayerType", Variant(r), Variant(alt));
+            if (layer.empty()) return;
+            store::SetProjectValue("InitialItem", Variant(r), Variant(alt), Variant(layer));
         });
     }
     vb::SkipFailure([&] { showWindow(kInitialPageName); });
