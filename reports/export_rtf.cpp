@@ -146,8 +146,12 @@ void ConfirmReplaceExportFile(const std::string& path, bool& mayWrite) {
 
 void LocateOffice97(const std::string& iniFile, bool& gaveUp) {
     const std::string read = common::GetIniString("OfficePath", "OfficePath", iniFile);
-    std::string current = read;
+    // An empty entry, as shipped, names the program's own Reports folder, which holds the marker
+    // file: a fresh install exports without a question.
+    const std::string shipped = ReportsFolder();
     const std::string library = text::kLibraryFile;
+    std::string current = read;
+    if (read.empty() && common::FileExists(sys::JoinPath(shipped, library))) current = shipped;
     for (;;) {
         bool ask = false;
         if (!common::DirExists(current)) {
@@ -158,7 +162,7 @@ void LocateOffice97(const std::string& iniFile, bool& gaveUp) {
             }
             ask = true;
         } else if (common::FileExists(sys::JoinPath(current, library))) {
-            if (current != read)
+            if (current != read && !(read.empty() && current == shipped))
                 common::WriteIniString("OfficePath", "OfficePath", current, iniFile);
             return;
         } else {

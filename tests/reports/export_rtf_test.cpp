@@ -410,11 +410,29 @@ TEST_F(Export, TheRtfIsWellFormed) {
 
 // --- the Office locator ---
 
+// A fresh install, with the shipped settings file, finds the marker in its own Reports folder.
+TEST_F(Export, TheFirstExportFindsTheProgramsOwnReportsFolder) {
+    fs::copy_file(kvtest::builtProgramDir() + "/brax.ini", kv::common::IniFileName,
+                  fs::copy_options::overwrite_existing);
+    ASSERT_EQ(kv::common::GetIniString("OfficePath", "OfficePath", kv::common::IniFileName), "");
+    tick({"rbNDopR"});
+    exportWith("");
+    ASSERT_FALSE(dialogs_.calls.empty());
+    EXPECT_EQ(dialogs_.calls[0].kind, kv::sys::ScriptedDialogs::Call::Kind::InputBox)
+        << "the prefix is the first question";
+    EXPECT_TRUE(fs::exists(exported("I-94 job_Rigid Pavement Design.rtf")));
+    EXPECT_EQ(kv::common::GetIniString("OfficePath", "OfficePath", kv::common::IniFileName), "")
+        << "the program folder may move";
+}
+
+// Without the marker in the Reports folder, the locator asks for it.
 TEST_F(Export, LocatorAsksForTheMarkerFileAndRemembersItsFolder) {
     kv::common::WriteIniString("OfficePath", "OfficePath", "", kv::common::IniFileName);
+    fs::create_directories(folder() + "/Office");
+    fs::rename(folder() + "/Reports/MSACC8.OLB", folder() + "/Office/MSACC8.OLB");
     tick({"rbNDopR"});
     dialogs_.answers.push_back(kv::sys::Answer::Yes);
-    dialogs_.inputs.push_back(folder() + "/Reports/MSACC8.OLB");
+    dialogs_.inputs.push_back(folder() + "/Office/MSACC8.OLB");
     exportWith("");
     ASSERT_GE(dialogs_.calls.size(), 2u);
     EXPECT_EQ(dialogs_.calls[0].title, "Office Locator");
@@ -423,7 +441,7 @@ TEST_F(Export, LocatorAsksForTheMarkerFileAndRemembersItsFolder) {
     EXPECT_EQ(dialogs_.calls[1].file.title, "Please select the file from Office directory");
     EXPECT_EQ(dialogs_.calls[1].file.fileName, "MSACC8.OLB");
     EXPECT_EQ(kv::common::GetIniString("OfficePath", "OfficePath", kv::common::IniFileName),
-              folder() + "/Reports");
+              folder() + "/Office");
     EXPECT_TRUE(fs::exists(exported("I-94 job_Rigid Pavement Design.rtf")));
     // The next export asks nothing about it.
     dialogs_.calls.clear();
@@ -447,6 +465,8 @@ TEST_F(Export, GivingUpInTheLocatorEndsTheExportSilently) {
          {std::nullopt},
          {"Office Locator", "", "Office Locator"}},
     };
+    fs::remove(folder() + "/Reports/MSACC8.OLB");
+    fs::remove(folder() + "/Reports/MSACC8.OLB");
     tick({"rbNDopR"});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
