@@ -78,15 +78,19 @@ AlternativeCosts ComputeAlternativeCosts(const AlternativeInputs& in, double dis
     if (in.annualItemCost != 0) {
         const double amount = cost::Checked(in.annualQuantity * in.annualUnitCost);
         out.inflated += cost::InflatedAnnual(amount, in.analysisPeriod, inflationRatePercent);
-        out.presentWorth +=
+        out.rowPresentWorth[0] =
             cost::PresentWorthOfAnnual(amount, in.analysisPeriod, discountRatePercent);
+        out.presentWorth += out.rowPresentWorth[0];
     }
     out.maintenance = in.annualItemCost;
     out.rehabilitation = cost::Checked(out.maintRehab - out.maintenance);
     for (const RehabWork& work : in.works) {
         if (work.cost == 0) continue;
         out.inflated += cost::InflatedCost(work.cost, work.year, inflationRatePercent);
-        out.presentWorth += cost::PresentWorthOfCost(work.cost, work.year, discountRatePercent);
+        const double pw = cost::PresentWorthOfCost(work.cost, work.year, discountRatePercent);
+        out.presentWorth += pw;
+        if (work.row >= 1 && work.row <= static_cast<int>(out.rowPresentWorth.size()))
+            out.rowPresentWorth[work.row - 1] = pw;
     }
     cost::Checked(out.inflated);
     cost::Checked(out.presentWorth);
@@ -111,6 +115,7 @@ AlternativeInputs ReadAlternativeInputs(int alternative) {
         work.cost = GetProjectRValueAt("RehabItemCost", vb::Variant(row), alt);
         if (work.cost == 0) continue;
         work.year = GetProjectRValueAt("RehabYear", vb::Variant(row), alt);
+        work.row = row;
         in.works.push_back(work);
     }
     return in;

@@ -35,6 +35,7 @@ double AnnualCost(double presentWorth, double years, double ratePercent);
 struct RehabWork {
     double cost = 0;  // item cost in today's money
     double year = 0;  // year of the work
+    int row = 0;      // its row of the list (2 .. 35); 0 when it has none
 };
 
 // What the model reads of one alternative.
@@ -58,6 +59,9 @@ struct AlternativeCosts {
     double annualCost = 0;      // EUAC
     double maintenance = 0;     // annual maintenance over the period (chart)
     double rehabilitation = 0;  // maintRehab less the maintenance (chart)
+    // Present worth of each row of the maintenance and rehabilitation list at the discount rate
+    // in force, row r at index r - 1 (rows 1 .. 35); 0 for a row without a cost.
+    std::vector<double> rowPresentWorth = std::vector<double>(35, 0.0);
 };
 
 struct CostModel {

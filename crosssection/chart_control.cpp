@@ -156,6 +156,8 @@ void ChartControl::fillLegend() {
     const QVector<Band> all = bands();
     // The top band first, as the bands are stacked.
     for (int i = all.size() - 1; i >= 0; --i) {
+        // A row without thickness draws no band, so it has no key either.
+        if (all[i].upper[0] == all[i].lower[0] && all[i].upper[1] == all[i].lower[1]) continue;
         auto* entry = new QWidget;
         auto* row = new QHBoxLayout(entry);
         row->setContentsMargins(0, 0, 0, 0);

@@ -48,6 +48,7 @@ QPushButton* AddHelp(screens::ScreenForm& form) {
 // The layer grid of ExF and SNCHELP, registered as the control "Grid".
 screens::Grid* MakeLayerGrid(screens::ScreenForm& form, QWidget* parent) {
     auto* grid = new screens::Grid(parent);
+    screens::HighlightCurrentRow(*grid);
     form.addControl(grid, "Grid");
     return grid;
 }

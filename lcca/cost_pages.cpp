@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -18,6 +19,7 @@
 #include "platform/vb/skip_failure.h"
 #include "screens/field_protocol.h"
 #include "screens/grid.h"
+#include "screens/output_box.h"
 #include "screens/value_lists.h"
 #include "screens/window_registry.h"
 #include "store/globals.h"
@@ -76,6 +78,8 @@ bool RefuseCostCell(CostPage& page, const CostListNames& list, long row, const Q
 CostPage::CostPage(const QString& windowName, const char* captionPattern)
     : ScreenForm(windowName), captionPattern_(QString::fromUtf8(captionPattern)) {
     dim2_ = addDim2();
+    // The status display File > Print reads; a cost page never writes it.
+    addStatusLabel("SolveFor")->hide();
     // The caption and the values shown always belong to the alternative in Dim2, whoever
     // writes it.
     connect(dim2_, &QLineEdit::textChanged, this, [this] {
@@ -129,10 +133,7 @@ QPushButton* CostPage::addPageButton(const QString& name, const QString& caption
 }
 
 QLineEdit* CostPage::addShownBox(const QString& variable) {
-    auto* box = new QLineEdit(this);
-    box->setReadOnly(true);
-    box->setFocusPolicy(Qt::NoFocus);
-    box->setStyleSheet("background-color: rgb(192, 192, 192);");
+    QLineEdit* box = screens::GreyOutputBox(this, Qt::AlignLeft | Qt::AlignVCenter);
     addControl(box, variable, variable);
     return box;
 }
@@ -156,6 +157,7 @@ void CostPage::setColumnWidthsTwips(std::initializer_list<int> widths) {
 }
 
 void CostPage::formLoad() {
+    if (grid_) screens::HighlightCurrentRow(*grid_);
     ScreenForm::formLoad();
     // The grid's frame and the window's margins around the grid's own width.
     sizeToContents(grid_ ? QSize(grid_->minimumWidth() + 44, 0) : QSize());

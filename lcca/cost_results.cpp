@@ -55,7 +55,11 @@ CostChartLayout LayOutCostChart(double a, double b) {
 }
 
 std::optional<ExpenditureSheet> BuildExpenditureSheet(const ExpenditureAlternative& a,
-                                                      const ExpenditureAlternative& b) {
+                                                      const ExpenditureAlternative& b,
+                                                      const ExpenditureProgress& progress) {
+    const auto tell = [&](const std::string& text) {
+        if (progress) progress(text);
+    };
     if (a.period == 0 && b.period == 0) return std::nullopt;
     ExpenditureSheet sheet;
     const ExpenditureAlternative* alt[3] = {nullptr, &a, &b};
@@ -76,6 +80,7 @@ std::optional<ExpenditureSheet> BuildExpenditureSheet(const ExpenditureAlternati
             const std::string yearText = vb::Trim(r.year);
             const std::string costText = vb::Trim(r.cost);
             if (yearText == "N/A") continue;
+            if (!yearText.empty()) tell("Calculating annual cost for " + yearText + " year.");
             const std::string where =
                 "Pavement " + Name(k) + ", row " + std::to_string(r.row) + ": ";
             const std::optional<double> cost =
@@ -102,12 +107,12 @@ std::optional<ExpenditureSheet> BuildExpenditureSheet(const ExpenditureAlternati
             spent[static_cast<size_t>(y)][k] += *cost;
         }
     }
-    for (int k = 1; k <= 2; ++k) {
-        // Year 0: the initial cost and whatever falls due at construction.
-        sheet.bars[0][k] = alt[k]->initial + spent[0][k];
-        for (int y = 1; y <= sheet.years; ++y) {
-            if (y > alt[k]->period) continue;
-            sheet.bars[y][k] = spent[y][k] + alt[k]->annualAmount;
+    // Year 0: the initial cost and whatever falls due at construction.
+    for (int k = 1; k <= 2; ++k) sheet.bars[0][k] = alt[k]->initial + spent[0][k];
+    for (int y = 1; y <= sheet.years; ++y) {
+        tell("Building histogram (costs for " + std::to_string(y) + " year).");
+        for (int k = 1; k <= 2; ++k) {
+            if (y <= alt[k]->period) sheet.bars[y][k] = spent[y][k] + alt[k]->annualAmount;
         }
     }
     return sheet;

@@ -3,6 +3,7 @@
 // layout and value labels, and the expenditure histogram's bars per year. Both take plain
 // values; the windows draw what these return.
 #include <array>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -51,11 +52,17 @@ struct ExpenditureSheet {
     int lastRow() const { return 2 * years + 4; }
 };
 
+// What the build is doing, for the progress window: "Calculating annual cost for <year> year."
+// for each row with a year, then "Building histogram (costs for <y> year)." for each year.
+using ExpenditureProgress = std::function<void(const std::string&)>;
+
 // Sums each alternative's expenditures by year. nullopt when neither alternative has an
 // analysis period. A year above 100, a year or cost that is no number, a cost without a year and
-// a period beyond 100 years are left out and named in `skipped`.
+// a period beyond 100 years are left out and named in `skipped`. The rows' costs are summed as
+// stored, not rounded to the whole units the page shows, so that a bar is the exact sum.
 std::optional<ExpenditureSheet> BuildExpenditureSheet(const ExpenditureAlternative& a,
-                                                      const ExpenditureAlternative& b);
+                                                      const ExpenditureAlternative& b,
+                                                      const ExpenditureProgress& progress = {});
 
 // Reads both alternatives from the project (the one cost model's initial cost and yearly
 // maintenance, the rows' years and item costs).

@@ -6,6 +6,7 @@
 
 #include "calc/cost_model.h"
 #include "platform/db/database.h"
+#include "platform/sys/dialogs.h"
 #include "platform/vb/skip_failure.h"
 #include "platform/vb/vb_error.h"
 #include "screens/solve_messages.h"
@@ -33,14 +34,27 @@ bool WriteLCCAnalysisReport(db::Database& db) {
             "WHERE rowid = (SELECT min(rowid) FROM LCCAnalysis)",
             values);
         // The shipped table holds its row; without it nothing was written.
-        if (db.RecordsAffected() != 1) throw vb::VbError(3021, "No current record.");
+        if (db.RecordsAffected() != 1)
+            throw vb::VbError(vb::err::NoCurrentRecord, "table LCCAnalysis has no row");
         db.CommitTrans();
         return true;
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
         if (began) vb::SkipFailure([&] { db.Rollback(); });
-        screens::ShowMathOverflowError();
+        ShowCostFailure(e, "Writing the life-cycle cost totals to the report database");
         return false;
     }
+}
+
+void ShowCostFailure(const std::exception& failure, const char* doing) {
+    const auto* error = dynamic_cast<const vb::VbError*>(&failure);
+    const bool math = error && (error->number() == vb::err::Overflow ||
+                                error->number() == vb::err::DivisionByZero);
+    if (math) {
+        screens::ShowMathOverflowError();
+        return;
+    }
+    sys::MsgBox(std::string(doing) + " failed: " + failure.what(), sys::Buttons::OK,
+                sys::Icon::Exclamation);
 }
 
 }  // namespace kv::lcca

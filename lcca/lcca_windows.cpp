@@ -1,5 +1,6 @@
 #include "lcca/lcca_windows.h"
 
+#include "lcca/cost_lists.h"
 #include "lcca/cost_pages.h"
 #include "lcca/lcca_texts.h"
 #include "lcca/result_windows.h"
@@ -16,6 +17,14 @@ void RegisterLccaWindows() {
     registry.registerWindow(kSummaryName, [] { return new SummaryWindow(); });
     registry.registerWindow(kChartName, [] { return new CostChartWindow(); });
     registry.registerWindow(kHistogramName, [] { return new HistogramWindow(); });
+    // Every cost list follows a switch, also one made while no cost page is current, so that
+    // the cost reports print each row as its page shows it.
+    screens::RegisterUnitSwitchStep("cost lists", [] {
+        for (int alternative : {1, 2}) {
+            ConvertCostList(kInitialList, alternative);
+            ConvertCostList(kRehabList, alternative);
+        }
+    });
     // A switch of the unit system converts the cost list of the page in force and refills its
     // by-unit lists.
     screens::RegisterUnitRedisplay(kInitialPageName, [](screens::Form& form) {

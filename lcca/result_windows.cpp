@@ -13,10 +13,12 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QValueAxis>
+#include <algorithm>
 #include <exception>
 #include <string>
 
 #include "lcca/cost_pages.h"
+#include "lcca/lcca_report.h"
 #include "lcca/lcca_texts.h"
 #include "platform/sys/dialogs.h"
 #include "platform/sys/environment.h"
@@ -24,6 +26,7 @@
 #include "platform/vb/skip_failure.h"
 #include "screens/engine_state.h"
 #include "screens/field_protocol.h"
+#include "screens/output_box.h"
 #include "screens/solve_messages.h"
 #include "screens/window_registry.h"
 
@@ -31,15 +34,8 @@ namespace kv::lcca {
 
 namespace {
 
-constexpr const char* kGrey = "background-color: rgb(192, 192, 192);";
-
 QLineEdit* GreyBox(QWidget* parent, Qt::Alignment align = Qt::AlignRight | Qt::AlignVCenter) {
-    auto* box = new QLineEdit(parent);
-    box->setReadOnly(true);
-    box->setFocusPolicy(Qt::NoFocus);
-    box->setAlignment(align);
-    box->setStyleSheet(kGrey);
-    return box;
+    return screens::GreyOutputBox(parent, align);
 }
 
 QPushButton* OkButton(screens::Form* form, const QString& name, const QString& caption) {
@@ -55,15 +51,18 @@ int Px(double twips) {
     return static_cast<int>(twips / 15);
 }
 
-// The axes of the cost chart, drawn in twips as designed.
+// The axes of the cost chart, drawn in twips as designed, moved right by the pixels the value
+// labels need beyond their designed width.
 class ChartCanvas : public QWidget {
   public:
     using QWidget::QWidget;
+    int shift = 0;
 
   protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         p.setPen(QPen(Qt::black, 1));
+        p.translate(shift, 0);
         p.drawLine(Px(1110), Px(255), Px(1110), Px(4170));
         p.drawLine(Px(1110), Px(4155), Px(5340), Px(4155));
         for (int y : {885, 1245, 1605, 2025, 2445, 2865, 3285, 3705})
@@ -93,6 +92,8 @@ const SummaryRow kSummaryRows[] = {
     {"Annual Cost", &AlternativeCosts::annualCost, "EUAC1", "EUAC2", "CostDifference7"},
     {"Inflated Costs", &AlternativeCosts::inflated, "InflatedCost1", "InflatedCost2", nullptr},
 };
+
+constexpr int kLabelTwips = 990;
 
 }  // namespace
 
@@ -142,17 +143,18 @@ SummaryWindow::SummaryWindow() : Form(kSummaryName) {
 
 void SummaryWindow::formLoad() {
     setSizeTwips(6090, 3840);
+    fillBoxes();
+    // Boxes widened for long numbers widen the window.
     if (QLayout* l = layout()) setMinimumSize(l->totalMinimumSize());
     fitFrameToContents();
-    fillBoxes();
 }
 
 void SummaryWindow::fillBoxes() {
     calc::CostModel m;
     try {
         m = calc::ComputeCostModel();
-    } catch (const std::exception&) {
-        screens::ShowMathOverflowError();
+    } catch (const std::exception& e) {
+        ShowCostFailure(e, "Computing the life-cycle costs");
         return;
     }
     for (const SummaryRow& row : kSummaryRows) {
@@ -167,8 +169,11 @@ void SummaryWindow::formKeyPress(int& keyAscii) {
 }
 
 void SummaryWindow::setBoxText(const char* name, const std::string& text) {
-    if (auto* box = qobject_cast<QLineEdit*>(controlByName(name)))
+    if (auto* box = qobject_cast<QLineEdit*>(controlByName(name))) {
         box->setText(QString::fromStdString(text));
+        // A number is shown whole or not at all: a cut one reads as another number.
+        screens::WidenToShowText(box);
+    }
 }
 
 QString SummaryWindow::boxText(const QString& name) const {
@@ -181,9 +186,11 @@ QString SummaryWindow::boxText(const QString& name) const {
 CostChartWindow::CostChartWindow() : Form(kChartName) {
     setWindowTitle("Graphs");
     auto* canvas = new ChartCanvas(this);
+    canvas_ = canvas;
     canvas->setFixedSize(Px(6800) - 10, Px(5400) - 40);
     QLineEdit* title = GreyBox(canvas, Qt::AlignCenter);
     title->setGeometry(Px(2070), Px(135), Px(3060), Px(360));
+    title_ = title;
     addControl(title, "Title", "Title");
     costA_ = addHiddenText("CostA");
     costB_ = addHiddenText("CostB");
@@ -198,13 +205,14 @@ CostChartWindow::CostChartWindow() : Form(kChartName) {
     const int tops[] = {3600, 3180, 2760, 2340, 1920, 1500, 1125, 765};
     for (int i = 0; i < 8; ++i) {
         QLineEdit* label = GreyBox(canvas);
-        label->setGeometry(Px(15), Px(tops[i]), Px(990), Px(285));
+        label->setGeometry(Px(15), Px(tops[i]), Px(kLabelTwips), Px(285));
         addControl(label, QString("HValues%1").arg(i));
         labels_.append(label);
     }
     auto* ok = OkButton(this, "cmdClose", kOkButton);
     ok->setParent(canvas);
     ok->setGeometry(Px(5610), Px(300), Px(915), Px(400));
+    ok_ = ok;
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(canvas);
@@ -228,11 +236,26 @@ void CostChartWindow::draw() {
         return vb::ParseNumber(box->text().toStdString()).value_or(0.0);
     };
     shown_ = LayOutCostChart(value(costA_), value(costB_));
-    columnA_->setGeometry(Px(1665), Px(shown_.topA), Px(1185), Px(shown_.heightA));
-    columnB_->setGeometry(Px(3432), Px(shown_.topB), Px(1140), Px(shown_.heightB));
+    for (int i = 0; i < 8; ++i) labels_[i]->setText(QString::fromStdString(shown_.labels[i]));
+    // The labels as wide as the widest needs, the chart right of them.
+    int width = Px(kLabelTwips);
+    for (QLineEdit* label : labels_)
+        width = std::max(width, screens::BoxWidthForText(*label, label->text()));
+    const int shift = width - Px(kLabelTwips);
+    for (QLineEdit* label : labels_) label->resize(width, label->height());
+    columnA_->setGeometry(shift + Px(1665), Px(shown_.topA), Px(1185), Px(shown_.heightA));
+    columnB_->setGeometry(shift + Px(3432), Px(shown_.topB), Px(1140), Px(shown_.heightB));
     columnA_->setVisible(shown_.heightA > 0);
     columnB_->setVisible(shown_.heightB > 0);
-    for (int i = 0; i < 8; ++i) labels_[i]->setText(QString::fromStdString(shown_.labels[i]));
+    auto* canvas = static_cast<ChartCanvas*>(canvas_);
+    if (shift == canvas->shift) return;
+    canvas->shift = shift;
+    title_->move(shift + Px(2070), title_->y());
+    ok_->move(shift + Px(5610), ok_->y());
+    canvas->setFixedSize(Px(6800) - 10 + shift, canvas->height());
+    canvas->update();
+    if (QLayout* l = layout()) setMinimumSize(l->totalMinimumSize());
+    fitFrameToContents();
 }
 
 QString CostChartWindow::label(int index) const {
@@ -262,11 +285,13 @@ void HistogramWindow::formLoad() {
     try {
         const std::array<ExpenditureAlternative, 3> in = ReadExpenditures();
         if (in[1].period != 0 || in[2].period != 0) showProgress();
-        sheet_ = BuildExpenditureSheet(in[1], in[2]);
+        sheet_ = BuildExpenditureSheet(in[1], in[2], [this](const std::string& text) {
+            vb::SkipFailure("histogram: progress text", [&] { showProgressText(text); });
+        });
         closeProgress();
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
         closeProgress();
-        screens::ShowMathOverflowError();
+        ShowCostFailure(e, "Reading the expenditures of the histogram");
         sheet_.reset();
         QTimer::singleShot(0, this, [this] { vb::SkipFailure([&] { unloadForm(); }); });
         return;
@@ -297,6 +322,15 @@ void HistogramWindow::showProgress() {
         }
         wait->repaint();
     });
+}
+
+void HistogramWindow::showProgressText(const std::string& text) {
+    screens::Form* wait = screens::WindowRegistry::instance().find(kPleaseWaitName);
+    if (!wait) return;
+    if (auto* label = qobject_cast<QLabel*>(wait->controlByName("Msg"))) {
+        label->setText(QString::fromStdString(text));
+        wait->repaint();
+    }
 }
 
 void HistogramWindow::closeProgress() {

@@ -45,6 +45,9 @@ class CostChartWindow : public screens::Form {
     QLabel* columnA_;
     QLabel* columnB_;
     QVector<QLineEdit*> labels_;
+    QWidget* canvas_;
+    QLineEdit* title_;
+    QWidget* ok_;
     CostChartLayout shown_;
 };
 
@@ -60,6 +63,7 @@ class HistogramWindow : public screens::Form {
   private:
     // The progress window while the sheet is built (when the program has one).
     void showProgress();
+    void showProgressText(const std::string& text);  // into Msg, at once
     void closeProgress();
     void drawSheet();
     QChartView* view_;

@@ -27,6 +27,7 @@
 #include "screens/field_protocol.h"
 #include "screens/help_state.h"
 #include "screens/help_windows.h"
+#include "screens/output_box.h"
 #include "screens/solve_for.h"
 #include "screens/value_lists.h"
 #include "screens/window_registry.h"
@@ -36,8 +37,6 @@ namespace kv::overlay {
 
 namespace {
 
-const QColor kGrey(192, 192, 192);
-
 QString S(const char* text) {
     return QString::fromUtf8(text);
 }
@@ -46,9 +45,7 @@ QString S(const char* text) {
 void MakeGrey(QLineEdit* box) {
     box->setReadOnly(true);
     box->setFocusPolicy(Qt::ClickFocus);
-    QPalette pal = box->palette();
-    pal.setColor(QPalette::Base, kGrey);
-    box->setPalette(pal);
+    screens::PaintWindowGrey(box, QPalette::Base);
 }
 
 QGridLayout* RowGrid(QGroupBox* frame) {
@@ -76,6 +73,7 @@ std::string BoundText(const vb::Variant& v) {
 OverlayScreen::OverlayScreen(OverlayDescriptor descriptor)
     : ScreenForm(S(descriptor.name)), d_(std::move(descriptor)) {
     setWindowTitle(S(d_.caption));
+    screens::PaintWindowGrey(this, QPalette::Window);
     setSolvable(true);
     setFormSizeTwips(d_.widthTwips, d_.heightTwips);
     setFirstField(S(d_.firstField));
@@ -128,9 +126,11 @@ void OverlayScreen::buildControls() {
             addInput(S(r.variable), box);
             if (r.units != UnitCaption::None) {
                 QLabel* units = addUnitLabel(S(r.unitName ? r.unitName : r.variable));
-                // Room for the longest unit name a box shows (the ESAL units).
-                units->setMinimumWidth(std::max(
-                    50, units->fontMetrics().horizontalAdvance(QStringLiteral("80kN ESAL's"))));
+                // Room for the longest unit name a box shows, the ESAL units of either system.
+                const QFontMetrics fm = units->fontMetrics();
+                units->setMinimumWidth(
+                    std::max({50, fm.horizontalAdvance(QStringLiteral("18 kip ESAL's")),
+                              fm.horizontalAdvance(QStringLiteral("80kN ESAL's"))}));
                 if (r.units == UnitCaption::Hidden) units->hide();
                 grid->addWidget(units, row, 2);
             }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "calc/composite_k.h"
+#include "calc/cost_model.h"
 #include "common/program_version.h"
 #include "common/sql_helpers.h"
 #include "common/values.h"
@@ -370,7 +371,15 @@ int GridRows(const std::string& name, int alternative = 0) {
     }
 }
 
-void WritePavementTable(db::Database& db, const char* table, int alternative) {
+// A cost-list number as its page shows it: the quantity in the unit its row names, every other
+// column with its variable's format; empty is 0.
+double CostListNumber(const std::string& name, const Variant& row, const Variant& n) {
+    const std::string text = store::GetRehabCostValueText(name, row, n);
+    return text.empty() ? 0.0 : vb::CDbl(Variant(text));
+}
+
+void WritePavementTable(db::Database& db, const char* table, int alternative,
+                        const calc::AlternativeCosts& costs) {
     const Variant n(alternative);
     const Variant first(1);
     auto rs = db.OpenRecordset(table, db::RecordsetType::Dynaset);
@@ -397,11 +406,13 @@ void WritePavementTable(db::Database& db, const char* table, int alternative) {
         rs->SetField("PavDesc", description);
         rs->SetField("MaintYear", Read(FieldKind::Text, "RehabYear", row, n));
         rs->SetField("MaintItem", Read(FieldKind::Text, "RehabItem", row, n));
-        rs->SetField("MaintQuantity", Read(FieldKind::Value, "RehabQuantity", row, n));
+        rs->SetField("MaintQuantity", CostListNumber("RehabQuantity", row, n));
         rs->SetField("MaintUnit", Read(FieldKind::Text, "RehabUnit", row, n));
-        rs->SetField("MaintUnitCost", Read(FieldKind::Value, "RehabUnitCost", row, n));
-        rs->SetField("MAintItemCost", Read(FieldKind::Value, "RehabItemCost", row, n));
-        rs->SetField("PWCostM", Read(FieldKind::Value, "PWCostR", row, n));
+        rs->SetField("MaintUnitCost", CostListNumber("RehabUnitCost", row, n));
+        rs->SetField("MAintItemCost", CostListNumber("RehabItemCost", row, n));
+        // From the cost model at the rates in force, because the stored present worth of a row
+        // is only as new as the row's last edit.
+        rs->SetField("PWCostM", costs.rowPresentWorth[k - 1]);
         rs->SetField("Number", k);
         rs->Update();
         rs->MoveNext();
@@ -623,8 +634,9 @@ void WriteCostAnalysisReport(db::Database& db) {
     db.BeginTrans();
     try {
         WriteOneRow(db, "CostAnalysis", kCostAnalysis);
-        WritePavementTable(db, "PavementA", 1);
-        WritePavementTable(db, "PavementB", 2);
+        const calc::CostModel model = calc::ComputeCostModel();
+        WritePavementTable(db, "PavementA", 1, model.a);
+        WritePavementTable(db, "PavementB", 2, model.b);
         WriteInitialItems(db, "InitialItemsA", 1);
         WriteInitialItems(db, "InitialItemsB", 2);
         db.CommitTrans();

@@ -16,6 +16,7 @@
 #include "platform/vb/skip_failure.h"
 #include "screens/engine_state.h"
 #include "screens/form.h"
+#include "screens/output_box.h"
 #include "screens/screen_grid.h"
 #include "screens/solve_for.h"
 #include "screens/value_lists.h"
@@ -37,8 +38,6 @@ constexpr const char* kOutputRowsSql =
     "ORDER BY FieldOrder";
 constexpr const char* kRecalcRowsSql =
     "SELECT * FROM Field WHERE Screen = ? AND Type = 'O' ORDER BY FieldOrder";
-
-const QColor kOutputGrey(192, 192, 192);
 
 bool IsTextBox(const QWidget* control) {
     auto* edit = qobject_cast<const QLineEdit*>(control);
@@ -209,9 +208,7 @@ void MarkOutputFields(Form& form) {
             edit->setReadOnly(true);
             edit->setFocusPolicy(Qt::ClickFocus);
         }
-        QPalette pal = edit->palette();
-        pal.setColor(QPalette::Base, kOutputGrey);
-        edit->setPalette(pal);
+        PaintWindowGrey(edit, QPalette::Base);
     }
 }
 

@@ -8,11 +8,15 @@
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QListView>
 #include <QMenu>
+#include <QStyle>
+#include <algorithm>
 
 #include "platform/vb/convert.h"
 #include "platform/vb/skip_failure.h"
 #include "screens/form.h"
+#include "screens/output_box.h"
 
 namespace kv::screens {
 
@@ -52,8 +56,12 @@ QVariant GridModel::data(const QModelIndex& index, int role) const {
     if (role == Qt::DisplayRole || role == Qt::EditRole) {
         return grid_->readCell(index.row(), index.column());
     }
+    if (grid_->highlight_ && index.row() == grid_->currentIndex().row()) {
+        if (role == Qt::BackgroundRole) return grid_->highlight_->first;
+        if (role == Qt::ForegroundRole) return grid_->highlight_->second;
+    }
     if (role == Qt::BackgroundRole && grid_->columns_[index.column()].locked) {
-        return QColor(192, 192, 192);
+        return WindowGrey();
     }
     return {};
 }
@@ -422,8 +430,23 @@ void Grid::focusInEvent(QFocusEvent* event) {
     if (onFocus) guarded([&] { onFocus(); });
 }
 
+void Grid::setCurrentRowHighlight(const QColor& background, const QColor& text) {
+    highlight_ = std::pair{background, text};
+    // The current cell is also the selected one: it shows the same colours.
+    QPalette pal = palette();
+    pal.setColor(QPalette::Highlight, background);
+    pal.setColor(QPalette::HighlightedText, text);
+    setPalette(pal);
+    viewport()->update();
+}
+
+void HighlightCurrentRow(Grid& grid) {
+    grid.setCurrentRowHighlight(QColor(255, 0, 0), QColor(255, 255, 255));
+}
+
 void Grid::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
     QTableView::currentChanged(current, previous);
+    if (highlight_ && current.row() != previous.row()) viewport()->update();
     const vb::Variant last =
         previous.isValid() ? vb::Variant(static_cast<long>(previous.row() + 1)) : vb::Null;
     const int lastColumn = previous.isValid() ? previous.column() : -1;
@@ -454,6 +477,12 @@ QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
         combo->completer()->setCaseSensitivity(Qt::CaseSensitive);
         connect(combo, &QComboBox::currentTextChanged, grid_,
                 [g = grid_] { g->editorTextChanged(); });
+        // The list as wide as its longest entry, however narrow the column.
+        int widest = 0;
+        for (const QString& item : items)
+            widest = std::max(widest, combo->view()->fontMetrics().horizontalAdvance(item));
+        const int scrollBar = combo->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+        combo->view()->setMinimumWidth(widest + scrollBar + 2 * combo->view()->frameWidth() + 16);
         grid_->editor_ = combo;
         return combo;
     }

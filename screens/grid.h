@@ -12,12 +12,15 @@
 // raises CellMove, and ColumnEnter when the column changed. Every handler runs guarded: an
 // exception never leaves the grid.
 #include <QAbstractTableModel>
+#include <QColor>
 #include <QPointer>
 #include <QStringList>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QVector>
 #include <functional>
+#include <optional>
+#include <utility>
 
 #include "platform/vb/variant.h"
 #include "screens/screen_grid.h"
@@ -80,6 +83,9 @@ class Grid : public QTableView, public ScreenGrid {
     vb::Variant bookmark() const;
     // Makes (bookmark, column) the current cell.
     void setCurrentCell(long bookmark, int column);
+
+    // Draws the current row, the current cell included, in the two colours; none by default.
+    void setCurrentRowHighlight(const QColor& background, const QColor& text);
 
     // --- cells ---
     // The text the grid shows (read through CellRead when not cached).
@@ -150,8 +156,12 @@ class Grid : public QTableView, public ScreenGrid {
     bool editing_ = false;
     bool changedInEdit_ = false;
     bool committing_ = false;
-    QPointer<QWidget> editor_;  // the open editor, if any
+    QPointer<QWidget> editor_;                            // the open editor, if any
+    std::optional<std::pair<QColor, QColor>> highlight_;  // background, text
 };
+
+// The red-and-white highlight of the current cell and row that the layer and cost grids show.
+void HighlightCurrentRow(Grid& grid);
 
 // The delegate that edits grid cells: a text box, or a drop-down list for a column with a value
 // list.

@@ -2,8 +2,21 @@
 
 #include <QLineEdit>
 #include <QPalette>
+#include <QStyle>
+#include <algorithm>
 
 namespace kv::screens {
+
+QColor WindowGrey() {
+    return QColor(192, 192, 192);
+}
+
+void PaintWindowGrey(QWidget* widget, int role) {
+    QPalette grey = widget->palette();
+    grey.setColor(static_cast<QPalette::ColorRole>(role), WindowGrey());
+    widget->setPalette(grey);
+    if (role == QPalette::Window) widget->setAutoFillBackground(true);
+}
 
 namespace {
 
@@ -11,9 +24,7 @@ void MakeGrey(QLineEdit* box, Qt::Alignment alignment) {
     box->setReadOnly(true);
     box->setFocusPolicy(Qt::NoFocus);
     box->setAlignment(alignment);
-    QPalette grey = box->palette();
-    grey.setColor(QPalette::Base, QColor(192, 192, 192));
-    box->setPalette(grey);
+    PaintWindowGrey(box, QPalette::Base);
 }
 
 }  // namespace
@@ -26,6 +37,20 @@ QLineEdit* GreyOutputBox(QWidget* parent, Qt::Alignment alignment) {
 
 void MakeGreyOutput(QLineEdit* box) {
     MakeGrey(box, Qt::AlignRight | Qt::AlignVCenter);
+}
+
+int BoxWidthForText(const QLineEdit& box, const QString& text) {
+    // A line edit keeps 2 pixels inside its frame on each side, and 1 for the cursor.
+    constexpr int kInnerMargins = 2 * 2 + 1;
+    const int frame = box.hasFrame() ? box.style()->pixelMetric(QStyle::PM_DefaultFrameWidth) : 0;
+    const QMargins textMargins = box.textMargins();
+    return box.fontMetrics().horizontalAdvance(text) + kInnerMargins + 2 * frame +
+           textMargins.left() + textMargins.right();
+}
+
+void WidenToShowText(QLineEdit* box) {
+    const int need = BoxWidthForText(*box, box->text());
+    if (need > box->minimumWidth()) box->setMinimumWidth(need);
 }
 
 }  // namespace kv::screens

@@ -2,15 +2,28 @@
 // The grey read-only box in which a window shows a result.
 #include <Qt>
 
+class QColor;
 class QLineEdit;
+class QString;
 class QWidget;
 
 namespace kv::screens {
 
-// A read-only box on the output grey (RGB 192, 192, 192) that takes no focus.
+// The window grey (RGB 192, 192, 192): output boxes, locked grid cells, the waiting status and
+// the grey windows' background. Every grey of the program is this one.
+QColor WindowGrey();
+// Paints the widget's role (QPalette::Base for a box, Window for a background) in WindowGrey.
+void PaintWindowGrey(QWidget* widget, int role);
+
+// A read-only box on the window grey that takes no focus.
 QLineEdit* GreyOutputBox(QWidget* parent,
                          Qt::Alignment alignment = Qt::AlignRight | Qt::AlignVCenter);
 // Turns an existing box into a grey output box, right-aligned.
 void MakeGreyOutput(QLineEdit* box);
+// The width in pixels a box needs to show `text` whole (frame and inner margins included).
+int BoxWidthForText(const QLineEdit& box, const QString& text);
+// Widens the box (its minimum width) until its whole text shows; never narrows it, so that a
+// box keeps its laid-out width.
+void WidenToShowText(QLineEdit* box);
 
 }  // namespace kv::screens

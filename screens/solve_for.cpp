@@ -16,6 +16,7 @@
 #include "screens/engine_state.h"
 #include "screens/field_protocol.h"
 #include "screens/form.h"
+#include "screens/output_box.h"
 #include "screens/solve_bindings.h"
 #include "screens/solve_messages.h"
 #include "screens/value_lists.h"
@@ -132,7 +133,7 @@ void ShowSolveForStatus(Form& form, int state, const std::string& description, c
     if (!status || status->isHidden()) return;
     if (state < 0 || state > 2) return;
     QString caption;
-    QColor back(192, 192, 192), fore(0, 0, 0);
+    QColor back = WindowGrey(), fore(0, 0, 0);
     bool bold = false;
     if (state == 0) {
         caption = kCaptionWaiting;

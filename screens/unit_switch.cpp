@@ -19,6 +19,11 @@ QHash<QString, UnitRedisplay>& Redisplays() {
     return table;
 }
 
+QHash<QString, std::function<void()>>& SwitchSteps() {
+    static QHash<QString, std::function<void()>> table;
+    return table;
+}
+
 std::function<void(bool)>& MenuHook() {
     static std::function<void(bool)> hook;
     return hook;
@@ -50,6 +55,14 @@ void RegisterUnitRedisplay(const QString& windowName, UnitRedisplay redisplay) {
     }
 }
 
+void RegisterUnitSwitchStep(const QString& name, std::function<void()> step) {
+    if (step) {
+        SwitchSteps().insert(name, std::move(step));
+    } else {
+        SwitchSteps().remove(name);
+    }
+}
+
 void SetUnitsMenuHook(std::function<void(bool metric)> hook) {
     MenuHook() = std::move(hook);
 }
@@ -59,6 +72,7 @@ void ApplyUnitsToCurrentForm(const std::string& units) {
     const bool metric = units == "M";
     store::MetricFlag = metric ? -1 : 0;
     if (MenuHook()) vb::SkipFailure([&] { MenuHook()(metric); });
+    for (const auto& step : SwitchSteps()) vb::SkipFailure(kRedisplayStep, step);
 
     Form* form = CurrentForm.data();
     if (form) Redisplay(*form);

@@ -22,6 +22,11 @@ inline constexpr const char* kRedisplayStep = "unit redisplay";
 using UnitRedisplay = std::function<void(Form&)>;
 void RegisterUnitRedisplay(const QString& windowName, UnitRedisplay redisplay);
 
+// A step every switch runs, whichever window is current, before that window is redisplayed:
+// for data that must follow the unit system although no window of it is current. Registered by
+// name; an empty function removes it. A step that fails is skipped under kRedisplayStep.
+void RegisterUnitSwitchStep(const QString& name, std::function<void()> step);
+
 // The main window's Units menu: called with true when metric is checked, false for English.
 void SetUnitsMenuHook(std::function<void(bool metric)> hook);
 

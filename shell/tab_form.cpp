@@ -23,12 +23,14 @@
 #include <tuple>
 
 #include "calc/cost_model.h"
+#include "lcca/lcca_report.h"
 #include "platform/sys/dialogs.h"
 #include "platform/vb/skip_failure.h"
 #include "platform/vb/variant.h"
 #include "screens/engine_state.h"
 #include "screens/field_protocol.h"
 #include "screens/help_windows.h"
+#include "screens/output_box.h"
 #include "screens/window_registry.h"
 #include "shell/about_box.h"
 #include "shell/list_maintenance.h"
@@ -305,7 +307,7 @@ QWidget* TabForm::buildCostPage() {
     QLineEdit* discount = addInput("DiscountRate", new QLineEdit(discountFrame));
     // Computed from the two rates, yet a typed rate is committed like any input.
     discount->setProperty("kvTypeableOutput", true);
-    discount->setStyleSheet("background-color: rgb(192, 192, 192);");
+    screens::PaintWindowGrey(discount, QPalette::Base);
     dl->addRow(new QLabel("Discount Rate", discountFrame), discount);
     form->addRow(discountFrame);
     addGroup("InterestRate", "AnalysisPeriodB");  // Enter in the last input wraps to the first
@@ -641,15 +643,17 @@ void TabForm::showGraph() {
     }
     screens::Form* chart = nullptr;
     vb::SkipFailure([&] { chart = registry.show("CostChart"); });
-    // Whole units, as the summary shows the figure; 0 and 0 on a math error.
+    // Whole units, as the summary shows the figure.
     double a = 0, b = 0;
     try {
         const calc::CostModel m = calc::ComputeCostModel();
         a = calc::WholeCost(m.a.*chosen->figure);
         b = calc::WholeCost(m.b.*chosen->figure);
-    } catch (const std::exception&) {
-        a = 0;
-        b = 0;
+    } catch (const std::exception& e) {
+        // A chart of 0 and 0 would read as costs of nothing.
+        lcca::ShowCostFailure(e, "Computing the chart's values");
+        if (chart) vb::SkipFailure("graphs: close the chart", [&] { registry.close("CostChart"); });
+        return;
     }
     if (!chart) return;
     vb::SkipFailure([&] { SetText(chart->controlByName("CostA"), DefaultNumberText(a)); });

@@ -6,6 +6,7 @@
 #include <QString>
 #include <functional>
 
+#include "screens/output_box.h"
 #include "screens/screen_form.h"
 
 class QGridLayout;
@@ -16,7 +17,7 @@ class QPushButton;
 namespace kv::traffic {
 
 // Backgrounds of the boxes: light grey for display, output and switched-off boxes.
-inline const QColor kLightGrey(192, 192, 192);
+inline const QColor kLightGrey = screens::WindowGrey();
 inline const QColor kWhite(255, 255, 255);
 
 class TrafficScreen : public screens::ScreenForm {

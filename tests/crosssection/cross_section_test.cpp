@@ -120,6 +120,22 @@ TEST_F(CrossSectionTest, NoBaseLeavesItsRowBlankAndTheTotalIsTheSlab) {
     EXPECT_EQ(label(w), "Total Thickness is 9.5 in");
 }
 
+// A row without thickness draws nothing and has no key in the legend: only subgrade and slab.
+TEST_F(CrossSectionTest, ARowWithoutThicknessHasNoLegendKey) {
+    set("DEPTH", "9.5");
+    auto* w = show("DeRCS");
+    ASSERT_NE(w, nullptr);
+    QStringList keyed;
+    for (QLabel* l : w->chartControl("Chart1")->findChildren<QLabel*>()) {
+        if (l->pixmap().isNull()) continue;
+        // The key's caption stands beside it in the same legend entry.
+        for (QLabel* text : l->parentWidget()->findChildren<QLabel*>()) {
+            if (text != l) keyed << text->text();
+        }
+    }
+    EXPECT_EQ(keyed, (QStringList{"PCC Thickness\n9.5 in", "Subgrade"}));
+}
+
 TEST_F(CrossSectionTest, EmptyFlexibleDesignIsBlankAndWhite) {
     auto* w = show("DeFCS");
     ASSERT_NE(w, nullptr);

@@ -1,5 +1,7 @@
 // The three pages of the cost wizard, driven field by field and cell by cell.
 #include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QLabel>
 
 #include "lcca/lcca_texts.h"
@@ -174,6 +176,70 @@ TEST_F(CostPagesTest, DeletingRowsKeepsRowsWholeAndTheMaintenanceRow) {
         EXPECT_EQ(rehab->grid()->cellText(r, 5).toStdString(), rows[i][2]);
     }
     EXPECT_EQ(box(rehab, "ItemTotal4")->text(), "4,070");
+}
+
+// "Next >>" names the cost items of the layer rows only: the user's other cost items keep their
+// names.
+TEST_F(CostPagesTest, NextKeepsTheCostItemsThatAreNoLayers) {
+    put("InitialItem", 2, 1, "Old name");
+    put("InitialItem", 5, 1, "Mobilization");
+    put("InitialQuantity", 5, 1, "1");
+    CostPage* first = pavement();
+    ASSERT_TRUE(edit(first, 1, 1, "Portland Cement Concrete"));
+    ASSERT_TRUE(edit(first, 2, 1, "Granular Subbase"));
+    press(first, "NextPage");
+    const std::pair<int, const char*> items[] = {
+        {1, "Portland Cement Concrete"}, {2, "Granular Subbase"}, {3, ""}, {5, "Mobilization"}};
+    for (const auto& [row, item] : items) EXPECT_EQ(shown("InitialItem", row, 1), item) << row;
+    EXPECT_EQ(shown("InitialItem", 5, 2), "") << "alternative B untouched";
+}
+
+// A click into a cell makes its row the current row, drawn red and white on every page.
+TEST_F(CostPagesTest, TheCurrentRowIsRedAndWhite) {
+    pavement();
+    for (const char* name :
+         {kv::lcca::kPavementPageName, kv::lcca::kInitialPageName, kv::lcca::kRehabPageName}) {
+        SCOPED_TRACE(name);
+        CostPage* page = open(name);
+        kv::screens::Grid* grid = page->grid();
+        const QModelIndex cell = grid->model()->index(2, 1);
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          grid->visualRect(cell).center());
+        QApplication::processEvents();
+        ASSERT_EQ(grid->currentIndex().row(), 2);
+        for (int column = 0; column < grid->columnCount(); ++column) {
+            const QModelIndex i = grid->model()->index(2, column);
+            EXPECT_EQ(i.data(Qt::BackgroundRole).value<QColor>(), QColor(255, 0, 0)) << column;
+            EXPECT_EQ(i.data(Qt::ForegroundRole).value<QColor>(), QColor(255, 255, 255)) << column;
+        }
+        EXPECT_EQ(grid->palette().color(QPalette::Highlight), QColor(255, 0, 0))
+            << "the current cell itself";
+        EXPECT_NE(grid->model()->index(3, 1).data(Qt::BackgroundRole).value<QColor>(),
+                  QColor(255, 0, 0));
+    }
+}
+
+// The Quantity list opens as wide as its longest entry, however narrow its column.
+TEST_F(CostPagesTest, TheQuantityListShowsItsEntriesWhole) {
+    pavement();
+    CostPage* costs = open(kv::lcca::kInitialPageName);
+    kv::screens::Grid* grid = costs->grid();
+    grid->setCurrentCell(1, 1);
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_F2);
+    QApplication::processEvents();
+    auto* combo = grid->findChild<QComboBox*>();
+    ASSERT_NE(combo, nullptr);
+    combo->showPopup();
+    QApplication::processEvents();
+    int widest = 0;
+    for (int i = 0; i < combo->count(); ++i) {
+        widest =
+            std::max(widest, combo->view()->fontMetrics().horizontalAdvance(combo->itemText(i)));
+    }
+    ASSERT_GT(widest, grid->columnWidth(1)) << "the fixture needs entries wider than the column";
+    EXPECT_GE(combo->view()->viewport()->width(), widest);
+    combo->hidePopup();
 }
 
 // A layer deleted on the first page takes its initial cost row with it; No deletes nothing.

@@ -116,6 +116,34 @@ TEST(ExpenditureHistogram, RowsOutsideTheTableAreSkippedAndNamed) {
     EXPECT_EQ(sheet->skipped, expected);
 }
 
+// The build says what it is doing: each row with a year, then each year of the sheet.
+TEST(ExpenditureHistogram, TellsItsProgressYearByYear) {
+    std::vector<std::string> told;
+    BuildExpenditureSheet(Alternative(2, 100, 10, {{2, "1", "50"}, {3, "N/A", "9"}, {4, "", ""}}),
+                          Alternative(0, 0, 0),
+                          [&](const std::string& text) { told.push_back(text); });
+    const std::vector<std::string> expected = {"Calculating annual cost for 1 year.",
+                                               "Building histogram (costs for 1 year).",
+                                               "Building histogram (costs for 2 year)."};
+    EXPECT_EQ(told, expected);
+}
+
+// Departure: the first version added the item costs as the page shows them, in whole units
+// (1,000 + 1,000 = 2,000); the bars add the stored costs, so that a bar is the exact sum.
+TEST(ExpenditureHistogram, ItemsOfOneYearAddUpExactly) {
+    const auto sheet = BuildExpenditureSheet(
+        Alternative(5, 0, 0, {{2, "3", "1000.4"}, {3, "3", "1000.4"}}), Alternative(0, 0, 0));
+    ASSERT_TRUE(sheet);
+    EXPECT_DOUBLE_EQ(sheet->bars[3][1], 2000.8);
+}
+
+// True when the box shows its whole text: the text, ending at the cursor, starts inside it.
+bool ShowsWhole(const QLineEdit* box) {
+    const int start = box->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x() -
+                      box->fontMetrics().horizontalAdvance(box->text());
+    return box->cursorPosition() == box->text().size() && start >= 0;
+}
+
 class ResultsTest : public kvtest::CostPagesTest {
   protected:
     // A: period 20, initial 100,000, maintenance 100 x 2.5 a year, 20,000 in year 10.
@@ -295,6 +323,60 @@ TEST_F(ResultsTest, TheChartFollowsItsValues) {
     EXPECT_FLOAT_EQ(chart->layoutShown().heightB, 0);
     qobject_cast<QLineEdit*>(chart->controlByName("CostA"))->setText("0");
     for (int i = 0; i < 8; ++i) EXPECT_EQ(chart->label(i), "") << i;
+}
+
+// A figure of twenty digits widens its box: never only its last digits.
+TEST_F(ResultsTest, TheSummaryShowsEveryDigit) {
+    costBothAlternatives();
+    kv::store::SetProjectRValueAt("ItemTotal2", Variant(1), Variant(1), 99999998900426500.0);
+    auto* summary = open<kv::lcca::SummaryWindow>(kv::lcca::kSummaryName);
+    QApplication::processEvents();
+    ASSERT_EQ(summary->boxText("InitialCost1"), "99,999,998,900,426,500");
+    for (const char* name : {"InitialCost1", "TodaysCost1", "DiscountCost1", "CostDifference1",
+                             "CostDifference4", "EUAC1"}) {
+        auto* box = qobject_cast<QLineEdit*>(summary->controlByName(name));
+        EXPECT_TRUE(ShowsWhole(box)) << name << " shows " << box->text().toStdString();
+    }
+}
+
+// Values of ten million and more keep every digit of their axis labels, left of the columns.
+TEST_F(ResultsTest, TheChartsLabelsShowEveryDigit) {
+    auto* chart = open<kv::lcca::CostChartWindow>(kv::lcca::kChartName);
+    qobject_cast<QLineEdit*>(chart->controlByName("CostA"))->setText("98922380");
+    qobject_cast<QLineEdit*>(chart->controlByName("CostB"))->setText("25517200");
+    QApplication::processEvents();
+    ASSERT_EQ(chart->label(7), "98,922,380");
+    int right = 0;
+    for (int i = 0; i < 8; ++i) {
+        auto* label = qobject_cast<QLineEdit*>(chart->controlByName(QString("HValues%1").arg(i)));
+        EXPECT_TRUE(ShowsWhole(label)) << label->text().toStdString();
+        right = std::max(right, label->geometry().right());
+    }
+    EXPECT_GT(chart->controlByName("SSCostA")->x(), right);
+}
+
+// The chart's launcher says when its values cannot be computed, and draws no chart of 0 and 0.
+TEST_F(ResultsTest, AChartThatCannotBeComputedSaysSo) {
+    costBothAlternatives();
+    kv::store::SetProjectRValueAt("ItemTotal2", Variant(1), Variant(1), 1.5e308);
+    kv::store::SetProjectRValueAt("ItemTotal4", Variant(1), Variant(1), 1.5e308);
+    kv::screens::Form* tab = projectWindow();
+    graph(tab, "PW");
+    ASSERT_EQ(dialogs_.calls.size(), 1u);
+    EXPECT_EQ(dialogs_.calls[0].text, "Math Overflow Error: One or more values out of range.");
+    EXPECT_EQ(kv::screens::WindowRegistry::instance().find(kv::lcca::kChartName), nullptr);
+}
+
+// A report database without its totals row is no math error: the message says what failed.
+TEST_F(ResultsTest, AReportDatabaseFailureSaysWhatFailed) {
+    costBothAlternatives();
+    auto db = reportDb();
+    db->Execute("DELETE FROM LCCAnalysis");
+    EXPECT_FALSE(kv::lcca::WriteLCCAnalysisReport(*db));
+    ASSERT_EQ(dialogs_.calls.size(), 1u);
+    EXPECT_EQ(dialogs_.calls[0].text,
+              "Writing the life-cycle cost totals to the report database failed: table "
+              "LCCAnalysis has no row");
 }
 
 TEST_F(ResultsTest, AHistogramWithoutPeriodsSaysSoAndCloses) {

@@ -1,0 +1,218 @@
+// The cost reports made from the real cost pages: File > Print on each page, and every column of
+// a maintenance row printed as its page shows it, in both unit systems.
+#include <QLineEdit>
+#include <cmath>
+
+#include "lcca/cost_pages.h"
+#include "lcca/lcca_texts.h"
+#include "lcca/lcca_windows.h"
+#include "platform/vb/convert.h"
+#include "report_run_fixture.h"
+#include "screens/grid.h"
+#include "screens/unit_switch.h"
+
+namespace {
+
+using kv::lcca::CostPage;
+using kv::vb::Variant;
+namespace rp = kv::reports;
+
+class CostReport : public kvtest::ReportRunTest {
+  protected:
+    void SetUp() override {
+        ReportRunTest::SetUp();
+        kv::lcca::RegisterLccaWindows();
+        kv::shell::InstallReportCommands();  // with the life-cycle cost totals
+    }
+
+    static CostPage* open(const char* name) {
+        auto* page = qobject_cast<CostPage*>(kv::screens::WindowRegistry::instance().show(name));
+        QApplication::processEvents();
+        return page;
+    }
+    // A cell edit as the user makes it: the cell becomes current, then it is edited.
+    static bool edit(CostPage* page, long row, int column, const QString& text) {
+        page->grid()->setCurrentCell(row, column);
+        const bool written = page->grid()->editCell(row, column, text);
+        QApplication::processEvents();
+        return written;
+    }
+    // Clicks into a box of the project window, types the text and leaves with Tab.
+    static void typeInto(kv::screens::Form* form, const char* name, const QString& text) {
+        auto* box = qobject_cast<QLineEdit*>(form->controlByName(name));
+        ASSERT_NE(box, nullptr) << name;
+        box->setFocus(Qt::MouseFocusReason);
+        QApplication::processEvents();
+        box->selectAll();
+        QTest::keyClick(box, Qt::Key_Delete);
+        QTest::keyClicks(box, text);
+        QTest::keyClick(box, Qt::Key_Tab);
+        QApplication::processEvents();
+    }
+    std::vector<std::string> captions() const {
+        std::vector<std::string> list;
+        for (auto* w : windows()) list.push_back(w->windowTitle().toStdString());
+        return list;
+    }
+    void closeReports() {
+        for (auto* w : windows()) {
+            if (w && !w->closed()) w->closeWindow();
+        }
+        QApplication::processEvents();
+        rp::ReportWindowCount = 0;
+    }
+
+    // Alternative A with a 2-mile project of one 12 ft layer, and three maintenance rows entered
+    // on its page: the annual maintenance over the project length, crack sealing of the
+    // layer's area in year 5 and patching by the cubic yard in year 10.
+    CostPage* enterMaintenance() {
+        kv::shell::TabForm* tab = reportsTab();
+        tab->selectTab(kv::shell::TabForm::LifeCycleCosting);
+        QApplication::processEvents();
+        typeInto(tab, "InterestRate", "4");
+        typeInto(tab, "AnalysisPeriodA", "20");
+        tab->button("oLcA1")->click();
+        kvtest::PutValue("ProjectLength", Variant(1), Variant(1), "10560");
+        kvtest::PutValue("LayerWidth", Variant(1), Variant(1), "12");
+        open(kv::lcca::kPavementPageName);
+        CostPage* rehab = open(kv::lcca::kRehabPageName);
+        EXPECT_EQ(rehab->alternative(), 1);
+        const struct {
+            long row;
+            int column;
+            const char* text;
+        } cells[] = {
+            {1, 2, "Project Length"},
+            {1, 4, "0.35"},
+            {2, 0, "Crack Sealing"},
+            {2, 1, "5"},
+            {2, 2, "Area - Layer 1"},
+            {2, 4, "2"},
+            {3, 0, "Patching"},
+            {3, 1, "10"},
+            {3, 2, "100"},
+            {3, 3, "cu yd"},
+            {3, 4, "50"},
+        };
+        for (const auto& c : cells) EXPECT_TRUE(edit(rehab, c.row, c.column, c.text)) << c.text;
+        return rehab;
+    }
+
+    // Rows 2 .. 4 of the printed table PavementA (maintenance rows 1 to 3).
+    static std::vector<std::vector<Variant>> printedRows() {
+        auto db = kv::db::Database::Open(rp::ReportDatabasePath());
+        auto rs = db->OpenRecordset(
+            "SELECT MaintItem, MaintYear, MaintQuantity, MaintUnit, MaintUnitCost, MAintItemCost, "
+            "PWCostM "
+            "FROM PavementA ORDER BY rowid",
+            kv::db::RecordsetType::Snapshot);
+        std::vector<std::vector<Variant>> rows;
+        for (; !rs->Eof(); rs->MoveNext()) {
+            std::vector<Variant> row;
+            for (int i = 0; i < 7; ++i) row.push_back(rs->Field(i));
+            rows.push_back(row);
+        }
+        return {rows.begin() + 1, rows.begin() + 4};
+    }
+};
+
+// The wizard's pages make the two cost reports, whichever page is current.
+TEST_F(CostReport, FilePrintOnEveryCostPageMakesBothCostReports) {
+    for (const char* name :
+         {kv::lcca::kPavementPageName, kv::lcca::kInitialPageName, kv::lcca::kRehabPageName}) {
+        SCOPED_TRACE(name);
+        dialogs_.calls.clear();
+        open(kv::lcca::kPavementPageName);
+        CostPage* page = open(name);
+        ASSERT_EQ(kv::screens::CurrentForm.data(), page);
+        kv::shell::PrintCurrent();
+        EXPECT_EQ(dialogs_.Messages(), std::vector<std::string>{});
+        EXPECT_EQ(captions(), (std::vector<std::string>{"Cost Report (A)  Report 1 out of 2.",
+                                                        "Cost Report (B)  Report 2 out of 2."}));
+        closeReports();
+    }
+}
+
+// Each maintenance row is printed as its page shows it: the same year, item, quantity, unit
+// cost, item cost and present worth, in English units, after a switch to metric units made on
+// the page and after one made on the project window.
+TEST_F(CostReport, EveryColumnIsPrintedAsThePageShowsIt) {
+    enum class Switch { None, OnThePage, OnTheProjectWindow };
+    const struct {
+        const char* what;
+        Switch metric;
+    } cases[] = {
+        {"English units", Switch::None},
+        {"metric units switched on the page", Switch::OnThePage},
+        {"metric units switched on the project window", Switch::OnTheProjectWindow},
+    };
+    // The page's columns, with the format each shows its number in.
+    const struct {
+        int column;
+        const char* format;  // nullptr: text
+    } columns[] = {{0, nullptr},    {1, nullptr}, {2, "#,##0.00"}, {3, nullptr},
+                   {4, "#,##0.00"}, {5, "#,##0"}, {6, "#,##0"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        CostPage* rehab = enterMaintenance();
+        if (c.metric == Switch::OnThePage) {
+            kv::screens::ApplyUnitsToCurrentForm("M");
+        }
+        if (c.metric == Switch::OnTheProjectWindow) {
+            ASSERT_EQ(kv::screens::CurrentForm.data(), reportsTab());
+            kv::screens::ApplyUnitsToCurrentForm("M");
+            tick({"rbCost"});
+            press(kv::shell::kReportButtonControl);
+        } else {
+            open(kv::lcca::kRehabPageName);
+            kv::shell::PrintCurrent();
+        }
+        QApplication::processEvents();
+        ASSERT_EQ(rp::ReportWindowCount, 2);
+        const std::vector<std::vector<Variant>> printed = printedRows();
+        const QString document = windows()[0]->report()->document()->toPlainText();
+        rehab = open(kv::lcca::kRehabPageName);
+        EXPECT_EQ(rehab->grid()->cellText(2, 3), c.metric == Switch::None ? "sq yd" : "sq m");
+        for (int row = 1; row <= 3; ++row) {
+            for (int i = 0; i < 7; ++i) {
+                const auto& col = columns[i];
+                const std::string shown = rehab->grid()->cellText(row, col.column).toStdString();
+                SCOPED_TRACE("row " + std::to_string(row) + ", column " +
+                             std::to_string(col.column) + " shows " + shown);
+                ASSERT_FALSE(shown.empty());
+                const Variant& v = printed[row - 1][i];
+                EXPECT_EQ(col.format ? kv::vb::Format(v.toDouble(), col.format) : v.toString(),
+                          shown);
+                if (col.column == 2 || col.column == 4) {
+                    EXPECT_TRUE(document.contains(QString::fromStdString(shown)));
+                }
+            }
+        }
+    }
+}
+
+// A row's present worth is printed at the discount rate in force, also when the rate changed
+// after the row was entered: the rows add up to the report's total present worth.
+TEST_F(CostReport, RowsArePrintedAtTheDiscountRateInForce) {
+    enterMaintenance();
+    kv::shell::TabForm* tab = reportsTab();
+    tab->selectTab(kv::shell::TabForm::LifeCycleCosting);
+    QApplication::processEvents();
+    typeInto(tab, "InterestRate", "7");
+    open(kv::lcca::kPavementPageName);
+    kv::shell::PrintCurrent();
+    ASSERT_EQ(rp::ReportWindowCount, 2);
+    const std::vector<std::vector<Variant>> printed = printedRows();
+    // Crack sealing: 14,080 sq yd x 2 = 28,160 in year 5 at 7 %; patching 5,000 in year 10.
+    EXPECT_NEAR(printed[1][6].toDouble(), 28160 / std::pow(1.07, 5), 0.01);
+    EXPECT_NEAR(printed[2][6].toDouble(), 5000 / std::pow(1.07, 10), 0.01);
+    auto db = kv::db::Database::Open(rp::ReportDatabasePath());
+    const double total = db->Scalar("SELECT DiscountCostA FROM LCCAnalysis").toDouble();
+    const double rows =
+        printed[0][6].toDouble() + printed[1][6].toDouble() + printed[2][6].toDouble();
+    EXPECT_NEAR(rows, total, 0.01) << "no initial cost: the rows are the whole present worth";
+}
+
+}  // namespace
