@@ -184,7 +184,6 @@ void DataHelpScreen::formUnload(bool& cancel) {
             const double v = common::ValNoCommas(textBox_->text().toStdString());
             store::SetProjectValue(target, vb::Null, vb::Null, vb::Variant(v));
         });
-        vb::SkipFailure([&] { ReactivateCaller(caller_); });
         return;
     }
     vb::SkipFailure([&] {
@@ -198,7 +197,6 @@ void DataHelpScreen::formUnload(bool& cancel) {
                           caller_ ? caller_->screenName().toStdString() : std::string(), target,
                           differs);
     });
-    vb::SkipFailure([&] { ReactivateCaller(caller_); });
 }
 
 }  // namespace kv::design

@@ -51,13 +51,6 @@ void ApplyHandBackRule(const std::string& calculator, const std::string& caller,
     }
 }
 
-void ReactivateCaller(screens::Form* caller) {
-    if (!caller) return;
-    auto& registry = screens::WindowRegistry::instance();
-    if (!registry.openForms().contains(caller)) return;
-    registry.activate(caller);
-}
-
 void RegisterHelpCalculators() {
     Tracker();
     auto& registry = screens::WindowRegistry::instance();

@@ -41,8 +41,6 @@ screens::Form* PreviousActiveForm();
 // the carried warnings and writes the project value FieldChanged.
 void ApplyHandBackRule(const std::string& calculator, const std::string& caller,
                        const std::string& target, bool differs);
-// Makes the caller the active window again (nothing when it is closed).
-void ReactivateCaller(screens::Form* caller);
 
 // The composite k-value calculator.
 class KValueHelp : public screens::ScreenForm {

@@ -230,9 +230,9 @@ void KValueHelp::formUnload(bool& cancel) {
     vb::SkipFailure([&] {
         screens::Form* screen = screens::WindowRegistry::instance().find(caller);
         if (!screen) return;
-        ReactivateCaller(screen);
+        // Once the screen is active again.
         const QString field = (caller == "DeR" || caller == "DeS") ? "K" : "EXISTK";
-        screen->setFocusTo(screen->controlByName(field));
+        screen->queueFocus(screen->controlByName(field));
     });
 }
 

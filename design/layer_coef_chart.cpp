@@ -191,7 +191,6 @@ void LayerCoefChart::formUnload(bool& cancel) {
     vb::SkipFailure([&] {
         ApplyHandBackRule(kLayerCoefWindow, caller.toStdString(), name, textBox_->text() != saved_);
     });
-    vb::SkipFailure([&] { ReactivateCaller(screens::WindowRegistry::instance().find(caller)); });
 }
 
 }  // namespace kv::design

@@ -279,7 +279,6 @@ void LayerThicknessScreen::formUnload(bool& cancel) {
             ApplyHandBackRule(kLayerThicknessWindow, callerName_.toStdString(), target, differs);
         });
     }
-    vb::SkipFailure([&] { ReactivateCaller(caller_); });
 }
 
 }  // namespace kv::design

@@ -153,7 +153,6 @@ void SoilModulusHelp::formUnload(bool& cancel) {
     }
     vb::SkipFailure(
         [&] { ApplyHandBackRule(kSoilModulusWindow, callerName_.toStdString(), target, differs); });
-    vb::SkipFailure([&] { ReactivateCaller(caller_); });
 }
 
 }  // namespace kv::design

@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -137,11 +138,11 @@ void AcOverlayCoefChart::formUnload(bool& cancel) {
         vb::SkipFailure(
             [&] { store::SetProjectRValue(name, common::ValNoCommas(text.toStdString())); });
         if (caller && callerName == "OvAA") {
-            vb::SkipFailure([&] {
-                screens::WindowRegistry::instance().activate(caller);
-                QWidget* box = caller->controlByName(QString::fromStdString(name));
+            // Written once the screen is active again.
+            QWidget* box = caller->controlByName(QString::fromStdString(name));
+            caller->queue([caller, box = QPointer<QWidget>(box), text] {
                 caller->setFocusTo(box);
-                if (auto* edit = qobject_cast<QLineEdit*>(box)) edit->setText(text);
+                if (auto* edit = qobject_cast<QLineEdit*>(box.data())) edit->setText(text);
             });
         }
     }

@@ -100,6 +100,9 @@ class Form : public QWidget {
     bool unloadForm();
     // Registry bookkeeping.
     bool isLoaded() const { return loaded_; }
+    // The window that was active when this one was last shown (nullptr when none or closed):
+    // it becomes active again when this one closes.
+    Form* opener() const { return opener_; }
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -122,6 +125,7 @@ class Form : public QWidget {
     bool loaded_ = false;
     bool queueScheduled_ = false;
     bool closingFromRegistry_ = false;
+    QPointer<Form> opener_;
 };
 
 // Finds the Form a widget belongs to (nullptr when none).

@@ -335,16 +335,15 @@ void HelpForm::formUnload(bool& cancel) {
         for (const char* f : kDeSFlexible) flexible = flexible || field == f;
         changed = HandBackChange(differs, flexible ? WarningSide::Second : WarningSide::First);
     });
-    // The screen that opened the window gets it back, with the served field: closing a child
-    // would otherwise activate whichever window was active before. Nothing changed: the screen
-    // shows its solved value again, as before the window opened.
+    // The screen that opened the window, active again once it has closed, gets back the served
+    // field. Nothing changed: the screen shows its solved value again, as before the window
+    // opened.
     QPointer<Form> caller = WindowRegistry::instance().find(hidden("FormName"));
     const QString field = hidden("FieldName");
     if (caller) {
         QTimer::singleShot(0, caller, [caller, field, changed] {
             if (!caller) return;
             vb::SkipFailure([&] {
-                WindowRegistry::instance().activate(caller);
                 if (QWidget* control = caller->controlByName(field)) caller->setFocusTo(control);
             });
             if (!changed) vb::SkipFailure([&] { ShowSolvedStatusAgain(*caller); });
@@ -434,7 +433,8 @@ void HelpGrid::formUnload(bool& cancel) {
         HandBackChange(differs, WarningSide::Both);
     });
     store::ProjectChanged = true;
-    // The calling grid gets back its cell at the served column.
+    // The calling grid, active again once the window has closed, gets back its cell at the
+    // served column.
     const int column = static_cast<int>(common::ValNoCommas(hidden("Column").toStdString()));
     QPointer<Form> caller = WindowRegistry::instance().find(formName);
     const long r = static_cast<long>(row.toDoubleOr(0));
@@ -442,7 +442,6 @@ void HelpGrid::formUnload(bool& cancel) {
         QTimer::singleShot(0, caller, [caller, column, r] {
             if (!caller) return;
             vb::SkipFailure([&] {
-                WindowRegistry::instance().activate(caller);
                 if (Grid* grid = GridOfForm(*caller)) {
                     caller->setFocusTo(grid);
                     grid->setCurrentCell(r > 0 ? r : 1, column);

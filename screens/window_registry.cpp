@@ -82,12 +82,28 @@ void WindowRegistry::attach(Form* form) {
 
 void WindowRegistry::forget(Form* form) {
     form->closingFromRegistry_ = true;
+    Form* opener = form->opener_;
+    if (opener && opener->closingFromRegistry_) opener = nullptr;
+    // The windows this one opened return to its own opener.
+    for (const auto& f : open_) {
+        if (f && f->opener_ == form) f->opener_ = opener != f ? opener : nullptr;
+    }
+    // Active as the MDI area sees it: a window it brought forward that the registry does not
+    // know of (a report preview) leaves this one behind.
+    const bool wasActive = area_ && form->subWindow()
+                               ? area_->activeSubWindow() == form->subWindow()
+                               : active_ == form;
     if (active_ == form) active_ = nullptr;
+    if (!wasActive) return;
+    // The opener is activated before the window goes, so that the MDI area does not bring
+    // forward whichever window was active earlier.
+    if (opener) activate(opener);
 }
 
 Form* WindowRegistry::show(const QString& windowName) {
     Form* form = load(windowName);
     if (!form) return nullptr;
+    if (active_ && active_ != form) form->opener_ = active_;
     if (auto* sw = form->subWindow()) {
         sw->show();
         form->show();

@@ -33,7 +33,9 @@ class WindowRegistry : public QObject {
     Form* find(const QString& windowName) const;
     // Creates the window and runs its Load when it is not open yet (not shown).
     Form* load(const QString& windowName);
-    // Loads when needed, shows and activates the window; nullptr for an unknown name.
+    // Loads when needed, shows and activates the window; nullptr for an unknown name. The
+    // window active before becomes its opener: when the shown window closes while active (by a
+    // button, a key or its close box), the opener is activated again, its Activate included.
     Form* show(const QString& windowName);
     // Makes the window the active one (runs its Activate).
     void activate(Form* form);
@@ -55,6 +57,7 @@ class WindowRegistry : public QObject {
     WindowRegistry() = default;
     friend class Form;
     void attach(Form* form);
+    // A window is closing: it no longer counts as open, and its opener takes over.
     void forget(Form* form);
     void onSubWindowActivated(QMdiSubWindow* window);
 
