@@ -10,7 +10,6 @@
 #include "crosssection/chart_control.h"
 #include "crosssection/cross_section_plots.h"
 #include "crosssection/cross_section_windows.h"
-#include "crosssection/crosssection_windows.h"
 #include "platform/sys/dialogs.h"
 #include "screens/window_registry.h"
 #include "store/project_files.h"

@@ -1,5 +1,5 @@
 #pragma once
-// Arithmetic that raises the original runtime's errors instead of producing NaN or infinity:
+// Arithmetic that raises the first version's runtime errors instead of producing NaN or infinity:
 // a logarithm of a number at or below 0 or a negative base under a fractional power is error 5,
 // a zero divisor error 11, a result that is not finite error 6.
 #include <cmath>

@@ -10,7 +10,8 @@ namespace kv::calc {
 
 // Pure arithmetic (deflections in mils, loads in lb, lengths in inches). std::nullopt means the
 // point lacks the data the result needs (the result is cleared). Where an equation has no value
-// these throw vb::VbError 5 (invalid procedure call) or 6 (overflow), as the original's runtime.
+// these throw vb::VbError 5 (invalid procedure call) or 6 (overflow), as the first version's
+// runtime.
 
 // Basin AREA, limited to 0.01 .. 99.99; nullopt unless all four deflections are non-zero.
 std::optional<double> DeflectionBasinArea(double d0, double d12, double d24, double d36);

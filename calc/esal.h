@@ -21,7 +21,8 @@ TrafficContext* SetTrafficContext(TrafficContext* context);  // returns the prev
 
 // Pure arithmetic (English units: loads in kips, D in inches). Where an equation has no value
 // (a logarithm of a number at or below 0, a negative base under a fractional power, an overflow)
-// these throw vb::VbError 5 (invalid procedure call) or 6 (overflow), as the original's runtime.
+// these throw vb::VbError 5 (invalid procedure call) or 6 (overflow), as the first version's
+// runtime.
 
 // Growth over `life` years at `growthRatePercent` per year; `life` itself for a rate of 0.
 double GrowthFactor(double growthRatePercent, double life);

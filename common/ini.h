@@ -1,8 +1,8 @@
 #pragma once
-// INI file access with the private-profile rules of the original platform: section and key names
-// ignore case, the first occurrence wins, values are trimmed and a value comes back as at most
-// 255 characters with one pair of surrounding quotes removed. Writing replaces the key's line in
-// place and keeps every other line, comment and the file's line ending.
+// INI file access with the private-profile rules of the first version's platform: section and key
+// names ignore case, the first occurrence wins, values are trimmed and a value comes back as at
+// most 255 characters with one pair of surrounding quotes removed. Writing replaces the key's line
+// in place and keeps every other line, comment and the file's line ending.
 #include <string>
 
 namespace kv::common {

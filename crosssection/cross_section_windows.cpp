@@ -12,6 +12,7 @@
 #include "platform/sys/environment.h"
 #include "platform/vb/skip_failure.h"
 #include "screens/engine_state.h"
+#include "screens/unit_switch.h"
 #include "screens/window_registry.h"
 
 namespace kv::crosssection {
@@ -254,6 +255,15 @@ QStringList CrossSectionWindowNames() {
     QStringList names;
     for (const WindowSpec& s : Specs()) names << s.name;
     return names;
+}
+
+void RegisterCrossSectionWindows() {
+    auto& registry = screens::WindowRegistry::instance();
+    for (const QString& name : CrossSectionWindowNames()) {
+        if (!registry.isRegistered(name))
+            registry.registerWindow(name, [name] { return new CrossSectionWindow(name); });
+        screens::RegisterUnitRedisplay(name, [](screens::Form& form) { DrawCrossSection(form); });
+    }
 }
 
 }  // namespace kv::crosssection

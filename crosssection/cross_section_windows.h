@@ -35,4 +35,7 @@ void DrawCrossSection(screens::Form& window);
 // The ten window names.
 QStringList CrossSectionWindowNames();
 
+// Registers every cross-section window by name (registering again is harmless).
+void RegisterCrossSectionWindows();
+
 }  // namespace kv::crosssection

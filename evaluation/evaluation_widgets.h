@@ -23,7 +23,7 @@ namespace kv::evaluation {
 QPushButton* AddCloseButton(screens::Form& form, const QString& name);
 
 // One row of a single field: caption, input box (name and Tag the variable) and, when
-// unitsCaption is not null, the units label tagged "u" + variable with that design caption.
+// unitsCaption is not null, the units label tagged "u" + variable with that caption as laid out.
 // Returns the box; output rows get a grey box.
 QLineEdit* AddFieldRow(screens::ScreenForm& form, QGridLayout* rows, const QString& variable,
                        const QString& caption, const char* unitsCaption, bool output = false);

@@ -51,8 +51,8 @@ int Px(double twips) {
     return static_cast<int>(twips / 15);
 }
 
-// The axes of the cost chart, drawn in twips as designed, moved right by the pixels the value
-// labels need beyond their designed width.
+// The axes of the cost chart, drawn in twips as laid out, moved right by the pixels the value
+// labels need beyond their laid-out width.
 class ChartCanvas : public QWidget {
   public:
     using QWidget::QWidget;

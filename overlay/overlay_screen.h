@@ -21,8 +21,8 @@ class OverlayScreen;
 // What a box of an overlay screen is: a white input; a grey box that shows a value of the
 // existing pavement; a grey box that shows a computed value.
 enum class BoxKind { Input, Carried, Output };
-// The unit caption beside a box: none, one that shows the variable's units, or one designed
-// hidden.
+// The unit caption beside a box: none, one that shows the variable's units, or one hidden as
+// laid out.
 enum class UnitCaption { None, Shown, Hidden };
 
 struct BoxRow {

@@ -300,7 +300,7 @@ OverlayDescriptor AcOnPccDescriptor() {
     d.resultKey = "ACPCOLT";
     d.crossSection = "OvAPCS";
     d.frames = {
-        // Fidelity: the frame's caption is spelt as designed.
+        // Fidelity: the frame's caption is spelt as laid out.
         {"Thicknes for Future Traffic", Join({{"ACPCFUTD", "Future Thickness", U::Shown},
                                               {"RIGE18", "Future ESAL's", U::Hidden},
                                               {"ACPCREL", "Reliability", U::Shown},
@@ -348,7 +348,7 @@ OverlayDescriptor BondedPccDescriptor() {
     d.frames = {
         {"Thickness for Future Traffic", Join({{"BOLFUTDEPTH", "Future Thickness", U::Shown},
                                                {"RIGE18", "Future ESALs", U::Shown},
-                                               // Fidelity: the caption is spelt as designed.
+                                               // Fidelity: the caption is spelt as laid out.
                                                {"OLRIGREL", "Reliabilty", U::Shown},
                                                {"OLRIGDEV", "Overall Deviation"}},
                                               CarriedSlabRows("Mod. Subgrade Reaction, k"),

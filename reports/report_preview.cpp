@@ -24,7 +24,7 @@ bool ReportsBuilding = false;
 
 namespace {
 
-// Design sizes in twips.
+// Sizes in twips, as laid out.
 constexpr int kButtonWidth = 1260;
 constexpr int kButtonHeight = 588;
 constexpr int kButtonTop = 6090;

@@ -1,6 +1,6 @@
 #include "shell/window_catalog.h"
 
-#include "crosssection/crosssection_windows.h"
+#include "crosssection/cross_section_windows.h"
 #include "design/design_screens.h"
 #include "design/help_calculators.h"
 #include "evaluation/evaluation_windows.h"

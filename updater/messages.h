@@ -7,7 +7,7 @@ namespace kv::updater::msg {
 // Message boxes without a title of their own show the program's title.
 inline constexpr const char* kProgramTitle = "Felbrook";
 
-// Line breaks as the original's messages put them.
+// Line breaks as the first version's messages put them.
 inline constexpr const char* kLfCr = "\n\r";
 
 // Start-up.

@@ -8,7 +8,8 @@
 //   "<T>__<Name>". Every call here takes and returns the logical <Name>.
 // - Every value from outside the program reaches SQL as a bound parameter ('?' placeholders).
 //
-// Errors are thrown as vb::VbError with the number the original engine used (see vb_error.h).
+// Errors are thrown as vb::VbError with the number the first version's engine used (see
+// vb_error.h).
 #include <cstdint>
 #include <exception>
 #include <functional>

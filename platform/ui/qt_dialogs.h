@@ -45,7 +45,7 @@ std::vector<QMessageBox::StandardButton> MessageButtons(kv::sys::Buttons buttons
 QMessageBox::StandardButton EscapeButton(kv::sys::Buttons buttons);
 QMessageBox::Icon MessageIcon(kv::sys::Icon icon);
 kv::sys::Answer AnswerOf(QMessageBox::StandardButton button);
-// Line breaks of the original's messages ("\n\r", "\r\n", "\r") as plain line feeds.
+// Line breaks of the first version's messages ("\n\r", "\r\n", "\r") as plain line feeds.
 QString MessageText(const std::string& text);
 // "Desc (*.kvl)|*.kvl|All Files (*.*)|*.*" as Qt name filters: {"Desc (*.kvl)", "All Files (*)"}.
 QStringList NameFilters(const std::string& filter);

@@ -74,9 +74,9 @@ int hexValue(char c) {
     return -1;
 }
 
-// "&H"/"&O" integer after the prefix, as the original reads such literals: a value that fits 16
-// bits is an Integer (so &HFFFF is -1), otherwise a 32-bit Long. More digits overflow.
-// `pos` is at the first digit; advances over the digits read. NoNumber when no digit follows.
+// "&H"/"&O" integer after the prefix, as the first version reads such literals: a value that fits
+// 16 bits is an Integer (so &HFFFF is -1), otherwise a 32-bit Long. More digits overflow. `pos` is
+// at the first digit; advances over the digits read. NoNumber when no digit follows.
 ReadResult readRadix(std::string_view s, size_t& pos, int radix) {
     uint64_t value = 0;
     size_t count = 0;
@@ -203,7 +203,7 @@ struct Decimal {
     }
 };
 
-// The value rounded to 15 significant digits, as the original shows and formats doubles.
+// The value rounded to 15 significant digits, as the first version shows and formats doubles.
 Decimal decimalOf(double d) {
     Decimal dec;
     if (!std::isfinite(d) || d == 0.0) return dec;
@@ -522,7 +522,7 @@ std::string formatSection(Decimal dec, std::string_view section, bool showSign) 
     return out;
 }
 
-// Named patterns of the original's Format.
+// Named patterns of the first version's Format.
 std::string_view namedPattern(std::string_view pattern) {
     if (EqualsNoCase(pattern, "Fixed")) return "0.00";
     if (EqualsNoCase(pattern, "Standard")) return "#,##0.00";

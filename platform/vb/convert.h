@@ -1,5 +1,6 @@
 #pragma once
-// The original runtime's conversions and number formatting, independent of the machine's locale:
+// The first version's runtime conversions and number formatting, independent of the machine's
+// locale:
 // '.' is the decimal point and ',' the digit grouping.
 #include <cstdint>
 #include <optional>
@@ -28,8 +29,8 @@ int16_t CInt(const Variant& v);
 // CLng: banker's rounding to a 32-bit integer; throws VbError 6 outside its range.
 int32_t CLng(const Variant& v);
 
-// CStr: a number as the original shows it by default (up to 15 significant digits, no grouping,
-// no trailing zeros, "E+nn" for very large or small values); Booleans "True"/"False".
+// CStr: a number as the first version shows it by default (up to 15 significant digits, no
+// grouping, no trailing zeros, "E+nn" for very large or small values); Booleans "True"/"False".
 std::string CStr(const Variant& v);
 std::string CStr(double d);
 

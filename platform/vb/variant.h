@@ -48,8 +48,8 @@ class Variant {
     double dbl() const { return std::get<double>(v_); }
     bool boolean() const { return std::get<bool>(v_); }
 
-    // Conversions as the original's CDbl/CStr: text that reads as a number converts, Empty is 0
-    // and "", Null and non-numeric text throw VbError 13 (type mismatch) / 94 (invalid use of
+    // Conversions as the first version's CDbl/CStr: text that reads as a number converts, Empty is
+    // 0 and "", Null and non-numeric text throw VbError 13 (type mismatch) / 94 (invalid use of
     // Null).
     double toDouble() const;
     std::string toString() const;

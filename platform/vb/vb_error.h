@@ -1,5 +1,5 @@
 #pragma once
-// An error with the number and description the original's runtime reported.
+// An error with the number and description the first version's runtime reported.
 #include <stdexcept>
 #include <string>
 

@@ -6,7 +6,6 @@
 #include "crosssection/chart_control.h"
 #include "crosssection/cross_section_plots.h"
 #include "crosssection/cross_section_windows.h"
-#include "crosssection/crosssection_windows.h"
 #include "design/design_texts.h"
 #include "design/design_window_fixture.h"
 #include "overlay/overlay_screen.h"
