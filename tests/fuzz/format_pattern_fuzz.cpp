@@ -3,6 +3,8 @@
 // pattern of table Variable of the built program database. A shown number never reads "nan" or
 // "inf", and with a pattern of the program's own kind (digits, grouping, decimals, percent) it
 // reads back as the value rounded to the pattern's decimals.
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -55,7 +57,11 @@ int Decimals(const std::string& pattern, bool& percent) {
         const bool integerPart = dot == std::string::npos || i < dot;
         if (i == dot) continue;
         if (c == '0' || c == '#') continue;
-        if (c == ',' && integerPart) continue;
+        // Grouping stands between digit placeholders, as in "#,##0"; a comma at an end is not ours.
+        const auto digitAt = [&](size_t k) {
+            return k < body.size() && (body[k] == '0' || body[k] == '#');
+        };
+        if (c == ',' && integerPart && i > 0 && digitAt(i - 1) && digitAt(i + 1)) continue;
         return -1;
     }
     if (body.find('0') == std::string::npos && body.find('#') == std::string::npos) return -1;
@@ -70,7 +76,10 @@ bool LooksNonFinite(const std::string& s) {
 
 void Show(double value, const std::string& pattern) {
     const std::string shown = kv::vb::Format(value, pattern);
-    check(!LooksNonFinite(shown), "a non-finite text", pattern, shown);
+    // A pattern's literal letters may spell the words themselves, even between digits.
+    const bool letters = std::any_of(pattern.begin(), pattern.end(),
+                                     [](unsigned char c) { return std::isalpha(c) != 0; });
+    check(letters || !LooksNonFinite(shown), "a non-finite text", pattern, shown);
     bool percent = false;
     const int decimals = Decimals(pattern, percent);
     // Beyond 15 digits a double has no more to show; the program's values stay far below.
@@ -80,8 +89,10 @@ void Show(double value, const std::string& pattern) {
         check(!digits.empty() && digits.back() == '%', "percent sign lost", pattern, shown);
         digits.pop_back();
     }
-    // A pattern of '#' digits alone shows nothing for a value that rounds to 0 ("#," of 0).
-    if (digits.empty() && pattern.find('0') == std::string::npos &&
+    // A pattern of '#' digits alone shows no digit for a value that rounds to 0 ("#," and "#."
+    // of 0 show "" and ".").
+    if (digits.find_first_of("0123456789") == std::string::npos &&
+        pattern.find('0') == std::string::npos &&
         std::fabs(percent ? value * 100 : value) < std::pow(10.0, -decimals) / 2 * (1 + 1e-9))
         return;
     const auto back = kv::vb::ParseNumber(digits);

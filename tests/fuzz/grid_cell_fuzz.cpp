@@ -125,7 +125,8 @@ std::string ReadBack(const Column& c, kv::screens::Form& form, long row) {
     Variant value;
     c.read(form, row, c.variable, value);
     const std::string text = value.isNull() ? std::string() : value.toString();
-    check(!LooksNonFinite(text), "a cell reads as no number", text);
+    // Text columns (axle types) may hold any word, "inf" included.
+    if (c.decimals >= 0) check(!LooksNonFinite(text), "a cell reads as no number", text);
     return text;
 }
 
