@@ -98,10 +98,10 @@ RigidDesignScreen::RigidDesignScreen() : InputScreen(S(kRigidDesignName), S(kRig
         order << addInputRow(rows, S(f.variable), S(f.caption), f.units);
 
     QGroupBox* status = addStatusFrame(QStringLiteral("SolveFor"));
-    auto* solve = addButton(S(kSolveButtonControl), S(kSolveForButton), [this] { solveFor(); });
-    auto* cross = addButton(S(kCrossSectionButtonControl), S(kCrossSectionButton),
-                            [this] { crossSection(); });
-    auto* ok = addButton(QStringLiteral("CmdClose"), S(kOkButton), [this] { unloadForm(); });
+    auto* solve = addCommand(S(kSolveButtonControl), S(kSolveForButton), [this] { solveFor(); });
+    auto* cross = addCommand(S(kCrossSectionButtonControl), S(kCrossSectionButton),
+                             [this] { crossSection(); });
+    auto* ok = addCommand(QStringLiteral("CmdClose"), S(kOkButton), [this] { unloadForm(); });
     auto* help = addDesignHelpButton();
     order << solve << cross << ok << help;
     ChainTabOrder(order);
@@ -148,7 +148,8 @@ void RigidDesignScreen::helpClicked() {
 }
 
 void RigidDesignScreen::formUnload(bool& cancel) {
-    vb::SkipFailure("rigid design unload: overlay options", [] { UpdateOverlayOptions(); });
+    vb::SkipFailure("rigid design unload: overlay options",
+                    [] { screens::UpdateOverlayOptions(); });
     InputScreen::formUnload(cancel);
 }
 
@@ -177,12 +178,12 @@ FlexibleDesignScreen::FlexibleDesignScreen()
         boxes << addInputRow(rows, S(f.variable), S(f.caption), f.units);
 
     QGroupBox* status = addStatusFrame(QStringLiteral("SolveFor"));
-    auto* layer = addButton(S(kLayerButtonControl), S(kLayerDetermButton),
-                            [this] { showLayerDetermination(); });
-    auto* solve = addButton(S(kSolveButtonControl), S(kSolveForButton), [this] { solveFor(); });
-    auto* cross = addButton(S(kCrossSectionButtonControl), S(kCrossSectionButton),
-                            [this] { crossSection(); });
-    auto* ok = addButton(QStringLiteral("cmdAction"), S(kOkButton), [this] { unloadForm(); });
+    auto* layer = addCommand(S(kLayerButtonControl), S(kLayerDetermButton),
+                             [this] { showLayerDetermination(); });
+    auto* solve = addCommand(S(kSolveButtonControl), S(kSolveForButton), [this] { solveFor(); });
+    auto* cross = addCommand(S(kCrossSectionButtonControl), S(kCrossSectionButton),
+                             [this] { crossSection(); });
+    auto* ok = addCommand(QStringLiteral("cmdAction"), S(kOkButton), [this] { unloadForm(); });
     auto* help = addDesignHelpButton();
     // Po and Pt, the buttons, then the boxes from the top: Enter walks the boxes top to bottom.
     ChainTabOrder({boxes[5], boxes[6], layer, solve, cross, ok, help, boxes[0], boxes[1], boxes[2],
@@ -270,14 +271,14 @@ CombinedDesignScreen::CombinedDesignScreen()
     QGroupBox* rigidStatus = addStatusFrame(QStringLiteral("SolveFor"));
     QGroupBox* flexStatus = addStatusFrame(QStringLiteral("SolveFor2"));
     auto* solveRigidButton =
-        addButton(S(kSolveButtonControl), S(kSolveForButton), [this] { solveRigid(); });
+        addCommand(S(kSolveButtonControl), S(kSolveForButton), [this] { solveRigid(); });
     auto* solveFlexButton =
-        addButton(S(kFlexibleSolveButtonControl), S(kSolveForButton), [this] { solveFlexible(); });
-    auto* cross = addButton(S(kCrossSectionButtonControl), S(kCombinedCrossSectionButton),
-                            [this] { crossSection(); });
-    auto* layer = addButton(S(kCombinedLayerButtonControl), S(kCombinedLayerDetermButton),
-                            [this] { showLayerDetermination(); });
-    auto* ok = addButton(QStringLiteral("cmdClose"), S(kOkButton), [this] { unloadForm(); });
+        addCommand(S(kFlexibleSolveButtonControl), S(kSolveForButton), [this] { solveFlexible(); });
+    auto* cross = addCommand(S(kCrossSectionButtonControl), S(kCombinedCrossSectionButton),
+                             [this] { crossSection(); });
+    auto* layer = addCommand(S(kCombinedLayerButtonControl), S(kCombinedLayerDetermButton),
+                             [this] { showLayerDetermination(); });
+    auto* ok = addCommand(QStringLiteral("cmdClose"), S(kOkButton), [this] { unloadForm(); });
     auto* help = addDesignHelpButton();
     order << solveRigidButton << solveFlexButton << cross << layer << ok << help;
     ChainTabOrder(order);

@@ -12,10 +12,6 @@ namespace kv::design {
 // Opens the field help window for the field at CurrentFieldIndex of the screen.
 void OpenFieldHelp(screens::Form& form);
 
-// Refreshes the enabled state of the project window's overlay options from the existing
-// pavement values; nothing when the project window is not open or offers no such refresh.
-void UpdateOverlayOptions();
-
 // Names the project variable into which a calculator stores its result (the screen engine's
 // HelpTargetVariable).
 void SetHelpTarget(const QString& variable);

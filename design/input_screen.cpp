@@ -82,19 +82,6 @@ QGroupBox* InputScreen::addStatusFrame(const QString& labelName) {
     return frame;
 }
 
-QPushButton* InputScreen::addButton(const QString& name, const QString& caption,
-                                    std::function<void()> onClick) {
-    auto* b = new QPushButton(caption, this);
-    b->setFocusPolicy(Qt::StrongFocus);
-    b->setAutoDefault(true);
-    addControl(b, name);
-    connect(b, &QPushButton::clicked, this,
-            [where = "design button " + name.toStdString(), onClick = std::move(onClick)] {
-                vb::SkipFailure(where, onClick);
-            });
-    return b;
-}
-
 QPushButton* InputScreen::addDesignHelpButton() {
     auto* b = new QPushButton(QString::fromUtf8(kHelpButton), this);
     b->setToolTip(QStringLiteral("Help for the selected field (F1)"));

@@ -40,10 +40,6 @@ class InputScreen : public screens::ScreenForm {
                            bool unitsLabel);
     // The "Solve For" frame holding the status display of that name.
     QGroupBox* addStatusFrame(const QString& labelName);
-    // A command button that takes the focus before its click runs (so the field being left is
-    // stored first); its handler runs guarded.
-    QPushButton* addButton(const QString& name, const QString& caption,
-                           std::function<void()> onClick);
     // The help button SSHelp.
     QPushButton* addDesignHelpButton();
 

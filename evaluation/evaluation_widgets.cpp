@@ -4,7 +4,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMetaObject>
 #include <QPushButton>
 #include <algorithm>
 
@@ -84,13 +83,6 @@ GridCell SelectedCell(const screens::Grid& grid) {
     const vb::Variant bookmark = grid.bookmark();
     return {.row = bookmark.isNull() ? 1 : static_cast<int>(bookmark.toDoubleOr(1)),
             .column = grid.col() < 0 ? 0 : grid.col()};
-}
-
-void UpdateOverlayOptions() {
-    screens::Form* tab = screens::WindowRegistry::instance().find(QStringLiteral("TabForm"));
-    if (!tab) return;
-    if (tab->metaObject()->indexOfMethod("updateOverlayOptions()") < 0) return;
-    QMetaObject::invokeMethod(tab, "updateOverlayOptions", Qt::DirectConnection);
 }
 
 }  // namespace kv::evaluation

@@ -39,8 +39,4 @@ struct GridCell {
 };
 GridCell SelectedCell(const screens::Grid& grid);
 
-// Has the project window enable its overlay launchers by the stored existing pavement values
-// (nothing when the project window is not open).
-void UpdateOverlayOptions();
-
 }  // namespace kv::evaluation

@@ -167,7 +167,7 @@ void ExistingSlabScreen::formLoad() {
 
 void ExistingSlabScreen::formUnload(bool& cancel) {
     (void)cancel;
-    vb::SkipFailure([] { UpdateOverlayOptions(); });
+    vb::SkipFailure([] { screens::UpdateOverlayOptions(); });
 }
 
 void ExistingSlabScreen::openKValueHelp() {
@@ -316,7 +316,7 @@ void ExistingFlexibleScreen::formActivate() {
 
 void ExistingFlexibleScreen::formUnload(bool& cancel) {
     (void)cancel;
-    vb::SkipFailure([] { UpdateOverlayOptions(); });
+    vb::SkipFailure([] { screens::UpdateOverlayOptions(); });
 }
 
 void ExistingFlexibleScreen::helpClicked() {

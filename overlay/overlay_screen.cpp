@@ -82,18 +82,6 @@ OverlayScreen::OverlayScreen(OverlayDescriptor descriptor)
 }
 
 void OverlayScreen::buildControls() {
-    auto addButton = [this](const char* name, const char* caption, std::function<void()> onClick) {
-        auto* b = new QPushButton(S(caption), this);
-        b->setFocusPolicy(Qt::StrongFocus);
-        b->setAutoDefault(true);
-        addControl(b, S(name));
-        connect(b, &QPushButton::clicked, this,
-                [where = "overlay button " + std::string(name), onClick = std::move(onClick)] {
-                    vb::SkipFailure(where, onClick);
-                });
-        return b;
-    };
-
     std::vector<QGroupBox*> frames;
     for (const BoxFrame& f : d_.frames) {
         auto* frame = new QGroupBox(S(f.title), this);
@@ -149,9 +137,10 @@ void OverlayScreen::buildControls() {
     statusLabel->setFrameShadow(QFrame::Sunken);
     statusLayout->addWidget(statusLabel);
 
-    QPushButton* solve = addButton(d_.solveButton, d_.solveCaption, [this] { solveFor(); });
-    QPushButton* cross = addButton(d_.crossButton, d_.crossCaption, [this] { crossSection(); });
-    QPushButton* ok = addButton(d_.closeButton, kOkButton, [this] { unloadForm(); });
+    QPushButton* solve = addCommand(S(d_.solveButton), S(d_.solveCaption), [this] { solveFor(); });
+    QPushButton* cross =
+        addCommand(S(d_.crossButton), S(d_.crossCaption), [this] { crossSection(); });
+    QPushButton* ok = addCommand(S(d_.closeButton), S(kOkButton), [this] { unloadForm(); });
     auto* help = new QPushButton(S(kHelpButton), this);
     help->setToolTip(QStringLiteral("Help for the selected field (F1)"));
     addHelpButton(help);

@@ -80,6 +80,19 @@ QLabel* ScreenForm::addStatusLabel(const QString& name, QLabel* label) {
     return label;
 }
 
+QPushButton* ScreenForm::addCommand(const QString& name, const QString& caption,
+                                    std::function<void()> onClick) {
+    auto* b = new QPushButton(caption, this);
+    b->setFocusPolicy(Qt::StrongFocus);
+    b->setAutoDefault(true);
+    addControl(b, name);
+    connect(b, &QPushButton::clicked, this,
+            [where = "button " + name.toStdString(), onClick = std::move(onClick)] {
+                vb::SkipFailure(where, onClick);
+            });
+    return b;
+}
+
 QPushButton* ScreenForm::addHelpButton(QPushButton* button) {
     if (!button) button = new QPushButton(QStringLiteral("Help"), this);
     button->setFocusPolicy(Qt::StrongFocus);

@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QString>
 #include <QVector>
+#include <functional>
 
 #include "screens/form.h"
 
@@ -54,6 +55,10 @@ class ScreenForm : public Form {
     QLabel* addUnitLabel(const QString& variable, QLabel* label = nullptr);
     // Status display "SolveFor" or "SolveFor2".
     QLabel* addStatusLabel(const QString& name, QLabel* label = nullptr);
+    // A command button that takes the focus before its click runs (so the field being left is
+    // stored first); its handler runs guarded, labelled "button " + name.
+    QPushButton* addCommand(const QString& name, const QString& caption,
+                            std::function<void()> onClick);
     // The help button SSHelp; its click runs helpClicked().
     QPushButton* addHelpButton(QPushButton* button = nullptr);
     // Hidden FieldChanged and SolveForField (made by the constructor) and Dim2 on demand.

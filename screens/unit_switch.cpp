@@ -36,11 +36,6 @@ void Redisplay(Form& form) {
         vb::SkipFailure(kRedisplayStep, [&] { (*it)(form); });
         return;
     }
-    if (name == "TrAx") {
-        vb::SkipFailure([&] { RecalcOutputFields(form, "RIGE18", 0); });
-        vb::SkipFailure([&] { RecalcOutputFields(form, "FLEXE18", 0); });
-        return;
-    }
     if (name == "TabForm") return;
     vb::SkipFailure([&] { RefreshScreenFields(form); });
 }

@@ -14,9 +14,9 @@ class Form;
 void ApplyUnitsToCurrentForm(const std::string& units);
 
 // How a window redisplays itself after a switch, by window name (exact). Windows without an
-// entry reload their fields (RefreshScreenFields); "TabForm" does nothing and "TrAx" recomputes
-// its outputs twice, leaving out "RIGE18" and then "FLEXE18". The cost pages, the cross-section
-// windows and the calculators SNHelp and FjcHelp register their own. An empty function removes
+// entry reload their fields (RefreshScreenFields) and "TabForm" does nothing. The axle
+// screen, the cost pages, the cross-section windows and the calculators SNHelp and FjcHelp
+// register their own. An empty function removes
 // the entry. A redisplay that fails is skipped under the label kRedisplayStep.
 inline constexpr const char* kRedisplayStep = "unit redisplay";
 using UnitRedisplay = std::function<void(Form&)>;

@@ -8,6 +8,15 @@
 
 namespace kv::screens {
 
+ProjectWindowHooks& ProjectWindow() {
+    static ProjectWindowHooks hooks;
+    return hooks;
+}
+
+void UpdateOverlayOptions() {
+    if (ProjectWindow().updateOverlayOptions) ProjectWindow().updateOverlayOptions();
+}
+
 WindowRegistry& WindowRegistry::instance() {
     static WindowRegistry* registry = new WindowRegistry();
     return *registry;

@@ -15,6 +15,16 @@ namespace kv::screens {
 
 class Form;
 
+// What the project window does for the other windows; it fills these while it is open, so that
+// no window needs to know its type or the names of its methods.
+struct ProjectWindowHooks {
+    // Enables the overlay launchers by the stored existing pavement values.
+    std::function<void()> updateOverlayOptions;
+};
+ProjectWindowHooks& ProjectWindow();
+// Runs the project window's overlay refresh; nothing when no project window is open.
+void UpdateOverlayOptions();
+
 class WindowRegistry : public QObject {
     Q_OBJECT
   public:

@@ -97,6 +97,8 @@ void TabForm::SetReportCommands(std::function<void()> report, std::function<void
 }
 
 TabForm::TabForm() : ScreenForm(QString::fromLatin1(kTabFormName)) {
+    screens::ProjectWindow().updateOverlayOptions = [this] { UpdateOverlayOptions(); };
+    connect(this, &QObject::destroyed, [] { screens::ProjectWindow() = {}; });
     setWindowTitle(QStringLiteral("Karvel"));
     tabs_ = new QTabWidget(this);
     tabs_->setObjectName("VSIndexTab");

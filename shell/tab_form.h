@@ -5,7 +5,8 @@
 //
 // Its screen name moves between "TabForm" (initial), "InfForm" (Project ID tab) and "EcFa"
 // (Life Cycle Costing tab). Other windows reach it through the window registry by name: its
-// options by control name, UpdateOverlayOptions and selectTab as invokable methods.
+// options by control name, selectTab as an invokable method, and the overlay refresh through
+// screens::ProjectWindow().
 #include <QHash>
 #include <QPointer>
 #include <QVector>
@@ -91,10 +92,6 @@ class TabForm : public screens::ScreenForm, public TabHost {
     void controlGotFocus(QWidget* control) override;
     void controlLostFocus(QWidget* control) override;
     void formKeyDown(int keyCode, QWidget* focused) override;
-
-  public slots:
-    // For the windows that run the overlay rule when they close.
-    void updateOverlayOptions() { UpdateOverlayOptions(); }
 
   protected:
     void helpClicked() override;

@@ -71,17 +71,6 @@ QLineEdit* TrafficScreen::addDisplayRow(QGridLayout* rows, const QString& variab
     return edit;
 }
 
-QPushButton* TrafficScreen::addCommand(const QString& name, const QString& caption,
-                                       std::function<void()> onClick) {
-    auto* b = new QPushButton(caption, this);
-    b->setFocusPolicy(Qt::StrongFocus);
-    b->setAutoDefault(true);
-    addControl(b, name);
-    connect(b, &QPushButton::clicked, this,
-            [onClick = std::move(onClick)] { vb::SkipFailure([&] { onClick(); }); });
-    return b;
-}
-
 QPushButton* TrafficScreen::addHelp() {
     auto* b = new QPushButton(QStringLiteral("&Help"), this);
     b->setToolTip(QStringLiteral("Help for the selected field (F1)"));

@@ -36,9 +36,6 @@ class TrafficScreen : public screens::ScreenForm {
     // caption | display box | units text.
     QLineEdit* addDisplayRow(QGridLayout* rows, const QString& variable, const QString& caption,
                              const QString& units = QString(), bool unitVariable = false);
-    // A button that takes the focus before its click runs; its handler runs guarded.
-    QPushButton* addCommand(const QString& name, const QString& caption,
-                            std::function<void()> onClick);
     // The help button SSHelp.
     QPushButton* addHelp();
 

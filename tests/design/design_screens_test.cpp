@@ -585,10 +585,11 @@ TEST_F(DesignWindowTest, CrossSectionCarriesTheWarningOfEachSide) {
 class OverlayOptionsWindow : public kv::screens::Form {
     Q_OBJECT
   public:
-    OverlayOptionsWindow() : Form("TabForm") {}
+    OverlayOptionsWindow() : Form("TabForm") {
+        kv::screens::ProjectWindow().updateOverlayOptions = [this] { ++refreshed; };
+    }
+    ~OverlayOptionsWindow() override { kv::screens::ProjectWindow() = {}; }
     int refreshed = 0;
-  public slots:
-    void updateOverlayOptions() { ++refreshed; }
 };
 
 TEST_F(DesignWindowTest, RigidScreenRefreshesTheOverlayOptionsBeforeItsCloseQuestion) {
