@@ -45,20 +45,6 @@ auto Mapped(F&& step) {
     }
 }
 
-class Fd {
-  public:
-    explicit Fd(int fd = -1) : fd_(fd) {}
-    ~Fd() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    int get() const { return fd_; }
-
-  private:
-    int fd_;
-};
-
 std::string ParentFolder(const std::string& path) {
     const auto slash = path.find_last_of('/');
     if (slash == std::string::npos) return ".";
@@ -100,7 +86,7 @@ void RefuseReadOnlyTarget(const std::string& to) {
 
 std::string CopyToTemporary(const std::string& from, const std::string& beside,
                             Durability durability) {
-    Fd in(::open(from.c_str(), O_RDONLY | O_CLOEXEC));
+    sys::Fd in(::open(from.c_str(), O_RDONLY | O_CLOEXEC));
     if (in.get() < 0) ThrowErrno(errno, true);
     struct stat st {};
     if (::fstat(in.get(), &st) != 0) ThrowErrno(errno, true);

@@ -23,26 +23,6 @@ constexpr size_t kNameMax = 255;  // bytes of one name in a folder
 // was killed part-way, never to one still running in this program.
 const fs::file_time_type kProgramStart = fs::file_time_type::clock::now();
 
-class Fd {
-  public:
-    explicit Fd(int fd = -1) : fd_(fd) {}
-    ~Fd() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    int get() const { return fd_; }
-    // Closes now and reports the result (a failed close can mean lost data).
-    int close() {
-        const int rc = ::close(fd_);
-        fd_ = -1;
-        return rc;
-    }
-
-  private:
-    int fd_;
-};
-
 std::string ParentFolder(const std::string& path) {
     const auto slash = path.find_last_of('/');
     if (slash == std::string::npos) return ".";
@@ -59,6 +39,16 @@ mode_t NewFileMode(const std::string& target) {
 }
 
 }  // namespace
+
+Fd::~Fd() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+int Fd::close() {
+    const int rc = ::close(fd_);
+    fd_ = -1;
+    return rc;
+}
 
 FileReplaceError::FileReplaceError(int code, const std::string& path, bool source)
     : std::runtime_error(path + ": " + std::strerror(code)),

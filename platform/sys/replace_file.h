@@ -29,6 +29,21 @@ class FileReplaceError : public std::runtime_error {
     bool source_;
 };
 
+// An open file descriptor, closed when it goes out of scope; -1 holds none.
+class Fd {
+  public:
+    explicit Fd(int fd = -1) : fd_(fd) {}
+    ~Fd();
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    int get() const { return fd_; }
+    // Closes now and reports the result (a failed close can mean lost data).
+    int close();
+
+  private:
+    int fd_;
+};
+
 // Durable files are flushed to disk with their rename; a Scratch file (one no run reopens after
 // a crash) is not.
 enum class Durability { Durable, Scratch };
