@@ -4,7 +4,8 @@
 # output. Usage: bench/results_compare.sh <commit> [cases (3000)] [seed (1)] [screen-ranges]
 # The earlier tree is exported to $KV_BASELINE_DIR (default /tmp/kv-results-<commit>) and given
 # this results_dump.cpp and its build target; a tree without screens/solve_messages.h is built
-# with -DKV_RESULTS_BASELINE (the store solves were then in calc/).
+# with -DKV_RESULTS_BASELINE (the store solves were then in calc/). Release builds keep warnings as
+# warnings, as scripts/bench does (GCC 12 warns falsely inside std::string at -O3).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 commit="${1:?usage: $0 <commit> [cases] [seed]}"
@@ -26,7 +27,7 @@ if ! grep -q results_dump "$base/bench/CMakeLists.txt"; then
     fi
 fi
 for tree in "$base" "$root"; do
-    KV_BUILD_DIR="$tree/build-release" KV_BUILD_TYPE=Release "$tree/scripts/build" \
+    KV_BUILD_DIR="$tree/build-release" KV_BUILD_TYPE=Release KV_WERROR=OFF "$tree/scripts/build" \
         --target results_dump >/dev/null
 done
 out="$(mktemp -d)"
