@@ -6,6 +6,7 @@
 #include <iterator>
 #include <optional>
 
+#include "calc/axle_types.h"
 #include "calc/checked_math.h"
 #include "calc/dispatch.h"
 #include "common/sql_helpers.h"
@@ -141,11 +142,7 @@ double VehicleEsal(Pavement pavement) {
 }
 
 int16_t AxleTypeCodeOf(const Variant& text) {
-    if (!text.isText()) return 0;
-    if (text.text() == "Single") return 1;
-    if (text.text() == "Tandem") return 2;
-    if (text.text() == "Tridem") return 3;
-    return 0;
+    return text.isText() ? static_cast<int16_t>(AxleTypeCode(text.text())) : 0;
 }
 
 // The row inputs of the axle-data table, in the order of kRowNames.

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "calc/axle_types.h"
 #include "calc/composite_k.h"
 #include "calc/cost_model.h"
 #include "common/program_version.h"
@@ -491,19 +492,6 @@ bool WriteGenInfoReport(db::Database& db) {
 
 // --- traffic ---
 
-std::string AxleTypeName(int code) {
-    switch (code) {
-        case 1:
-            return "Single";
-        case 2:
-            return "Tandem";
-        case 3:
-            return "Tridem";
-        default:
-            return "";
-    }
-}
-
 bool WriteTrFaReport(db::Database& db) {
     return Guarded(db, [&] {
         std::string facType = text::kDesignLane;
@@ -553,7 +541,7 @@ bool WriteTrVeReport(db::Database& db) {
             rs->Edit();
             rs->SetField(aw, DisplayNumber(aw, vb::Null, vb::Null));
             const std::string code = store::GetProjectValueText(at, vb::Null, vb::Null);
-            rs->SetField(at, AxleTypeName(code.empty() ? 0 : vb::CInt(Variant(code))));
+            rs->SetField(at, calc::AxleTypeWord(code.empty() ? 0 : vb::CInt(Variant(code))));
             rs->Update();
         }
         rs->Edit();

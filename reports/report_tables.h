@@ -57,8 +57,6 @@ bool WriteOvBPReport(db::Database& db);
 bool WriteOvUPReport(db::Database& db);
 bool WriteOvWTReport(db::Database& db);
 
-// "Single", "Tandem", "Tridem" for 1, 2, 3; "" otherwise.
-std::string AxleTypeName(int code);
 // Condition texts of a durability or fatigue adjustment factor; nullopt outside every range.
 std::optional<std::string> DescribeDurabilityFactor(double factor);
 std::optional<std::string> DescribeFatigueFactor(double factor);

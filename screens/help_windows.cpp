@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "calc/axle_types.h"
 #include "common/values.h"
 #include "platform/db/database.h"
 #include "platform/sys/dialogs.h"
@@ -117,17 +118,13 @@ bool IsSpecialUnit(const QString& u) {
 }
 
 QString AxleName(const QString& code) {
-    if (code == "1") return "Single";
-    if (code == "2") return "Tandem";
-    if (code == "3") return "Tridem";
-    return QString();
+    return QString::fromStdString(calc::AxleTypeWordOfText(code.toStdString()));
 }
 
+// The code of an axle type's word as text; "" for a text that names no type.
 QString AxleCode(const QString& name) {
-    if (name == "Single") return "1";
-    if (name == "Tandem") return "2";
-    if (name == "Tridem") return "3";
-    return QString();
+    const int code = calc::AxleTypeCode(name.toStdString());
+    return code ? QString::number(code) : QString();
 }
 
 void SetComboText(QComboBox* combo, const QString& text) {

@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 
+#include "calc/axle_types.h"
 #include "platform/db/database.h"
 #include "platform/sys/dialogs.h"
 #include "platform/vb/convert.h"
@@ -153,27 +154,22 @@ void ConvertGridUnits(const std::string& name, Form& form) {
 
 void FillAxleTypeCombo(QComboBox* combo) {
     if (!combo) return;
-    combo->addItems({"Single", "Tandem", "Tridem"});
+    for (const std::string& word : calc::AxleTypeWords())
+        combo->addItem(QString::fromStdString(word));
 }
 
 void CompleteAxleType(QComboBox* combo) {
     if (!combo) return;
     const QString text = combo->currentText();
-    QString full;
-    if (text == "S" || text == "s")
-        full = "Single";
-    else if (text == "T" || text == "t")
-        full = "Tandem";
-    else if (text == "R" || text == "r")
-        full = "Tridem";
-    if (!full.isEmpty()) SetComboText(combo, full);
+    const QString full = QString::fromStdString(calc::CompleteAxleType(text.toStdString()));
+    if (full != text) SetComboText(combo, full);
 }
 
 void ValidateAxleType(QComboBox* combo, bool& cancel) {
     cancel = false;
     if (!combo) return;
     const QString text = combo->currentText();
-    if (text.isEmpty() || text == "Single" || text == "Tandem" || text == "Tridem") return;
+    if (text.isEmpty() || calc::AxleTypeCode(text.toStdString()) != 0) return;
     sys::MsgBox("Please select item from the list", sys::Buttons::OK, sys::Icon::None, "List");
     SetComboText(combo, QString());
     if (Form* form = formOf(combo)) {

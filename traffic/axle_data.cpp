@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "calc/axle_types.h"
 #include "calc/dispatch.h"
 #include "platform/sys/environment.h"
 #include "platform/vb/skip_failure.h"
@@ -31,14 +32,6 @@ const QStringList kColumns = {"AxleType", "AxleWeight", "NumOfAxles", "RE18", "F
 const QStringList kCaptions = {"Axle Type", "Axle Weight", "Number", "Rigid ESALs",
                                "Flexible ESALs"};
 constexpr int kColumnTwips = 1340;
-
-// "S", "T", "R" typed alone (either case) become the axle type's word; other texts stay.
-QString CompleteAxleLetter(const QString& text) {
-    if (text == "S" || text == "s") return "Single";
-    if (text == "T" || text == "t") return "Tandem";
-    if (text == "R" || text == "r") return "Tridem";
-    return text;
-}
 
 void ShowTotal(QLineEdit* box, const char* name) {
     if (box)
@@ -119,7 +112,7 @@ void AxleDataScreen::bindGrid() {
     auto validate = grid_->onBeforeColumnUpdate;
     grid_->onBeforeColumnUpdate = [validate](int column, const vb::Variant& old, QString& text,
                                              bool& cancel) {
-        text = CompleteAxleLetter(text);
+        text = QString::fromStdString(calc::CompleteAxleType(text.toStdString()));
         validate(column, old, text, cancel);
     };
     auto write = grid_->onCellWrite;

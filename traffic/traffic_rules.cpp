@@ -28,20 +28,6 @@ std::string CompletePeriod(const std::string& text) {
     return text;
 }
 
-int AxleTypeCode(const std::string& word) {
-    if (word == "Single") return 1;
-    if (word == "Tandem") return 2;
-    if (word == "Tridem") return 3;
-    return 0;
-}
-
-std::string AxleTypeWord(const std::string& codeText) {
-    if (codeText == "1") return "Single";
-    if (codeText == "2") return "Tandem";
-    if (codeText == "3") return "Tridem";
-    return {};
-}
-
 bool EsalLaunchersEnabled(const PavementInputTexts& t) {
     const bool pavement = !t.trafficDepth.empty() || !t.trafficSn.empty();
     return pavement && !t.pt.empty() && !t.life.empty() && !t.growthRate.empty() &&

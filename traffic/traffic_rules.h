@@ -1,7 +1,7 @@
 #pragma once
-// Window-free rules of the traffic screens: the words of the traffic period and of the axle
-// types, the letters that complete them, when the ESAL launchers are offered, and when an ESAL
-// screen holds inputs of its own (so that it may write the design ESAL).
+// Window-free rules of the traffic screens: the words of the traffic period and the letters
+// that complete them (the axle types' are in calc/axle_types.h), when the ESAL launchers are
+// offered, and when an ESAL screen holds inputs of its own (so that it may write the design ESAL).
 #include <optional>
 #include <string>
 
@@ -17,11 +17,6 @@ std::string PeriodWordOrYear(double code);
 std::optional<int> PeriodCode(const std::string& word);
 // "D"/"d", "M"/"m", "Y"/"y" typed alone become "Day", "Month", "Year"; other texts stay.
 std::string CompletePeriod(const std::string& text);
-
-// 1 "Single", 2 "Tandem", 3 "Tridem" (exact words); 0 for any other text.
-int AxleTypeCode(const std::string& word);
-// The word of a displayed axle-type code ("1", "2", "3"); "" for any other text.
-std::string AxleTypeWord(const std::string& codeText);
 
 // The texts of the pavement and traffic inputs when the screen closes: the three ESAL
 // launchers are offered when a rigid thickness or a structural number is given and the

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "calc/axle_types.h"
 #include "platform/sys/dialogs.h"
 #include "platform/vb/skip_failure.h"
 #include "screens/engine_state.h"
@@ -160,7 +161,7 @@ VehicleDataScreen::EsalInputs VehicleDataScreen::esalInputs() const {
 }
 
 void VehicleDataScreen::SetAxleTypeFromText(const QString& name, const QString& text) {
-    store::SetProjectRValue(name.toStdString(), AxleTypeCode(text.toStdString()));
+    store::SetProjectRValue(name.toStdString(), calc::AxleTypeCode(text.toStdString()));
     screens::RecalcOutputFields(*this, name.toStdString(), 0);
 }
 
@@ -168,7 +169,7 @@ void VehicleDataScreen::RefreshComboBox3Axle(QComboBox* combo) {
     if (!combo) return;
     const std::string shown =
         store::GetProjectValueText(Form::tagOf(combo).toStdString(), vb::Null, vb::Null);
-    const QString word = QString::fromStdString(AxleTypeWord(shown));
+    const QString word = QString::fromStdString(calc::AxleTypeWordOfText(shown));
     if (combo->currentText() != word) combo->setEditText(word);
 }
 
@@ -233,7 +234,7 @@ void VehicleDataScreen::controlLostFocus(QWidget* control) {
         // Leaving a type that is stored already changes nothing.
         const std::string name = combo->objectName().toStdString();
         const vb::Variant stored = store::GetProjectRawRValueAt(name, vb::Null, vb::Null);
-        const int code = AxleTypeCode(combo->currentText().toStdString());
+        const int code = calc::AxleTypeCode(combo->currentText().toStdString());
         if (!stored.isNull() && stored.toDoubleOr(-1) == code) return;
         vb::SkipFailure([&] { SetAxleTypeFromText(combo->objectName(), combo->currentText()); });
     });

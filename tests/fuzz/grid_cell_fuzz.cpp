@@ -18,6 +18,7 @@
 #include <memory>
 #include <string>
 
+#include "calc/axle_types.h"
 #include "platform/sys/dialogs.h"
 #include "platform/sys/environment.h"
 #include "platform/vb/convert.h"
@@ -27,7 +28,6 @@
 #include "store/globals.h"
 #include "store/project_files.h"
 #include "store/project_store.h"
-#include "traffic/traffic_rules.h"
 
 namespace {
 
@@ -132,15 +132,15 @@ std::string ReadBack(const Column& c, kv::screens::Form& form, long row) {
 
 // Axle types: the three words and their codes read back as themselves.
 void CheckAxleType(const std::string& typed) {
-    const int code = kv::traffic::AxleTypeCode(typed);
+    const int code = kv::calc::AxleTypeCode(typed);
     check(code >= 0 && code <= 3, "an axle-type code outside 0..3", typed);
     if (code > 0)
-        check(kv::traffic::AxleTypeWord(std::to_string(code)) == typed, "axle word", typed);
-    const std::string word = kv::traffic::AxleTypeWord(typed);
+        check(kv::calc::AxleTypeWordOfText(std::to_string(code)) == typed, "axle word", typed);
+    const std::string word = kv::calc::AxleTypeWordOfText(typed);
     if (word.empty()) return;
-    const int back = kv::traffic::AxleTypeCode(word);
+    const int back = kv::calc::AxleTypeCode(word);
     check(back >= 1 && back <= 3, "a shown axle word has no code", typed);
-    check(kv::traffic::AxleTypeWord(std::to_string(back)) == word, "axle code", typed);
+    check(kv::calc::AxleTypeWordOfText(std::to_string(back)) == word, "axle code", typed);
 }
 
 }  // namespace

@@ -117,12 +117,6 @@ TEST_F(ReportTablesTest, VehicleTableNamesTheAxleTypeCodes) {
     EXPECT_DOUBLE_EQ(number("TrVe", "AW52"), 0);
 }
 
-TEST_F(ReportTablesTest, AxleTypeNames) {
-    const std::pair<int, const char*> cases[] = {{0, ""},       {1, "Single"}, {2, "Tandem"},
-                                                 {3, "Tridem"}, {4, ""},       {-1, ""}};
-    for (const auto& [code, name] : cases) EXPECT_EQ(rp::AxleTypeName(code), name) << code;
-}
-
 // The axle table lists the groups the totals were summed over: every row with a type and a
 // load, whatever lies between them, up to fifty.
 TEST_F(ReportTablesTest, AxleTableListsEveryAxleGroupWithData) {

@@ -34,17 +34,6 @@ TEST(TrafficRules, TypedLettersCompleteToWords) {
     for (const auto& [typed, word] : periods) EXPECT_EQ(CompletePeriod(typed), word) << typed;
 }
 
-TEST(TrafficRules, AxleTypeWordsAndCodes) {
-    EXPECT_EQ(AxleTypeCode("Single"), 1);
-    EXPECT_EQ(AxleTypeCode("Tandem"), 2);
-    EXPECT_EQ(AxleTypeCode("Tridem"), 3);
-    for (const char* other : {"", "tandem", "Tan", "S"}) EXPECT_EQ(AxleTypeCode(other), 0) << other;
-    EXPECT_EQ(AxleTypeWord("1"), "Single");
-    EXPECT_EQ(AxleTypeWord("2"), "Tandem");
-    EXPECT_EQ(AxleTypeWord("3"), "Tridem");
-    for (const char* other : {"", "0", "4", "2.0"}) EXPECT_EQ(AxleTypeWord(other), "") << other;
-}
-
 TEST(TrafficRules, EsalLaunchersNeedAPavementAndEveryTrafficInput) {
     struct Case {
         const char* what;
