@@ -410,6 +410,9 @@ void WritePavementTable(db::Database& db, const char* table, int alternative,
         rs->SetField("MaintQuantity", CostListNumber("RehabQuantity", row, n));
         rs->SetField("MaintUnit", Read(FieldKind::Text, "RehabUnit", row, n));
         rs->SetField("MaintUnitCost", CostListNumber("RehabUnitCost", row, n));
+        // The texts the layout prints: the page's own, with the decimals its unit gives them.
+        rs->SetField("MaintQuantityText", store::GetRehabCostValueText("RehabQuantity", row, n));
+        rs->SetField("MaintUnitCostText", store::GetRehabCostValueText("RehabUnitCost", row, n));
         rs->SetField("MAintItemCost", CostListNumber("RehabItemCost", row, n));
         // From the cost model at the rates in force, because the stored present worth of a row
         // is only as new as the row's last edit.
@@ -447,6 +450,8 @@ void WriteInitialItems(db::Database& db, const char* table, int alternative) {
         rs->SetField("Quantity", PageNumber(page("InitialQuantity")));
         rs->SetField("Unit", page("InitialUnit"));
         rs->SetField("UnitCost", PageNumber(page("InitialUnitCost")));
+        rs->SetField("QuantityText", page("InitialQuantity"));
+        rs->SetField("UnitCostText", page("InitialUnitCost"));
         rs->SetField("ItemCost", cost);
         rs->Update();
     }

@@ -202,7 +202,9 @@ CREATE TABLE PavementA (
     MAintItemCost DOUBLE,
     PWCostM       DOUBLE,
     Number        SMALLINT,
-    MaintUnit     TEXT COLLATE NOCASE  -- beside the writer's fields: the quantity's unit
+    MaintUnit     TEXT COLLATE NOCASE, -- beside the writer's fields: the quantity's unit,
+    MaintQuantityText TEXT,            -- and the quantity and unit cost as the page shows them
+    MaintUnitCostText TEXT
 );
 INSERT INTO PavementA DEFAULT VALUES;
 INSERT INTO PavementA DEFAULT VALUES;
@@ -226,7 +228,9 @@ CREATE TABLE PavementB (
     MAintItemCost DOUBLE,
     PWCostM       DOUBLE,
     Number        SMALLINT,
-    MaintUnit     TEXT COLLATE NOCASE  -- beside the writer's fields: the quantity's unit
+    MaintUnit     TEXT COLLATE NOCASE, -- beside the writer's fields: the quantity's unit,
+    MaintQuantityText TEXT,            -- and the quantity and unit cost as the page shows them
+    MaintUnitCostText TEXT
 );
 INSERT INTO PavementB DEFAULT VALUES;
 INSERT INTO PavementB DEFAULT VALUES;
@@ -467,7 +471,9 @@ CREATE TABLE InitialItemsA (
     Quantity DOUBLE,
     Unit     TEXT COLLATE NOCASE,
     UnitCost DOUBLE,
-    ItemCost DOUBLE
+    ItemCost DOUBLE,
+    QuantityText TEXT,  -- the quantity and unit cost as the page shows them
+    UnitCostText TEXT
 );
 CREATE TABLE InitialItemsB (
     Number   SMALLINT,
@@ -475,5 +481,7 @@ CREATE TABLE InitialItemsB (
     Quantity DOUBLE,
     Unit     TEXT COLLATE NOCASE,
     UnitCost DOUBLE,
-    ItemCost DOUBLE
+    ItemCost DOUBLE,
+    QuantityText TEXT,  -- the quantity and unit cost as the page shows them
+    UnitCostText TEXT
 );

@@ -1,11 +1,13 @@
 // The cost reports made from the real cost pages: File > Print on each page, and every column of
-// a maintenance row printed as its page shows it, in both unit systems.
+// an initial cost or maintenance row printed as its page shows it, in both unit systems.
 #include <QLineEdit>
 #include <cmath>
+#include <sstream>
 
 #include "lcca/cost_pages.h"
 #include "lcca/lcca_texts.h"
 #include "lcca/lcca_windows.h"
+#include "pdf_text.h"
 #include "platform/vb/convert.h"
 #include "report_run_fixture.h"
 #include "screens/grid.h"
@@ -98,6 +100,44 @@ class CostReport : public kvtest::ReportRunTest {
         return rehab;
     }
 
+    // Two initial cost items of alternative A on its page: the layer's area and a quantity by
+    // the cubic yard.
+    CostPage* enterInitialCosts() {
+        CostPage* costs = open(kv::lcca::kInitialPageName);
+        EXPECT_EQ(costs->alternative(), 1);
+        const struct {
+            long row;
+            int column;
+            const char* text;
+        } cells[] = {
+            {1, 0, "Asphalt Concrete"},
+            {1, 1, "Area - Layer 1"},
+            {1, 3, "12.5"},
+            {2, 0, "Embankment"},
+            {2, 1, "100"},
+            {2, 2, "cu yd"},
+            {2, 3, "7.25"},
+        };
+        for (const auto& c : cells) EXPECT_TRUE(edit(costs, c.row, c.column, c.text)) << c.text;
+        return costs;
+    }
+
+    // The line of the printed page that holds the text, or "".
+    static std::string printedLine(const std::vector<std::string>& pages, const std::string& text) {
+        for (const std::string& page : pages) {
+            std::istringstream in(page);
+            for (std::string line; std::getline(in, line);) {
+                if (line.find(text) != std::string::npos) return line;
+            }
+        }
+        return "";
+    }
+    // True when the line holds the text as a whole word or words.
+    static bool holdsWord(const std::string& line, const std::string& text) {
+        const std::string padded = " " + line + " ";
+        return padded.find(" " + text + " ") != std::string::npos;
+    }
+
     // Rows 2 .. 4 of the printed table PavementA (maintenance rows 1 to 3).
     static std::vector<std::vector<Variant>> printedRows() {
         auto db = kv::db::Database::Open(rp::ReportDatabasePath());
@@ -135,7 +175,9 @@ TEST_F(CostReport, FilePrintOnEveryCostPageMakesBothCostReports) {
 
 // Each maintenance row is printed as its page shows it: the same year, item, quantity, unit
 // cost, item cost and present worth, in English units, after a switch to metric units made on
-// the page and after one made on the project window.
+// the page and after one made on the project window. The printed page carries every column of
+// each initial cost and maintenance row in the very text of its page, the decimals a metric unit
+// gives a quantity or a unit cost included.
 TEST_F(CostReport, EveryColumnIsPrintedAsThePageShowsIt) {
     enum class Switch { None, OnThePage, OnTheProjectWindow };
     const struct {
@@ -158,6 +200,8 @@ TEST_F(CostReport, EveryColumnIsPrintedAsThePageShowsIt) {
         TearDown();
         SetUp();
         CostPage* rehab = enterMaintenance();
+        enterInitialCosts();
+        rehab = open(kv::lcca::kRehabPageName);
         if (c.metric == Switch::OnThePage) {
             kv::screens::ApplyUnitsToCurrentForm("M");
         }
@@ -173,7 +217,10 @@ TEST_F(CostReport, EveryColumnIsPrintedAsThePageShowsIt) {
         QApplication::processEvents();
         ASSERT_EQ(rp::ReportWindowCount, 2);
         const std::vector<std::vector<Variant>> printed = printedRows();
-        const QString document = windows()[0]->report()->document()->toPlainText();
+        QTest::mouseClick(windows()[0]->button("PrintRep"), Qt::LeftButton);
+        QApplication::processEvents();
+        const std::vector<std::string> pages = kvtest::PdfPages(pdf_.path);
+        ASSERT_FALSE(pages.empty());
         rehab = open(kv::lcca::kRehabPageName);
         EXPECT_EQ(rehab->grid()->cellText(2, 3), c.metric == Switch::None ? "sq yd" : "sq m");
         for (int row = 1; row <= 3; ++row) {
@@ -187,12 +234,30 @@ TEST_F(CostReport, EveryColumnIsPrintedAsThePageShowsIt) {
                 if (col.kind == Kind::Text) EXPECT_EQ(v.toString(), shown);
                 if (col.kind == Kind::Whole)
                     EXPECT_EQ(kv::vb::Format(v.toDouble(), "#,##0"), shown);
-                if (col.kind == Kind::Shown) {
+                if (col.kind == Kind::Shown)
                     EXPECT_DOUBLE_EQ(v.toDouble(), kv::vb::ParseNumber(shown).value_or(-1));
-                    // The layout prints two decimals, as many as the English figures have.
-                    if (c.metric == Switch::None)
-                        EXPECT_TRUE(document.contains(QString::fromStdString(shown)));
-                }
+            }
+        }
+        // Every cell of a row, read on its page, stands in the row's printed line.
+        const struct {
+            const char* page;
+            long row;
+            int columns;
+        } pageRows[] = {
+            {kv::lcca::kInitialPageName, 1, 5}, {kv::lcca::kInitialPageName, 2, 5},
+            {kv::lcca::kRehabPageName, 1, 7},   {kv::lcca::kRehabPageName, 2, 7},
+            {kv::lcca::kRehabPageName, 3, 7},
+        };
+        for (const auto& r : pageRows) {
+            CostPage* page = open(r.page);
+            const std::string item = page->grid()->cellText(r.row, 0).toStdString();
+            const std::string line = printedLine(pages, item);
+            SCOPED_TRACE(std::string(r.page) + " row " + std::to_string(r.row) + ": " + line);
+            ASSERT_FALSE(line.empty()) << item << " is not printed";
+            for (int column = 1; column < r.columns; ++column) {
+                const std::string shown = page->grid()->cellText(r.row, column).toStdString();
+                ASSERT_FALSE(shown.empty()) << column;
+                EXPECT_TRUE(holdsWord(line, shown)) << "column " << column << " shows " << shown;
             }
         }
     }
