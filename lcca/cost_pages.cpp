@@ -7,10 +7,10 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QPushButton>
 #include <QSignalBlocker>
 #include <QStyle>
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "lcca/cost_lists.h"
@@ -75,6 +75,22 @@ bool RefuseCostCell(CostPage& page, const CostListNames& list, long row, const Q
     return refused;
 }
 
+bool RefuseAnalysisPeriod(int alternative, const QString& text) {
+    const std::optional<double> period = vb::ParseNumber(text.trimmed().toStdString());
+    if (!period) return false;
+    // Row 1 is the annual maintenance: it spans whatever period there is.
+    double latest = 0;
+    for (long row = 2; row <= kCostRows; ++row) {
+        latest = std::max(
+            latest, store::GetProjectRValueAt(kYearField, Variant(row), Variant(alternative)));
+    }
+    if (*period >= latest) return false;
+    Variant high, low;
+    screens::GetVariableRange(alternative == 1 ? "AnalysisPeriodA" : "AnalysisPeriodB", high, low);
+    ShowOutOfRange(Variant(latest), high.toDoubleOr(latest));
+    return true;
+}
+
 CostPage::CostPage(const QString& windowName, const char* captionPattern)
     : ScreenForm(windowName), captionPattern_(QString::fromUtf8(captionPattern)) {
     dim2_ = addDim2();
@@ -122,14 +138,6 @@ void CostPage::refillUnitLists(int column, const char* quantityField, const char
     listsMetric_ = metric;
     vb::SkipFailure([&] { screens::FillGridValueListByUnits(*this, column, quantityField); });
     vb::SkipFailure([&] { screens::FillGridValueListByUnits(*this, column + 1, unitField); });
-}
-
-QPushButton* CostPage::addPageButton(const QString& name, const QString& caption) {
-    auto* b = new QPushButton(caption, this);
-    b->setFocusPolicy(Qt::StrongFocus);
-    b->setAutoDefault(true);
-    addControl(b, name);
-    return b;
 }
 
 QLineEdit* CostPage::addShownBox(const QString& variable) {

@@ -9,7 +9,6 @@
 #include "screens/screen_form.h"
 
 class QLineEdit;
-class QPushButton;
 
 namespace kv::screens {
 class Grid;
@@ -39,7 +38,6 @@ class CostPage : public screens::ScreenForm {
   protected:
     // Reloads the page for a new alternative (default: the boxes and the grid).
     virtual void showAlternative();
-    QPushButton* addPageButton(const QString& name, const QString& caption);
     QLineEdit* addShownBox(const QString& variable);  // grey, read-only, outside the Tab order
     void setColumnWidthsTwips(std::initializer_list<int> widths);
     // Fills grid columns `column` and `column + 1` with the by-unit lists of the quantity and
@@ -101,6 +99,13 @@ struct CostListNames;
 // grid's number or range message. True when refused (the message has been shown).
 bool RefuseCostCell(CostPage& page, const CostListNames& list, long row, const QString& field,
                     const QString& text);
+
+// A period typed for alternative 1 (A) or 2 (B) shorter than the latest Analysis Year entered
+// on its maintenance and rehabilitation page is refused with the range message (the latest year
+// to the period's upper bound), so that no entered work lies beyond the period and every row
+// stays as the user left it. A text that is no number is left to the field's own check. True
+// when refused (the message has been shown).
+bool RefuseAnalysisPeriod(int alternative, const QString& text);
 
 // Deletes grid row `row` of one alternative on the screen's grid columns (rows below move up
 // whole), without asking.

@@ -42,9 +42,12 @@ InitialCostsPage::InitialCostsPage() : CostPage(kInitialPageName, kInitialCaptio
     addControl(grid_, "Grid");
     QLineEdit* total = addShownBox("ItemTotal2");
     total->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    QPushButton* previous = addPageButton("PrevPage", kPreviousButton);
-    QPushButton* next = addPageButton("NextPage", kNextButton);
-    QPushButton* ok = addPageButton("cmdClose", kOkButton);
+    QPushButton* previous = addCommand("PrevPage", kPreviousButton, [this] { previousPage(); });
+    QPushButton* next = addCommand("NextPage", kNextButton, [] { showWindow(kRehabPageName); });
+    QPushButton* ok = addCommand("cmdClose", kOkButton, [this] {
+        vb::SkipFailure([&] { screens::UnloadForm(*this); });
+        screens::WindowRegistry::instance().close(kPavementPageName);
+    });
     // Unit captions kept by the engine's refresh; not shown.
     addUnitLabel("InitialQuantity", new QLabel("units", this))->hide();
     addUnitLabel("InitialUnit", new QLabel("units", this))->hide();
@@ -122,13 +125,6 @@ InitialCostsPage::InitialCostsPage() : CostPage(kInitialPageName, kInitialCaptio
         vb::SkipFailure([&] { screens::RefreshScreenFields(*this); });
         queueFocus(grid_);
     };
-    connect(previous, &QPushButton::clicked, this, [this] { previousPage(); });
-    connect(next, &QPushButton::clicked, this,
-            [] { vb::SkipFailure([] { showWindow(kRehabPageName); }); });
-    connect(ok, &QPushButton::clicked, this, [this] {
-        vb::SkipFailure([&] { screens::UnloadForm(*this); });
-        vb::SkipFailure([] { screens::WindowRegistry::instance().close(kPavementPageName); });
-    });
 }
 
 void InitialCostsPage::formLoad() {

@@ -52,8 +52,8 @@ PavementInfoPage::PavementInfoPage() : CostPage(kPavementPageName, kPavementCapt
     auto* length = addInput("ProjectLength", InputBox(this));
     auto* spacing = addInput("JointSpacing", InputBox(this));
     auto* miles = addInput("ProjectLength2", InputBox(this));
-    QPushButton* next = addPageButton("NextPage", kNextButton);
-    QPushButton* ok = addPageButton("cmdClose", kOkButton);
+    QPushButton* next = addCommand("NextPage", kNextButton, [this] { nextPage(); });
+    QPushButton* ok = addCommand("cmdClose", kOkButton, [this] { screens::UnloadForm(*this); });
 
     QVector<screens::GridColumn> columns;
     for (int i = 0; i < 5; ++i) {
@@ -116,7 +116,7 @@ PavementInfoPage::PavementInfoPage() : CostPage(kPavementPageName, kPavementCapt
     addGroup("PavDesc", "JointSpacing");  // Enter in the joint spacing returns to the description
 
     screens::GridBindingOptions options;
-    options.rangeOnly = true;
+    options.exemptColumn = 1;  // the pavement item is the one text column
     options.recalcAfterWrite = false;
     screens::BindGridEvents(*this, *grid_, options);
     auto read = grid_->onCellRead;
@@ -137,9 +137,6 @@ PavementInfoPage::PavementInfoPage() : CostPage(kPavementPageName, kPavementCapt
             vb::SkipFailure([&] { screens::RefreshScreenFields(*costs); });
         queueFocus(grid_);
     };
-    connect(next, &QPushButton::clicked, this, [this] { nextPage(); });
-    connect(ok, &QPushButton::clicked, this,
-            [this] { vb::SkipFailure([&] { screens::UnloadForm(*this); }); });
 }
 
 void PavementInfoPage::formLoad() {

@@ -49,8 +49,16 @@ RehabCostsPage::RehabCostsPage() : CostPage(kRehabPageName, kRehabCaption) {
     QLineEdit* total = addShownBox("ItemTotal4");
     QLineEdit* worth = addShownBox("PrWorthTotal4");
     for (QLineEdit* box : {total, worth}) box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    QPushButton* previous = addPageButton("PrevPage", kPreviousButton);
-    QPushButton* ok = addPageButton("cmdClose", kOkButton);
+    QPushButton* previous = addCommand("PrevPage", kPreviousButton, [this] {
+        vb::SkipFailure([] { showWindow(kInitialPageName); });
+        screens::UnloadForm(*this);
+    });
+    QPushButton* ok = addCommand("cmdClose", kOkButton, [this] {
+        vb::SkipFailure([&] { screens::UnloadForm(*this); });
+        auto& registry = screens::WindowRegistry::instance();
+        vb::SkipFailure([&] { registry.close(kInitialPageName); });
+        registry.close(kPavementPageName);
+    });
     addUnitLabel("InitialQuantity", new QLabel("units", this))->hide();
     addUnitLabel("InitialUnit", new QLabel("units", this))->hide();
 
@@ -138,16 +146,6 @@ RehabCostsPage::RehabCostsPage() : CostPage(kRehabPageName, kRehabCaption) {
         vb::SkipFailure([&] { screens::RefreshScreenFields(*this); });
         queueFocus(grid_);
     };
-    connect(previous, &QPushButton::clicked, this, [this] {
-        vb::SkipFailure([] { showWindow(kInitialPageName); });
-        vb::SkipFailure([&] { screens::UnloadForm(*this); });
-    });
-    connect(ok, &QPushButton::clicked, this, [this] {
-        vb::SkipFailure([&] { screens::UnloadForm(*this); });
-        auto& registry = screens::WindowRegistry::instance();
-        vb::SkipFailure([&] { registry.close(kInitialPageName); });
-        vb::SkipFailure([&] { registry.close(kPavementPageName); });
-    });
 }
 
 void RehabCostsPage::formLoad() {

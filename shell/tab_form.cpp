@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
@@ -23,6 +24,7 @@
 #include <tuple>
 
 #include "calc/cost_model.h"
+#include "lcca/cost_pages.h"
 #include "lcca/lcca_report.h"
 #include "platform/sys/dialogs.h"
 #include "platform/vb/skip_failure.h"
@@ -35,6 +37,7 @@
 #include "shell/about_box.h"
 #include "shell/list_maintenance.h"
 #include "shell/project_window_rules.h"
+#include "store/project_store.h"
 
 namespace kv::shell {
 
@@ -735,8 +738,27 @@ void TabForm::controlGotFocus(QWidget* control) {
     vb::SkipFailure([&] { ScreenForm::controlGotFocus(control); });
 }
 
+bool TabForm::refuseCostPeriod(QWidget* control) {
+    const QString name = control->objectName();
+    auto* edit = qobject_cast<QLineEdit*>(control);
+    if (!edit || !fieldChanged() || (name != "AnalysisPeriodA" && name != "AnalysisPeriodB"))
+        return false;
+    if (!lcca::RefuseAnalysisPeriod(name == "AnalysisPeriodA" ? 1 : 2, edit->text())) return false;
+    setFieldChanged(false);
+    {
+        const QSignalBlocker quiet(edit);  // the stored value shown again, not an entry
+        edit->setText(QString::fromStdString(
+            store::GetProjectValueText(name.toStdString(), vb::Null, vb::Null)));
+    }
+    edit->setModified(false);
+    applyCostPeriods();
+    queueFocus(edit);
+    return true;
+}
+
 void TabForm::controlLostFocus(QWidget* control) {
     if (!control || !isFieldName(control->objectName())) return;
+    if (refuseCostPeriod(control)) return;
     vb::SkipFailure([&] { screens::OnFieldLostFocus(*this, control); });
     if (auto* edit = qobject_cast<QLineEdit*>(control)) edit->setModified(false);
 }

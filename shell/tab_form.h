@@ -121,6 +121,9 @@ class TabForm : public screens::ScreenForm, public TabHost {
     bool isFieldName(const QString& name) const;
     bool isProjectIdField(const QString& name) const;
     void applyCostPeriods();
+    // A changed analysis period that would leave an entered work year beyond it is refused; the
+    // box shows the stored period again. True when refused.
+    bool refuseCostPeriod(QWidget* control);
 
     QTabWidget* tabs_ = nullptr;
     ListMaintenancePage* lists_ = nullptr;

@@ -2,8 +2,10 @@
 // alternative's analysis period, and costs without a year. A refused cell keeps its value.
 #include <QAbstractItemModel>
 
+#include "calc/cost_model.h"
 #include "lcca/lcca_texts.h"
 #include "lcca_fixture.h"
+#include "shell/tab_form.h"
 
 using kv::lcca::CostPage;
 
@@ -85,6 +87,103 @@ TEST_F(CostEntryTest, TheMaintenanceGridRefusesWhatItCannotCount) {
     typeCell(rehab, 3, 4, "7");
     EXPECT_EQ(dialogs_.Messages(), std::vector<std::string>{});
     EXPECT_DOUBLE_EQ(number("ItemTotal4", 1, 1), 570);
+}
+
+// Letters typed into any number cell of the three pages are refused with the number message, and
+// the cell keeps the value it had.
+TEST_F(CostEntryTest, EveryNumberCellOfTheThreePagesRefusesLetters) {
+    const struct {
+        const char* page;
+        long row;
+        int column;
+        const char* variable;
+        const char* value;  // typed first, and kept
+    } cells[] = {
+        {kv::lcca::kPavementPageName, 1, 2, "LayerWidth", "12"},
+        {kv::lcca::kPavementPageName, 1, 3, "LayerThickness", "4"},
+        {kv::lcca::kPavementPageName, 1, 4, "UnitWeight", "145"},
+        {kv::lcca::kInitialPageName, 1, 1, "InitialQuantity", "100"},
+        {kv::lcca::kInitialPageName, 1, 3, "InitialUnitCost", "12.5"},
+        {kv::lcca::kRehabPageName, 1, 2, "RehabQuantity", "50"},
+        {kv::lcca::kRehabPageName, 1, 4, "RehabUnitCost", "0.35"},
+        {kv::lcca::kRehabPageName, 2, 1, "RehabYear", "10"},
+        {kv::lcca::kRehabPageName, 2, 2, "RehabQuantity", "100"},
+        {kv::lcca::kRehabPageName, 2, 4, "RehabUnitCost", "5"},
+    };
+    for (const auto& c : cells) {
+        SCOPED_TRACE(std::string(c.page) + " " + c.variable + " row " + std::to_string(c.row));
+        CostPage* page = open(c.page);
+        ASSERT_NE(page, nullptr);
+        ASSERT_EQ(page->grid()->dataField(c.column), c.variable);
+        dialogs_.calls.clear();
+        typeCell(page, c.row, c.column, c.value);
+        ASSERT_EQ(dialogs_.Messages(), std::vector<std::string>{});
+        const std::string before = shown(c.variable, static_cast<int>(c.row), 1);
+        ASSERT_EQ(kv::vb::ParseNumber(before), kv::vb::ParseNumber(c.value));
+        typeCell(page, c.row, c.column, "abc");
+        EXPECT_EQ(dialogs_.Messages(), std::vector<std::string>{kNotNumeric});
+        EXPECT_EQ(shown(c.variable, static_cast<int>(c.row), 1), before);
+        EXPECT_NE(svalue(c.variable, static_cast<int>(c.row), 1), "abc");
+        EXPECT_EQ(page->grid()->cellText(c.row, c.column).toStdString(), before);
+    }
+}
+
+// The analysis period cannot be made shorter than the latest year of a work entered for its
+// alternative: the range message gives that year as the least period, the stored period and
+// every row stay, and so do the present worth and the annual cost.
+TEST_F(CostEntryTest, APeriodShorterThanAnEnteredYearIsRefused) {
+    CostPage* rehab = open(kv::lcca::kRehabPageName);
+    ASSERT_EQ(rehab->alternative(), 1);
+    typeCell(rehab, 2, 1, "18");
+    typeCell(rehab, 2, 2, "100");
+    typeCell(rehab, 2, 4, "5");
+    typeCell(rehab, 3, 1, "12");
+    ASSERT_EQ(dialogs_.Messages(), std::vector<std::string>{});
+    kv::shell::RegisterProjectWindow();
+    auto* tab =
+        qobject_cast<kv::shell::TabForm*>(kv::screens::WindowRegistry::instance().show("TabForm"));
+    ASSERT_NE(tab, nullptr);
+    tab->selectTab(kv::shell::TabForm::LifeCycleCosting);
+    QApplication::processEvents();
+    const struct {
+        const char* what;
+        const char* box;
+        const char* typed;
+        const char* message;  // nullptr: taken
+        double periodA;
+    } cases[] = {
+        {"A below its year 18", "AnalysisPeriodA", "15",
+         "Warning: Input out of range. Enter value between 18 and 100", 20},
+        {"A at its year 18", "AnalysisPeriodA", "18", nullptr, 18},
+        {"B, whose list is empty", "AnalysisPeriodB", "5", nullptr, 18},
+        {"A back to 20", "AnalysisPeriodA", "20", nullptr, 20},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        dialogs_.calls.clear();
+        const kv::calc::AlternativeCosts before = kv::calc::ComputeCostModel().a;
+        auto* b = qobject_cast<QLineEdit*>(tab->controlByName(c.box));
+        ASSERT_NE(b, nullptr);
+        b->setFocus(Qt::MouseFocusReason);
+        QApplication::processEvents();
+        b->selectAll();
+        QTest::keyClick(b, Qt::Key_Delete);
+        QTest::keyClicks(b, c.typed);
+        QTest::keyClick(b, Qt::Key_Tab);
+        QApplication::processEvents();
+        EXPECT_EQ(dialogs_.Messages(),
+                  c.message ? std::vector<std::string>{c.message} : std::vector<std::string>{});
+        EXPECT_DOUBLE_EQ(kv::store::GetProjectRValue("AnalysisPeriodA"), c.periodA);
+        auto* a = qobject_cast<QLineEdit*>(tab->controlByName("AnalysisPeriodA"));
+        EXPECT_EQ(a->text().toStdString(), kv::vb::Format(c.periodA, "#0"));
+        EXPECT_EQ(shown("RehabYear", 2, 1), "18");
+        EXPECT_DOUBLE_EQ(number("RehabItemCost", 2, 1), 500);
+        if (c.message) {
+            const kv::calc::AlternativeCosts after = kv::calc::ComputeCostModel().a;
+            EXPECT_DOUBLE_EQ(after.presentWorth, before.presentWorth);
+            EXPECT_DOUBLE_EQ(after.annualCost, before.annualCost);
+        }
+    }
 }
 
 TEST_F(CostEntryTest, TheInitialCostGridRefusesLettersInItsNumbers) {
