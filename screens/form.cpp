@@ -211,6 +211,15 @@ void Form::runQueue() {
 bool Form::setFocusTo(QWidget* control) {
     if (!control || !control->isVisible() || !control->isEnabled()) return false;
     if (control->focusPolicy() == Qt::NoFocus) return false;
+    // The window is made active first: without a window manager nobody gives a window back its
+    // activation after a message box, and the focus of an inactive window moves without the
+    // focus events that commit a field.
+    QWidget* top = control->window();
+    if (top && !top->isActiveWindow()) top->activateWindow();
+    if (QMdiSubWindow* frame = subWindow()) {
+        QMdiArea* area = frame->mdiArea();
+        if (area && area->activeSubWindow() != frame) area->setActiveSubWindow(frame);
+    }
     control->setFocus(Qt::OtherFocusReason);
     return true;
 }

@@ -262,12 +262,11 @@ void Mdi::print() {
     vb::SkipFailure([] { PrintCurrent(); });
 }
 
-void Mdi::save(bool saveAs) {
-    QPointer<screens::Form> form;
-    QPointer<QWidget> control;
+Mdi::PendingEntry Mdi::commitPendingEntry() {
+    PendingEntry entry;
     vb::SkipFailure([&] {
-        form = CurrentForm();
-        if (form) control = form->control(CurrentFieldIndex());
+        entry.form = CurrentForm();
+        if (entry.form) entry.control = entry.form->control(CurrentFieldIndex());
     });
     // Only an entry the user typed is committed: a value the screen merely shows is never
     // stored again (it would come back rounded to its display format).
@@ -277,10 +276,17 @@ void Mdi::save(bool saveAs) {
             qobject_cast<TabForm*>(screens::WindowRegistry::instance().find(kTabFormName))) {
         vb::SkipFailure([&] { tab->commitEditedFields(); });
     }
-    if (form && control && UserEdited(control)) {
-        vb::SkipFailure([&] { CommitField(form, control); });
-        if (auto* edit = qobject_cast<QLineEdit*>(control.data())) edit->setModified(false);
+    if (entry.form && entry.control && UserEdited(entry.control)) {
+        vb::SkipFailure([&] { CommitField(entry.form, entry.control); });
+        if (auto* edit = qobject_cast<QLineEdit*>(entry.control.data())) edit->setModified(false);
     }
+    return entry;
+}
+
+void Mdi::save(bool saveAs) {
+    const PendingEntry entry = commitPendingEntry();
+    const QPointer<screens::Form> form = entry.form;
+    const QPointer<QWidget> control = entry.control;
     vb::SkipFailure([&] {
         if (saveAs) {
             store::SaveProjectAsDialog();
@@ -326,6 +332,8 @@ void Mdi::exitProgram() {
 
 void Mdi::unitsEnglish() {
     if (store::MetricFlag != 0) {
+        // A value typed in the old units is stored before the screen shows the new ones.
+        commitPendingEntry();
         vb::SkipFailure([] { ApplyUnits("E"); });
     } else {
         setUnitsChecks(false);
@@ -334,6 +342,7 @@ void Mdi::unitsEnglish() {
 
 void Mdi::unitsMetric() {
     if (store::MetricFlag == 0) {
+        commitPendingEntry();
         vb::SkipFailure([] { ApplyUnits("M"); });
     } else {
         setUnitsChecks(true);

@@ -15,6 +15,9 @@ class QMenu;
 namespace kv::store {
 class ProjectUi;
 }
+namespace kv::screens {
+class Form;
+}
 
 namespace kv::shell {
 
@@ -62,6 +65,15 @@ class Mdi : public QMainWindow {
     void closeEvent(QCloseEvent* event) override;
 
   private:
+    // The current screen and the field last used on it.
+    struct PendingEntry {
+        QPointer<screens::Form> form;
+        QPointer<QWidget> control;
+    };
+    // Stores what the user typed and has not stored yet, as leaving the field would: the
+    // project window's edited fields and the current screen's field. A value the screen only
+    // shows is not stored again.
+    PendingEntry commitPendingEntry();
     QAction* addCommand(QMenu* menu, const QString& name, const QString& caption);
     void fillWindowMenu();
     void save(bool saveAs);
