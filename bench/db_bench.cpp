@@ -91,7 +91,7 @@ void BM_ScreenFieldRows(benchmark::State& state) {
     Shared();
     for (auto _ : state) {
         auto rows = store::ProgramDatabase->OpenRecordset(
-            "SELECT Field.*, Variable.Format, Variable.Dim1, Variable.Dim2 FROM Field INNER JOIN "
+            "SELECT Field.*, Variable.Dim1, Variable.Dim2 FROM Field INNER JOIN "
             "Variable ON Field.Name = Variable.Name WHERE Screen = ? ORDER BY Seq, FieldOrder",
             kv::db::RecordsetType::Snapshot, {Variant("TrAx")});
         benchmark::DoNotOptimize(rows->RecordCount());

@@ -21,7 +21,7 @@ namespace kv::design {
 namespace {
 
 constexpr const char* kFieldRowsOfVariableSql =
-    "SELECT Field.*, Variable.Format, Variable.Dim1, Variable.Dim2 FROM Field INNER JOIN "
+    "SELECT Field.*, Variable.Dim1, Variable.Dim2 FROM Field INNER JOIN "
     "Variable ON Field.Name = Variable.Name WHERE Screen = ? Or Variable.Name = ? "
     "ORDER BY Seq, FieldOrder";
 

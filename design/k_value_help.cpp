@@ -34,13 +34,6 @@ QString Normalized(const QString& text) {
     return n ? QString::fromStdString(vb::CStr(*n)) : text.trimmed();
 }
 
-std::string VariableFormat(const std::string& name) {
-    if (!store::ProgramDatabase) return {};
-    const vb::Variant f = store::ProgramDatabase->Scalar(
-        "SELECT Format FROM Variable WHERE Name = ?", {vb::Variant(name)});
-    return f.isNull() ? std::string() : f.toString();
-}
-
 }  // namespace
 
 KValueHelp::KValueHelp() : ScreenForm(kKValueWindow) {
@@ -188,7 +181,7 @@ void KValueHelp::initKValueHelp() {
         k->setText(QString::fromStdString(vb::CStr(high)));
     } else {
         k->setText(QString::fromStdString(
-            vb::Format(vb::Variant(k->text().toStdString()), VariableFormat("K"))));
+            vb::Format(vb::Variant(k->text().toStdString()), store::DisplayPattern("K"))));
     }
 }
 

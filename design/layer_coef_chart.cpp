@@ -77,7 +77,7 @@ void ShowLayerCoefHelp(screens::Form& caller, LayerCoefChart& help, long row, in
     help.hiddenText("Dim1")->setText(QString::number(row));
     help.hiddenText("Column")->setText(QString::number(column));
     auto rs = store::ProgramDatabase->OpenRecordset(
-        "SELECT \"Desc\", HelpText, HelpHead, Format FROM Variable WHERE Name = ?",
+        "SELECT \"Desc\", HelpText, HelpHead FROM Variable WHERE Name = ?",
         db::RecordsetType::Snapshot, {vb::Variant(name.toStdString())});
     if (rs->Eof()) {
         sys::MsgBox("Variable not found: " + name.toStdString());
@@ -93,7 +93,8 @@ void ShowLayerCoefHelp(screens::Form& caller, LayerCoefChart& help, long row, in
         ->setText("Help Screen for the " + QString::fromStdString(Str(rs->Field("HelpHead"))));
     const vb::Variant stored =
         store::GetProjectRawRValueAt(name.toStdString(), vb::Variant(row), vb::Null);
-    help.textBox()->setText(QString::fromStdString(vb::Format(stored, Str(rs->Field("Format")))));
+    help.textBox()->setText(
+        QString::fromStdString(vb::Format(stored, store::DisplayPattern(name.toStdString()))));
     // The hand-over happens after the window became active: the saved text is the one handed.
     help.formActivate();
 }
@@ -142,10 +143,8 @@ void LayerCoefChart::controlLostFocus(QWidget* control) {
     vb::Variant high = vb::Null, low = vb::Null;
     vb::SkipFailure([&] { screens::GetVariableRange(name, high, low); });
     vb::SkipFailure([&] {
-        const vb::Variant format = store::ProgramDatabase->Scalar(
-            "SELECT Format FROM Variable WHERE Name = ?", {vb::Variant(name)});
         textBox_->setText(QString::fromStdString(
-            vb::Format(vb::Variant(textBox_->text().toStdString()), Str(format))));
+            vb::Format(vb::Variant(textBox_->text().toStdString()), store::DisplayPattern(name))));
     });
     double v = 0;
     vb::SkipFailure([&] { v = common::ValNoCommas(textBox_->text().toStdString()); });

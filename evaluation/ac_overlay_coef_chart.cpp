@@ -27,7 +27,7 @@ namespace {
 
 // The window's own Field rows and the calling screen's row of the variable handed over.
 constexpr const char* kRowsSql =
-    "SELECT Field.*, Variable.Format, Variable.Dim1, Variable.Dim2 FROM Field INNER JOIN "
+    "SELECT Field.*, Variable.Dim1, Variable.Dim2 FROM Field INNER JOIN "
     "Variable ON Field.Name = Variable.Name WHERE Screen = ? OR (Variable.Name = ? AND "
     "Screen = ?) ORDER BY Seq, FieldOrder";
 

@@ -34,16 +34,11 @@ void CalcNDTEffective(screens::Form& screen) {
         {vb::Variant("NDTEFFSN")});
     const bool hasRow = !rows.isNull() && rows.toDoubleOr(0) > 0;
     if (hasRow) {
-        auto rs = store::ProgramDatabase->OpenRecordset(
-            "SELECT Units, Format FROM Variable WHERE Name = ?", db::RecordsetType::Snapshot,
-            {vb::Variant("NDTEFFSN")});
-        if (!rs->Eof()) {
-            const vb::Variant format = rs->Field("Format");
-            const double shown = sn * store::GetConversionFactor(rs->Field("Units"));
-            const std::string patterned =
-                vb::Format(shown, format.isNull() ? std::string() : format.toString());
-            text = vb::Format(vb::Variant(patterned), "#0.00");
-        }
+        const vb::Variant units = store::ProgramDatabase->Scalar(
+            "SELECT Units FROM Variable WHERE Name = ?", {vb::Variant("NDTEFFSN")});
+        const double shown = sn * store::GetConversionFactor(units);
+        const std::string patterned = vb::Format(shown, store::DisplayPattern("NDTEFFSN"));
+        text = vb::Format(vb::Variant(patterned), "#0.00");
     }
     if (auto* box = qobject_cast<QLineEdit*>(screen.controlByName("NDTEFFSN")))
         box->setText(QString::fromStdString(text));

@@ -30,10 +30,10 @@ namespace {
 using vb::Variant;
 
 constexpr const char* kFieldRowsSql =
-    "SELECT Field.*, Variable.Format, Variable.Dim1, Variable.Dim2 FROM Field INNER JOIN "
+    "SELECT Field.*, Variable.Dim1, Variable.Dim2 FROM Field INNER JOIN "
     "Variable ON Field.Name = Variable.Name WHERE Screen = ? ORDER BY Seq, FieldOrder";
 constexpr const char* kOutputRowsSql =
-    "SELECT Field.*, Variable.Format, Variable.Dim1, Variable.Dim2 FROM Field INNER JOIN "
+    "SELECT Field.*, Variable.Dim1, Variable.Dim2 FROM Field INNER JOIN "
     "Variable ON Field.Name = Variable.Name WHERE Screen = ? AND Field.Type = 'O' "
     "ORDER BY FieldOrder";
 constexpr const char* kRecalcRowsSql =

@@ -33,11 +33,11 @@ namespace {
 using vb::Variant;
 
 constexpr const char* kHelpFieldRowsSql =
-    "SELECT Field.*, Variable.Format, Variable.Dim1, Variable.Dim2 FROM Field INNER JOIN "
+    "SELECT Field.*, Variable.Dim1, Variable.Dim2 FROM Field INNER JOIN "
     "Variable ON Field.Name = Variable.Name WHERE Screen = ? OR (Variable.Name = ? AND "
     "Screen = ?) ORDER BY Seq, FieldOrder";
 constexpr const char* kHelpOutputRowsSql =
-    "SELECT Field.*, Variable.Format, Variable.Dim1, Variable.Dim2 FROM Field INNER JOIN "
+    "SELECT Field.*, Variable.Dim1, Variable.Dim2 FROM Field INNER JOIN "
     "Variable ON Field.Name = Variable.Name WHERE (Screen = ? OR (Variable.Name = ? AND "
     "Screen = ?)) ORDER BY FieldOrder";
 
@@ -50,8 +50,7 @@ const char* const kDeSFlexible[] = {"FLEXPT",  "FLEXPO",  "RM", "FLEXDEV",
 
 struct VariableRow {
     bool found = false;
-    Variant helpText = vb::Null, desc = vb::Null, helpHead = vb::Null, units = vb::Null,
-            format = vb::Null;
+    Variant helpText = vb::Null, desc = vb::Null, helpHead = vb::Null, units = vb::Null;
 };
 
 VariableRow FindVariable(const std::string& name) {
@@ -63,7 +62,6 @@ VariableRow FindVariable(const std::string& name) {
     row.desc = store::VariableRecordset->Field("Desc");
     row.helpHead = store::VariableRecordset->Field("HelpHead");
     row.units = store::VariableRecordset->Field("Units");
-    row.format = store::VariableRecordset->Field("Format");
     return row;
 }
 
@@ -74,9 +72,9 @@ QString Q(const Variant& v) {
     return QString::fromStdString(vb::CStr(t));
 }
 
-std::string FormatText(const std::string& text, const Variant& format) {
-    const std::string pattern = format.isText() ? format.text() : std::string();
-    return vb::Format(Variant(text), pattern);
+// The text in the variable's display pattern (DisplayPattern).
+std::string FormatText(const std::string& text, const std::string& name) {
+    return vb::Format(Variant(text), store::DisplayPattern(name));
 }
 
 void SetTextByName(Form& form, const char* name, const QString& text) {
@@ -320,7 +318,7 @@ void HelpForm::formUnload(bool& cancel) {
         const std::string now =
             cancelled_ ? FormatText(store::GetProjectValueText(
                                         name, dim2.isNull() ? vb::Null : Variant(1), dim2),
-                                    FindVariable(name).format)
+                                    name)
                        : visibleText().toStdString();
         const bool differs = now != saved;
         if (hidden("FormName") != "DeS") {
@@ -471,7 +469,6 @@ void HelpGrid::controlLostFocus(QWidget* control) {
     if (control != textBox || !fieldChanged()) return;
     setFieldChanged(false);
     const std::string name = hidden("FieldName").toStdString();
-    const VariableRow var = FindVariable(name);
     // A refused entry empties the box; the cell keeps its value.
     auto refuse = [&](const std::string& message, const std::string& title) {
         vb::SkipFailure([&] { sys::MsgBox(message, sys::Buttons::OK, sys::Icon::None, title); });
@@ -487,8 +484,7 @@ void HelpGrid::controlLostFocus(QWidget* control) {
     }
     Variant high = vb::Null, low = vb::Null;
     vb::SkipFailure([&] { GetVariableRange(name, high, low); });
-    vb::SkipFailure(
-        [&] { textBox->setText(QString::fromStdString(FormatText(typed, var.format))); });
+    vb::SkipFailure([&] { textBox->setText(QString::fromStdString(FormatText(typed, name))); });
     setFieldChanged(false);
     if (textColumn) return;
     double value = 0;
@@ -557,7 +553,7 @@ void ShowFieldHelp(Form& frm) {
         const Variant dim2 = FormDim2Key(frm);
         const std::string shown =
             store::GetProjectValueText(name, dim2.isNull() ? vb::Null : Variant(1), dim2);
-        help->textBox->setText(QString::fromStdString(FormatText(shown, var.format)));
+        help->textBox->setText(QString::fromStdString(FormatText(shown, name)));
     });
     Form::setTag(help->textBox, qname);
     Form::setTag(help->units, "u" + qname);
@@ -584,9 +580,8 @@ void ShowFieldHelpOvAA(Form& caller, Form& helpWindow) {
         SetHelpTexts(helpWindow, var);
         vb::SkipFailure([&] {
             SetTextByName(helpWindow, "TextBox",
-                          QString::fromStdString(
-                              vb::Format(Variant(store::GetProjectRValue(name)),
-                                         var.format.isText() ? var.format.text() : std::string())));
+                          QString::fromStdString(vb::Format(Variant(store::GetProjectRValue(name)),
+                                                            store::DisplayPattern(name))));
         });
         vb::SkipFailure([&] { SetTextByName(helpWindow, "Units", Q(var.units)); });
         return;
@@ -643,7 +638,7 @@ void ShowGridScreenHelp(Form& frm, int row, int column) {
     Form::setTag(help->units, "u" + qname);
     help->units->setText(Q(var.units));
     QString shown = QString::fromStdString(
-        FormatText(store::GetProjectValueText(name, Variant(row), help->cellDim2), var.format));
+        FormatText(store::GetProjectValueText(name, Variant(row), help->cellDim2), name));
     const auto n = vb::ParseNumber(shown.toStdString());
     if (shown.isEmpty() || (n && *n == 0)) shown.clear();
     help->textBox->setText(shown);
@@ -670,7 +665,7 @@ void ShowFieldHelpGrid(Form& caller, Form& helpWindow, int row, int column) {
             SetTextByName(helpWindow, "TextBox",
                           QString::fromStdString(vb::Format(
                               Variant(store::GetProjectRValueAt(name, Variant(row), vb::Null)),
-                              var.format.isText() ? var.format.text() : std::string())));
+                              store::DisplayPattern(name))));
         });
         return;
     }

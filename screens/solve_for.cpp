@@ -49,7 +49,7 @@ std::string ShownUnits(const std::string& units) {
 struct FieldInfo {
     std::string name;         // the field row's Name (the control's name without a row)
     std::string description;  // Variable.Desc
-    std::string format;       // Variable.Format
+    std::string format;       // its display pattern in the units in force
     std::string units;
     Variant solveFor = vb::Null;
     Variant seq = vb::Null;
@@ -70,8 +70,8 @@ FieldInfo InfoOfControl(QWidget* control) {
         store::VariableTable->Seek("=", {Variant(info.name)});
         if (store::VariableTable->NoMatch()) return;
         info.description = TextOrEmpty(store::VariableTable->Field("Desc"));
-        info.format = TextOrEmpty(store::VariableTable->Field("Format"));
     });
+    vb::SkipFailure([&] { info.format = store::DisplayPattern(info.name); });
     vb::SkipFailure([&] { info.units = GetVariableUnits(info.name); });
     return info;
 }

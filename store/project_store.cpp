@@ -266,6 +266,12 @@ struct CostUnit {
     bool perUnit = false;
 };
 
+// The variable's Format as text ("" when it has none).
+std::string PatternOf(const VariableRow& variable) {
+    const Variant& pattern = variable.format;
+    return pattern.isNull() || pattern.isEmpty() ? std::string() : pattern.toString();
+}
+
 std::string ValueText(const std::string& name, const Variant& dim1, const Variant& dim2,
                       CostUnit costUnit = {}) {
     const std::optional<ProjectRow> row = FindProject(name, dim1, dim2);
@@ -292,9 +298,7 @@ std::string ValueText(const std::string& name, const Variant& dim1, const Varian
     if (!variable) return "";
     std::string result;
     vb::SkipFailure([&] {
-        const Variant& pattern = variable->format;
-        const std::string fmt = ConvertedPattern(
-            pattern.isNull() || pattern.isEmpty() ? "" : pattern.toString(), patternFactor);
+        const std::string fmt = ConvertedPattern(PatternOf(*variable), patternFactor);
         if (row->rvalue.isNull() || row->rvalue.isEmpty()) {
             const Variant& svalue = row->svalue;
             result = vb::Format(svalue.isNull() ? Variant(std::string()) : svalue, fmt);
@@ -308,6 +312,12 @@ std::string ValueText(const std::string& name, const Variant& dim1, const Varian
 }
 
 }  // namespace
+
+std::string DisplayPattern(const std::string& name) {
+    const std::optional<VariableRow> variable = FindVariable(name);
+    if (!variable) return std::string();
+    return ConvertedPattern(PatternOf(*variable), GetConversionFactor(variable->units));
+}
 
 std::string MissingRowMessage(const std::string& name) {
     return "The value of " + name + " could not be stored: the project has no row for it.";

@@ -53,6 +53,11 @@ void ForgetProgramLookups();
 // 1.0 in English mode; in metric mode Convert.Factor of the English unit (1.0 when unknown).
 double GetConversionFactor(const Variant& units);
 
+// The pattern a variable's value is shown with in the unit system in force: its Format, with
+// the decimals a metric conversion takes away added back (ConvertedPattern). "" for a variable
+// without a row or without a Format. Every display of a variable's value formats with it.
+std::string DisplayPattern(const std::string& name);
+
 // Text to show in a field: number converted and formatted with the variable's pattern, text as
 // stored, "" for an empty value or a missing row.
 std::string GetProjectValueText(const std::string& name, const Variant& dim1, const Variant& dim2);
