@@ -498,6 +498,8 @@ void GridDelegate::setEditorData(QWidget* editor, const QModelIndex& index) cons
     if (auto* combo = qobject_cast<QComboBox*>(editor)) {
         const QSignalBlocker block(combo);
         combo->setCurrentText(text);
+        // Selected, so that the key that opened the editor replaces the text, as in a line edit.
+        if (QLineEdit* line = combo->lineEdit()) line->selectAll();
         return;
     }
     if (auto* edit = qobject_cast<QLineEdit*>(editor)) {

@@ -165,12 +165,16 @@ void CompleteAxleType(QComboBox* combo) {
     if (full != text) SetComboText(combo, full);
 }
 
+bool RefuseAxleType(const QString& text) {
+    if (text.isEmpty() || calc::AxleTypeCode(text.toStdString()) != 0) return false;
+    sys::MsgBox("Please select item from the list", sys::Buttons::OK, sys::Icon::None, "List");
+    return true;
+}
+
 void ValidateAxleType(QComboBox* combo, bool& cancel) {
     cancel = false;
     if (!combo) return;
-    const QString text = combo->currentText();
-    if (text.isEmpty() || calc::AxleTypeCode(text.toStdString()) != 0) return;
-    sys::MsgBox("Please select item from the list", sys::Buttons::OK, sys::Icon::None, "List");
+    if (!RefuseAxleType(combo->currentText())) return;
     SetComboText(combo, QString());
     if (Form* form = formOf(combo)) {
         form->queueFocus(combo);

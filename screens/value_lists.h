@@ -8,6 +8,7 @@
 #include "platform/vb/variant.h"
 
 class QComboBox;
+class QString;
 
 namespace kv::db {
 class Database;
@@ -44,6 +45,9 @@ void CompleteAxleType(QComboBox* combo);
 // A text other than "Single", "Tandem", "Tridem" or "": message, box emptied, focus back,
 // cancel set; otherwise cancel cleared.
 void ValidateAxleType(QComboBox* combo, bool& cancel);
+// A text other than "Single", "Tandem", "Tridem" or "": "Please select item from the list" is
+// shown and true returned; nothing is shown for the three words and the empty text.
+bool RefuseAxleType(const QString& text);
 
 // Layer coefficient of a base material (0 for any other material).
 double LayerCoefficientOfMaterial(const std::string& material);

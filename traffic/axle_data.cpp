@@ -32,6 +32,7 @@ const QStringList kColumns = {"AxleType", "AxleWeight", "NumOfAxles", "RE18", "F
 const QStringList kCaptions = {"Axle Type", "Axle Weight", "Number", "Rigid ESALs",
                                "Flexible ESALs"};
 constexpr int kColumnTwips = 1340;
+constexpr int kAxleTypeColumn = 0;
 
 void ShowTotal(QLineEdit* box, const char* name) {
     if (box)
@@ -113,6 +114,11 @@ void AxleDataScreen::bindGrid() {
     grid_->onBeforeColumnUpdate = [validate](int column, const vb::Variant& old, QString& text,
                                              bool& cancel) {
         text = QString::fromStdString(calc::CompleteAxleType(text.toStdString()));
+        // A type that is none of the list's would count as no axle: refused, the old one kept.
+        if (column == kAxleTypeColumn && screens::RefuseAxleType(text)) {
+            cancel = true;
+            return;
+        }
         validate(column, old, text, cancel);
     };
     auto write = grid_->onCellWrite;

@@ -108,11 +108,66 @@ TEST_F(AxleDataTest, LettersCompleteToAxleTypesAndLoadsMustBeNumbers) {
     EXPECT_EQ(storedRow("AxleWeight", 1), 32) << "the cell keeps its load";
     EXPECT_EQ(grid(f)->cellText(1, 1), "32.0");
 
-    // Any other text is taken as typed and adds nothing.
+    // Any other text is refused: it would count as no axle.
+    dialogs_.calls.clear();
     typeRow(f, 2, "Singel", "18", "100");
-    EXPECT_EQ(rowText("AxleType", 2), "Singel");
+    ASSERT_EQ(dialogs_.calls.size(), 1u);
+    EXPECT_EQ(dialogs_.calls[0].text, "Please select item from the list");
+    EXPECT_EQ(dialogs_.calls[0].title, "List");
+    EXPECT_EQ(rowText("AxleType", 2), "");
     EXPECT_EQ(storedRow("RE18", 2), 0);
     EXPECT_NEAR(stored("RIGE18"), 544512.2, 0.05);
+}
+
+// A key typed on a filled type cell starts its edit with that key alone, as in a spreadsheet, so
+// the letters work on filled rows too; a word that is no axle type is refused and the old type
+// stays, with its ESAL.
+TEST_F(AxleDataTest, AKeyTypedOnAFilledTypeCellReplacesItsText) {
+    struct Case {
+        const char* what;
+        const char* typed;
+        const char* stored;
+        const char* message;  // nullptr: none
+    };
+    const Case cases[] = {
+        {"a letter", "s", "Single", nullptr},
+        {"another letter", "t", "Tandem", nullptr},
+        {"the letter of the type it holds", "r", "Tridem", nullptr},
+        {"a whole word", "Tandem", "Tandem", nullptr},
+        {"a word that is no type", "Quad", "Tridem", "Please select item from the list"},
+        {"a letter added to the type", "Tridems", "Tridem", "Please select item from the list"},
+    };
+    auto* f = open("TrAx");
+    auto* g = grid(f);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        typeRow(f, 1, "Tridem", "18", "100");
+        const double tridem = storedRow("RE18", 1);
+        dialogs_.calls.clear();
+        g->setFocus();
+        g->setCurrentCell(1, 0);
+        QApplication::processEvents();
+        QTest::keyClick(g, c.typed[0]);
+        QApplication::processEvents();
+        ASSERT_NE(QApplication::focusWidget(), g) << "the key opened the cell's editor";
+        QTest::keyClicks(QApplication::focusWidget(), c.typed + 1);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QApplication::processEvents();
+        EXPECT_EQ(rowText("AxleType", 1), c.stored);
+        EXPECT_EQ(g->cellText(1, 0).toStdString(), c.stored);
+        if (c.message) {
+            ASSERT_EQ(dialogs_.calls.size(), 1u);
+            EXPECT_EQ(dialogs_.calls[0].text, c.message);
+            EXPECT_EQ(dialogs_.calls[0].title, "List");
+            EXPECT_EQ(storedRow("RE18", 1), tridem);
+        } else {
+            EXPECT_TRUE(dialogs_.calls.empty());
+            EXPECT_GT(storedRow("RE18", 1), 0.0);
+        }
+        if (QApplication::focusWidget() != g)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QApplication::processEvents();
+    }
 }
 
 // Looking at the screen, or switching units on it, leaves the design ESAL alone; an edit or OK
