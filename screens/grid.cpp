@@ -11,7 +11,9 @@
 #include <QListView>
 #include <QMenu>
 #include <QStyle>
+#include <QTimer>
 #include <algorithm>
+#include <utility>
 
 #include "platform/vb/convert.h"
 #include "platform/vb/skip_failure.h"
@@ -68,7 +70,12 @@ QVariant GridModel::data(const QModelIndex& index, int role) const {
 
 bool GridModel::setData(const QModelIndex& index, const QVariant& value, int role) {
     if (!index.isValid() || role != Qt::EditRole) return false;
-    return grid_->commitCell(index.row(), index.column(), value.toString());
+    if (grid_->holding_) {
+        grid_->held_ = Grid::HeldEdit{index.row(), index.column(), value.toString()};
+        return true;
+    }
+    return grid_->commitCell(index.row(), index.column(), value.toString()) ==
+           Grid::Commit::Written;
 }
 
 Qt::ItemFlags GridModel::flags(const QModelIndex& index) const {
@@ -222,14 +229,14 @@ QString Grid::cellText(long bookmark, int column) const {
     return readCell(static_cast<int>(bookmark - 1), column);
 }
 
-bool Grid::commitCell(int row, int column, const QString& text) {
+Grid::Commit Grid::commitCell(int row, int column, const QString& text) {
     if (committing_ || row < 0 || row >= approxCount_ || column < 0 || column >= columns_.size()) {
-        return false;
+        return Commit::Unchanged;
     }
-    if (columns_[column].locked) return false;
+    if (columns_[column].locked) return Commit::Unchanged;
     committing_ = true;
     const QString old = readCell(row, column);
-    bool written = false;
+    Commit result = Commit::Unchanged;
     if (text != old || changedInEdit_) {
         if (!changedInEdit_ && onAfterUpdate) guarded([&] { onAfterUpdate(); });
         changedInEdit_ = false;
@@ -244,14 +251,14 @@ bool Grid::commitCell(int row, int column, const QString& text) {
             if (onCellWrite) {
                 guarded([&] { onCellWrite(row + 1, column, vb::Variant(newText.toStdString())); });
             }
-            written = true;
         }
+        result = cancel ? Commit::Refused : Commit::Written;
         // The cell (and the row's outputs) are read again from their source.
         if (row < cached_.size()) cached_[row].fill(false);
         model_->rowChanged(row);
     }
     committing_ = false;
-    return written;
+    return result;
 }
 
 bool Grid::editCell(long bookmark, int column, const QString& text) {
@@ -266,7 +273,8 @@ bool Grid::editCell(long bookmark, int column, const QString& text) {
         return false;
     }
     if (text != readCell(static_cast<int>(bookmark - 1), column)) editorTextChanged();
-    const bool written = commitCell(static_cast<int>(bookmark - 1), column, text);
+    const bool written =
+        commitCell(static_cast<int>(bookmark - 1), column, text) == Commit::Written;
     editing_ = false;
     changedInEdit_ = false;
     return written;
@@ -338,11 +346,12 @@ vb::Variant Grid::relativeBookmark(const vb::Variant& start, long offset) const 
 void Grid::moveToNextCell() {
     if (columns_.isEmpty() || approxCount_ == 0) return;
     if (editor_) {
-        // Commit the open editor before moving.
+        // Commit the open editor before moving; a refused text keeps its cell.
         QWidget* editor = editor_;
         editor_ = nullptr;
         commitData(editor);
         closeEditor(editor, QAbstractItemDelegate::NoHint);
+        if (lastEditRefused_) return;
     }
     QModelIndex c = currentIndex();
     if (!c.isValid()) {
@@ -378,11 +387,33 @@ bool Grid::raiseKeyDown(int keyCode, int shift) {
     return code == 0;
 }
 
+void Grid::commitData(QWidget* editor) {
+    // A text written now could bring a message over the live editor; when the message goes, the
+    // focus returns to that editor, which is then destroyed, and lands on another control or
+    // window. Held, the text is written once the grid has taken the focus from its editor.
+    writeHeldEdit();
+    holding_ = true;
+    QTableView::commitData(editor);
+    holding_ = false;
+    // Should the view close no editor after this, the text is still written.
+    if (held_) QTimer::singleShot(0, this, [this] { writeHeldEdit(); });
+}
+
+bool Grid::writeHeldEdit() {
+    if (!held_) return false;
+    const HeldEdit edit = *std::exchange(held_, std::nullopt);
+    return commitCell(edit.row, edit.column, edit.text) == Commit::Refused;
+}
+
 void Grid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
     if (editor_ == editor) editor_ = nullptr;
     editing_ = false;
+    QTableView::closeEditor(editor, QAbstractItemDelegate::NoHint);
+    lastEditRefused_ = writeHeldEdit();
     changedInEdit_ = false;
-    QTableView::closeEditor(editor, hint);
+    // A refused text keeps its cell current, for the user to type again; otherwise the view
+    // moves on as the editor asked (Tab to the next cell).
+    if (!lastEditRefused_) QTableView::closeEditor(nullptr, hint);
 }
 
 void Grid::keyPressEvent(QKeyEvent* event) {

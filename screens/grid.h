@@ -7,10 +7,10 @@
 // has a data field (the variable it shows), a caption and an optional drop-down value list.
 //
 // Order of the events of an edit: EditStart when a cell is taken up for editing; AfterUpdate
-// once, as soon as the user has changed the cell's text; on commit BeforeColumnUpdate (may
-// cancel: the cell then shows its old value again), then CellWrite. Moving the current cell
-// raises CellMove, and ColumnEnter when the column changed. Every handler runs guarded: an
-// exception never leaves the grid.
+// once, as soon as the user has changed the cell's text; on commit, once the cell's editor has
+// closed, BeforeColumnUpdate (may cancel: the cell then shows its old value again and stays
+// current), then CellWrite. Moving the current cell raises CellMove, and ColumnEnter when the
+// column changed. Every handler runs guarded: an exception never leaves the grid.
 #include <QAbstractTableModel>
 #include <QColor>
 #include <QPointer>
@@ -138,13 +138,24 @@ class Grid : public QTableView, public ScreenGrid {
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    // An open editor's text is held here and written once the editor is closed.
+    void commitData(QWidget* editor) override;
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
 
   private:
     friend class GridModel;
     friend class GridDelegate;
+    // The text of a closing editor, written by writeHeldEdit.
+    struct HeldEdit {
+        int row = 0;
+        int column = 0;
+        QString text;
+    };
+    enum class Commit { Unchanged, Written, Refused };
     QString readCell(int row, int column) const;
-    bool commitCell(int row, int column, const QString& text);
+    Commit commitCell(int row, int column, const QString& text);
+    // Writes the held text, if any; true when BeforeColumnUpdate refused it.
+    bool writeHeldEdit();
     template <typename F>
     void guarded(F&& f) const;
 
@@ -156,6 +167,9 @@ class Grid : public QTableView, public ScreenGrid {
     bool editing_ = false;
     bool changedInEdit_ = false;
     bool committing_ = false;
+    bool holding_ = false;  // an editor's text is being taken: setData holds it
+    std::optional<HeldEdit> held_;
+    bool lastEditRefused_ = false;                        // the last editor's text was refused
     QPointer<QWidget> editor_;                            // the open editor, if any
     std::optional<std::pair<QColor, QColor>> highlight_;  // background, text
 };

@@ -24,13 +24,16 @@ class CostEntryTest : public kvtest::CostPagesTest {
         first->setAlternative(1);
         QApplication::processEvents();
     }
-    // Clicks the cell, opens it with F2, types over its text and leaves it with Tab.
+    // Clicks the cell unless it is current (a refused cell stays current), opens it with F2,
+    // types over its text and leaves it with Tab.
     static void typeCell(CostPage* page, long row, int column, const QString& text) {
         kv::screens::Grid* grid = page->grid();
-        const QRect cell =
-            grid->visualRect(grid->model()->index(static_cast<int>(row - 1), column));
-        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
-        QApplication::processEvents();
+        const QModelIndex index = grid->model()->index(static_cast<int>(row - 1), column);
+        if (grid->currentIndex() != index) {
+            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                              grid->visualRect(index).center());
+            QApplication::processEvents();
+        }
         QTest::keyClick(grid, Qt::Key_F2);
         QApplication::processEvents();
         QWidget* editor = QApplication::focusWidget();
