@@ -28,12 +28,6 @@ QString S(const char* text) {
     return QString::fromUtf8(text);
 }
 
-struct InputRow {
-    const char* variable;
-    const char* caption;
-    bool units;
-};
-
 // Name of the control at CurrentFieldIndex on this screen ("" when it is not one of its own).
 QString CurrentControlName(const screens::Form& form) {
     QWidget* c = form.control(screens::CurrentFieldIndex);
@@ -80,22 +74,21 @@ RigidDesignScreen::RigidDesignScreen() : InputScreen(S(kRigidDesignName), S(kRig
 
     QGridLayout* rows = nullptr;
     QGroupBox* inputs = addInputFrame(S(kRigidInputsFrame), rows);
-    const InputRow fields[] = {
-        {"DEPTH", "PCC Thickness", true},
-        {"RIGE18", "Design ESAL", false},
-        {"RIGREL", "Reliabilty", true},
-        {"RIGDEV", "Overall Deviation", false},
-        {"MR", "Modulus of Rupture", true},
-        {"EC", "Modulus of Elasticity", true},
-        {"J", "Load Transfer, J", false},
-        {"K", "Mod. Subgrade Reaction, k", true},
-        {"C", "Drainage Coefficient", true},
-        {"RIGPO", "Initial Serviceability, Po", false},
-        {"RIGPT", "Terminal Serviceability, Pt", false},
+    const screens::BoxRow fields[] = {
+        {.variable = "DEPTH", .caption = "PCC Thickness", .units = screens::kUnitsCaption},
+        {.variable = "RIGE18", .caption = "Design ESAL"},
+        {.variable = "RIGREL", .caption = "Reliabilty", .units = screens::kUnitsCaption},
+        {.variable = "RIGDEV", .caption = "Overall Deviation"},
+        {.variable = "MR", .caption = "Modulus of Rupture", .units = screens::kUnitsCaption},
+        {.variable = "EC", .caption = "Modulus of Elasticity", .units = screens::kUnitsCaption},
+        {.variable = "J", .caption = "Load Transfer, J"},
+        {.variable = "K", .caption = "Mod. Subgrade Reaction, k", .units = screens::kUnitsCaption},
+        {.variable = "C", .caption = "Drainage Coefficient", .units = screens::kUnitsCaption},
+        {.variable = "RIGPO", .caption = "Initial Serviceability, Po"},
+        {.variable = "RIGPT", .caption = "Terminal Serviceability, Pt"},
     };
     QList<QWidget*> order;
-    for (const InputRow& f : fields)
-        order << addInputRow(rows, S(f.variable), S(f.caption), f.units);
+    for (const screens::BoxRow& f : fields) order << addBoxRow(rows, f);
 
     QGroupBox* status = addStatusFrame(QStringLiteral("SolveFor"));
     auto* solve = addCommand(S(kSolveButtonControl), S(kSolveForButton), [this] { solveFor(); });
@@ -164,18 +157,17 @@ FlexibleDesignScreen::FlexibleDesignScreen()
 
     QGridLayout* rows = nullptr;
     QGroupBox* inputs = addInputFrame(QString(), rows);
-    const InputRow fields[] = {
-        {"SN", "Structural Number", true},
-        {"FLEXE18", "Design ESAL", false},
-        {"FLEXREL", "Reliability", true},
-        {"FLEXDEV", "Overall Deviation", false},
-        {"RM", "Soil Resilient Mod.", true},
-        {"FLEXPO", "Initial Serviceability, Po", false},
-        {"FLEXPT", "Terminal Serviceability, Pt", false},
+    const screens::BoxRow fields[] = {
+        {.variable = "SN", .caption = "Structural Number", .units = screens::kUnitsCaption},
+        {.variable = "FLEXE18", .caption = "Design ESAL"},
+        {.variable = "FLEXREL", .caption = "Reliability", .units = screens::kUnitsCaption},
+        {.variable = "FLEXDEV", .caption = "Overall Deviation"},
+        {.variable = "RM", .caption = "Soil Resilient Mod.", .units = screens::kUnitsCaption},
+        {.variable = "FLEXPO", .caption = "Initial Serviceability, Po"},
+        {.variable = "FLEXPT", .caption = "Terminal Serviceability, Pt"},
     };
     QList<QWidget*> boxes;
-    for (const InputRow& f : fields)
-        boxes << addInputRow(rows, S(f.variable), S(f.caption), f.units);
+    for (const screens::BoxRow& f : fields) boxes << addBoxRow(rows, f);
 
     QGroupBox* status = addStatusFrame(QStringLiteral("SolveFor"));
     auto* layer = addCommand(S(kLayerButtonControl), S(kLayerDetermButton),
@@ -236,36 +228,34 @@ CombinedDesignScreen::CombinedDesignScreen()
 
     QGridLayout* rigidRows = nullptr;
     QGroupBox* rigid = addInputFrame(S(kRigidInputsFrame), rigidRows);
-    const InputRow rigidFields[] = {
-        {"DEPTH", "PCC Thickness", true},
-        {"RIGE18", "Design ESAL", false},
-        {"RIGREL", "Reliabilty", true},
-        {"RIGDEV", "Overall Deviation", false},
-        {"MR", "Modulus of Rupture", true},
-        {"EC", "Modulus of Elasticity", true},
-        {"J", "Load Transfer, J", false},
-        {"C", "Drainage Coefficient", false},
-        {"K", "Mod. Sub. Reaction, k", true},
-        {"RIGPO", "Initial Serviceability, Po", false},
-        {"RIGPT", "Terminal Serviceability, Pt", false},
+    const screens::BoxRow rigidFields[] = {
+        {.variable = "DEPTH", .caption = "PCC Thickness", .units = screens::kUnitsCaption},
+        {.variable = "RIGE18", .caption = "Design ESAL"},
+        {.variable = "RIGREL", .caption = "Reliabilty", .units = screens::kUnitsCaption},
+        {.variable = "RIGDEV", .caption = "Overall Deviation"},
+        {.variable = "MR", .caption = "Modulus of Rupture", .units = screens::kUnitsCaption},
+        {.variable = "EC", .caption = "Modulus of Elasticity", .units = screens::kUnitsCaption},
+        {.variable = "J", .caption = "Load Transfer, J"},
+        {.variable = "C", .caption = "Drainage Coefficient"},
+        {.variable = "K", .caption = "Mod. Sub. Reaction, k", .units = screens::kUnitsCaption},
+        {.variable = "RIGPO", .caption = "Initial Serviceability, Po"},
+        {.variable = "RIGPT", .caption = "Terminal Serviceability, Pt"},
     };
     QList<QWidget*> order;
-    for (const InputRow& f : rigidFields)
-        order << addInputRow(rigidRows, S(f.variable), S(f.caption), f.units);
+    for (const screens::BoxRow& f : rigidFields) order << addBoxRow(rigidRows, f);
 
     QGridLayout* flexRows = nullptr;
     QGroupBox* flexible = addInputFrame(S(kFlexibleInputsFrame), flexRows);
-    const InputRow flexFields[] = {
-        {"SN", "Structural Number", true},
-        {"FLEXE18", "Design ESAL", false},
-        {"FLEXREL", "Reliabilty", true},
-        {"FLEXDEV", "Overall Deviation", false},
-        {"RM", "Soil Resilient Modulus", true},
-        {"FLEXPO", "Initial Serviceability, Po", false},
-        {"FLEXPT", "Terminal Serviceability, Pt", false},
+    const screens::BoxRow flexFields[] = {
+        {.variable = "SN", .caption = "Structural Number", .units = screens::kUnitsCaption},
+        {.variable = "FLEXE18", .caption = "Design ESAL"},
+        {.variable = "FLEXREL", .caption = "Reliabilty", .units = screens::kUnitsCaption},
+        {.variable = "FLEXDEV", .caption = "Overall Deviation"},
+        {.variable = "RM", .caption = "Soil Resilient Modulus", .units = screens::kUnitsCaption},
+        {.variable = "FLEXPO", .caption = "Initial Serviceability, Po"},
+        {.variable = "FLEXPT", .caption = "Terminal Serviceability, Pt"},
     };
-    for (const InputRow& f : flexFields)
-        order << addInputRow(flexRows, S(f.variable), S(f.caption), f.units);
+    for (const screens::BoxRow& f : flexFields) order << addBoxRow(flexRows, f);
     flexRows->setRowStretch(flexRows->rowCount(), 1);
 
     QGroupBox* rigidStatus = addStatusFrame(QStringLiteral("SolveFor"));

@@ -25,6 +25,7 @@ InputScreen::InputScreen(const QString& windowName, const QString& caption)
     : ScreenForm(windowName) {
     setWindowTitle(caption);
     setSolvable(true);
+    setRowLook({.boxWidth = 90, .unitsWidth = 50});
 }
 
 QString InputScreen::statusCaption(const QString& labelName) const {
@@ -47,25 +48,6 @@ QGroupBox* InputScreen::addInputFrame(const QString& title, QGridLayout*& rows) 
     rows->setColumnMinimumWidth(1, 90);
     rows->setColumnMinimumWidth(2, 50);
     return frame;
-}
-
-QLineEdit* InputScreen::addInputRow(QGridLayout* rows, const QString& variable,
-                                    const QString& caption, bool unitsLabel) {
-    const int row = rows->rowCount();
-    auto* label = new QLabel(caption, this);
-    auto* box = new QLineEdit(this);
-    box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    box->setMinimumWidth(90);
-    label->setBuddy(box);
-    rows->addWidget(label, row, 0);
-    rows->addWidget(box, row, 1);
-    addInput(variable, box);
-    if (unitsLabel) {
-        QLabel* units = addUnitLabel(variable);
-        units->setMinimumWidth(50);
-        rows->addWidget(units, row, 2);
-    }
-    return box;
 }
 
 QGroupBox* InputScreen::addStatusFrame(const QString& labelName) {

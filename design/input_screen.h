@@ -32,12 +32,8 @@ class InputScreen : public screens::ScreenForm {
     void formLoad() override;
 
   protected:
-    // A frame with a grid of input rows; rows are added with addInputRow.
+    // A frame with a grid of input rows; rows are added with addBoxRow.
     QGroupBox* addInputFrame(const QString& title, QGridLayout*& rows);
-    // One row: caption, input box (named and tagged after the variable) and, when asked, the
-    // units caption tagged "u" + variable.
-    QLineEdit* addInputRow(QGridLayout* rows, const QString& variable, const QString& caption,
-                           bool unitsLabel);
     // The "Solve For" frame holding the status display of that name.
     QGroupBox* addStatusFrame(const QString& labelName);
     // The help button SSHelp.

@@ -33,23 +33,14 @@ namespace {
 
 constexpr int kTestPoints = 5;
 constexpr int kTwipsPerPixel = 15;
+// The single fields: boxes wide enough for the widest value, units captions centred.
+const screens::RowLook kDeflectionRows{.boxFitsNumbers = true, .unitsAlignment = Qt::AlignCenter};
 
 struct GridColumnDef {
     const char* variable;
     const char* heading;
     const char* unitCaption;  // nullptr: no unit label over the column
     bool output;
-};
-
-// A single field of the screen: its control name and Tag (the variable), caption and units.
-enum class FieldKind { Input, Shown, GreyInput };
-struct FieldDef {
-    const char* control;
-    const char* variable;
-    const char* caption;
-    const char* unitCaption;
-    FieldKind kind;
-    const char* note;  // text beside the box, or nullptr
 };
 
 struct AverageDef {
@@ -64,7 +55,7 @@ struct DeflectionLayout {
     const char* window;
     const char* caption;
     int widthTwips, heightTwips;
-    QVector<FieldDef> leftFields, rightFields;
+    QVector<screens::BoxRow> leftFields, rightFields;
     QVector<GridColumnDef> columns;
     QVector<AverageDef> averages;
     const char* area;  // the variable of a point's basin AREA
@@ -82,10 +73,12 @@ const DeflectionLayout kRigidLayout{
     "Rigid Pavement Deflection Information",
     8820,
     4485,
-    {{"EXISTDEPTH", "EXISTDEPTH", "1) Existing PCC Slab Thickness", "inches", FieldKind::Shown,
-      nullptr},
-     {"Poisson", "Poisson", "2) PCC Concrete Poisson's Ratio", nullptr, FieldKind::Input, nullptr},
-     {"Radius", "Radius", "3) Radius of Load Plate", "inches", FieldKind::Input, nullptr}},
+    {{.variable = "EXISTDEPTH",
+      .caption = "1) Existing PCC Slab Thickness",
+      .units = "inches",
+      .kind = screens::BoxKind::Locked},
+     {.variable = "Poisson", .caption = "2) PCC Concrete Poisson's Ratio"},
+     {.variable = "Radius", .caption = "3) Radius of Load Plate", .units = "inches"}},
     {},
     {{"NDTLOAD", "Load ", "lbs", false},
      {"D0", "d0 ", "mils", false},
@@ -111,12 +104,18 @@ const DeflectionLayout kCompositeLayout{
     "Composite Pavement Deflection Information",
     8820,
     4440,
-    {{"EXISTDEPTH", "EXISTDEPTH", "1) PCC Slab Thickness", "inches", FieldKind::Shown, nullptr},
-     {"POISSON", "POISSON", "2) PCC Poisson's Ratio", nullptr, FieldKind::Input, nullptr},
-     {"RADIUS", "RADIUS", "3) Radius of Load Plate", "inches", FieldKind::Input, nullptr}},
-    {{"ACACPCACT", "ACACPCACT", "1) AC Layer Thickness", "inches", FieldKind::GreyInput, nullptr},
-     {"NDTEAC", "NDTEAC", "2) AC Elastic Modulus", "psi", FieldKind::Input, nullptr},
-     {"BOND", "BOND", "3) Bonding Condition", nullptr, FieldKind::Input, "(0-unbonded, 1-bonded)"}},
+    {{.variable = "EXISTDEPTH",
+      .caption = "1) PCC Slab Thickness",
+      .units = "inches",
+      .kind = screens::BoxKind::Locked},
+     {.variable = "POISSON", .caption = "2) PCC Poisson's Ratio"},
+     {.variable = "RADIUS", .caption = "3) Radius of Load Plate", .units = "inches"}},
+    {{.variable = "ACACPCACT",
+      .caption = "1) AC Layer Thickness",
+      .units = "inches",
+      .kind = screens::BoxKind::GreyInput},
+     {.variable = "NDTEAC", .caption = "2) AC Elastic Modulus", .units = "psi"},
+     {.variable = "BOND", .caption = "3) Bonding Condition", .note = "(0-unbonded, 1-bonded)"}},
     {{"NDTLOADC", "Load ", "lbs", false},
      {"D0C", "d0 ", "mils", false},
      {"D12C", "d12 ", "mils", false},
@@ -189,30 +188,10 @@ QLabel* UnitLabel(screens::ScreenForm& form, const char* variable, const char* c
 }
 
 // The single fields of one column of the screen's head.
-QGridLayout* FieldRows(screens::ScreenForm& form, const QVector<FieldDef>& fields) {
+QGridLayout* FieldRows(screens::ScreenForm& form, const QVector<screens::BoxRow>& fields) {
     auto* rows = new QGridLayout;
     rows->setColumnStretch(0, 1);
-    for (const FieldDef& f : fields) {
-        const int row = rows->rowCount();
-        auto* label = new QLabel(f.caption, &form);
-        auto* box = new QLineEdit(&form);
-        box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        box->setMinimumWidth(box->fontMetrics().horizontalAdvance("0,000,000.00") + 12);
-        label->setBuddy(box);
-        rows->addWidget(label, row, 0);
-        rows->addWidget(box, row, 1);
-        form.addControl(box, f.control, f.variable);
-        if (f.kind == FieldKind::Shown) screens::MakeGreyOutput(box);
-        if (f.kind == FieldKind::GreyInput) {
-            // Grey and out of the tab order, but a value typed into it counts.
-            screens::MakeGreyOutput(box);
-            box->setReadOnly(false);
-            box->setFocusPolicy(Qt::ClickFocus);
-        }
-        if (f.unitCaption)
-            rows->addWidget(UnitLabel(form, f.variable, f.unitCaption, &form), row, 2);
-        if (f.note) rows->addWidget(new QLabel(f.note, &form), row, 3);
-    }
+    for (const screens::BoxRow& f : fields) form.addBoxRow(rows, f);
     return rows;
 }
 
@@ -410,6 +389,7 @@ SlabDeflectionScreen::SlabDeflectionScreen(bool composite)
       layout_(composite ? kCompositeLayout : kRigidLayout) {
     setWindowTitle(layout_.caption);
     setFormSizeTwips(layout_.widthTwips, layout_.heightTwips);
+    setRowLook(kDeflectionRows);
     addDim2();
 
     auto* head = new QHBoxLayout;
@@ -441,7 +421,7 @@ void SlabDeflectionScreen::formActivate() {
     LayOutGridColumns(*grid_, SlabColumnWidths(layout_, *grid_), kTestPoints);
     screens::FitWindowToContents(*this);
     // The defaults come first, so that the points are computed with them.
-    const QString poisson = layout_.leftFields[1].control;
+    const QString poisson = layout_.leftFields[1].name();
     if (box(poisson)->text().isEmpty()) {
         vb::SkipFailure([&] { store::SetProjectRValue(poisson.toStdString(), 0.15); });
         box(poisson)->setText("0.15");
@@ -487,16 +467,23 @@ const QStringList kFlexibleRowInputs = {"Radius", "NDTRMC", "NDTR"};
 FlexibleDeflectionScreen::FlexibleDeflectionScreen() : ScreenForm(kFlexibleDeflectionWindow) {
     setWindowTitle("Flexible Pavement Deflection Information and Backcalculation");
     setFormSizeTwips(8820, 4680);
+    setRowLook(kDeflectionRows);
     addDim2();
     addGroup("Radius", "NDTR");
 
-    const QVector<FieldDef> fields = {
-        {"NDTEFFD", "NDTEFFD", "1) Total Pavement Thickness", "inches", FieldKind::Shown, nullptr},
-        {"Radius", "RADIUS", "2) Radius of Load Plate", "inches", FieldKind::Input, nullptr},
-        {"NDTRMC", "NDTRMC", "3) Subgrade Mr Correction Factor, C", nullptr, FieldKind::Input,
-         nullptr},
-        {"NDTR", "NDTR", "4) Distance from Center of Load Plate, r", "inches", FieldKind::Input,
-         nullptr},
+    const QVector<screens::BoxRow> fields = {
+        {.variable = "NDTEFFD",
+         .caption = "1) Total Pavement Thickness",
+         .units = "inches",
+         .kind = screens::BoxKind::Locked},
+        {.variable = "RADIUS",
+         .caption = "2) Radius of Load Plate",
+         .units = "inches",
+         .control = "Radius"},
+        {.variable = "NDTRMC", .caption = "3) Subgrade Mr Correction Factor, C"},
+        {.variable = "NDTR",
+         .caption = "4) Distance from Center of Load Plate, r",
+         .units = "inches"},
     };
     auto* head = new QHBoxLayout;
     head->addLayout(FieldRows(*this, fields));

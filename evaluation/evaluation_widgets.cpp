@@ -25,30 +25,6 @@ QPushButton* AddCloseButton(screens::Form& form, const QString& name) {
     return ok;
 }
 
-QLineEdit* AddFieldRow(screens::ScreenForm& form, QGridLayout* rows, const QString& variable,
-                       const QString& caption, const char* unitsCaption, bool output) {
-    const int row = rows->rowCount();
-    auto* label = new QLabel(caption, &form);
-    // Short captions stay on one line and widen the window; long ones wrap.
-    label->setWordWrap(caption.size() > 60);
-    auto* box = output ? screens::GreyOutputBox(&form) : new QLineEdit(&form);
-    box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    box->setMinimumWidth(box->fontMetrics().horizontalAdvance(QStringLiteral("0,000,000.00")) + 12);
-    label->setBuddy(box);
-    label->setObjectName("lbl" + variable);
-    rows->addWidget(label, row, 0);
-    rows->addWidget(box, row, 1);
-    form.addInput(variable, box);
-    if (unitsCaption) {
-        QLabel* units =
-            form.addUnitLabel(variable, new QLabel(QString::fromUtf8(unitsCaption), &form));
-        units->setMinimumWidth(units->fontMetrics().horizontalAdvance(QStringLiteral("per mile")) +
-                               4);
-        rows->addWidget(units, row, 2);
-    }
-    return box;
-}
-
 void LayOutGridColumns(screens::Grid& grid, const QVector<int>& widthsTwips, int rows) {
     QHeaderView* header = grid.horizontalHeader();
     header->setDefaultAlignment(Qt::AlignCenter | Qt::Alignment(Qt::TextWordWrap));

@@ -1,8 +1,10 @@
 #pragma once
-// Small building blocks shared by the evaluation windows: the OK button, the caption rows of the
-// single fields and the grid column layout.
+// Small building blocks shared by the evaluation windows: the OK button, the widths of the rows
+// of single fields and the grid column layout.
 #include <QString>
 #include <QVector>
+
+#include "screens/screen_form.h"
 
 class QGridLayout;
 class QLabel;
@@ -11,9 +13,7 @@ class QPushButton;
 class QWidget;
 
 namespace kv::screens {
-class Form;
 class Grid;
-class ScreenForm;
 }  // namespace kv::screens
 
 namespace kv::evaluation {
@@ -22,11 +22,10 @@ namespace kv::evaluation {
 // closes the window through its Unload handling; registered under `name`.
 QPushButton* AddCloseButton(screens::Form& form, const QString& name);
 
-// One row of a single field: caption, input box (name and Tag the variable) and, when
-// unitsCaption is not null, the units label tagged "u" + variable with that caption as laid out.
-// Returns the box; output rows get a grey box.
-QLineEdit* AddFieldRow(screens::ScreenForm& form, QGridLayout* rows, const QString& variable,
-                       const QString& caption, const char* unitsCaption, bool output = false);
+// The rows of single fields: boxes wide enough for the widest value, units captions with room
+// for "per mile".
+inline const screens::RowLook kEvaluationRows{
+    .boxFitsNumbers = true, .unitsRoomFor = {QStringLiteral("per mile")}, .unitsMargin = 4};
 
 // Column widths in twips (15 to a pixel), each widened to the longest word of its heading, the
 // headings wrapped, and room for `rows` rows without scrolling.

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <span>
 
 #include "calc/dispatch.h"
 #include "calc/entry_rules.h"
@@ -128,6 +129,7 @@ ExistingSlabScreen::ExistingSlabScreen(bool composite)
     : ScreenForm(composite ? kExistingCompositeWindow : kExistingRigidWindow),
       composite_(composite) {
     setWindowTitle(composite ? kExCCaption : kExRCaption);
+    setRowLook(kEvaluationRows);
     setFormSizeTwips(composite ? 6600 : 6315, composite ? 4605 : 4005);
     const QString first = composite ? "ACACPCACT" : "EXISTDEPTH";
     setFirstField(first);
@@ -137,14 +139,18 @@ ExistingSlabScreen::ExistingSlabScreen(bool composite)
     auto* rows = new QGridLayout(frame);
     rows->setColumnStretch(0, 1);
     QList<QWidget*> order;
-    if (composite)
-        order << AddFieldRow(*this, rows, "ACACPCACT", "Existing AC Layer Thickness", "in");
-    order << AddFieldRow(*this, rows, "EXISTDEPTH", "Existing PCC Slab Thickness", "in");
-    order << AddFieldRow(*this, rows, "EXISTMR", "Existing PCC Modulus of Rupture", "psi");
-    order << AddFieldRow(*this, rows, "EXISTEC", "Existing PCC Modulus of Elasticity", "psi");
-    order << AddFieldRow(*this, rows, "EXISTJ", "Existing Load Transfer, J", nullptr);
-    order << AddFieldRow(*this, rows, "EXISTK", "Effective Mod. Subgrade Reaction, k", "psi/in");
-    order << AddFieldRow(*this, rows, "EXISTC", "Drainage Coefficient, Cd", nullptr);
+    const screens::BoxRow slabRows[] = {
+        {.variable = "ACACPCACT", .caption = "Existing AC Layer Thickness", .units = "in"},
+        {.variable = "EXISTDEPTH", .caption = "Existing PCC Slab Thickness", .units = "in"},
+        {.variable = "EXISTMR", .caption = "Existing PCC Modulus of Rupture", .units = "psi"},
+        {.variable = "EXISTEC", .caption = "Existing PCC Modulus of Elasticity", .units = "psi"},
+        {.variable = "EXISTJ", .caption = "Existing Load Transfer, J"},
+        {.variable = "EXISTK", .caption = "Effective Mod. Subgrade Reaction, k", .units = "psi/in"},
+        {.variable = "EXISTC", .caption = "Drainage Coefficient, Cd"},
+    };
+    // The rigid pavement has no AC layer.
+    for (const screens::BoxRow& r : std::span(slabRows).subspan(composite ? 0 : 1))
+        order << addBoxRow(rows, r);
     QPushButton* ok = AddCloseButton(*this, "cmdClose");
     QPushButton* help = AddHelp(*this);
     order << ok << help;
@@ -221,6 +227,7 @@ const QStringList kExFCaptions = {"Layer Material", "Layer Thickness", "Drainage
 
 ExistingFlexibleScreen::ExistingFlexibleScreen() : ScreenForm(kExistingFlexibleWindow) {
     setWindowTitle(kExFCaption);
+    setRowLook(kEvaluationRows);
     setFormSizeTwips(8070, 4920);
     setFirstField("Grid");
     addGroup("EXISTRM", "EXISTEP");
@@ -230,10 +237,15 @@ ExistingFlexibleScreen::ExistingFlexibleScreen() : ScreenForm(kExistingFlexibleW
     QHBoxLayout* units = LayerUnitsRow(*this, frame, "EXISTLT");
     auto* rows = new QGridLayout;
     rows->setColumnStretch(0, 1);
-    AddFieldRow(*this, rows, "EXISTEFSNSUM", QString::fromUtf8("\u03A3SN"), nullptr, true);
-    QLineEdit* rm = AddFieldRow(*this, rows, "EXISTRM", "Existing Soil Resilient Modulus", "psi");
-    QLineEdit* ep =
-        AddFieldRow(*this, rows, "EXISTEP", "Effective Modulus of the Pavement, Ep", "psi");
+    addBoxRow(
+        rows,
+        {.variable = "EXISTEFSNSUM", .caption = "\u03A3SN", .kind = screens::BoxKind::Locked});
+    QLineEdit* rm = addBoxRow(
+        rows,
+        {.variable = "EXISTRM", .caption = "Existing Soil Resilient Modulus", .units = "psi"});
+    QLineEdit* ep = addBoxRow(rows, {.variable = "EXISTEP",
+                                     .caption = "Effective Modulus of the Pavement, Ep",
+                                     .units = "psi"});
     auto* list = new QLineEdit(this);
     list->hide();
     addControl(list, "GridList");
@@ -365,6 +377,7 @@ bool AnyLayer() {
 
 ConditionSurveyHelp::ConditionSurveyHelp() : ScreenForm(kConditionSurveyWindow) {
     setWindowTitle(kSncCaption);
+    setRowLook(kEvaluationRows);
 
     auto* intro = new QLabel(kSncIntro, this);
     intro->setWordWrap(true);
@@ -377,7 +390,10 @@ ConditionSurveyHelp::ConditionSurveyHelp() : ScreenForm(kConditionSurveyWindow) 
     frameLayout->addWidget(grid_);
     auto* rows = new QGridLayout;
     rows->setColumnStretch(0, 1);
-    AddFieldRow(*this, rows, "SNEFFTOT", kSncTotalCaption, "ESN", true);
+    addBoxRow(rows, {.variable = "SNEFFTOT",
+                     .caption = kSncTotalCaption,
+                     .units = "ESN",
+                     .kind = screens::BoxKind::Locked});
     QLineEdit* fieldName = addHiddenText("FieldName");
     setTag(fieldName, "FieldName");
     addDim2();

@@ -66,6 +66,7 @@ void CalcFjcFromDistress(screens::Form& screen) {
 
 FjcHelp::FjcHelp() : ScreenForm(kFjcHelpWindow) {
     setWindowTitle(kFjcCaption);
+    setRowLook(kEvaluationRows);
     setFormSizeTwips(7920, 6195);
     addGroup("APDETJTS", "APDETEXP");
 
@@ -83,12 +84,18 @@ FjcHelp::FjcHelp() : ScreenForm(kFjcHelpWindow) {
 
     auto* rows = new QGridLayout;
     rows->setColumnStretch(0, 1);
-    AddFieldRow(*this, rows, "APDETJTS", kFjcJointsCaption, "per mile");
-    AddFieldRow(*this, rows, "APDETCRKS", kFjcCracksCaption, "per mile");
-    AddFieldRow(*this, rows, "APDETPNCH", kFjcPunchoutsCaption, "per mile");
-    AddFieldRow(*this, rows, "APDETEXP", kFjcExpansionCaption, "per mile");
-    AddFieldRow(*this, rows, "APDETTOT", kFjcTotalCaption, "per mile", true);
-    AddFieldRow(*this, rows, "APBOLFJC", kFjcFactorCaption, nullptr, true);
+    const screens::BoxRow distressRows[] = {
+        {.variable = "APDETJTS", .caption = kFjcJointsCaption, .units = "per mile"},
+        {.variable = "APDETCRKS", .caption = kFjcCracksCaption, .units = "per mile"},
+        {.variable = "APDETPNCH", .caption = kFjcPunchoutsCaption, .units = "per mile"},
+        {.variable = "APDETEXP", .caption = kFjcExpansionCaption, .units = "per mile"},
+        {.variable = "APDETTOT",
+         .caption = kFjcTotalCaption,
+         .units = "per mile",
+         .kind = screens::BoxKind::Locked},
+        {.variable = "APBOLFJC", .caption = kFjcFactorCaption, .kind = screens::BoxKind::Locked},
+    };
+    for (const screens::BoxRow& r : distressRows) addBoxRow(rows, r);
 
     auto* ok = AddCloseButton(*this, "CmdClose");
     QLineEdit* fieldName = addHiddenText("FieldName");

@@ -46,6 +46,7 @@ void CalcNDTEffective(screens::Form& screen) {
 
 SNHelp::SNHelp() : ScreenForm(kSNHelpWindow) {
     setWindowTitle(kSnNdtCaption);
+    setRowLook(kEvaluationRows);
     addGroup("NDTEFFD", "NDTEFFEP2");
 
     auto* title = new QLabel(kSnNdtCaption, this);
@@ -60,9 +61,15 @@ SNHelp::SNHelp() : ScreenForm(kSNHelpWindow) {
     addControl(msg1, "msg1");
     auto* rows = new QGridLayout;
     rows->setColumnStretch(0, 1);
-    AddFieldRow(*this, rows, "NDTEFFD", kSnNdtThicknessCaption, "in");
-    AddFieldRow(*this, rows, "NDTEFFEP2", kSnNdtModulusCaption, "psi");
-    AddFieldRow(*this, rows, "NDTEFFSN", kSnNdtResultCaption, "ESN", true);
+    const screens::BoxRow ndtRows[] = {
+        {.variable = "NDTEFFD", .caption = kSnNdtThicknessCaption, .units = "in"},
+        {.variable = "NDTEFFEP2", .caption = kSnNdtModulusCaption, .units = "psi"},
+        {.variable = "NDTEFFSN",
+         .caption = kSnNdtResultCaption,
+         .units = "ESN",
+         .kind = screens::BoxKind::Locked},
+    };
+    for (const screens::BoxRow& r : ndtRows) addBoxRow(rows, r);
     auto* msg2 = new QLabel(this);
     msg2->setWordWrap(true);
     addControl(msg2, "msg2");

@@ -54,8 +54,8 @@ Known& Record(const OverlayDescriptor& d) {
 std::vector<double> CurrentInputs(const OverlayDescriptor& d) {
     std::vector<std::string> names;
     for (const BoxFrame& f : d.frames) {
-        for (const BoxRow& r : f.rows) {
-            if (r.variable && r.kind != BoxKind::Output) names.emplace_back(r.variable);
+        for (const screens::BoxRow& r : f.rows) {
+            if (r.variable && r.kind != screens::BoxKind::Output) names.emplace_back(r.variable);
         }
     }
     return store::GetProjectRValues(names);

@@ -41,13 +41,6 @@ QString S(const char* text) {
     return QString::fromUtf8(text);
 }
 
-// A grey box: read-only and out of the Tab order; a click still puts the cursor in it.
-void MakeGrey(QLineEdit* box) {
-    box->setReadOnly(true);
-    box->setFocusPolicy(Qt::ClickFocus);
-    screens::PaintWindowGrey(box, QPalette::Base);
-}
-
 QGridLayout* RowGrid(QGroupBox* frame) {
     auto* rows = new QGridLayout(frame);
     rows->setHorizontalSpacing(8);
@@ -76,6 +69,10 @@ OverlayScreen::OverlayScreen(OverlayDescriptor descriptor)
     screens::PaintWindowGrey(this, QPalette::Window);
     setSolvable(true);
     setFormSizeTwips(d_.widthTwips, d_.heightTwips);
+    // Room for the longest unit name a box shows, the ESAL units of either system.
+    setRowLook({.boxWidth = 90,
+                .unitsWidth = 50,
+                .unitsRoomFor = {QStringLiteral("18 kip ESAL's"), QStringLiteral("80kN ESAL's")}});
     setFirstField(S(d_.firstField));
     for (const auto& [from, to] : d_.enterTargets) addGroup(S(to), S(from));
     buildControls();
@@ -87,7 +84,7 @@ void OverlayScreen::buildControls() {
         auto* frame = new QGroupBox(S(f.title), this);
         QGridLayout* rows = RowGrid(frame);
         std::map<std::string, QGridLayout*> inner;
-        for (const BoxRow& r : f.rows) {
+        for (const screens::BoxRow& r : f.rows) {
             QGridLayout* grid = rows;
             if (r.innerFrame) {
                 auto it = inner.find(r.innerFrame);
@@ -98,30 +95,7 @@ void OverlayScreen::buildControls() {
                 }
                 grid = it->second;
             }
-            const int row = grid->rowCount();
-            auto* caption = new QLabel(S(r.caption), this);
-            if (!r.variable) {
-                grid->addWidget(caption, row, 0, 1, 3, Qt::AlignCenter);
-                continue;
-            }
-            auto* box = new QLineEdit(this);
-            box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            box->setMinimumWidth(90);
-            if (r.kind != BoxKind::Input) MakeGrey(box);
-            caption->setBuddy(box);
-            grid->addWidget(caption, row, 0);
-            grid->addWidget(box, row, 1);
-            addInput(S(r.variable), box);
-            if (r.units != UnitCaption::None) {
-                QLabel* units = addUnitLabel(S(r.unitName ? r.unitName : r.variable));
-                // Room for the longest unit name a box shows, the ESAL units of either system.
-                const QFontMetrics fm = units->fontMetrics();
-                units->setMinimumWidth(
-                    std::max({50, fm.horizontalAdvance(QStringLiteral("18 kip ESAL's")),
-                              fm.horizontalAdvance(QStringLiteral("80kN ESAL's"))}));
-                if (r.units == UnitCaption::Hidden) units->hide();
-                grid->addWidget(units, row, 2);
-            }
+            addBoxRow(grid, r);
         }
         frames.push_back(frame);
     }

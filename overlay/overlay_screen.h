@@ -18,25 +18,9 @@ namespace kv::overlay {
 
 class OverlayScreen;
 
-// What a box of an overlay screen is: a white input; a grey box that shows a value of the
-// existing pavement; a grey box that shows a computed value.
-enum class BoxKind { Input, Carried, Output };
-// The unit caption beside a box: none, one that shows the variable's units, or one hidden as
-// laid out.
-enum class UnitCaption { None, Shown, Hidden };
-
-struct BoxRow {
-    const char* variable = nullptr;  // nullptr: a caption line without a box
-    const char* caption = "";
-    UnitCaption units = UnitCaption::None;
-    BoxKind kind = BoxKind::Input;
-    const char* innerFrame = nullptr;  // title of the inner frame holding the row
-    const char* unitName = nullptr;    // name of the unit caption when not "u" + variable
-};
-
 struct BoxFrame {
     const char* title = "";
-    std::vector<BoxRow> rows;
+    std::vector<screens::BoxRow> rows;
 };
 
 // A help target: runs when SolveForField names the variable; true when it handled the help.

@@ -1,15 +1,19 @@
 #include "screens/screen_form.h"
 
 #include <QComboBox>
+#include <QGridLayout>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QPalette>
 #include <QPushButton>
+#include <algorithm>
 #include <exception>
 
 #include "platform/vb/skip_failure.h"
 #include "screens/engine_state.h"
 #include "screens/field_protocol.h"
+#include "screens/output_box.h"
 #include "screens/solve_for.h"
 #include "screens/window_registry.h"
 
@@ -70,6 +74,66 @@ QLabel* ScreenForm::addUnitLabel(const QString& variable, QLabel* label) {
     if (!label) label = new QLabel(QStringLiteral("units"), this);
     addControl(label, "u" + variable, "u" + variable);
     return label;
+}
+
+QLineEdit* ScreenForm::addBox(const BoxRow& row) {
+    auto* box = new QLineEdit(this);
+    box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    box->setMinimumWidth(
+        rowLook_.boxFitsNumbers
+            ? box->fontMetrics().horizontalAdvance(QStringLiteral("0,000,000.00")) + 12
+            : rowLook_.boxWidth);
+    switch (row.kind) {
+        case BoxKind::Input:
+            break;
+        case BoxKind::Carried:
+        case BoxKind::Output:
+            box->setReadOnly(true);
+            box->setFocusPolicy(Qt::ClickFocus);
+            PaintWindowGrey(box, QPalette::Base);
+            break;
+        case BoxKind::Locked:
+            MakeGreyOutput(box);
+            break;
+        case BoxKind::GreyInput:
+            box->setFocusPolicy(Qt::ClickFocus);
+            PaintWindowGrey(box, QPalette::Base);
+            break;
+    }
+    addControl(box, QString::fromUtf8(row.name()), QString::fromUtf8(row.variable));
+    return box;
+}
+
+QLineEdit* ScreenForm::addBoxRow(QGridLayout* rows, const BoxRow& row) {
+    const int at = rows->rowCount();
+    const QString text = QString::fromUtf8(row.caption);
+    auto* caption = new QLabel(text, this);
+    if (!row.variable) {
+        rows->addWidget(caption, at, 0, 1, 3, Qt::AlignCenter);
+        return nullptr;
+    }
+    // Short captions stay on one line and widen the window; long ones wrap.
+    caption->setWordWrap(text.size() > 60);
+    QLineEdit* box = addBox(row);
+    caption->setBuddy(box);
+    caption->setObjectName("lbl" + box->objectName());
+    rows->addWidget(caption, at, 0);
+    rows->addWidget(box, at, 1);
+    if (row.units) {
+        auto* units = new QLabel(QString::fromUtf8(row.units), this);
+        if (!row.fixedUnits)
+            addUnitLabel(QString::fromUtf8(row.unitsOf ? row.unitsOf : row.variable), units);
+        int width = rowLook_.unitsWidth;
+        for (const QString& room : rowLook_.unitsRoomFor)
+            width = std::max(width,
+                             units->fontMetrics().horizontalAdvance(room) + rowLook_.unitsMargin);
+        if (width > 0) units->setMinimumWidth(width);
+        if (rowLook_.unitsAlignment) units->setAlignment(rowLook_.unitsAlignment);
+        if (row.unitsHidden) units->hide();
+        rows->addWidget(units, at, 2);
+    }
+    if (row.note) rows->addWidget(new QLabel(QString::fromUtf8(row.note), this), at, 3);
+    return box;
 }
 
 QLabel* ScreenForm::addStatusLabel(const QString& name, QLabel* label) {

@@ -4,16 +4,63 @@
 // solvable screens, the status displays, the carried warnings and the close question.
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QVector>
 #include <functional>
 
 #include "screens/form.h"
 
+class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 
 namespace kv::screens {
+
+// What the box of a row is, which decides its colour and how it takes the cursor.
+enum class BoxKind {
+    Input,      // white: typed into, a Tab stop
+    Carried,    // grey, read-only: a value entered on another window; a click puts the cursor in
+                // it (so that its help can be asked), Tab passes it by
+    Output,     // as Carried, for a value this window computes
+    Locked,     // grey, read-only and out of the cursor's reach, until Load marks it as an
+                // output of the screen's field rows (then as Output)
+    GreyInput,  // grey and passed by Tab, yet a value typed after a click counts
+};
+
+// The caption a units label starts with until the unit switch writes the variable's units.
+inline constexpr const char* kUnitsCaption = "units";
+
+// One row of a frame: caption, box, units caption and note, written with designated
+// initialisers so that a screen's rows read as a table.
+struct BoxRow {
+    const char* variable = nullptr;  // the box's Tag; nullptr: a caption line across the row
+    const char* caption = "";
+    // The units caption as laid out, named "u" + variable so that the unit switch rewrites it;
+    // nullptr: none.
+    const char* units = nullptr;
+    BoxKind kind = BoxKind::Input;
+    const char* control = nullptr;  // the box's name when it is not the variable
+    const char* unitsOf = nullptr;  // the variable the units caption is named after, when another
+    bool unitsHidden = false;       // the units caption is hidden as laid out
+    bool fixedUnits = false;        // a plain caption, unnamed, that the unit switch leaves alone
+    const char* note = nullptr;     // text beside the units
+    // Title of the inner frame holding the row; the screen that builds the frames places it.
+    const char* innerFrame = nullptr;
+
+    // The box's name: the control name, else the variable.
+    const char* name() const { return control ? control : variable; }
+};
+
+// The widths of one family of screens' rows, kept as each family was laid out.
+struct RowLook {
+    int boxWidth = 90;              // least width of a box in pixels
+    bool boxFitsNumbers = false;    // instead: room for "0,000,000.00"
+    int unitsWidth = 0;             // least width of a units caption in pixels
+    QStringList unitsRoomFor = {};  // units texts the caption keeps room for, unitsMargin beyond
+    int unitsMargin = 0;
+    Qt::Alignment unitsAlignment = {};
+};
 
 class ScreenForm : public Form {
     Q_OBJECT
@@ -49,6 +96,14 @@ class ScreenForm : public Form {
     QPushButton* button(const QString& name) const;
 
     // --- controls (each is registered in the control collection in the order added) ---
+    // The widths the rows of this screen take (default: a box of 90 pixels).
+    void setRowLook(RowLook look) { rowLook_ = std::move(look); }
+    // A box of the row's kind, named after row.control or the variable and tagged with the
+    // variable.
+    QLineEdit* addBox(const BoxRow& row);
+    // The row under the last of `rows`: caption, box, units caption and note; returns the box
+    // (nullptr for a caption line, which is centred across the row).
+    QLineEdit* addBoxRow(QGridLayout* rows, const BoxRow& row);
     // Input box: name and Tag are the variable's name.
     QLineEdit* addInput(const QString& variable, QLineEdit* box = nullptr);
     // Unit caption: Tag "u" + variable. The caption must start non-empty to receive units.
@@ -89,6 +144,7 @@ class ScreenForm : public Form {
     bool solvable_ = false;
     int widthTwips_ = 0;
     int heightTwips_ = 0;
+    RowLook rowLook_;
 };
 
 }  // namespace kv::screens

@@ -52,8 +52,8 @@ AxleDataScreen::AxleDataScreen() : EsalScreen(kAxleDataName, kAxleDataCaption) {
     auto* loadUnits = addUnitLabel("AxleWeight", new QLabel("kips", this));
     loadUnits->setAlignment(Qt::AlignCenter);
 
-    QLineEdit* rigid = addDisplayBox("RIGE18");
-    QLineEdit* flexible = addDisplayBox("FLEXE18");
+    QLineEdit* rigid = addBox({.variable = "RIGE18", .kind = screens::BoxKind::Output});
+    QLineEdit* flexible = addBox({.variable = "FLEXE18", .kind = screens::BoxKind::Output});
 
     QPushButton* help = addHelp();
     auto* ok = addCommand("cmdClose", "&OK", [this] { okClicked(); });

@@ -81,17 +81,28 @@ QGroupBox* EsalScreen::addEstimatedFrame(bool periodFirst) {
     auto* estimated = new QGroupBox("Estimated:", this);
     auto* left = new QGridLayout;
     left->setColumnStretch(0, 1);
-    addDisplayRow(left, "TRAFFICDEPTH", "Rigid Depth", "in", true);
-    addDisplayRow(left, "TRAFFICSN", "Structural Number");
-    addDisplayRow(left, "PT", "Pt");
+    const screens::BoxRow estimates[] = {
+        {.variable = "TRAFFICDEPTH",
+         .caption = "Rigid Depth",
+         .units = "in",
+         .kind = screens::BoxKind::Carried},
+        {.variable = "TRAFFICSN",
+         .caption = "Structural Number",
+         .kind = screens::BoxKind::Carried},
+        {.variable = "PT", .caption = "Pt", .kind = screens::BoxKind::Carried},
+    };
+    for (const screens::BoxRow& r : estimates) addBoxRow(left, r);
     auto* right = new QGridLayout;
     right->setColumnStretch(0, 1);
     const auto addPeriod = [&] {
-        addDisplayRow(right, "TrPer", "Traffic Input By (M/D/Y)")->setAlignment(Qt::AlignCenter);
+        addBoxRow(right, {.variable = "TrPer",
+                          .caption = "Traffic Input By (M/D/Y)",
+                          .kind = screens::BoxKind::Carried})
+            ->setAlignment(Qt::AlignCenter);
     };
     if (periodFirst) addPeriod();
-    addDisplayRow(right, "LIFE", "Design Life", "years");
-    addDisplayRow(right, "GROWTHRATE", "Annual Growth Rate", "%");
+    addBoxRow(right, kShownLife);
+    addBoxRow(right, kShownGrowthRate);
     if (!periodFirst) addPeriod();
     auto* top = new QHBoxLayout(estimated);
     top->addLayout(left, 1);

@@ -45,11 +45,17 @@ PavementInputsScreen::PavementInputsScreen()
     auto* rows = new QGridLayout(inputs);
     rows->setColumnStretch(0, 1);
     QList<QWidget*> order;
-    order << addInputRow(rows, "TRAFFICDEPTH", "Estimated Rigid Thickness", "in", true);
-    order << addInputRow(rows, "TRAFFICSN", "Estimated Asphalt SN");
-    order << addInputRow(rows, "PT", "Terminal Serviceability");
-    order << addInputRow(rows, "LIFE", "Design Life", "years");
-    order << addInputRow(rows, "GROWTHRATE", "Annual Growth Rate", "%");
+    const screens::BoxRow inputRows[] = {
+        {.variable = "TRAFFICDEPTH", .caption = "Estimated Rigid Thickness", .units = "in"},
+        {.variable = "TRAFFICSN", .caption = "Estimated Asphalt SN"},
+        {.variable = "PT", .caption = "Terminal Serviceability"},
+        {.variable = "LIFE", .caption = "Design Life", .units = "years", .fixedUnits = true},
+        {.variable = "GROWTHRATE",
+         .caption = "Annual Growth Rate",
+         .units = "%",
+         .fixedUnits = true},
+    };
+    for (const screens::BoxRow& r : inputRows) order << addBoxRow(rows, r);
     period_ = new QComboBox(this);
     period_->setEditable(true);
     period_->setInsertPolicy(QComboBox::NoInsert);

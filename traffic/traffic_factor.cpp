@@ -50,8 +50,8 @@ TrafficFactorScreen::TrafficFactorScreen() : EsalScreen(kTrafficFactorName, kTra
 
     auto* shared = new QGridLayout;
     shared->setColumnStretch(0, 1);
-    addDisplayRow(shared, "LIFE", "Design Life", "years");
-    addDisplayRow(shared, "GROWTHRATE", "Annual Growth Rate", "%");
+    addBoxRow(shared, kShownLife);
+    addBoxRow(shared, kShownGrowthRate);
 
     auto* traffic = new QGroupBox("Traffic Input as", this);
     addControl(traffic, "Frame1");
@@ -85,13 +85,19 @@ TrafficFactorScreen::TrafficFactorScreen() : EsalScreen(kTrafficFactorName, kTra
     addControl(factors, "Frame2");
     auto* factorRows = new QGridLayout(factors);
     factorRows->setColumnStretch(0, 1);
-    QLineEdit* rigid = addInputRow(factorRows, "TrInRESAL", "Rigid ESAL / Truck");
-    QLineEdit* flexible = addInputRow(factorRows, "TrInFESAL", "Flexible ESAL / Truck");
+    QLineEdit* rigid =
+        addBoxRow(factorRows, {.variable = "TrInRESAL", .caption = "Rigid ESAL / Truck"});
+    QLineEdit* flexible =
+        addBoxRow(factorRows, {.variable = "TrInFESAL", .caption = "Flexible ESAL / Truck"});
 
     auto* totals = new QGridLayout;
     totals->setColumnStretch(0, 1);
-    QLineEdit* rigidTotal = addDisplayRow(totals, "RIGE18", "Total Rigid ESAL");
-    QLineEdit* flexTotal = addDisplayRow(totals, "FLEXE18", "Total Flexible ESAL");
+    QLineEdit* rigidTotal = addBoxRow(
+        totals,
+        {.variable = "RIGE18", .caption = "Total Rigid ESAL", .kind = screens::BoxKind::Output});
+    QLineEdit* flexTotal = addBoxRow(totals, {.variable = "FLEXE18",
+                                              .caption = "Total Flexible ESAL",
+                                              .kind = screens::BoxKind::Output});
     for (QLineEdit* e : {rigidTotal, flexTotal}) e->setMinimumWidth(130);
 
     auto* ok = addCommand("cmdOK", "&OK", [this] { okClicked(); });

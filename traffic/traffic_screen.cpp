@@ -20,54 +20,10 @@ TrafficScreen::TrafficScreen(const QString& windowName, const QString& caption)
     setWindowTitle(caption);
 }
 
-QLineEdit* TrafficScreen::addInputRow(QGridLayout* rows, const QString& variable,
-                                      const QString& caption, const QString& units,
-                                      bool unitVariable) {
-    const int row = rows->rowCount();
-    auto* label = new QLabel(caption, this);
-    QLineEdit* edit = numberBox();
-    label->setBuddy(edit);
-    rows->addWidget(label, row, 0);
-    rows->addWidget(edit, row, 1);
-    addInput(variable, edit);
-    if (unitVariable) {
-        rows->addWidget(addUnitLabel(variable, new QLabel(units, this)), row, 2);
-    } else if (!units.isEmpty()) {
-        rows->addWidget(new QLabel(units, this), row, 2);
-    }
-    return edit;
-}
-
 QLineEdit* TrafficScreen::numberBox() {
     auto* edit = new QLineEdit(this);
     edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     edit->setMinimumWidth(90);
-    return edit;
-}
-
-QLineEdit* TrafficScreen::addDisplayBox(const QString& variable) {
-    QLineEdit* edit = numberBox();
-    edit->setReadOnly(true);
-    edit->setFocusPolicy(Qt::ClickFocus);
-    QPalette pal = edit->palette();
-    pal.setColor(QPalette::Base, kLightGrey);
-    edit->setPalette(pal);
-    addInput(variable, edit);
-    return edit;
-}
-
-QLineEdit* TrafficScreen::addDisplayRow(QGridLayout* rows, const QString& variable,
-                                        const QString& caption, const QString& units,
-                                        bool unitVariable) {
-    const int row = rows->rowCount();
-    rows->addWidget(new QLabel(caption, this), row, 0);
-    QLineEdit* edit = addDisplayBox(variable);
-    rows->addWidget(edit, row, 1);
-    if (unitVariable) {
-        rows->addWidget(addUnitLabel(variable, new QLabel(units, this)), row, 2);
-    } else if (!units.isEmpty()) {
-        rows->addWidget(new QLabel(units, this), row, 2);
-    }
     return edit;
 }
 

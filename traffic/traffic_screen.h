@@ -1,7 +1,7 @@
 #pragma once
-// What the traffic windows add to the screen engine's ScreenForm: their size in twips grown to
-// what the contents need, rows of caption / box / units, grey display boxes, guarded command
-// buttons, and the enabled look of a box (background colour) that the option buttons switch.
+// What the traffic windows add to the screen engine's ScreenForm: boxes for numbers not bound to
+// a variable, the help button, and the enabled look of a box (background colour) that the option
+// buttons switch.
 #include <QColor>
 #include <QString>
 #include <functional>
@@ -9,8 +9,6 @@
 #include "screens/output_box.h"
 #include "screens/screen_form.h"
 
-class QGridLayout;
-class QLabel;
 class QLineEdit;
 class QPushButton;
 
@@ -28,14 +26,6 @@ class TrafficScreen : public screens::ScreenForm {
   protected:
     // A right-aligned box for a number, not yet bound to a variable.
     QLineEdit* numberBox();
-    // caption | input box | units text (a units label tagged "u" + variable when unitVariable).
-    QLineEdit* addInputRow(QGridLayout* rows, const QString& variable, const QString& caption,
-                           const QString& units = QString(), bool unitVariable = false);
-    // A grey, locked box that shows a stored value; a click focuses it, Tab passes it by.
-    QLineEdit* addDisplayBox(const QString& variable);
-    // caption | display box | units text.
-    QLineEdit* addDisplayRow(QGridLayout* rows, const QString& variable, const QString& caption,
-                             const QString& units = QString(), bool unitVariable = false);
     // The help button SSHelp.
     QPushButton* addHelp();
 
@@ -48,6 +38,18 @@ class TrafficScreen : public screens::ScreenForm {
     // Gives the focus back to the field last used on this window.
     void focusOwnField();
 };
+
+// The design life and growth rate as the ESAL windows show them; the pavement inputs enter them.
+inline constexpr screens::BoxRow kShownLife{.variable = "LIFE",
+                                            .caption = "Design Life",
+                                            .units = "years",
+                                            .kind = screens::BoxKind::Carried,
+                                            .fixedUnits = true};
+inline constexpr screens::BoxRow kShownGrowthRate{.variable = "GROWTHRATE",
+                                                  .caption = "Annual Growth Rate",
+                                                  .units = "%",
+                                                  .kind = screens::BoxKind::Carried,
+                                                  .fixedUnits = true};
 
 // Chains the focus through the widgets in the order given.
 void ChainTabOrder(const QList<QWidget*>& order);

@@ -122,8 +122,12 @@ VehicleDataScreen::VehicleDataScreen() : EsalScreen(kVehicleDataName, kVehicleDa
 
     auto* totals = new QGridLayout;
     totals->setColumnStretch(0, 1);
-    QLineEdit* rigid = addDisplayRow(totals, "RIGE18", "Total Rigid ESAL");
-    QLineEdit* flexible = addDisplayRow(totals, "FLEXE18", "Total Flexible ESAL");
+    QLineEdit* rigid = addBoxRow(
+        totals,
+        {.variable = "RIGE18", .caption = "Total Rigid ESAL", .kind = screens::BoxKind::Output});
+    QLineEdit* flexible = addBoxRow(totals, {.variable = "FLEXE18",
+                                             .caption = "Total Flexible ESAL",
+                                             .kind = screens::BoxKind::Output});
     for (QLineEdit* e : {rigid, flexible}) e->setMinimumWidth(130);
     auto* ok = addCommand("cmdClose", "&OK", [this] { okClicked(); });
     QPushButton* help = addHelp();
