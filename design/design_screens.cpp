@@ -342,6 +342,11 @@ void RegisterDesignWindows() {
     registry.registerWindow(S(kRigidDesignName), [] { return new RigidDesignScreen(); });
     registry.registerWindow(S(kFlexibleDesignName), [] { return new FlexibleDesignScreen(); });
     registry.registerWindow(S(kCombinedDesignName), [] { return new CombinedDesignScreen(); });
+    // A design report prints the stored values of its equation: never computed, it has none.
+    for (const char* name : {kRigidDesignName, kFlexibleDesignName}) {
+        screens::SetScreenResultsCheck(
+            S(name), [screen = S(name)] { return screens::EquationValuesStored(screen); });
+    }
     // The calculators and the layer screen their buttons open.
     RegisterHelpCalculators();
 }

@@ -3,10 +3,13 @@
 #include <QLineEdit>
 #include <QVariant>
 #include <map>
+#include <type_traits>
+#include <variant>
 
 #include "calc/dispatch.h"
 #include "screens/form.h"
 #include "screens/solve_bindings.h"
+#include "store/project_store.h"
 
 namespace kv::screens {
 
@@ -63,6 +66,29 @@ bool ScreenResultsCurrent(const QString& screenName) {
 
 void SetScreenResultsCheck(const QString& screenName, std::function<bool()> check) {
     ResultsChecks()[screenName] = std::move(check);
+}
+
+bool EquationValuesStored(const QString& screenName) {
+    const auto stored = [](const char* name) {
+        return !store::GetProjectRawRValueAt(name, vb::Null, vb::Null).isNull();
+    };
+    for (const EquationBinding& b : EquationBindings()) {
+        if (screenName != QLatin1String(b.screen)) continue;
+        const bool all = std::visit(
+            [&](const auto& n) {
+                if constexpr (std::is_same_v<std::decay_t<decltype(n)>, calc::FlexibleNames>) {
+                    return stored(n.sn) && stored(n.w18) && stored(n.r) && stored(n.s0) &&
+                           stored(n.mr) && stored(n.po) && stored(n.pt);
+                } else {
+                    return stored(n.d) && stored(n.w18) && stored(n.r) && stored(n.s0) &&
+                           stored(n.sc) && stored(n.ec) && stored(n.j) && stored(n.k) &&
+                           stored(n.cd) && stored(n.po) && stored(n.pt);
+                }
+            },
+            b.names);
+        if (!all) return false;
+    }
+    return true;
 }
 
 void ResetEngineState() {

@@ -52,6 +52,9 @@ bool* FormBalancedFlag(const QString& screenName, int label);
 bool ScreenResultsCurrent(const QString& screenName);
 // Sets the check of a screen's results, replacing an earlier one.
 void SetScreenResultsCheck(const QString& screenName, std::function<bool()> check);
+// Whether every value of the screen's equations is stored: false when one is empty, as for a
+// screen whose results were never computed in this project. A screen without equations: true.
+bool EquationValuesStored(const QString& screenName);
 
 // Sets every balanced flag True and clears the carried warnings (start-up, tests).
 void ResetEngineState();

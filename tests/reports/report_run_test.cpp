@@ -5,6 +5,7 @@
 
 #include <fstream>
 
+#include "design/design_screens.h"
 #include "overlay/overlay_windows.h"
 #include "report_run_fixture.h"
 #include "screens/engine_state.h"
@@ -272,6 +273,82 @@ TEST_F(ReportRun, OverlayNeverComputedIsLeftOutAndNamed) {
     // Other tests of this program run without the overlay screens' checks.
     for (const char* screen : {"OvAA", "OvAFP", "OvWT", "OvAAP", "OvAP", "OvBP", "OvUP"})
         kv::screens::SetScreenResultsCheck(screen, nullptr);
+}
+
+// With the design screens registered, a design screen never computed in this project has no
+// report: ticked on the Reports tab it is left out and named, printed from its untouched screen
+// it is refused. With the values of its equation stored, as a project solved earlier holds them,
+// it is made.
+TEST_F(ReportRun, DesignScreenNeverComputedIsNotReported) {
+    kv::design::RegisterDesignWindows();
+    struct Case {
+        const char* what;
+        const char* screen;
+        const char* control;
+        std::string title;
+        std::vector<std::pair<const char*, const char*>> solved;
+    } cases[] = {
+        {"rigid design",
+         "DeR",
+         "rbNDopR",
+         "Rigid Design Report",
+         {{"DEPTH", "10.5"},
+          {"RIGE18", "12000000"},
+          {"RIGREL", "90"},
+          {"RIGDEV", "0.35"},
+          {"MR", "600"},
+          {"EC", "4050000"},
+          {"J", "3"},
+          {"K", "123.3"},
+          {"C", "1.1"},
+          {"RIGPO", "4.5"},
+          {"RIGPT", "2.5"}}},
+        {"flexible design",
+         "DeF",
+         "rbNDopF",
+         "Flexible Design Report",
+         {{"SN", "4.4"},
+          {"FLEXE18", "5000000"},
+          {"FLEXREL", "95"},
+          {"FLEXDEV", "0.45"},
+          {"RM", "5000"},
+          {"FLEXPO", "4.2"},
+          {"FLEXPT", "2.5"}}},
+    };
+    auto& registry = kv::screens::WindowRegistry::instance();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        dialogs_.calls.clear();
+        tick({c.control});
+        press(kv::shell::kReportButtonControl);
+        EXPECT_EQ(dialogs_.Messages(),
+                  std::vector<std::string>{"The following report(s) could not be printed, because "
+                                           "not all input forms were balanced!\n" +
+                                           c.title +
+                                           "\n\nPlease go back and balance the form(s) first."});
+        EXPECT_EQ(rp::ReportWindowCount, 0);
+
+        dialogs_.calls.clear();
+        ASSERT_NE(registry.show(c.screen), nullptr);
+        QApplication::processEvents();
+        ASSERT_EQ(kv::screens::CurrentForm->screenName(), c.screen);
+        kv::shell::PrintCurrent();
+        EXPECT_EQ(dialogs_.Messages(),
+                  std::vector<std::string>{"The following report could not be printed, because the "
+                                           "input form was not balanced:\n" +
+                                           c.title + "\n\nPlease go back and balance the form."});
+        EXPECT_EQ(rp::ReportWindowCount, 0);
+        registry.close(c.screen);
+        QApplication::processEvents();
+
+        dialogs_.calls.clear();
+        for (const auto& [name, value] : c.solved) kvtest::PutValue(name, Null, Null, value);
+        press(kv::shell::kReportButtonControl);
+        EXPECT_TRUE(dialogs_.calls.empty()) << dialogs_.Messages().front();
+        EXPECT_EQ(captions(), std::vector<std::string>{c.title + "  Report 1 out of 1."});
+        tick({c.control});
+    }
+    for (const char* screen : {"DeR", "DeF"}) kv::screens::SetScreenResultsCheck(screen, nullptr);
 }
 
 TEST_F(ReportRun, ReportsUnavailableMakesNothing) {
