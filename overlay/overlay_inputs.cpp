@@ -1,12 +1,14 @@
 #include "overlay/overlay_inputs.h"
 
-#include <map>
-#include <memory>
+#include <iomanip>
+#include <locale>
+#include <optional>
+#include <sstream>
 #include <string>
 
 #include "overlay/overlay_screen.h"
 #include "screens/engine_state.h"
-#include "store/globals.h"
+#include "store/project_notes.h"
 #include "store/project_store.h"
 
 namespace kv::overlay {
@@ -14,39 +16,47 @@ namespace kv::overlay {
 namespace {
 
 struct Known {
-    std::weak_ptr<db::Database> project;
     std::vector<double> values;
     bool results = false;
 };
-
-std::map<std::string, Known>& KnownInputs() {
-    static std::map<std::string, Known> known;
-    return known;
-}
 
 bool ResultStored(const OverlayDescriptor& d) {
     return !store::GetProjectRawRValueAt(d.result, vb::Null, vb::Null).isNull();
 }
 
-// The screen's record in the open project; nullptr when it has none (a record of another
-// project is dropped).
-Known* Find(const OverlayDescriptor& d) {
-    auto& known = KnownInputs();
-    const auto it = known.find(d.name);
-    if (it == known.end()) return nullptr;
-    const auto project = it->second.project.lock();
-    if (!project || project != store::ProjectDatabase) {
-        known.erase(it);
-        return nullptr;
-    }
-    return &it->second;
+// The screen's record lives in the project, so that it is saved and opened with the values it
+// describes: "<results 0|1> <value> <value> ...".
+std::string NoteName(const OverlayDescriptor& d) {
+    return std::string("KnownInputs.") + d.name;
 }
 
-Known& Record(const OverlayDescriptor& d) {
-    if (Known* k = Find(d)) return *k;
-    Known& k = KnownInputs()[d.name];
-    k = Known{.project = store::ProjectDatabase, .values = {}, .results = ResultStored(d)};
+// The screen's record in the open project; nullopt when it has none (or an unreadable one).
+std::optional<Known> Find(const OverlayDescriptor& d) {
+    const std::optional<std::string> note = store::ReadProjectNote(NoteName(d));
+    if (!note) return std::nullopt;
+    std::istringstream in(*note);
+    in.imbue(std::locale::classic());
+    int results = 0;
+    if (!(in >> results)) return std::nullopt;
+    Known k{.values = {}, .results = results != 0};
+    for (double v = 0; in >> v;) k.values.push_back(v);
+    if (!in.eof()) return std::nullopt;
     return k;
+}
+
+void Write(const OverlayDescriptor& d, const Known& k) {
+    std::ostringstream out;
+    out.imbue(std::locale::classic());
+    out << std::setprecision(17) << (k.results ? 1 : 0);
+    for (const double v : k.values) out << ' ' << v;
+    store::WriteProjectNote(NoteName(d), out.str());
+}
+
+// The screen's record; known for the first time, it has results when its result is stored (a
+// project solved before records were kept).
+Known Record(const OverlayDescriptor& d) {
+    if (std::optional<Known> k = Find(d)) return *k;
+    return Known{.values = {}, .results = ResultStored(d)};
 }
 
 }  // namespace
@@ -62,22 +72,29 @@ std::vector<double> CurrentInputs(const OverlayDescriptor& d) {
 }
 
 InputsSeen SeeInputs(const OverlayDescriptor& d) {
-    const bool first = Find(d) == nullptr;
-    Known& k = Record(d);
+    const bool first = !Find(d);
+    Known k = Record(d);
     std::vector<double> now = CurrentInputs(d);
     const bool changed = !first && now != k.values;
     k.values = std::move(now);
+    Write(d, k);
     return {.changed = changed, .results = k.results};
 }
 
 void RememberInputs(const OverlayDescriptor& d, bool solved) {
-    Known& k = Record(d);
+    Known k = Record(d);
     k.values = CurrentInputs(d);
     if (solved) k.results = true;
+    Write(d, k);
+}
+
+void KnowInputsAsOpened(const OverlayDescriptor& d) {
+    if (Find(d)) return;
+    Write(d, Known{.values = CurrentInputs(d), .results = ResultStored(d)});
 }
 
 bool OverlayResultsCurrent(const OverlayDescriptor& d) {
-    const Known* k = Find(d);
+    const std::optional<Known> k = Find(d);
     if (!k) return ResultStored(d);
     if (!k->results) return false;
     if (k->values == CurrentInputs(d)) return true;

@@ -1,7 +1,8 @@
 #pragma once
 // What the results of each overlay screen follow from: the values of its boxes as the screen
-// last knew them, per project, so that a value changed elsewhere (the existing pavement, the
-// design traffic, a calculator's factor) is noticed and never reported as solved.
+// last knew them, kept in the project (saved and opened with it), so that a value changed
+// elsewhere (the existing pavement, the design traffic, a calculator's factor) is noticed and
+// never reported as solved.
 #include <vector>
 
 namespace kv::overlay {
@@ -23,6 +24,9 @@ std::vector<double> CurrentInputs(const OverlayDescriptor& d);
 InputsSeen SeeInputs(const OverlayDescriptor& d);
 // Takes the current values as known; solved: the screen's results now follow from them.
 void RememberInputs(const OverlayDescriptor& d, bool solved);
+// A project opened from a file written before the screen kept its record there: its values as
+// opened are taken as known, with results when its result is stored. A recorded screen: nothing.
+void KnowInputsAsOpened(const OverlayDescriptor& d);
 // Whether the screen's results may be reported: not when they were never computed (a screen
 // opened but never solved, or never opened with no result stored), nor when a value changed
 // since they were (the balanced flag is then cleared).

@@ -11,6 +11,7 @@
 #include <ctime>
 #include <exception>
 #include <filesystem>
+#include <map>
 #include <optional>
 
 #include "platform/db/database.h"
@@ -277,6 +278,11 @@ ProjectCheck PrepareProjectCopy(const std::string& copy) {
 }
 
 // Tells once, after an opening, which variables hold a stored value that is no number.
+std::map<std::string, std::function<void()>>& OpenedHooks() {
+    static std::map<std::string, std::function<void()>> hooks;
+    return hooks;
+}
+
 void TellUnreadableValues(const std::string& path) {
     std::vector<std::string> names;
     vb::SkipFailure("unreadable values", [&] { names = UnreadableProjectValues(); });
@@ -284,6 +290,14 @@ void TellUnreadableValues(const std::string& path) {
 }
 
 }  // namespace
+
+void OnProjectOpened(const std::string& owner, std::function<void()> hook) {
+    if (hook) {
+        OpenedHooks()[owner] = std::move(hook);
+    } else {
+        OpenedHooks().erase(owner);
+    }
+}
 
 bool NewProject() {
     if (!AcquireWorkFileLock()) return false;
@@ -350,6 +364,7 @@ bool OpenProject(const std::string& path) {
     ProjectFileName = path;
     KeepProjectLock(path, std::move(lock));
     vb::SkipFailure([&] { projectUi().SetMainCaption("KVL - " + path); });
+    for (const auto& [owner, hook] : OpenedHooks()) vb::SkipFailure(owner, hook);
     TellUnreadableValues(path);
     return true;
 }

@@ -7,6 +7,7 @@
 // file, saving copies the work file out (to a temporary file beside the target, flushed, then
 // renamed over it).
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -83,6 +84,10 @@ bool NewProject();
 // are reported with a message box that names the file: "File <path> is not a brax file",
 // "Error loading from <path>: The file is damaged" or "Error loading from <path>: <reason>".
 bool OpenProject(const std::string& path);
+// Runs hook each time OpenProject opened a file, once its values can be read, so that what a
+// window keeps about the values starts from those of the file. A later hook of the same owner
+// replaces the earlier one; an empty hook removes it.
+void OnProjectOpened(const std::string& owner, std::function<void()> hook);
 // File > Open Project: open dialog in Projects; a chosen file is opened and, when opened,
 // recorded in the recent files. Cancelling changes nothing.
 void OpenProjectDialog();

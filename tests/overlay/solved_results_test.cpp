@@ -14,6 +14,7 @@
 #include "platform/vb/convert.h"
 #include "screens/grid.h"
 #include "screens/solve_for.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -357,6 +358,56 @@ TEST_F(SolvedResultsTest, UnbondedOverlayThicknessFollowsTheExistingSlab) {
     EXPECT_NEAR(stored("UBOLDEPTH"), std::sqrt(10.62 * 10.62 - 9.6 * 9.6), 1e-9);
     EXPECT_EQ(boxOf(s, "UBOLDEPTH")->text(), "4.54");
     EXPECT_TRUE(status(s).startsWith("WARNING!"));
+}
+
+// The same overlay solved, the project saved and opened again, the slab changed after opening:
+// the overlay follows the slab. A file written before the screens kept their record in it takes
+// the values as opened for known.
+TEST_F(SolvedResultsTest, UnbondedOverlayFollowsTheSlabChangedAfterOpening) {
+    struct Case {
+        const char* what;
+        bool recordInFile;
+    } cases[] = {
+        {"a project saved with the screen's record", true},
+        {"a project file without records", false},
+    };
+    kvtest::TempDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(kv::store::NewProject());
+        storeValue("EXISTDEPTH", "9");
+        const std::array<double, 11> future = {10.62, 0,   90,  0.39, 650, 4e6,
+                                               3.2,   200, 1.0, 4.5,  2.5};
+        Form* s = openRigid(kOvUP, future, kIndexW18);
+        ASSERT_NE(s, nullptr);
+        typeAll(s, {{"UBOLFJCU", "0.96"}});
+        solveFor(s, "RIGE18", "CmdSolveFor");
+        EXPECT_EQ(boxOf(s, "UBOLDEPTH")->text(), "6.18");
+        s->parentWidget()->close();
+        QApplication::processEvents();
+        ASSERT_EQ(kv::screens::WindowRegistry::instance().find("OvUP"), nullptr);
+        if (!c.recordInFile) kv::store::ProjectDatabase->Execute("DROP TABLE ProjectNote");
+        const std::string path = dir.file(std::string(c.recordInFile ? "a" : "b") + ".kvl");
+        ASSERT_TRUE(kv::store::SaveProject(path));
+        ASSERT_TRUE(kv::store::OpenProject(path));
+        EXPECT_TRUE(kv::screens::ScreenResultsCurrent("OvUP"));
+
+        Form* existing = show("ExR");
+        typeAll(existing, {{"EXISTDEPTH", "10"}});
+        existing->parentWidget()->close();
+        QApplication::processEvents();
+        EXPECT_FALSE(kv::screens::ScreenResultsCurrent("OvUP"));
+        s = show("OvUP");
+        ASSERT_NE(s, nullptr);
+        EXPECT_EQ(boxOf(s, "UBOLEFFDEPTH")->text(), "9.60");
+        EXPECT_EQ(boxOf(s, "UBOLDEPTH")->text(), "4.54");
+        EXPECT_TRUE(status(s).startsWith("WARNING!")) << status(s).toStdString();
+        EXPECT_FALSE(balanced(s));
+        dialogs_.answers.push_back(kv::sys::Answer::Yes);  // close it unsolved
+        s->parentWidget()->close();
+        QApplication::processEvents();
+        takeMessages();
+    }
 }
 
 // --- screens that were never solved -------------------------------------------------------------
