@@ -158,9 +158,18 @@ void PavementInfoPage::controlLostFocus(QWidget* control) {
     const bool length = name == "ProjectLength" || name == "ProjectLength2";
     // Only a length the user changed is carried over: passing through a box must not round the
     // other length again.
-    const bool changed = length && fieldChanged();
+    const bool changed = fieldChanged();
     CostPage::controlLostFocus(control);
-    if (changed) vb::SkipFailure([&] { coupleLength(name == "ProjectLength"); });
+    if (length && changed) vb::SkipFailure([&] { coupleLength(name == "ProjectLength"); });
+    // A committed entry shows as the page shows it when reloaded ("5,280", not "5280"); a
+    // refused one has been emptied and stays so. After the coupling, so that the other length
+    // is derived from the figure as typed, not as rounded.
+    auto* box = qobject_cast<QLineEdit*>(control);
+    if (changed && box && !box->text().isEmpty()) {
+        const QSignalBlocker quiet(box);  // the stored value shown again, no entry of the user's
+        vb::SkipFailure(
+            [&] { screens::GetFieldValueByTag2(box, Variant(1), Variant(alternative())); });
+    }
 }
 
 void PavementInfoPage::coupleLength(bool fromFeet) {

@@ -220,4 +220,36 @@ TEST_F(CostEntryTest, TheInitialCostGridRefusesLettersInItsNumbers) {
     EXPECT_EQ(dialogs_.Messages(), std::vector<std::string>{});
 }
 
+// A committed entry of the pavement page shows its variable's format, in both unit systems, as
+// every reload of the page shows it.
+TEST_F(CostEntryTest, ACommittedEntryShowsItsFormat) {
+    CostPage* page = open(kv::lcca::kPavementPageName);
+    const struct {
+        const char* what;
+        bool metric;
+        const char* box;  // empty: grid cell (row 1, column `column`)
+        int column;
+        const char* typed;
+        const char* shows;
+    } cases[] = {
+        {"project length in metres", true, "ProjectLength", 0, "2500", "2,500.0"},
+        {"project length in feet", false, "ProjectLength", 0, "5280", "5,280"},
+        {"project length in miles", false, "ProjectLength2", 0, "2", "2.00"},
+        {"joint spacing", false, "JointSpacing", 0, "15", "15.00"},
+        {"layer width", false, "", 2, "12", "12.00"},
+        {"unit weight in kg/m^3", true, "", 4, "2320", "2,320.00"},
+    };
+    for (const auto& c : cases) {
+        metric(c.metric);
+        if (*c.box) {
+            type(page, c.box, c.typed);
+            EXPECT_EQ(box(page, c.box)->text().toStdString(), c.shows) << c.what;
+        } else {
+            typeCell(page, 1, c.column, c.typed);
+            EXPECT_EQ(page->grid()->cellText(1, c.column).toStdString(), c.shows) << c.what;
+        }
+    }
+    EXPECT_EQ(dialogs_.Messages(), std::vector<std::string>{});
+}
+
 }  // namespace
