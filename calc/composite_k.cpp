@@ -6,6 +6,7 @@
 #include "calc/checked_math.h"
 #include "platform/vb/convert.h"
 #include "platform/vb/skip_failure.h"
+#include "store/converted_pattern.h"
 #include "store/project_store.h"
 
 namespace kv::calc {
@@ -68,8 +69,12 @@ std::string CalcCompositeK(const CompositeKInput& input) {
     std::optional<double> k =
         CompositeKValue(english(input.mrsg, "psi"), english(input.mrsb, "psi"),
                         english(input.sbd, "in"), english(input.sgd, "ft"), BoxValue(input.ls));
-    if (k) *k *= store::GetConversionFactor(vb::Variant("pci"));
-    std::string text = k ? vb::Format(*k, "#,##0.0") : std::string();
+    // k is shown as its box shows it: one decimal in pci, and the decimals that a metric unit
+    // takes away added back.
+    const double toShown = store::GetConversionFactor(vb::Variant("pci"));
+    if (k) *k *= toShown;
+    std::string text =
+        k ? vb::Format(*k, store::ConvertedPattern("#,##0.0", toShown)) : std::string();
     if (text.empty() && !input.fieldName.empty() && !vb::ParseNumber(input.fieldName)) {
         // The calculator passes over every failure.
         vb::SkipFailure("composite k: empty the field",

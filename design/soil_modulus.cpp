@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/vb/convert.h"
+#include "store/converted_pattern.h"
 
 namespace kv::design {
 
@@ -22,6 +23,7 @@ std::optional<SoilModulus> SoilModulusFromCbrRValue(double cbr, double rValue, b
         fromRValue *= kPsiToMPa;
     }
     SoilModulus m;
+    m.metric = metric;
     m.fromCbr = static_cast<double>(fromCbr);
     m.fromRValue = static_cast<double>(fromRValue);
     if (!std::isfinite(m.fromCbr) || !std::isfinite(m.fromRValue)) return std::nullopt;
@@ -39,9 +41,12 @@ std::optional<SoilModulus> SoilModulusFromCbrRValue(double cbr, double rValue, b
 }
 
 SoilModulusTexts FormatSoilModulus(const SoilModulus& modulus) {
-    return {vb::Format(modulus.fromCbr, "###,##0.0"),
-            vb::Format(modulus.fromRValue, "###,###,##0.0"),
-            vb::Format(modulus.chosen, "###,##0.0")};
+    const double factor = modulus.metric ? static_cast<double>(kPsiToMPa) : 1.0;
+    const auto shown = [factor](double value, const char* pattern) {
+        return vb::Format(value, store::ConvertedPattern(pattern, factor));
+    };
+    return {shown(modulus.fromCbr, "###,##0.0"), shown(modulus.fromRValue, "###,###,##0.0"),
+            shown(modulus.chosen, "###,##0.0")};
 }
 
 }  // namespace kv::design

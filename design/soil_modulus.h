@@ -14,6 +14,7 @@ struct SoilModulus {
     double fromRValue = 0;   // 2165.935 x e^(0.0343507 x R), 0 for R = 0
     double chosen = 0;       // the modulus handed back
     bool estimated = false;  // false when neither correlation applies (chosen is then 0)
+    bool metric = false;     // the moduli are in MPa
 };
 
 // Moduli in psi, or MPa when metric. The chosen modulus: the CBR correlation for CBR >= 1 with
@@ -22,7 +23,8 @@ struct SoilModulus {
 // value (a negative CBR, a result beyond the range of a double).
 std::optional<SoilModulus> SoilModulusFromCbrRValue(double cbr, double rValue, bool metric);
 
-// The three output texts as the calculator shows them.
+// The three output texts as the calculator shows them; in MPa with the decimals that the unit
+// takes away from the psi figure added (so "###,##0.0000").
 struct SoilModulusTexts {
     std::string ocbr;   // "###,##0.0"
     std::string orval;  // "###,###,##0.0"

@@ -61,9 +61,9 @@ TEST_F(CalculatorTest, SoilModulusInMetricUnits) {
     kv::store::MetricFlag = -1;
     auto* srm = open<SoilModulusHelp>("H_SRM");
     enter(srm, Box(srm, "CBR"), "10");
-    EXPECT_EQ(Box(srm, "OCBR")->text(), "64.7");
-    // the shown text goes to the store, back in psi
-    EXPECT_NEAR(kv::store::GetProjectRValue("OCBR"), 64.7 / 0.00689476, 0.01);
+    EXPECT_EQ(Box(srm, "OCBR")->text(), "64.7328");
+    // the shown text goes to the store, back in psi, with the digits of the English figure
+    EXPECT_NEAR(kv::store::GetProjectRValue("OCBR"), 9388.7, 0.05);
 }
 
 TEST_F(CalculatorTest, SoilModulusOverflowChangesNoOutput) {
@@ -134,7 +134,8 @@ TEST_F(CalculatorTest, SoilModulusHandsBackOnlyItsOwnEstimate) {
 
 TEST_F(CalculatorTest, CompositeKOnEveryChange) {
     // Metric boxes (MPa, mm, m) give the English procedure's k in MPa/m: 3,000 psi = 20.684 MPa
-    // gives 154.6 pci = 42.0 MPa/m.
+    // gives 154.6 pci = 41.98 MPa/m, shown with the two decimals of the metric k box (no
+    // fewer significant digits than the English figure).
     const struct {
         bool metric;
         const char *mrsg, *mrsb, *sbd, *sgd, *ls, *k;
@@ -144,9 +145,9 @@ TEST_F(CalculatorTest, CompositeKOnEveryChange) {
         {false, "1940", "", "", "", "3", "8.7"},
         {false, "", "", "", "", "", ""},
         {false, "7000", "20000", "6", "5", "1", "125.1"},
-        {true, "20.684", "", "", "", "", "42.0"},
-        {true, "30", "", "", "", "", "60.9"},
-        {true, "48.263", "137.895", "152.4", "1.524", "1", "34.0"},
+        {true, "20.684", "", "", "", "", "41.98"},
+        {true, "30", "", "", "", "", "60.88"},
+        {true, "48.263", "137.895", "152.4", "1.524", "1", "33.96"},
     };
     for (const auto& c : cases) {
         kv::store::MetricFlag = c.metric ? -1 : 0;
