@@ -26,15 +26,63 @@ struct Placed {
     QRect twips;  // left, top, width, height
 };
 
-// One window of the family: size, chart and label places, the chart templates and its plot.
+// A chart of a window: its place, the band fills of its template, bottom up, and the side of
+// its legend.
+struct ChartSpec {
+    const char* name;
+    QRect twips;
+    std::vector<BandFill> fills;
+    bool legendLeft = false;
+};
+
+// One window of the family: outer size in twips, charts, the labels under them, the close
+// button, and the plot that draws the charts from the project values.
 struct WindowSpec {
     const char* name;
-    int width, height;  // outer size in twips
-    std::vector<Placed> charts;
+    int width = 0;
+    int height = 0;
+    std::vector<ChartSpec> charts;
     std::vector<Placed> labels;
+    const char* labelText = "";  // what a label shows until a plot writes it
     QRect close;
-    bool busyPointer;
+    bool busyPointer = true;
+    void (*plot)(screens::Form& window) = nullptr;
 };
+
+ChartModel* ModelOf(screens::Form& window, const char* chartName) {
+    auto* control = qobject_cast<ChartControl*>(window.controlByName(chartName));
+    return control ? &control->chart() : nullptr;
+}
+
+// A plot of the window's one chart.
+template <void (*Plot)(ChartModel&)>
+void PlotChart1(screens::Form& window) {
+    if (ChartModel* chart = ModelOf(window, "Chart1")) Plot(*chart);
+}
+
+void PlotRigid(ChartModel& chart) {
+    PlotRigidCrossSection(chart, "DeR", 0);
+}
+void PlotFlexible(ChartModel& chart) {
+    PlotFlexibleCrossSection(chart, "DeF", 0);
+}
+
+// The flexible chart on the right, the rigid on the left, both on the scale of the thicker.
+void PlotCombined(screens::Form& window) {
+    ChartModel* chart1 = ModelOf(window, "Chart1");
+    ChartModel* chart2 = ModelOf(window, "Chart2");
+    if (!chart1 || !chart2) return;
+    double flexible = 0, rigid = 0;
+    vb::SkipFailure([&] { GetFlexibleTotalThickness(flexible); });
+    vb::SkipFailure([&] { GetRigidTotalThickness(rigid); });
+    if (flexible > rigid) {
+        PlotFlexibleCrossSection(*chart1, "DeS", 0);
+        PlotRigidCrossSection(*chart2, "DeS", flexible);
+    } else {
+        PlotFlexibleCrossSection(*chart1, "DeS", rigid);
+        PlotRigidCrossSection(*chart2, "DeS", 0);
+    }
+}
 
 std::vector<BandFill> RigidFills() {
     return {Stripes(kBlack, kOrange), Solid(kOrange), Solid({151, 150, 150}), Solid(kWhite)};
@@ -50,101 +98,102 @@ std::vector<BandFill> ExistingLayerFills() {
             Grid(kWhite, kBlack),     Solid({192, 192, 192})};
 }
 
-std::vector<BandFill> FillsOf(const QString& window, const QString& chart) {
-    if (window == kRigidName || (window == kCombinedName && chart == "Chart2")) return RigidFills();
-    if (window == kFlexibleName || window == kCombinedName) return FlexibleFills();
-    if (window == kACOnACName || window == kWhitetoppingName) return ExistingLayerFills();
-    if (window == kACOnACPCCName)
-        return {Stripes(kBlack, kOrange), Stripes(kWhite, kBlack), Grid(kWhite, kBlack),
-                Solid(kBlack), Solid(kWhite)};
-    if (window == kACOnFracturedName)
-        return {Stripes(kBlack, kOrange), Solid(kOrange), Stripes(kWhite, {128, 128, 128}),
-                Solid(kBlack), Solid(kWhite)};
-    if (window == kACOnPCCName)
-        return {Stripes(kBlack, kOrange), Solid(kOrange), Stripes(kWhite, {150, 150, 150}),
-                Solid(kBlack)};
-    if (window == kBondedName)
-        return {Stripes(kBlack, kOrange), Stripes(kWhite, {128, 128, 128}), Solid({192, 192, 192}),
-                Solid(kWhite)};
-    if (window == kUnbondedName)
-        return {Stripes(kBlack, kOrange), Stripes(kWhite, {128, 128, 128}), Solid(kBlack),
-                Solid({192, 192, 192})};
-    return {};
-}
-
 const std::vector<WindowSpec>& Specs() {
     static const std::vector<WindowSpec> specs = {
-        {kFlexibleName,
-         7035,
-         6840,
-         {{"Chart1", {0, 15, 6900, 5940}}},
-         {{kTotalLabel, {900, 6000, 3975, 315}}},
-         {5700, 6000, 1170, 420},
-         true},
-        {kRigidName,
-         7035,
-         6840,
-         {{"Chart1", {0, 0, 6915, 5880}}},
-         {{kTotalLabel, {360, 6000, 4875, 315}}},
-         {5700, 5940, 1170, 420},
-         true},
-        {kCombinedName,
-         10455,
-         6780,
-         {{"Chart2", {0, 0, 5055, 5940}}, {"Chart1", {5160, 0, 5100, 5940}}},
-         {{kRigidLabelCombined, {1260, 5940, 3675, 315}},
-          {kFlexibleLabelCombined, {5100, 5940, 3675, 315}}},
-         {9060, 5940, 1170, 420},
-         false},
-        {kACOnACName,
-         7035,
-         6735,
-         {{"Chart1", {0, -45, 6900, 5880}}},
-         {{kTotalLabel, {315, 5940, 4875, 315}}},
-         {5595, 5880, 1230, 420},
-         true},
-        {kACOnACPCCName,
-         7035,
-         6840,
-         {{"Chart1", {60, 60, 6900, 5790}}},
-         {{kTotalLabel, {420, 6000, 4875, 315}}},
-         {5700, 5940, 1170, 420},
-         true},
-        {kACOnFracturedName,
-         7035,
-         6840,
-         {{"Chart1", {0, 60, 6900, 5790}}},
-         {{kTotalLabel, {300, 5940, 4875, 315}}},
-         {5700, 5940, 1170, 420},
-         true},
-        {kACOnPCCName,
-         7035,
-         6840,
-         {{"Chart1", {0, 60, 6900, 5790}}},
-         {{kTotalLabel, {300, 5940, 4875, 315}}},
-         {5700, 5940, 1170, 420},
-         true},
-        {kBondedName,
-         7035,
-         6840,
-         {{"Chart1", {0, 60, 6900, 5790}}},
-         {{kTotalLabel, {240, 5940, 4875, 315}}},
-         {5700, 5940, 1170, 420},
-         true},
-        {kUnbondedName,
-         7035,
-         6840,
-         {{"Chart1", {0, 60, 6900, 5790}}},
-         {{kTotalLabel, {240, 5940, 4875, 315}}},
-         {5640, 5940, 1170, 420},
-         true},
-        {kWhitetoppingName,
-         7035,
-         6840,
-         {{"Chart1", {0, 0, 6900, 5880}}},
-         {{kTotalLabel, {300, 5940, 4875, 315}}},
-         {5640, 5940, 1170, 420},
-         true},
+        {.name = kFlexibleName,
+         .width = 7035,
+         .height = 6840,
+         .charts = {{.name = "Chart1", .twips = {0, 15, 6900, 5940}, .fills = FlexibleFills()}},
+         .labels = {{kTotalLabel, {900, 6000, 3975, 315}}},
+         .close = {5700, 6000, 1170, 420},
+         .plot = PlotChart1<PlotFlexible>},
+        {.name = kRigidName,
+         .width = 7035,
+         .height = 6840,
+         .charts = {{.name = "Chart1", .twips = {0, 0, 6915, 5880}, .fills = RigidFills()}},
+         .labels = {{kTotalLabel, {360, 6000, 4875, 315}}},
+         .close = {5700, 5940, 1170, 420},
+         .plot = PlotChart1<PlotRigid>},
+        {.name = kCombinedName,
+         .width = 10455,
+         .height = 6780,
+         .charts = {{.name = "Chart2",
+                     .twips = {0, 0, 5055, 5940},
+                     .fills = RigidFills(),
+                     .legendLeft = true},
+                    {.name = "Chart1", .twips = {5160, 0, 5100, 5940}, .fills = FlexibleFills()}},
+         .labels = {{kRigidLabelCombined, {1260, 5940, 3675, 315}},
+                    {kFlexibleLabelCombined, {5100, 5940, 3675, 315}}},
+         .labelText = "Label1",
+         .close = {9060, 5940, 1170, 420},
+         .busyPointer = false,
+         .plot = PlotCombined},
+        {.name = kACOnACName,
+         .width = 7035,
+         .height = 6735,
+         .charts = {{.name = "Chart1",
+                     .twips = {0, -45, 6900, 5880},
+                     .fills = ExistingLayerFills()}},
+         .labels = {{kTotalLabel, {315, 5940, 4875, 315}}},
+         .close = {5595, 5880, 1230, 420},
+         .plot = PlotChart1<PlotACOverlayACCrossSection>},
+        {.name = kACOnACPCCName,
+         .width = 7035,
+         .height = 6840,
+         .charts = {{.name = "Chart1",
+                     .twips = {60, 60, 6900, 5790},
+                     .fills = {Stripes(kBlack, kOrange), Stripes(kWhite, kBlack),
+                               Grid(kWhite, kBlack), Solid(kBlack), Solid(kWhite)}}},
+         .labels = {{kTotalLabel, {420, 6000, 4875, 315}}},
+         .close = {5700, 5940, 1170, 420},
+         .plot = PlotChart1<PlotACOverlayACPCCCrossSection>},
+        {.name = kACOnFracturedName,
+         .width = 7035,
+         .height = 6840,
+         .charts = {{.name = "Chart1",
+                     .twips = {0, 60, 6900, 5790},
+                     .fills = {Stripes(kBlack, kOrange), Solid(kOrange),
+                               Stripes(kWhite, {128, 128, 128}), Solid(kBlack), Solid(kWhite)}}},
+         .labels = {{kTotalLabel, {300, 5940, 4875, 315}}},
+         .close = {5700, 5940, 1170, 420},
+         .plot = PlotChart1<PlotACOverlayFracturedPCCCrossSection>},
+        {.name = kACOnPCCName,
+         .width = 7035,
+         .height = 6840,
+         .charts = {{.name = "Chart1",
+                     .twips = {0, 60, 6900, 5790},
+                     .fills = {Stripes(kBlack, kOrange), Solid(kOrange),
+                               Stripes(kWhite, {150, 150, 150}), Solid(kBlack)}}},
+         .labels = {{kTotalLabel, {300, 5940, 4875, 315}}},
+         .close = {5700, 5940, 1170, 420},
+         .plot = PlotChart1<PlotACOverlayPCCCrossSection>},
+        {.name = kBondedName,
+         .width = 7035,
+         .height = 6840,
+         .charts = {{.name = "Chart1",
+                     .twips = {0, 60, 6900, 5790},
+                     .fills = {Stripes(kBlack, kOrange), Stripes(kWhite, {128, 128, 128}),
+                               Solid({192, 192, 192}), Solid(kWhite)}}},
+         .labels = {{kTotalLabel, {240, 5940, 4875, 315}}},
+         .close = {5700, 5940, 1170, 420},
+         .plot = PlotChart1<PlotBondedOverlayCrossSection>},
+        {.name = kUnbondedName,
+         .width = 7035,
+         .height = 6840,
+         .charts = {{.name = "Chart1",
+                     .twips = {0, 60, 6900, 5790},
+                     .fills = {Stripes(kBlack, kOrange), Stripes(kWhite, {128, 128, 128}),
+                               Solid(kBlack), Solid({192, 192, 192})}}},
+         .labels = {{kTotalLabel, {240, 5940, 4875, 315}}},
+         .close = {5640, 5940, 1170, 420},
+         .plot = PlotChart1<PlotUnbondedOverlayCrossSection>},
+        {.name = kWhitetoppingName,
+         .width = 7035,
+         .height = 6840,
+         .charts = {{.name = "Chart1", .twips = {0, 0, 6900, 5880}, .fills = ExistingLayerFills()}},
+         .labels = {{kTotalLabel, {300, 5940, 4875, 315}}},
+         .close = {5640, 5940, 1170, 420},
+         .plot = PlotChart1<PlotWhitetoppingCrossSection>},
     };
     return specs;
 }
@@ -161,26 +210,19 @@ QRect Pixels(const QRect& twips) {
             screens::Form::twipsToPixels(twips.height())};
 }
 
-ChartModel* ModelOf(screens::Form& window, const char* chartName) {
-    auto* control = qobject_cast<ChartControl*>(window.controlByName(chartName));
-    return control ? &control->chart() : nullptr;
-}
-
 }  // namespace
 
 CrossSectionWindow::CrossSectionWindow(const QString& windowName) : Form(windowName) {
     setWindowTitle(kWindowCaption);
     const WindowSpec* spec = SpecOf(windowName);
     if (!spec) return;
-    for (const Placed& c : spec->charts) {
-        const bool legendLeft = windowName == kCombinedName && QLatin1String(c.name) == "Chart2";
-        auto* chart = new ChartControl(FillsOf(windowName, c.name), legendLeft, this);
+    for (const ChartSpec& c : spec->charts) {
+        auto* chart = new ChartControl(c.fills, c.legendLeft, this);
         chart->setGeometry(Pixels(c.twips));
         addControl(chart, c.name);
     }
     for (const Placed& l : spec->labels) {
-        auto* label =
-            new QLabel(windowName == kCombinedName ? QStringLiteral("Label1") : QString(), this);
+        auto* label = new QLabel(QString::fromUtf8(spec->labelText), this);
         label->setGeometry(Pixels(l.twips));
         addControl(label, l.name);
     }
@@ -222,33 +264,7 @@ void CrossSectionWindow::draw() {
 }
 
 void DrawCrossSection(screens::Form& window) {
-    const QString name = window.windowName();
-    ChartModel* chart1 = ModelOf(window, "Chart1");
-    if (!chart1) return;
-    if (name == kRigidName) return PlotRigidCrossSection(*chart1, "DeR", 0);
-    if (name == kFlexibleName) return PlotFlexibleCrossSection(*chart1, "DeF", 0);
-    if (name == kCombinedName) {
-        ChartModel* chart2 = ModelOf(window, "Chart2");
-        if (!chart2) return;
-        double flexible = 0, rigid = 0;
-        vb::SkipFailure([&] { GetFlexibleTotalThickness(flexible); });
-        vb::SkipFailure([&] { GetRigidTotalThickness(rigid); });
-        if (flexible > rigid) {
-            PlotFlexibleCrossSection(*chart1, "DeS", 0);
-            PlotRigidCrossSection(*chart2, "DeS", flexible);
-        } else {
-            PlotFlexibleCrossSection(*chart1, "DeS", rigid);
-            PlotRigidCrossSection(*chart2, "DeS", 0);
-        }
-        return;
-    }
-    if (name == kACOnACName) return PlotACOverlayACCrossSection(*chart1);
-    if (name == kACOnACPCCName) return PlotACOverlayACPCCCrossSection(*chart1);
-    if (name == kACOnFracturedName) return PlotACOverlayFracturedPCCCrossSection(*chart1);
-    if (name == kACOnPCCName) return PlotACOverlayPCCCrossSection(*chart1);
-    if (name == kBondedName) return PlotBondedOverlayCrossSection(*chart1);
-    if (name == kUnbondedName) return PlotUnbondedOverlayCrossSection(*chart1);
-    if (name == kWhitetoppingName) return PlotWhitetoppingCrossSection(*chart1);
+    if (const WindowSpec* spec = SpecOf(window.windowName())) spec->plot(window);
 }
 
 QStringList CrossSectionWindowNames() {

@@ -36,103 +36,112 @@ constexpr int kTwipsPerPixel = 15;
 // The single fields: boxes wide enough for the widest value, units captions centred.
 const screens::RowLook kDeflectionRows{.boxFitsNumbers = true, .unitsAlignment = Qt::AlignCenter};
 
+// A grid column: its variable, heading, the unit label over it, and whether it shows a result.
 struct GridColumnDef {
-    const char* variable;
-    const char* heading;
-    const char* unitCaption;  // nullptr: no unit label over the column
-    bool output;
+    const char* variable = "";
+    const char* heading = "";
+    const char* unitCaption = nullptr;  // nullptr: no unit label over the column
+    bool output = false;
 };
 
+// An average box under a grid column.
 struct AverageDef {
-    const char* control;
-    const char* variable;
-    int column;  // the grid column it stands under
+    const char* control = "";
+    const char* variable = "";
+    int column = 0;  // the grid column it stands under
 };
 
 }  // namespace
 
 struct DeflectionLayout {
-    const char* window;
-    const char* caption;
-    int widthTwips, heightTwips;
-    QVector<screens::BoxRow> leftFields, rightFields;
-    QVector<GridColumnDef> columns;
-    QVector<AverageDef> averages;
-    const char* area;  // the variable of a point's basin AREA
-    const char* firstField;
-    bool initScreen;  // runs the screen check of the field protocol at Load
-    bool bondDefault;
+    const char* window = "";
+    const char* caption = "";
+    int widthTwips = 0;
+    int heightTwips = 0;
+    QVector<screens::BoxRow> leftFields = {};
+    QVector<screens::BoxRow> rightFields = {};
+    QVector<GridColumnDef> columns = {};
+    QVector<AverageDef> averages = {};
+    const char* area = "";  // the variable of a point's basin AREA
+    const char* firstField = "";
+    bool initScreen = false;   // runs the screen check of the field protocol at Load
+    bool bondDefault = false;  // an empty BOND is stored as 0 at Activate
     // Single fields whose change recomputes every row and average.
-    QStringList rowInputs;
+    QStringList rowInputs = {};
 };
 
 namespace {
 
 const DeflectionLayout kRigidLayout{
-    kRigidDeflectionWindow,
-    "Rigid Pavement Deflection Information",
-    8820,
-    4485,
-    {{.variable = "EXISTDEPTH",
-      .caption = "1) Existing PCC Slab Thickness",
-      .units = "inches",
-      .kind = screens::BoxKind::Locked},
-     {.variable = "Poisson", .caption = "2) PCC Concrete Poisson's Ratio"},
-     {.variable = "Radius", .caption = "3) Radius of Load Plate", .units = "inches"}},
-    {},
-    {{"NDTLOAD", "Load ", "lbs", false},
-     {"D0", "d0 ", "mils", false},
-     {"D12", "d12 ", "mils", false},
-     {"D24", "d24 ", "mils", false},
-     {"D36", "d36 ", "mils", false},
-     {"AREA", "AREA ", "inches", true},
-     {"BACKL", "    l   ", "inches", true},
-     {"DYNK", "Dynamic k  ", "pci", true},
-     {"STATK", "Static kef  ", "pci", true},
-     {"NDTE", "Slab Ec ", "ksi", true},
-     {kPointMessageColumn, kPointMessageHeading, nullptr, true}},
-    {{"AvgBackl", "AVGBACKL", 6}, {"AVGSTATK", "AVGSTATK", 8}, {"AVGNDTE", "AVGNDTE", 9}},
-    "AREA",
-    "Poisson",
-    false,
-    false,
-    {"Poisson", "Radius"},
+    .window = kRigidDeflectionWindow,
+    .caption = "Rigid Pavement Deflection Information",
+    .widthTwips = 8820,
+    .heightTwips = 4485,
+    .leftFields = {{.variable = "EXISTDEPTH",
+                    .caption = "1) Existing PCC Slab Thickness",
+                    .units = "inches",
+                    .kind = screens::BoxKind::Locked},
+                   {.variable = "Poisson", .caption = "2) PCC Concrete Poisson's Ratio"},
+                   {.variable = "Radius", .caption = "3) Radius of Load Plate", .units = "inches"}},
+    .columns =
+        {{.variable = "NDTLOAD", .heading = "Load ", .unitCaption = "lbs"},
+         {.variable = "D0", .heading = "d0 ", .unitCaption = "mils"},
+         {.variable = "D12", .heading = "d12 ", .unitCaption = "mils"},
+         {.variable = "D24", .heading = "d24 ", .unitCaption = "mils"},
+         {.variable = "D36", .heading = "d36 ", .unitCaption = "mils"},
+         {.variable = "AREA", .heading = "AREA ", .unitCaption = "inches", .output = true},
+         {.variable = "BACKL", .heading = "    l   ", .unitCaption = "inches", .output = true},
+         {.variable = "DYNK", .heading = "Dynamic k  ", .unitCaption = "pci", .output = true},
+         {.variable = "STATK", .heading = "Static kef  ", .unitCaption = "pci", .output = true},
+         {.variable = "NDTE", .heading = "Slab Ec ", .unitCaption = "ksi", .output = true},
+         {.variable = kPointMessageColumn, .heading = kPointMessageHeading, .output = true}},
+    .averages = {{.control = "AvgBackl", .variable = "AVGBACKL", .column = 6},
+                 {.control = "AVGSTATK", .variable = "AVGSTATK", .column = 8},
+                 {.control = "AVGNDTE", .variable = "AVGNDTE", .column = 9}},
+    .area = "AREA",
+    .firstField = "Poisson",
+    .rowInputs = {"Poisson", "Radius"},
 };
 
 const DeflectionLayout kCompositeLayout{
-    kCompositeDeflectionWindow,
-    "Composite Pavement Deflection Information",
-    8820,
-    4440,
-    {{.variable = "EXISTDEPTH",
-      .caption = "1) PCC Slab Thickness",
-      .units = "inches",
-      .kind = screens::BoxKind::Locked},
-     {.variable = "POISSON", .caption = "2) PCC Poisson's Ratio"},
-     {.variable = "RADIUS", .caption = "3) Radius of Load Plate", .units = "inches"}},
-    {{.variable = "ACACPCACT",
-      .caption = "1) AC Layer Thickness",
-      .units = "inches",
-      .kind = screens::BoxKind::GreyInput},
-     {.variable = "NDTEAC", .caption = "2) AC Elastic Modulus", .units = "psi"},
-     {.variable = "BOND", .caption = "3) Bonding Condition", .note = "(0-unbonded, 1-bonded)"}},
-    {{"NDTLOADC", "Load ", "lbs", false},
-     {"D0C", "d0 ", "mils", false},
-     {"D12C", "d12 ", "mils", false},
-     {"D24C", "d24 ", "mils", false},
-     {"D36C", "d36 ", "mils", false},
-     {"AREAC", "AREA ", "inches", true},
-     {"BACKLC", "    l   ", "inches", true},
-     {"DYNKC", "Dynamic k ", "pci", true},
-     {"STATKC", "Static kef  ", "pci", true},
-     {"NDTEC", "Slab Ec  ", "ksi", true},
-     {kPointMessageColumn, kPointMessageHeading, nullptr, true}},
-    {{"AvgBacklC", "AVGBACKLC", 6}, {"AVGSTATKC", "AVGSTATKC", 8}, {"AVGNDTEC", "AVGNDTEC", 9}},
-    "AREAC",
-    "POISSON",
-    true,
-    true,
-    {"POISSON", "RADIUS", "ACACPCACT", "NDTEAC", "BOND", "EXISTDEPTH"},
+    .window = kCompositeDeflectionWindow,
+    .caption = "Composite Pavement Deflection Information",
+    .widthTwips = 8820,
+    .heightTwips = 4440,
+    .leftFields = {{.variable = "EXISTDEPTH",
+                    .caption = "1) PCC Slab Thickness",
+                    .units = "inches",
+                    .kind = screens::BoxKind::Locked},
+                   {.variable = "POISSON", .caption = "2) PCC Poisson's Ratio"},
+                   {.variable = "RADIUS", .caption = "3) Radius of Load Plate", .units = "inches"}},
+    .rightFields = {{.variable = "ACACPCACT",
+                     .caption = "1) AC Layer Thickness",
+                     .units = "inches",
+                     .kind = screens::BoxKind::GreyInput},
+                    {.variable = "NDTEAC", .caption = "2) AC Elastic Modulus", .units = "psi"},
+                    {.variable = "BOND",
+                     .caption = "3) Bonding Condition",
+                     .note = "(0-unbonded, 1-bonded)"}},
+    .columns =
+        {{.variable = "NDTLOADC", .heading = "Load ", .unitCaption = "lbs"},
+         {.variable = "D0C", .heading = "d0 ", .unitCaption = "mils"},
+         {.variable = "D12C", .heading = "d12 ", .unitCaption = "mils"},
+         {.variable = "D24C", .heading = "d24 ", .unitCaption = "mils"},
+         {.variable = "D36C", .heading = "d36 ", .unitCaption = "mils"},
+         {.variable = "AREAC", .heading = "AREA ", .unitCaption = "inches", .output = true},
+         {.variable = "BACKLC", .heading = "    l   ", .unitCaption = "inches", .output = true},
+         {.variable = "DYNKC", .heading = "Dynamic k ", .unitCaption = "pci", .output = true},
+         {.variable = "STATKC", .heading = "Static kef  ", .unitCaption = "pci", .output = true},
+         {.variable = "NDTEC", .heading = "Slab Ec  ", .unitCaption = "ksi", .output = true},
+         {.variable = kPointMessageColumn, .heading = kPointMessageHeading, .output = true}},
+    .averages = {{.control = "AvgBacklC", .variable = "AVGBACKLC", .column = 6},
+                 {.control = "AVGSTATKC", .variable = "AVGSTATKC", .column = 8},
+                 {.control = "AVGNDTEC", .variable = "AVGNDTEC", .column = 9}},
+    .area = "AREAC",
+    .firstField = "POISSON",
+    .initScreen = true,
+    .bondDefault = true,
+    .rowInputs = {"POISSON", "RADIUS", "ACACPCACT", "NDTEAC", "BOND", "EXISTDEPTH"},
 };
 
 // Places one widget over each grid column that has one, at the column's position and width, and
@@ -451,16 +460,20 @@ void SlabDeflectionScreen::helpClicked() {
 
 namespace {
 const QVector<GridColumnDef> kFlexibleColumns = {
-    {"NDTLOADF", "Load ", "lbs", false},
-    {"D0F", "d0 ", "mils", false},
-    {"DR", "dr  ", "mils", false},
-    {"Msg", "", nullptr, true},
-    {"NDTRM", "Subgrade Mr", "psi", true},
-    {"NDTEFFEP", "Effective Pavement Mod., EP ", "psi", true},
+    {.variable = "NDTLOADF", .heading = "Load ", .unitCaption = "lbs"},
+    {.variable = "D0F", .heading = "d0 ", .unitCaption = "mils"},
+    {.variable = "DR", .heading = "dr  ", .unitCaption = "mils"},
+    {.variable = "Msg", .heading = "", .output = true},
+    {.variable = "NDTRM", .heading = "Subgrade Mr", .unitCaption = "psi", .output = true},
+    {.variable = "NDTEFFEP",
+     .heading = "Effective Pavement Mod., EP ",
+     .unitCaption = "psi",
+     .output = true},
 };
 const QVector<int> kFlexibleWidths = {990, 990, 990, 980, 2020, 2020};
-const QVector<AverageDef> kFlexibleAverages = {{"AVGNDTRM", "AVGNDTRM", 4},
-                                               {"AVGNDTEFFEP", "AVGNDTEFFEP", 5}};
+const QVector<AverageDef> kFlexibleAverages = {
+    {.control = "AVGNDTRM", .variable = "AVGNDTRM", .column = 4},
+    {.control = "AVGNDTEFFEP", .variable = "AVGNDTEFFEP", .column = 5}};
 const QStringList kFlexibleRowInputs = {"Radius", "NDTRMC", "NDTR"};
 }  // namespace
 

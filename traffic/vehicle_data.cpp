@@ -33,22 +33,27 @@ QString Row(const char* prefix, int row) {
 // One picture of the vehicle table and the axle rows beside it; the count box stands level
 // with the last row (none for the picture whose rows share the next picture's count).
 struct VehicleBlock {
-    const char* image;
-    VehicleKind kind;
-    int firstRow, lastRow;
-    bool countBox;
+    const char* image = "";
+    VehicleKind kind = VehicleKind::PassengerCar;
+    int firstRow = 0;
+    int lastRow = 0;
+    bool countBox = true;
 };
 
 const VehicleBlock kLeftHalf[] = {
-    {"Image1", VehicleKind::PassengerCar, 51, 53, true},
-    {"Image3", VehicleKind::TwoAxleTruck, 54, 56, true},
-    {"Image4", VehicleKind::ThreeAxleTruck, 57, 59, true},
+    {.image = "Image1", .kind = VehicleKind::PassengerCar, .firstRow = 51, .lastRow = 53},
+    {.image = "Image3", .kind = VehicleKind::TwoAxleTruck, .firstRow = 54, .lastRow = 56},
+    {.image = "Image4", .kind = VehicleKind::ThreeAxleTruck, .firstRow = 57, .lastRow = 59},
 };
 const VehicleBlock kRightHalf[] = {
-    {"Image5", VehicleKind::FourAxleTruck, 60, 62, true},
-    {"Image6", VehicleKind::TractorSemiTrailer, 63, 65, true},
-    {"Image7", VehicleKind::TractorSemiTrailer, 66, 68, false},
-    {"Image2", VehicleKind::TractorSemiTrailer, 69, 70, true},
+    {.image = "Image5", .kind = VehicleKind::FourAxleTruck, .firstRow = 60, .lastRow = 62},
+    {.image = "Image6", .kind = VehicleKind::TractorSemiTrailer, .firstRow = 63, .lastRow = 65},
+    {.image = "Image7",
+     .kind = VehicleKind::TractorSemiTrailer,
+     .firstRow = 66,
+     .lastRow = 68,
+     .countBox = false},
+    {.image = "Image2", .kind = VehicleKind::TractorSemiTrailer, .firstRow = 69, .lastRow = 70},
 };
 
 // Display boxes of the traffic inputs that take no part in the field protocol on this screen.
