@@ -44,9 +44,12 @@ struct GridEntry {
 const GridEntry kEntries[] = {
     {"axle data", "TrAx", "NumOfAxles", 1},
     {"rigid deflection", "ReDfR", "D0", 1},
+    {"composite deflection", "ReDfC", "D0C", 1},
     {"flexible deflection", "ReDfF", "D0F", 1},
     {"existing flexible layers", "ExF", "ExistLT", 1},
+    {"condition survey structural number", "SNCHELP", "EXISTLT", 1},
     {"layer thickness", "LayDet", "LDLayerThick", 1},
+    {"cost layers", "LcA1", "LayerThickness", 1},
     {"initial costs", "LcA1_2", "InitialUnitCost", 1},
     {"rehabilitation costs", "LcA1_4", "RehabUnitCost", 2},
 };
