@@ -201,6 +201,11 @@ void OverlayScreen::formActivate() {
         // A value changed on another screen or calculator changes the effective values and the
         // overlay like a typed input; results from the old values are no longer solved.
         vb::SkipFailure([&] { screens::RecalcOutputFields(*this, "", 0); });
+        // The recalculated boxes are no entry of the user's: nothing waits to be committed, and
+        // Solve For still works on the field the cursor is in.
+        vb::SkipFailure([&] { setFieldChanged(false); });
+        if (QWidget* current = control(screens::FormFieldIndex(*this)))
+            setSolveForField(current->objectName());
         if (seen.results) showWarning();
     }
     if (handedOver_) {

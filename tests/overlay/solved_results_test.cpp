@@ -424,6 +424,48 @@ TEST_F(SolvedResultsTest, FracturedSlabScreenOpensWaiting) {
     EXPECT_EQ(kv::screens::WindowRegistry::instance().find("OvAFP"), nullptr);
 }
 
+// A fractured-slab screen never solved stays waiting when the existing slab changed since it was
+// last seen: its recalculated boxes are no entry, and OK closes it without a question. Seen
+// before in this project, or in the project as it was opened from its file.
+TEST_F(SolvedResultsTest, FracturedSlabScreenStaysWaitingAfterTheSlabChanged) {
+    struct Case {
+        const char* what;
+        bool reopenFile;
+    } cases[] = {
+        {"the screen seen before the change", false},
+        {"the project opened from its file before the change", true},
+    };
+    kvtest::TempDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(kv::store::NewProject());
+        storeValue("EXISTDEPTH", "8");
+        if (c.reopenFile) {
+            const std::string path = dir.file("fractured.kvl");
+            ASSERT_TRUE(kv::store::SaveProject(path));
+            ASSERT_TRUE(kv::store::OpenProject(path));
+        } else {
+            auto* first = open("OvAFP");
+            ASSERT_NE(first, nullptr);
+            press(first, first->descriptor().closeButton);
+            ASSERT_EQ(kv::screens::WindowRegistry::instance().find("OvAFP"), nullptr);
+        }
+        Form* existing = show("ExR");
+        typeAll(existing, {{"EXISTDEPTH", "10"}});
+        existing->parentWidget()->close();
+        QApplication::processEvents();
+        takeMessages();
+
+        auto* s = open("OvAFP");
+        ASSERT_NE(s, nullptr);
+        EXPECT_EQ(s->box("CSPCLT")->text(), "10.00");
+        EXPECT_EQ(status(s), kv::screens::kCaptionWaiting);
+        press(s, s->descriptor().closeButton);
+        EXPECT_TRUE(takeMessages().empty());
+        EXPECT_EQ(kv::screens::WindowRegistry::instance().find("OvAFP"), nullptr);
+    }
+}
+
 // An overlay screen never solved has no results to report: never opened and nothing stored, or
 // opened and left unsolved. A project with a stored result (solved earlier) has them.
 TEST_F(SolvedResultsTest, OverlayWithoutResultsIsNotReported) {
