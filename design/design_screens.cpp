@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "calc/entry_rules.h"
+#include "design/design_equations.h"
 #include "design/design_rules.h"
 #include "design/design_texts.h"
 #include "design/field_help.h"
@@ -349,6 +350,7 @@ void RegisterDesignWindows() {
     }
     // The calculators and the layer screen their buttons open.
     RegisterHelpCalculators();
+    RegisterDesignEquations();
 }
 
 }  // namespace kv::design

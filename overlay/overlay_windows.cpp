@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "overlay/overlay_equations.h"
 #include "overlay/overlay_inputs.h"
 #include "overlay/overlay_screens.h"
 #include "screens/engine_state.h"
@@ -11,6 +12,7 @@
 namespace kv::overlay {
 
 void RegisterOverlayWindows() {
+    RegisterOverlayEquations();
     auto& registry = screens::WindowRegistry::instance();
     std::vector<OverlayDescriptor> all;
     for (OverlayDescriptor (*make)() :

@@ -157,17 +157,16 @@ std::string ScreenReportCode(const QString& screen) {
 
 const std::vector<ReportCode>& ReportCodes() {
     static const std::vector<ReportCode> codes = {
-        {"DeR", "Rigid Design Report", "rbNDopR", &screens::FormBalancedDeR},
-        {"DeF", "Flexible Design Report", "rbNDopF", &screens::FormBalancedDeF},
-        {"OvBP", "Bonded Overlay Design", "rbOVopBP", &screens::FormBalancedOvBP},
-        {"OvUP", "Unbonded Pavement", "rbOVopUP", &screens::FormBalancedOvUP},
-        {"OvUP_Part", "Unbonded Pavement", "rbOVopUP", &screens::FormBalancedOvUP},
-        {"OvWT", "PCC Overlay of Asphalt (Whitetopping)", "rbOVopWT", &screens::FormBalancedOvWT},
-        {"OvAFP", "AC Overlay of Fractured PCC  Pavement", "rbOVopAFP",
-         &screens::FormBalancedOvAFP},
-        {"OvAA", "AC Overlay of AC  Pavement", "rbOVopAA", &screens::FormBalancedOvAA},
-        {"OvAP", "AC Overlay of PCC Pavement", "rbOVopAP", &screens::FormBalancedOvAP},
-        {"OvAAP", "AC Overlay of AC/PCC Pavement", "rbOVopAAP", &screens::FormBalancedOvAAP},
+        {"DeR", "Rigid Design Report", "rbNDopR", "DeR"},
+        {"DeF", "Flexible Design Report", "rbNDopF", "DeF"},
+        {"OvBP", "Bonded Overlay Design", "rbOVopBP", "OvBP"},
+        {"OvUP", "Unbonded Pavement", "rbOVopUP", "OvUP"},
+        {"OvUP_Part", "Unbonded Pavement", "rbOVopUP", "OvUP"},
+        {"OvWT", "PCC Overlay of Asphalt (Whitetopping)", "rbOVopWT", "OvWT"},
+        {"OvAFP", "AC Overlay of Fractured PCC  Pavement", "rbOVopAFP", "OvAFP"},
+        {"OvAA", "AC Overlay of AC  Pavement", "rbOVopAA", "OvAA"},
+        {"OvAP", "AC Overlay of PCC Pavement", "rbOVopAP", "OvAP"},
+        {"OvAAP", "AC Overlay of AC/PCC Pavement", "rbOVopAAP", "OvAAP"},
         {"TrAx", "ESAL Determination by Axle Data", "rbTRopTrAx", nullptr},
         {"TrVe", "ESAL Data by Vehicle Type", "rbTRopTrVe", nullptr},
         {"TrTr", "ESAL Determination by Traffic Factors", "rbTRopTrTr", nullptr},
@@ -178,11 +177,8 @@ const std::vector<ReportCode>& ReportCodes() {
 }
 
 bool ReportBalanced(const ReportCode& row) {
-    if (!row.balanced) return true;
-    const std::string code = row.code;
-    return screens::ScreenResultsCurrent(
-               QString::fromStdString(code == "OvUP_Part" ? std::string("OvUP") : code)) &&
-           *row.balanced;
+    if (!row.balancedScreen) return true;
+    return screens::ScreenResultsCurrent(QString::fromUtf8(row.balancedScreen));
 }
 
 const ReportCode* FindReportCode(const std::string& code) {

@@ -11,13 +11,13 @@ class Database;
 
 namespace kv::reports {
 
-// One report: its code (layout Rep_<code>.vsr), title, the screen that prints it, the
-// Reports-tab control that selects it and the name of its balance flag's screen ("" for none).
+// One report: its code (layout Rep_<code>.vsr), title, the Reports-tab control that selects it
+// and the screen whose balanced flag (screens::FormBalancedFlag, status label 1) it needs.
 struct ReportCode {
     const char* code;
     const char* title;
     const char* control;
-    bool* balanced;  // nullptr: no balance flag
+    const char* balancedScreen;  // nullptr: no balance flag
 };
 
 // The reports in the order the Reports tab visits them ("OvUP_Part" shares the unbonded row).

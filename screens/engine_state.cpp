@@ -72,27 +72,18 @@ bool EquationValuesStored(const QString& screenName) {
     const auto stored = [](const char* name) {
         return !store::GetProjectRawRValueAt(name, vb::Null, vb::Null).isNull();
     };
-    for (const EquationBinding& b : EquationBindings()) {
+    for (const EquationBinding* binding : EquationBindings()) {
+        const EquationBinding& b = *binding;
         if (screenName != QLatin1String(b.screen)) continue;
-        const bool all = std::visit(
-            [&](const auto& n) {
-                if constexpr (std::is_same_v<std::decay_t<decltype(n)>, calc::FlexibleNames>) {
-                    return stored(n.sn) && stored(n.w18) && stored(n.r) && stored(n.s0) &&
-                           stored(n.mr) && stored(n.po) && stored(n.pt);
-                } else {
-                    return stored(n.d) && stored(n.w18) && stored(n.r) && stored(n.s0) &&
-                           stored(n.sc) && stored(n.ec) && stored(n.j) && stored(n.k) &&
-                           stored(n.cd) && stored(n.po) && stored(n.pt);
-                }
-            },
-            b.names);
-        if (!all) return false;
+        for (const std::string& name : EquationVariables(b)) {
+            if (!stored(name.c_str())) return false;
+        }
     }
     return true;
 }
 
 void ResetEngineState() {
-    for (EquationBinding& b : EquationBindings()) b.balanced = true;
+    for (EquationBinding* b : EquationBindings()) b->balanced = true;
     InputChangedWarning = false;
     InputChangedWarning2 = false;
     CurrentFieldIndex = 0;

@@ -1,6 +1,7 @@
 #pragma once
 // Shared state of the screen engine: the screen the shared code works on, the last field
-// positions, the balanced flags of the design equations and the carried input-changed warnings.
+// positions, the balanced flags of the registered equations (screens/solve_bindings.h) and the
+// carried input-changed warnings.
 #include <QPointer>
 #include <QString>
 #include <cstdint>
@@ -19,22 +20,6 @@ extern QPointer<Form> CurrentForm;
 extern int16_t CurrentFieldIndex;
 extern int16_t CurrentHelpFieldIndex;
 
-// The balanced state of each design equation by the name the program gives it; each is the
-// `balanced` slot of its row in screens/solve_bindings.h. True at start-up, after a successful
-// solve and when the screen was closed without a pending warning; False while a changed input
-// waits for a solve and after the screen was closed in the warning state.
-extern bool& FormBalancedDeF;
-extern bool& FormBalancedDeR;
-extern bool& FormBalancedDeS;
-extern bool& FormBalancedDeS2;
-extern bool& FormBalancedOvAA;
-extern bool& FormBalancedOvAAP;
-extern bool& FormBalancedOvAFP;
-extern bool& FormBalancedOvAP;
-extern bool& FormBalancedOvBP;
-extern bool& FormBalancedOvUP;
-extern bool& FormBalancedOvWT;
-
 // Ask a screen to show the warning state on SolveFor / SolveFor2 at its next activation.
 extern bool InputChangedWarning;
 extern bool InputChangedWarning2;
@@ -42,8 +27,8 @@ extern bool InputChangedWarning2;
 // Output field rows of the active screen.
 extern std::unique_ptr<db::Recordset> OutputFieldRecordset;
 
-// The balanced flag of a screen's status display (1 = SolveFor, 2 = SolveFor2); nullptr for a
-// screen without one. Screen names are compared exactly.
+// The balanced flag of a screen's status display (1 = SolveFor, 2 = SolveFor2): the `balanced`
+// slot of its registered equation row; nullptr for a screen without one. Names compare exactly.
 bool* FormBalancedFlag(const QString& screenName, int label);
 
 // Whether the results of a screen with a balanced flag may be reported: false when its flag is

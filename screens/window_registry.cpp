@@ -30,6 +30,12 @@ bool WindowRegistry::isRegistered(const QString& windowName) const {
     return factories_.contains(windowName);
 }
 
+QStringList WindowRegistry::registeredNames() const {
+    QStringList names = factories_.keys();
+    names.sort();
+    return names;
+}
+
 void WindowRegistry::setMdiArea(QMdiArea* area) {
     if (area_) disconnect(area_, nullptr, this, nullptr);
     area_ = area;

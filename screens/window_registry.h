@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 class QMdiSubWindow;
@@ -35,6 +36,8 @@ class WindowRegistry : public QObject {
     // Window names are compared exactly.
     void registerWindow(const QString& windowName, Factory factory);
     bool isRegistered(const QString& windowName) const;
+    // Every registered window name, sorted.
+    QStringList registeredNames() const;
 
     void setMdiArea(QMdiArea* area);
     QMdiArea* mdiArea() const { return area_; }

@@ -72,7 +72,7 @@ void BalanceAll() {
         gServices.balanceAll();
         return;
     }
-    for (screens::EquationBinding& b : screens::EquationBindings()) b.balanced = true;
+    for (screens::EquationBinding* b : screens::EquationBindings()) b->balanced = true;
 }
 
 void ApplyUnits(const std::string& units) {

@@ -512,6 +512,12 @@ void TabForm::refreshAvailability() {
     exportButton_->setVisible(static_cast<bool>(gExportCommand));
 }
 
+QStringList TabForm::launcherScreens() const {
+    QStringList screens;
+    for (const Launcher& l : launchers_) screens.append(l.screen);
+    return screens;
+}
+
 // --- tabs ---
 
 void TabForm::selectTab(int index) {

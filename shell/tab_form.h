@@ -82,6 +82,8 @@ class TabForm : public screens::ScreenForm, public TabHost {
     void reportOptionClicked(const QString& name);
     // Makes every launcher whose window is not registered unavailable (hidden).
     void refreshAvailability();
+    // The window names the launcher options open, in launch order.
+    QStringList launcherScreens() const;
     // Stores every field the user typed into and that has not reached the store yet, however
     // the field was left (Tab out of the window, another tab, a command while typing).
     void commitEditedFields();

@@ -8,6 +8,7 @@
 
 #include "calc/equations.h"
 #include "calc/reliability.h"
+#include "design/design_equations.h"
 #include "design/design_texts.h"
 #include "design/help_calculators.h"
 #include "design_window_fixture.h"
@@ -113,7 +114,7 @@ TEST_F(DesignWindowTest, RigidDesignSolvesForEachSolvableVariable) {
         press(s, kSolveButtonControl);
         EXPECT_TRUE(dialogs_.calls.empty()) << dialogs_.calls.front().text;
         dialogs_.calls.clear();
-        EXPECT_TRUE(kv::screens::FormBalancedDeR);
+        EXPECT_TRUE(kv::design::FormBalancedDeR);
         // The stored values balance the equation again.
         const double target = stored("RIGE18");
         EXPECT_NEAR(RigidW18Stored(), target, target * 0.002);
@@ -148,7 +149,7 @@ TEST_F(DesignWindowTest, ThicknessBeyond20InchesIsStoredAsTheLimitButNotSolved) 
     EXPECT_DOUBLE_EQ(stored("DEPTH"), 20.0);
     EXPECT_EQ(s->box("DEPTH")->text(), "20.00");
     EXPECT_TRUE(s->statusShowsWarning("SolveFor"));
-    EXPECT_FALSE(kv::screens::FormBalancedDeR);
+    EXPECT_FALSE(kv::design::FormBalancedDeR);
 }
 
 TEST_F(DesignWindowTest, FlexibleDesignSolvesForEachVariable) {
@@ -163,7 +164,7 @@ TEST_F(DesignWindowTest, FlexibleDesignSolvesForEachVariable) {
         press(s, kSolveButtonControl);
         EXPECT_TRUE(dialogs_.calls.empty()) << dialogs_.calls.front().text;
         dialogs_.calls.clear();
-        EXPECT_TRUE(kv::screens::FormBalancedDeF);
+        EXPECT_TRUE(kv::design::FormBalancedDeF);
         const double target = stored("FLEXE18");
         EXPECT_NEAR(FlexibleW18Stored(), target, target * 0.002);
         if (std::string(d.variable) == "FLEXE18")
@@ -296,7 +297,7 @@ TEST_F(DesignWindowTest, CombinedScreenButtonsServeTheirOwnSide) {
     EXPECT_NEAR(stored("SN"), 5.0, 0.01);
     EXPECT_TRUE(s->statusCaption("SolveFor2").startsWith("Structural Number\r\n"));
     EXPECT_TRUE(s->statusShowsWarning("SolveFor"));
-    EXPECT_TRUE(kv::screens::FormBalancedDeS2);
+    EXPECT_TRUE(kv::design::FormBalancedDeS2);
 
     // Cursor in DEPTH: the reverse.
     kv::store::SetProjectValue("DEPTH", kv::vb::Null, kv::vb::Null, kv::vb::Null);
@@ -309,7 +310,7 @@ TEST_F(DesignWindowTest, CombinedScreenButtonsServeTheirOwnSide) {
     EXPECT_TRUE(dialogs_.calls.empty()) << dialogs_.calls.front().text;
     EXPECT_NEAR(stored("DEPTH"), 10.0, 0.02);
     EXPECT_TRUE(s->statusCaption("SolveFor").startsWith("PCC Slab Thickness\r\n"));
-    EXPECT_TRUE(kv::screens::FormBalancedDeS);
+    EXPECT_TRUE(kv::design::FormBalancedDeS);
 
     // Each side's index reaches its own equation: reliability of the flexible side.
     focusField(s, "FLEXREL");
@@ -362,8 +363,8 @@ TEST_F(DesignWindowTest, CombinedScreenAsksOnceOnClose) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         }
         // A flexible flag that differs from what the flexible side would get on its own.
-        kv::screens::FormBalancedDeS2 = c.rigidWarning || c.flexibleWarning;
-        const bool before = kv::screens::FormBalancedDeS2;
+        kv::design::FormBalancedDeS2 = c.rigidWarning || c.flexibleWarning;
+        const bool before = kv::design::FormBalancedDeS2;
         dialogs_.calls.clear();
         dialogs_.answers = {c.answer};
         const bool closed = kv::screens::WindowRegistry::instance().close("DeS");
@@ -375,8 +376,8 @@ TEST_F(DesignWindowTest, CombinedScreenAsksOnceOnClose) {
             EXPECT_EQ(dialogs_.calls[0].title, "Not Solved");
             EXPECT_EQ(dialogs_.calls[0].buttons, kv::sys::Buttons::YesNo);
         }
-        EXPECT_EQ(kv::screens::FormBalancedDeS, c.balancedDeS);
-        EXPECT_EQ(kv::screens::FormBalancedDeS2, c.keepsDeS2 ? before : c.balancedDeS2);
+        EXPECT_EQ(kv::design::FormBalancedDeS, c.balancedDeS);
+        EXPECT_EQ(kv::design::FormBalancedDeS2, c.keepsDeS2 ? before : c.balancedDeS2);
         dialogs_.answers = {kv::sys::Answer::Yes, kv::sys::Answer::Yes};
         kv::screens::WindowRegistry::instance().closeAll();
         QApplication::processEvents();
@@ -605,7 +606,7 @@ TEST_F(DesignWindowTest, RigidScreenRefreshesTheOverlayOptionsBeforeItsCloseQues
     dialogs_.answers = {kv::sys::Answer::No};
     EXPECT_FALSE(registry.close("DeR"));
     EXPECT_EQ(tab->refreshed, 1);
-    EXPECT_FALSE(kv::screens::FormBalancedDeR);
+    EXPECT_FALSE(kv::design::FormBalancedDeR);
     dialogs_.answers = {kv::sys::Answer::Yes};
     EXPECT_TRUE(registry.close("DeR"));
     EXPECT_EQ(tab->refreshed, 2);

@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QMdiSubWindow>
 
+#include "design/design_equations.h"
 #include "design/design_texts.h"
 #include "design_window_fixture.h"
 #include "screens/help_windows.h"
@@ -46,7 +47,7 @@ class FieldHelpWindowTest : public kvtest::DesignWindowTest {
         focusField(s, "DEPTH");
         press(s, kv::design::kSolveButtonControl);
         EXPECT_FALSE(s->statusShowsWarning("SolveFor"));
-        EXPECT_TRUE(kv::screens::FormBalancedDeR);
+        EXPECT_TRUE(kv::design::FormBalancedDeR);
         dialogs_.calls.clear();
         return s;
     }
@@ -97,7 +98,7 @@ TEST_F(FieldHelpWindowTest, ClosingHandsBackAsAskedAndReturnsToTheScreen) {
         EXPECT_DOUBLE_EQ(stored("J"), c.stored);
         EXPECT_EQ(s->statusShowsWarning("SolveFor"), c.warning);
         if (!c.warning) EXPECT_EQ(s->statusCaption("SolveFor"), solved);
-        EXPECT_EQ(kv::screens::FormBalancedDeR, !c.warning);
+        EXPECT_EQ(kv::design::FormBalancedDeR, !c.warning);
         dialogs_.answers.push_back(kv::sys::Answer::Yes);
         ASSERT_TRUE(WindowRegistry::instance().close("DeR"));
         QApplication::processEvents();

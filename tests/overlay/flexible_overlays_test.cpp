@@ -5,6 +5,7 @@
 
 #include "calc/equations.h"
 #include "calc/reliability.h"
+#include "overlay/overlay_equations.h"
 #include "overlay_window_fixture.h"
 #include "screens/help_state.h"
 #include "screens/help_windows.h"
@@ -84,7 +85,7 @@ TEST_F(OverlayWindowTest, AcOnAcSolvesForTheFutureStructuralNumber) {
     EXPECT_TRUE(takeMessages().empty());
     EXPECT_NEAR(stored("ACACFUTSN"), 5.0, 0.01);
     EXPECT_DOUBLE_EQ(stored("EXISTRM"), 5000.0);
-    EXPECT_TRUE(kv::screens::FormBalancedOvAA);
+    EXPECT_TRUE(kv::overlay::FormBalancedOvAA);
     EXPECT_TRUE(s->statusCaption().startsWith("Future Structural Number"));
     // The thickness follows the solved structural number.
     EXPECT_NEAR(stored("ACACTHICK"), (stored("ACACFUTSN") - 3.1) / 0.44, 1e-9);
@@ -164,7 +165,7 @@ TEST_F(OverlayWindowTest, FracturedSlabFollowsAChangedExistingSlab) {
     click(s, "ACCSFUTSN");
     press(s, s->descriptor().solveButton);
     ASSERT_TRUE(takeMessages().empty());
-    ASSERT_TRUE(kv::screens::FormBalancedOvAFP);
+    ASSERT_TRUE(kv::overlay::FormBalancedOvAFP);
     EXPECT_NEAR(stored("ACCSEFFSN"), 2.0, 1e-9);
 
     OverlayScreen* other = open("OvWT");
@@ -175,16 +176,16 @@ TEST_F(OverlayWindowTest, FracturedSlabFollowsAChangedExistingSlab) {
     EXPECT_EQ(s->box("ACCSEFFSN")->text(), QString("2.50"));
     EXPECT_NEAR(stored("ACCSTHICK"), (stored("ACCSFUTSN") - 2.5) / 0.44, 1e-9);
     EXPECT_TRUE(s->statusShowsWarning());
-    EXPECT_FALSE(kv::screens::FormBalancedOvAFP);
+    EXPECT_FALSE(kv::overlay::FormBalancedOvAFP);
 
     // An activation that finds the slab unchanged changes nothing.
     click(s, "ACCSFUTSN");
     press(s, s->descriptor().solveButton);
-    ASSERT_TRUE(kv::screens::FormBalancedOvAFP);
+    ASSERT_TRUE(kv::overlay::FormBalancedOvAFP);
     activate(other);
     activate(s);
     EXPECT_FALSE(s->statusShowsWarning());
-    EXPECT_TRUE(kv::screens::FormBalancedOvAFP);
+    EXPECT_TRUE(kv::overlay::FormBalancedOvAFP);
     screenshot(s, "OvAFP.png");
 }
 
@@ -222,7 +223,7 @@ TEST_F(OverlayWindowTest, WhitetoppingSolvesForEachVariable) {
         click(s, v.variable);
         press(s, s->descriptor().solveButton);
         EXPECT_TRUE(takeMessages().empty());
-        EXPECT_TRUE(kv::screens::FormBalancedOvWT);
+        EXPECT_TRUE(kv::overlay::FormBalancedOvWT);
         EXPECT_NEAR(stored(v.variable), v.value, v.tolerance);
         EXPECT_EQ(s->box(v.variable)->text().toStdString(), shown(v.variable));
     }
@@ -340,7 +341,7 @@ TEST_F(OverlayWindowTest, CarriedWarningStaysWithItsScreen) {
 
     activate(whitetopping);
     EXPECT_FALSE(whitetopping->statusShowsWarning());
-    EXPECT_TRUE(kv::screens::FormBalancedOvWT);
+    EXPECT_TRUE(kv::overlay::FormBalancedOvWT);
     activate(acOnAc);
     EXPECT_TRUE(acOnAc->statusShowsWarning());
 }

@@ -6,6 +6,7 @@
 #include "calc/equations.h"
 #include "calc/overlay.h"
 #include "calc/reliability.h"
+#include "overlay/overlay_equations.h"
 #include "overlay/overlay_rules.h"
 #include "overlay_window_fixture.h"
 #include "screens/help_windows.h"
@@ -89,7 +90,7 @@ TEST_F(OverlayWindowTest, AcOnAcPccSolvesForTheFutureThickness) {
     EXPECT_TRUE(takeMessages().empty());
     EXPECT_NEAR(stored("ACACPCFUTD"), 11.5, 0.02);
     EXPECT_DOUBLE_EQ(stored("EXISTK"), 200.0);
-    EXPECT_TRUE(kv::screens::FormBalancedOvAAP);
+    EXPECT_TRUE(kv::overlay::FormBalancedOvAAP);
     // The solve recomputed the effective thickness with the AC layer, then the overlay.
     EXPECT_NEAR(stored("ACACPCEFFD"), 9.5, 1e-9);
     EXPECT_NEAR(stored("ACACPCOLT"),
@@ -199,7 +200,7 @@ TEST_F(OverlayWindowTest, BondedOverlaySolvesForTheFutureThickness) {
     EXPECT_NEAR(stored("BOLFUTDEPTH"), 10.0, 0.02);
     EXPECT_NEAR(stored("BOLDEPTH"), stored("BOLFUTDEPTH") - 7.2, 1e-9);
     EXPECT_EQ(s->box("BOLDEPTH")->text().toStdString(), shown("BOLDEPTH"));
-    EXPECT_TRUE(kv::screens::FormBalancedOvBP);
+    EXPECT_TRUE(kv::overlay::FormBalancedOvBP);
 
     // The overlay thickness box can take the cursor, but it is no variable of the equation.
     click(s, "BOLDEPTH");
@@ -294,7 +295,7 @@ TEST_F(OverlayWindowTest, JointCrackFactorComesBackWithTheWarning) {
     EXPECT_NEAR(stored("ACPCFJC"), 0.96, 1e-9);  // the factor as the calculator shows it
     EXPECT_EQ(s->box("ACPCFJC")->text(), QString("0.96"));
     EXPECT_TRUE(s->statusShowsWarning());
-    EXPECT_FALSE(kv::screens::FormBalancedOvAP);
+    EXPECT_FALSE(kv::overlay::FormBalancedOvAP);
 }
 
 TEST_F(OverlayWindowTest, DistressCountsClearedWhenTheCloseGoesAhead) {

@@ -9,6 +9,7 @@
 #include "calc/equations.h"
 #include "calc/reliability.h"
 #include "evaluation/evaluation_texts.h"
+#include "overlay/overlay_equations.h"
 #include "overlay_window_fixture.h"
 #include "platform/sys/environment.h"
 #include "platform/vb/convert.h"
@@ -206,7 +207,7 @@ TEST_F(SolvedResultsTest, AcOverlayThicknessAboveItsRangeIsStoredAsTheLimitButNo
     EXPECT_DOUBLE_EQ(stored("ACACTHICK"), 30.0);
     EXPECT_EQ(s->box("ACACTHICK")->text(), "30.00");
     EXPECT_TRUE(s->statusShowsWarning());
-    EXPECT_FALSE(kv::screens::FormBalancedOvAA);
+    EXPECT_FALSE(kv::overlay::FormBalancedOvAA);
 }
 
 // 50,000 ESAL on k 500: even the 4 in slab carries more (values otherwise those above).
@@ -473,7 +474,7 @@ TEST_F(SolvedResultsTest, OverlayWithoutResultsIsNotReported) {
     auto* s = open("OvBP");
     ASSERT_NE(s, nullptr);
     press(s, s->descriptor().closeButton);
-    EXPECT_TRUE(kv::screens::FormBalancedOvBP);
+    EXPECT_TRUE(kv::overlay::FormBalancedOvBP);
     EXPECT_FALSE(kv::screens::ScreenResultsCurrent("OvBP"));
     storeValue("BOLDEPTH", "3");
     EXPECT_FALSE(kv::screens::ScreenResultsCurrent("OvBP"));

@@ -280,7 +280,7 @@ TEST_F(Export, AReadOnlyReportIsSkippedAndTheOthersExported) {
     const std::string file = exported("I-94 job_Flexible Design Inputs.rtf");
     kv::sys::ReplaceFileSafely(file, "old");
     fs::permissions(file, fs::perms::owner_read | fs::perms::group_read);
-    kv::screens::FormBalancedDeR = true;
+    kv::design::FormBalancedDeR = true;
     tick({"rbNDopR", "rbNDopF"});
     dialogs_.answers.push_back(kv::sys::Answer::Yes);
     exportWith("");
@@ -303,7 +303,7 @@ TEST_F(Export, TheReplaceQuestionConcernsThatVeryFile) {
 }
 
 TEST_F(Export, UnbalancedReportsAreListedAfterTheResult) {
-    kv::screens::FormBalancedDeR = false;
+    kv::design::FormBalancedDeR = false;
     tick({"rbNDopR", "rbNDopF"});
     exportWith("");
     EXPECT_EQ(dialogs_.Messages(),

@@ -18,6 +18,8 @@
 #include <vector>
 
 #include "../design/project_windows_fixture.h"
+#include "design/design_equations.h"
+#include "overlay/overlay_equations.h"
 #include "platform/sys/environment.h"
 #include "platform/ui/report_control.h"
 #include "project_values.h"
@@ -69,6 +71,9 @@ class ReportRunTest : public ProjectWindowsTest {
         }
         kv::shell::RegisterShellWindows();
         kv::shell::RegisterProjectWindow();
+        // The balanced flags the reports check belong to the screens' registered equations.
+        kv::design::RegisterDesignEquations();
+        kv::overlay::RegisterOverlayEquations();
         kv::shell::ResetScreenServices();
         kv::shell::InstallReportCommands();
         previousPrinter_ = kv::ui::SetReportPrinter(&printer_);

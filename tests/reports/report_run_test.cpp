@@ -81,7 +81,7 @@ TEST_F(ReportRun, PrintFromTheProjectWindowSaysTheReportDoesNotExist) {
 }
 
 TEST_F(ReportRun, PrintRefusesTheReportOfAnUnbalancedScreen) {
-    kv::screens::FormBalancedDeF = false;
+    kv::design::FormBalancedDeF = false;
     currentScreen("DeF");
     kv::shell::PrintCurrent();
     EXPECT_EQ(dialogs_.Messages(),
@@ -245,8 +245,8 @@ TEST_F(ReportRun, UnbondedOverlayWithSupportDataUsesTheFullReport) {
 }
 
 TEST_F(ReportRun, UnbalancedReportsOfTheTabAreListed) {
-    kv::screens::FormBalancedOvAA = false;
-    kv::screens::FormBalancedOvAP = false;
+    kv::overlay::FormBalancedOvAA = false;
+    kv::overlay::FormBalancedOvAP = false;
     tick({"rbOVopAA", "rbOVopAP", "rbOVopBP"});
     press(kv::shell::kReportButtonControl);
     EXPECT_EQ(dialogs_.Messages(),

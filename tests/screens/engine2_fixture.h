@@ -21,6 +21,7 @@
 #include <filesystem>
 #include <string>
 
+#include "fixture_equations.h"
 #include "platform/db/database.h"
 #include "platform/sys/dialogs.h"
 #include "screens/engine_state.h"
@@ -115,6 +116,7 @@ class Engine2Test : public ::testing::Test {
         kv::store::MetricFlag = 0;
         kv::store::ProjectChanged = false;
         AddProjectRows();
+        RegisterFixtureEquations();
         kv::screens::ResetEngineState();
         kv::screens::InstallScreenContext();
         scripted_ = std::make_unique<kv::sys::ScriptedDialogs>();

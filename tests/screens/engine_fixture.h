@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "fixture_equations.h"
 #include "platform/db/database.h"
 #include "platform/sys/dialogs.h"
 #include "platform/sys/environment.h"
@@ -232,6 +233,7 @@ class EngineFixture : public ::testing::Test {
         previousBusy = kv::sys::SetBusyPointer(&busy);
         kv::store::OpenProgramDatabases(dir.str());
         ASSERT_TRUE(kv::store::NewProject());
+        RegisterFixtureEquations();
         kv::screens::ResetEngineState();
 
         main.resize(900, 1400);

@@ -104,7 +104,6 @@ TEST_F(SolveTest, FormStatusFollowsTheBalancedFlag) {
     ShowFormSolveStatus(*f);
     EXPECT_EQ(status->text(), kCaptionWaiting);
     EXPECT_EQ(FormBalancedFlag("DeS", 2), &FormBalancedDeS2);
-    EXPECT_EQ(FormBalancedFlag("OvWT", 1), &FormBalancedOvWT);
     EXPECT_EQ(FormBalancedFlag("der", 1), nullptr);
 }
 

@@ -9,9 +9,12 @@
 #include <iterator>
 #include <map>
 
+#include "design/design_equations.h"
+#include "overlay/overlay_equations.h"
 #include "platform/vb/vb_error.h"
 #include "shell/components.h"
 #include "shell/shell_texts.h"
+#include "shell/window_catalog.h"
 #include "shell_fixture.h"
 #include "support/case_names.h"
 
@@ -32,7 +35,8 @@ void WriteFile(const std::string& path, const std::string& content) {
 }
 
 std::vector<bool*> BalancedFlags() {
-    using namespace kv::screens;
+    using namespace kv::design;
+    using namespace kv::overlay;
     return {&FormBalancedDeF,  &FormBalancedDeR,   &FormBalancedDeS,   &FormBalancedDeS2,
             &FormBalancedOvAA, &FormBalancedOvAAP, &FormBalancedOvAFP, &FormBalancedOvAP,
             &FormBalancedOvBP, &FormBalancedOvUP,  &FormBalancedOvWT};
@@ -42,6 +46,8 @@ class StartupTest : public ShellTest {
   protected:
     void SetUp() override {
         ShellTest::SetUp();
+        // The program registers its windows, and with them the flags, before it starts.
+        kv::shell::RegisterProgramWindows();
         for (bool* flag : BalancedFlags()) *flag = false;
     }
     static bool allBalanced() {

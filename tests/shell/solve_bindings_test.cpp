@@ -1,5 +1,5 @@
-// The table of solvable screens: which equation and which part of it a screen's solve index
-// reaches, and the named balanced flags as the rows' own state.
+// The solvable screens the subsystems register: which equation and which part of it a screen's
+// solve index reaches, and the named balanced flags as the rows' own state.
 #include "screens/solve_bindings.h"
 
 #include <gtest/gtest.h>
@@ -9,30 +9,33 @@
 #include <utility>
 #include <vector>
 
+#include "design/design_equations.h"
+#include "overlay/overlay_equations.h"
 #include "platform/db/database.h"
 #include "screens/engine_state.h"
+#include "shell/window_catalog.h"
 
 namespace kv::screens {
 namespace {
 
-// A binding's variable names in solver-index order.
-std::vector<std::string> NamesOf(const EquationBinding& b) {
-    if (const auto* f = std::get_if<calc::FlexibleNames>(&b.names))
-        return {f->sn, f->w18, f->r, f->s0, f->mr, f->po, f->pt};
-    const auto& r = std::get<calc::RigidNames>(b.names);
-    return {r.d, r.w18, r.r, r.s0, r.sc, r.ec, r.j, r.k, r.cd, r.po, r.pt};
-}
+using namespace kv::design;
+using namespace kv::overlay;
+
+class SolveBindings : public ::testing::Test {
+  protected:
+    void SetUp() override { kv::shell::RegisterProgramWindows(); }
+};
 
 // The name of the variable the binding solves for at the screen's index.
 std::string SolvedName(const QString& screen, int index) {
     const EquationBinding* b = EquationBindingForIndex(screen, index);
     if (!b) return "-";
     const int own = index - (b->firstIndex - 1);
-    const std::vector<std::string> names = NamesOf(*b);
+    const std::vector<std::string> names = EquationVariables(*b);
     return own >= 1 && own <= static_cast<int>(names.size()) ? names[own - 1] : "none";
 }
 
-TEST(SolveBindings, AScreensSolveIndexReachesItsEquationsVariable) {
+TEST_F(SolveBindings, AScreensSolveIndexReachesItsEquationsVariable) {
     struct Case {
         const char* screen;
         int index;
@@ -51,7 +54,7 @@ TEST(SolveBindings, AScreensSolveIndexReachesItsEquationsVariable) {
     }
 }
 
-TEST(SolveBindings, EachNamedBalancedFlagIsItsRowsState) {
+TEST_F(SolveBindings, EachNamedBalancedFlagIsItsRowsState) {
     struct Case {
         const char* screen;
         int label;
@@ -74,13 +77,13 @@ TEST(SolveBindings, EachNamedBalancedFlagIsItsRowsState) {
     EXPECT_EQ(FindEquationBinding("DeF", 2), nullptr);
     *cases[3].flag = false;
     ResetEngineState();
-    for (const EquationBinding& b : EquationBindings()) EXPECT_TRUE(b.balanced) << b.screen;
+    for (const EquationBinding* b : EquationBindings()) EXPECT_TRUE(b->balanced) << b->screen;
 }
 
 // The table and the program database's Field rows agree: every field a screen solves for
 // (SolveFor set) is the binding's variable at that solve index (Seq) on that status label, and
 // every variable of a binding is such a field. A new row with a misspelt name fails here.
-TEST(SolveBindings, EveryRowAgreesWithTheScreensSolvableFields) {
+TEST_F(SolveBindings, EveryRowAgreesWithTheScreensSolvableFields) {
     auto program = db::Database::Open(std::string(KV_TEST_PROGRAM_DIR) + "/DataBase/brax.tpl",
                                       {.readOnly = true});
     using Key = std::pair<std::string, int>;            // screen, solve index
@@ -94,10 +97,10 @@ TEST(SolveBindings, EveryRowAgreesWithTheScreensSolvableFields) {
     }
     ASSERT_FALSE(fields.empty());
     std::map<Key, std::pair<std::string, int>> bound;
-    for (const EquationBinding& b : EquationBindings()) {
-        const std::vector<std::string> names = NamesOf(b);
+    for (const EquationBinding* b : EquationBindings()) {
+        const std::vector<std::string> names = EquationVariables(*b);
         for (int own = 1; own <= static_cast<int>(names.size()); ++own)
-            bound[{b.screen, b.firstIndex + own - 1}] = {names[own - 1], b.label};
+            bound[{b->screen, b->firstIndex + own - 1}] = {names[own - 1], b->label};
     }
     for (const auto& [key, field] : fields) {
         SCOPED_TRACE(key.first + " " + std::to_string(key.second));
