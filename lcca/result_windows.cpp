@@ -72,25 +72,45 @@ class ChartCanvas : public QWidget {
 
 // One line of the summary: its caption, the figure it shows and the boxes of A, B and A - B.
 struct SummaryRow {
-    const char* caption;
-    double calc::AlternativeCosts::*figure;
-    const char* a;
-    const char* b;
-    const char* difference;  // nullptr: the line is kept, hidden, without a difference
+    const char* caption = "";
+    double calc::AlternativeCosts::*figure = nullptr;
+    const char* a = "";
+    const char* b = "";
+    const char* difference = nullptr;  // nullptr: the line is kept, hidden, without a difference
 };
 
 using calc::AlternativeCosts;
 const SummaryRow kSummaryRows[] = {
-    {"Initial Costs", &AlternativeCosts::initial, "InitialCost1", "InitialCost2",
-     "CostDifference1"},
-    {"Maintenance and Rehabilitation Costs", &AlternativeCosts::maintRehab, "RehabCost1",
-     "RehabCost2", "CostDifference3"},
-    {"Total Expenditures", &AlternativeCosts::total, "TodaysCost1", "TodaysCost2",
-     "CostDifference4"},
-    {"Present Worth", &AlternativeCosts::presentWorth, "DiscountCost1", "DiscountCost2",
-     "CostDifference6"},
-    {"Annual Cost", &AlternativeCosts::annualCost, "EUAC1", "EUAC2", "CostDifference7"},
-    {"Inflated Costs", &AlternativeCosts::inflated, "InflatedCost1", "InflatedCost2", nullptr},
+    {.caption = "Initial Costs",
+     .figure = &AlternativeCosts::initial,
+     .a = "InitialCost1",
+     .b = "InitialCost2",
+     .difference = "CostDifference1"},
+    {.caption = "Maintenance and Rehabilitation Costs",
+     .figure = &AlternativeCosts::maintRehab,
+     .a = "RehabCost1",
+     .b = "RehabCost2",
+     .difference = "CostDifference3"},
+    {.caption = "Total Expenditures",
+     .figure = &AlternativeCosts::total,
+     .a = "TodaysCost1",
+     .b = "TodaysCost2",
+     .difference = "CostDifference4"},
+    {.caption = "Present Worth",
+     .figure = &AlternativeCosts::presentWorth,
+     .a = "DiscountCost1",
+     .b = "DiscountCost2",
+     .difference = "CostDifference6"},
+    {.caption = "Annual Cost",
+     .figure = &AlternativeCosts::annualCost,
+     .a = "EUAC1",
+     .b = "EUAC2",
+     .difference = "CostDifference7"},
+    {.caption = "Inflated Costs",
+     .figure = &AlternativeCosts::inflated,
+     .a = "InflatedCost1",
+     .b = "InflatedCost2",
+     .difference = nullptr},
 };
 
 constexpr int kLabelTwips = 990;
