@@ -24,6 +24,7 @@
 #include "screens/help_state.h"
 #include "screens/help_windows.h"
 #include "screens/output_box.h"
+#include "screens/told_failures.h"
 #include "screens/value_lists.h"
 #include "screens/window_registry.h"
 #include "store/project_store.h"
@@ -37,6 +38,10 @@ const QStringList kCaptions = {"Layer Material",          "Layer Coefficient, a"
                                "Layer Struct No, SNi",    "Additional Thickness Needed"};
 const QStringList kColumns = {"LDLayerMat",   "LDLayerCoef",     "LDDrainCoef",
                               "LDLayerThick", "LDLayerStructNo", "LDAdditThick"};
+
+// Told when the structural number is to be handed back but no field asked for it.
+constexpr const char* kStructuralNumberWords = "the structural number";
+constexpr const char* kNoCarryField = "no design field is named to receive it";
 
 int16_t Row16(long row) {
     return static_cast<int16_t>(row);
@@ -73,7 +78,7 @@ LayerThicknessScreen::LayerThicknessScreen() : ScreenForm(kLayerThicknessWindow)
     ok->setAutoDefault(true);
     addControl(ok, "Command2");
     connect(ok, &QPushButton::clicked, this,
-            [this] { vb::SkipFailure([&] { screens::UnloadForm(*this); }); });
+            [this] { vb::SkipFailure("close by OK", [&] { screens::UnloadForm(*this); }); });
     QPushButton* help = addHelpButton();
     QLineEdit* carry = addHiddenText("SNCarry");
     setTag(carry, "SNCarry");
@@ -166,7 +171,8 @@ void LayerThicknessScreen::formLoad() {
         columns.append(c);
     }
     grid_->setColumns(columns);
-    vb::SkipFailure([&] { screens::FillGridValueListCustom(*this, 0, "LDLayerMat"); });
+    vb::SkipFailure("fill the material list",
+                    [&] { screens::FillGridValueListCustom(*this, 0, "LDLayerMat"); });
     grid_->Refresh();
     layOutColumns();
     screens::FitWindowToContents(*this);
@@ -200,15 +206,15 @@ void LayerThicknessScreen::formActivate() {
         caller_ = previous;
         callerName_ = previous->screenName();
     }
-    vb::SkipFailure([&] { screens::LoadScreenFields(*this); });
-    // The hidden box is no field of the protocol: it is loaded here.
-    vb::SkipFailure([&] {
-        hiddenText("SNCarry")->setText(
-            QString::fromStdString(store::GetProjectValueText("SNCarry", vb::Null, vb::Null)));
-    });
+    vb::SkipFailure("show the layer fields", [&] { screens::LoadScreenFields(*this); });
+    // The hidden box is no field of the protocol: it is loaded here (empty without its row,
+    // which the hand-back tells).
+    hiddenText("SNCarry")->setText(
+        QString::fromStdString(store::GetProjectValueText("SNCarry", vb::Null, vb::Null)));
     layOutColumns();
     screens::FitWindowToContents(*this);
-    vb::SkipFailure([&] { screens::RecalcGridScreenOutputs(*this); });
+    screens::RecalculateOrTell(kLayerThicknessWindow,
+                               [&] { screens::RecalcGridScreenOutputs(*this); });
     grid_->Refresh();
     checkStructure();
     setFocusTo(grid_);
@@ -268,14 +274,20 @@ void LayerThicknessScreen::formUnload(bool& cancel) {
                                     kTitleStructuralNumber);
     if (answer == sys::Answer::Yes) {
         const std::string target = hiddenText("SNCarry")->text().toStdString();
+        // Without the field that asked for it the number goes nowhere: the user is told.
+        if (target.empty()) {
+            screens::TellNotStored(kStructuralNumberWords, kNoCarryField);
+            return;
+        }
         bool differs = false;
-        vb::SkipFailure([&] {
-            if (target.empty()) return;
-            const std::string before = store::GetProjectValueText(target, vb::Null, vb::Null);
-            store::SetProjectValue(target, vb::Null, vb::Null, vb::Variant(ssn.toStdString()));
-            differs = store::GetProjectValueText(target, vb::Null, vb::Null) != before;
-        });
-        vb::SkipFailure([&] {
+        if (!screens::StoreOrTell(target, [&] {
+                const std::string before = store::GetProjectValueText(target, vb::Null, vb::Null);
+                store::SetProjectValue(target, vb::Null, vb::Null, vb::Variant(ssn.toStdString()));
+                differs = store::GetProjectValueText(target, vb::Null, vb::Null) != before;
+            })) {
+            return;
+        }
+        screens::RecalculateOrTell(callerName_.toStdString(), [&] {
             ApplyHandBackRule(kLayerThicknessWindow, callerName_.toStdString(), target, differs);
         });
     }

@@ -21,6 +21,7 @@
 #include "reports/report_texts.h"
 #include "screens/engine_state.h"
 #include "screens/form.h"
+#include "screens/told_failures.h"
 #include "screens/window_registry.h"
 #include "store/globals.h"
 
@@ -68,10 +69,10 @@ void BuildWindows(Run& run, bool print, screens::Form* progress) {
         if (print)
             f();
         else
-            vb::SkipFailure(f);
+            vb::SkipFailure("reports: lay out a window", f);
     };
     auto refresh = [&] {
-        if (progress) vb::SkipFailure([&] { progress->repaint(); });
+        if (progress) vb::SkipFailure("reports: show progress", [&] { progress->repaint(); });
     };
     for (int i = 1; i <= ReportWindowCount; ++i) {
         ReportsPreview* w = nullptr;
@@ -95,11 +96,16 @@ void BuildWindows(Run& run, bool print, screens::Form* progress) {
             w->report()->ReportFileName =
                 QString::fromStdString(ReportsFolder() + "/Rep_" + code + ".vsr");
         });
-        step([&] {
+        // A report whose layout or data cannot be read would stay an empty window: the print
+        // reaches its failure exit, the Reports tab tells it and goes on with the others.
+        try {
             w->report()->ReportName = QString::fromStdString(code);
             w->report()->PrintDevice = 0;
             w->report()->PrintReport();
-        });
+        } catch (...) {
+            if (print) throw;
+            screens::TellNotMade(run.titles[i], std::current_exception());
+        }
         refresh();
         step([&] {
             w->setWindowTitle(

@@ -19,6 +19,7 @@
 #include "screens/output_box.h"
 #include "screens/screen_grid.h"
 #include "screens/solve_for.h"
+#include "screens/told_failures.h"
 #include "screens/value_lists.h"
 #include "store/globals.h"
 #include "store/project_store.h"
@@ -247,7 +248,7 @@ void RefreshScreenFields(Form& form) {
         QWidget* control = form.control(i);
         if (!control) continue;
         const QString tag = Form::tagOf(control);
-        vb::SkipFailure([&] {
+        vb::SkipFailure("show a field", [&] {
             if (IsTextBox(control)) {
                 if (tag.isEmpty()) return;
                 if (dim2.isEmpty()) {
@@ -277,7 +278,7 @@ void RefreshScreenFields(Form& form) {
             }
         });
     }
-    if (hasSolveFor) vb::SkipFailure([&] { RefreshSolveForField(form); });
+    if (hasSolveFor) vb::SkipFailure("show the solve field", [&] { RefreshSolveForField(form); });
 }
 
 void RecalcOutputFields(Form& form, const std::string& skipName, int16_t row) {
@@ -330,14 +331,31 @@ void RecalcOutputFields(Form& form, const std::string& skipName, int16_t row) {
 }
 
 void OnFieldChange(Form& form, QWidget* control) {
-    vb::SkipFailure([&] { form.setFieldChanged(true); });
-    vb::SkipFailure([&] { form.setSolveForField(Form::tagOf(control)); });
+    vb::SkipFailure("mark the field changed", [&] {
+        form.setFieldChanged(true);
+        form.setSolveForField(Form::tagOf(control));
+    });
 }
 
 void OnFieldGotFocus(Form& form, QWidget* control) {
-    vb::SkipFailure([&] { form.setFieldChanged(false); });
-    vb::SkipFailure([&] { form.setSolveForField(Form::tagOf(control)); });
+    vb::SkipFailure("make the field current", [&] {
+        form.setFieldChanged(false);
+        form.setSolveForField(Form::tagOf(control));
+    });
 }
+
+namespace {
+
+// Hands an entry that was not taken back to the user: the box as given, focus back in it.
+void RefuseEntry(Form& form, QWidget* control, const QString& shown) {
+    vb::SkipFailure("hand a refused entry back", [&] {
+        SetControlText(control, shown);
+        form.setFieldChanged(false);
+        GiveFocusBack(form, control);
+    });
+}
+
+}  // namespace
 
 void OnFieldLostFocus(Form& form, QWidget* control) {
     if (!control) return;
@@ -348,91 +366,104 @@ void OnFieldLostFocus(Form& form, QWidget* control) {
     // Numeric check (also for an unchanged text).
     if (!text.isEmpty() && !isCombo && !IsFreeText(tag) &&
         !vb::ParseNumber(text.toStdString()).has_value()) {
-        vb::SkipFailure([&] {
+        vb::SkipFailure("refuse a non-number", [&] {
             sys::MsgBox(kMsgNotNumeric, sys::Buttons::OK, sys::Icon::None, kTitleNotNumeric);
         });
-        vb::SkipFailure([&] { SetControlText(control, QString()); });
-        vb::SkipFailure([&] {
+        RefuseEntry(form, control, QString());
+        // What was stored is emptied too, so that the box and the project agree.
+        StoreOrTell(tag, [&] {
             if (PositionField(control)) ClearStoredEntry(form, FieldRowName());
         });
-        vb::SkipFailure([&] { form.setFieldChanged(false); });
-        vb::SkipFailure([&] { GiveFocusBack(form, control); });
         return;
     }
     // Commit a changed field; an unchanged one only becomes the solve field.
     if (form.fieldChanged()) {
         // Clear the changed mark.
-        vb::SkipFailure([&] { form.setFieldChanged(false); });
+        vb::SkipFailure("clear the changed mark", [&] { form.setFieldChanged(false); });
         store::ProjectChanged = true;
-        // Find the field's row.
+        // Find the field's row: without it the entry is no field of the screen's rows.
         bool hasRow = false;
         Variant solveFor = vb::Null;
         std::string name;
-        vb::SkipFailure([&] {
-            hasRow = PositionField(control);
-            if (hasRow) {
-                solveFor = store::FieldRecordset->Field("SolveFor");
-                name = FieldRowName();
-            }
-        });
+        if (!StoreOrTell(tag, [&] {
+                hasRow = PositionField(control);
+                if (hasRow) {
+                    solveFor = store::FieldRecordset->Field("SolveFor");
+                    name = FieldRowName();
+                }
+            })) {
+            RefreshScreenFields(form);
+            return;
+        }
         if (hasRow) {
-            // Range check.
+            // Range check: without the range the entry cannot be checked, so it is not stored
+            // and the user is told; the box shows what is stored.
             Variant high = vb::Null, low = vb::Null;
             std::optional<double> value;
             if (!text.isEmpty()) {
-                vb::SkipFailure([&] { GetVariableRange(name, high, low); });
-                vb::SkipFailure([&] { value = common::ValNoCommas(text.toStdString()); });
+                if (!StoreOrTell(name, [&] {
+                        GetVariableRange(name, high, low);
+                        value = common::ValNoCommas(text.toStdString());
+                    })) {
+                    RefreshScreenFields(form);
+                    return;
+                }
                 const bool below = value && !low.isNull() && *value < low.toDoubleOr(0);
                 const bool above = value && !high.isNull() && *value > high.toDoubleOr(0);
                 if (below || above) {
-                    vb::SkipFailure([&] {
+                    vb::SkipFailure("refuse an entry out of range", [&] {
                         sys::MsgBox(kMsgOutOfRange + BoundText(low) + " and " + BoundText(high));
                     });
-                    vb::SkipFailure([&] { SetControlText(control, QString()); });
-                    vb::SkipFailure([&] { form.setFieldChanged(false); });
-                    vb::SkipFailure([&] { GiveFocusBack(form, control); });
+                    RefuseEntry(form, control, QString());
                     return;
                 }
-            } else {
-                vb::SkipFailure([&] { ClearStoredEntry(form, name); });
+            } else if (!StoreOrTell(name, [&] { ClearStoredEntry(form, name); })) {
+                RefreshScreenFields(form);
+                return;
             }
             // Thickness note.
             if (value && !low.isNull() && !high.isNull() && low.toDoubleOr(-1) == 0 &&
                 high.toDoubleOr(-1) == 20 && *value < 4 && control->objectName() != "ACACPCACT" &&
                 control->objectName() != "EXISTDEPTH") {
-                vb::SkipFailure([&] {
+                vb::SkipFailure("note a thin slab", [&] {
                     sys::MsgBox(kMsgThicknessNote, sys::Buttons::OK, sys::Icon::None,
                                 kTitleThicknessNote);
                 });
             }
             // Store the entry: the Dim2 row on grid screens, else the scalar row.
-            vb::SkipFailure([&] {
-                const Variant dim2 = FormDim2Key(form);
-                if (dim2.isNull()) {
-                    StoreFieldValueByTag(control);
-                } else {
-                    StoreFieldValueByTag2(control, Variant(1), dim2);
-                }
-            });
-            // Recalculation and warning state.
-            vb::SkipFailure([&] { RecalcOutputFields(form, tag, 0); });
+            if (!StoreOrTell(name, [&] {
+                    const Variant dim2 = FormDim2Key(form);
+                    if (dim2.isNull()) {
+                        StoreFieldValueByTag(control);
+                    } else {
+                        StoreFieldValueByTag2(control, Variant(1), dim2);
+                    }
+                })) {
+                RefreshScreenFields(form);
+                return;
+            }
+            // Recalculation and warning state: outputs left as they were would be stale.
+            RecalculateOrTell(form.screenName().toStdString(),
+                              [&] { RecalcOutputFields(form, tag, 0); });
             const double label = solveFor.toDoubleOr(0);
             if (label >= 1) {
                 const int which = label == 2 ? 2 : 1;
-                vb::SkipFailure(
-                    [&] { ShowSolveForStatus(form, 1, "", Variant(""), "", "", Variant(which)); });
+                vb::SkipFailure("show the solve status", [&] {
+                    ShowSolveForStatus(form, 1, "", Variant(""), "", "", Variant(which));
+                });
                 // The change waits for a solve whatever windows are switched meanwhile.
                 if (bool* flag = FormBalancedFlag(form.screenName(), which)) *flag = false;
             }
         }
     }
     // The field becomes the one Solve For works on.
-    vb::SkipFailure([&] { form.setSolveForField(QString::fromStdString(tag)); });
+    vb::SkipFailure("make the field the solve field",
+                    [&] { form.setSolveForField(QString::fromStdString(tag)); });
 }
 
 void SetUnitsCaption(QLabel* label) {
     if (!label) return;
-    vb::SkipFailure([&] {
+    vb::SkipFailure("show a unit caption", [&] {
         const QString tag = Form::tagOf(label);
         label->setText(QString::fromStdString(GetVariableUnits(tag.mid(1).toStdString())));
     });

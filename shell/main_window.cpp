@@ -8,11 +8,14 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <exception>
+#include <optional>
 
 #include "common/files.h"
+#include "platform/sys/dialogs.h"
 #include "platform/sys/environment.h"
 #include "platform/vb/skip_failure.h"
 #include "screens/form.h"
+#include "screens/told_failures.h"
 #include "screens/window_registry.h"
 #include "shell/help_viewer.h"
 #include "shell/report_commands.h"
@@ -30,6 +33,15 @@ namespace {
 
 Mdi* gInstance = nullptr;
 
+// Commands whose failure is told: the user would otherwise take the project as saved or opened.
+constexpr const char* kSavingWords = "Saving the project";
+constexpr const char* kNewProjectWords = "Starting a new project";
+constexpr const char* kOpeningWords = "Opening the project";
+constexpr const char* kTypedFieldsWords = "the fields typed on the project window";
+// The other menu steps show or close windows; their failure changes nothing stored.
+constexpr const char* kMenuStep = "menu: windows";
+constexpr const char* kExitStep = "exit: close";
+
 // What the project files need of the windows.
 class MdiProjectUi : public store::ProjectUi {
   public:
@@ -43,6 +55,22 @@ class MdiProjectUi : public store::ProjectUi {
         if (mdi_) mdi_->setWindowTitle(QString::fromStdString(caption));
     }
     void ProcessEvents() override { QCoreApplication::processEvents(); }
+    std::optional<std::string> ChooseProjectFile(const store::FileChoice& choice) override {
+        sys::FileDialogRequest request;
+        request.filter = choice.filter;
+        request.initialDir = choice.initialDir;
+        return choice.save ? sys::dialogs().SaveFile(request) : sys::dialogs().OpenFile(request);
+    }
+    store::SaveAnswer AskToSaveChanges(const std::string& question) override {
+        switch (sys::MsgBox(question, sys::Buttons::YesNoCancel, sys::Icon::Exclamation, "")) {
+            case sys::Answer::Yes:
+                return store::SaveAnswer::Save;
+            case sys::Answer::No:
+                return store::SaveAnswer::Discard;
+            default:
+                return store::SaveAnswer::Cancel;
+        }
+    }
 
   private:
     QPointer<Mdi> mdi_;
@@ -57,7 +85,7 @@ bool IsTabForm(const QMdiSubWindow* sw) {
 bool CloseChild(QMdiSubWindow* sw) {
     if (auto* form = qobject_cast<screens::Form*>(sw->widget())) {
         bool closed = false;
-        vb::SkipFailure([&] { closed = form->unloadForm(); });
+        vb::SkipFailure(kMenuStep, [&] { closed = form->unloadForm(); });
         return closed;
     }
     return sw->close();
@@ -103,11 +131,11 @@ bool CloseAllChildForms() {
 void QuerySaveChanges(bool& cancel) {
     if (!store::ProjectChanged) return;
     bool goOn = false;
-    vb::SkipFailure([&] { goOn = store::QuerySaveChanges(true); });
+    vb::SkipFailure(kMenuStep, [&] { goOn = store::QuerySaveChanges(true); });
     if (goOn) return;
     cancel = true;
-    vb::SkipFailure([] { ShowTabForm(); });
-    vb::SkipFailure([] { SelectProductTab(); });
+    vb::SkipFailure(kMenuStep, [] { ShowTabForm(); });
+    vb::SkipFailure(kMenuStep, [] { SelectProductTab(); });
 }
 
 // ------------------------------------------------------------------ the window
@@ -178,6 +206,7 @@ Mdi::Mdi() {
 
     projectUi_ = std::make_unique<MdiProjectUi>(this);
     previousUi_ = store::SetProjectUi(projectUi_.get());
+    store::SetTeller(&screens::TellStoreMessage);
 }
 
 Mdi::~Mdi() {
@@ -240,31 +269,31 @@ void Mdi::fillWindowMenu() {
 void Mdi::newProject() {
     // A child window that refuses to close keeps the open project.
     bool closed = false;
-    vb::SkipFailure([&] { closed = CloseChildForms(); });
+    vb::SkipFailure(kMenuStep, [&] { closed = CloseChildForms(); });
     if (!closed) return;
-    vb::SkipFailure([] {
+    vb::SkipFailure(kMenuStep, [] {
         if (screens::Form* tab = ShowTabForm()) SetCurrentForm(tab);
     });
-    vb::SkipFailure([] { store::NewProjectCommand(); });
-    vb::SkipFailure([] { SelectProductTab(); });
+    screens::RunOrTell(kNewProjectWords, [] { store::NewProjectCommand(); });
+    vb::SkipFailure(kMenuStep, [] { SelectProductTab(); });
 }
 
 void Mdi::openProject() {
-    vb::SkipFailure([] { ShowTabForm(); });
+    vb::SkipFailure(kMenuStep, [] { ShowTabForm(); });
     bool closed = false;
-    vb::SkipFailure([&] { closed = CloseChildForms(); });
+    vb::SkipFailure(kMenuStep, [&] { closed = CloseChildForms(); });
     if (!closed) return;
-    vb::SkipFailure([] { store::OpenProjectDialog(); });
-    vb::SkipFailure([] { SelectProductTab(); });
+    screens::RunOrTell(kOpeningWords, [] { store::OpenProjectDialog(); });
+    vb::SkipFailure(kMenuStep, [] { SelectProductTab(); });
 }
 
 void Mdi::print() {
-    vb::SkipFailure([] { PrintCurrent(); });
+    vb::SkipFailure(kMenuStep, [] { PrintCurrent(); });
 }
 
 Mdi::PendingEntry Mdi::commitPendingEntry() {
     PendingEntry entry;
-    vb::SkipFailure([&] {
+    vb::SkipFailure(kMenuStep, [&] {
         entry.form = CurrentForm();
         if (entry.form) entry.control = entry.form->control(CurrentFieldIndex());
     });
@@ -274,10 +303,11 @@ Mdi::PendingEntry Mdi::commitPendingEntry() {
     // whichever window is the current one.
     if (auto* tab =
             qobject_cast<TabForm*>(screens::WindowRegistry::instance().find(kTabFormName))) {
-        vb::SkipFailure([&] { tab->commitEditedFields(); });
+        screens::StoreOrTell(kTypedFieldsWords, [&] { tab->commitEditedFields(); });
     }
     if (entry.form && entry.control && UserEdited(entry.control)) {
-        vb::SkipFailure([&] { CommitField(entry.form, entry.control); });
+        screens::StoreOrTell(entry.control->objectName().toStdString(),
+                             [&] { CommitField(entry.form, entry.control); });
         if (auto* edit = qobject_cast<QLineEdit*>(entry.control.data())) edit->setModified(false);
     }
     return entry;
@@ -287,14 +317,15 @@ void Mdi::save(bool saveAs) {
     const PendingEntry entry = commitPendingEntry();
     const QPointer<screens::Form> form = entry.form;
     const QPointer<QWidget> control = entry.control;
-    vb::SkipFailure([&] {
+    // The store tells what it could not write; anything else that stops the save is told here.
+    screens::RunOrTell(kSavingWords, [&] {
         if (saveAs) {
             store::SaveProjectAsDialog();
         } else {
             store::SaveProjectCommand();
         }
     });
-    vb::SkipFailure([&] {
+    vb::SkipFailure(kMenuStep, [&] {
         if (form && control) form->setFocusTo(control);
     });
 }
@@ -307,23 +338,23 @@ void Mdi::saveProjectAs() {
 }
 
 void Mdi::openRecentFile(int k) {
-    vb::SkipFailure([] {
+    vb::SkipFailure(kMenuStep, [] {
         if (screens::Form* tab = screens::WindowRegistry::instance().find(kTabFormName)) {
             SetCurrentForm(tab);
         }
     });
     std::string name;
-    vb::SkipFailure([&] {
+    vb::SkipFailure(kMenuStep, [&] {
         const auto files = store::RecentFiles();
         if (k >= 0 && static_cast<size_t>(k) < files.size()) name = files[static_cast<size_t>(k)];
     });
     if (!name.empty() && common::FileExists(name)) {
         bool closed = false;
-        vb::SkipFailure([&] { closed = CloseChildForms(); });
+        vb::SkipFailure(kMenuStep, [&] { closed = CloseChildForms(); });
         if (!closed) return;
     }
-    vb::SkipFailure([&] { store::OpenRecentFile(k); });
-    vb::SkipFailure([] { SelectProductTab(); });
+    screens::RunOrTell(kOpeningWords, [&] { store::OpenRecentFile(k); });
+    vb::SkipFailure(kMenuStep, [] { SelectProductTab(); });
 }
 
 void Mdi::exitProgram() {
@@ -334,7 +365,7 @@ void Mdi::unitsEnglish() {
     if (store::MetricFlag != 0) {
         // A value typed in the old units is stored before the screen shows the new ones.
         commitPendingEntry();
-        vb::SkipFailure([] { ApplyUnits("E"); });
+        vb::SkipFailure(kMenuStep, [] { ApplyUnits("E"); });
     } else {
         setUnitsChecks(false);
     }
@@ -343,19 +374,19 @@ void Mdi::unitsEnglish() {
 void Mdi::unitsMetric() {
     if (store::MetricFlag == 0) {
         commitPendingEntry();
-        vb::SkipFailure([] { ApplyUnits("M"); });
+        vb::SkipFailure(kMenuStep, [] { ApplyUnits("M"); });
     } else {
         setUnitsChecks(true);
     }
 }
 
 void Mdi::about() {
-    vb::SkipFailure([] { screens::WindowRegistry::instance().show(kAboutName); });
+    vb::SkipFailure(kMenuStep, [] { screens::WindowRegistry::instance().show(kAboutName); });
 }
 
 void Mdi::helpTopics() {
     // A missing help file or a failing viewer is not reported.
-    vb::SkipFailure([] {
+    vb::SkipFailure(kMenuStep, [] {
         const std::string path =
             sys::JoinPath(sys::JoinPath(sys::ProgramFolder(), "Help"), "Karvel.html");
         if (!common::FileExists(path)) return;
@@ -367,7 +398,7 @@ void Mdi::helpTopics() {
 
 void Mdi::abandon() {
     abandoning_ = true;
-    vb::SkipFailure([] { CloseAllChildForms(); });
+    vb::SkipFailure(kMenuStep, [] { CloseAllChildForms(); });
     close();
 }
 
@@ -380,7 +411,7 @@ void Mdi::closeEvent(QCloseEvent* event) {
     }
     // Every child first, each through its own close handling (any may refuse).
     bool closed = false;
-    vb::SkipFailure([&] { closed = CloseAllChildForms(); });
+    vb::SkipFailure(kMenuStep, [&] { closed = CloseAllChildForms(); });
     if (!closed) {
         event->ignore();
         return;
@@ -391,9 +422,9 @@ void Mdi::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
-    vb::SkipFailure([] { store::CloseProjectDatabase(); });
-    vb::SkipFailure([] { store::ReleaseWorkFileLock(); });
-    vb::SkipFailure([] { store::ReleaseProjectLock(); });
+    vb::SkipFailure(kExitStep, [] { store::CloseProjectDatabase(); });
+    vb::SkipFailure(kExitStep, [] { store::ReleaseWorkFileLock(); });
+    vb::SkipFailure(kExitStep, [] { store::ReleaseProjectLock(); });
     event->accept();
     emit shutdownComplete();
 }

@@ -11,6 +11,7 @@
 #include "screens/engine_state.h"
 #include "screens/form.h"
 #include "screens/solve_bindings.h"
+#include "screens/told_failures.h"
 #include "screens/unit_switch.h"
 #include "screens/window_registry.h"
 #include "shell/main_window.h"
@@ -75,11 +76,16 @@ void BalanceAll() {
     for (screens::EquationBinding* b : screens::EquationBindings()) b->balanced = true;
 }
 
+namespace {
+constexpr const char* kUnitSwitchWords = "Switching the units";
+}
+
 void ApplyUnits(const std::string& units) {
+    // Half switched, the screens would show numbers in units they do not name: told.
     if (gServices.applyUnits) {
-        vb::SkipFailure([&] { gServices.applyUnits(units); });
+        screens::RunOrTell(kUnitSwitchWords, [&] { gServices.applyUnits(units); });
     } else {
-        vb::SkipFailure([&] { screens::ApplyUnitsToCurrentForm(units); });
+        screens::RunOrTell(kUnitSwitchWords, [&] { screens::ApplyUnitsToCurrentForm(units); });
     }
     if (Mdi* mdi = Mdi::instance()) mdi->setUnitsChecks(store::MetricFlag == -1);
 }

@@ -18,6 +18,7 @@
 #include "platform/vb/vb_error.h"
 #include "screens/engine_state.h"
 #include "screens/form.h"
+#include "screens/told_failures.h"
 #include "screens/window_registry.h"
 #include "shell/components.h"
 #include "shell/main_window.h"
@@ -94,19 +95,19 @@ Outcome Startup::guarded(const std::function<void()>& step) {
 
 void Startup::cleanUp() {
     if (check_) {
-        vb::SkipFailure([&] { check_->hide(); });
+        vb::SkipFailure("start-up: clean up", [&] { check_->hide(); });
         check_.reset();
     }
-    vb::SkipFailure([] { sys::busyPointer().SetBusy(false); });
+    vb::SkipFailure("start-up: pointer", [] { sys::busyPointer().SetBusy(false); });
 }
 
 Mdi* Startup::end() {
     cleanUp();
     if (mdi_) {
-        vb::SkipFailure([&] { mdi_->abandon(); });
+        vb::SkipFailure("start-up: clean up", [&] { mdi_->abandon(); });
         mdi_.reset();
     }
-    vb::SkipFailure([] { store::CloseProjectDatabase(); });
+    vb::SkipFailure("start-up: clean up", [] { store::CloseProjectDatabase(); });
     return nullptr;
 }
 
@@ -115,11 +116,11 @@ void Startup::repaintCheck() {
 }
 
 bool Startup::newProject() {
-    vb::SkipFailure([] { CloseChildForms(); });
+    vb::SkipFailure("start-up: show the project window", [] { CloseChildForms(); });
     screens::Form* tab = nullptr;
-    vb::SkipFailure([&] { tab = ShowTabForm(); });
-    vb::SkipFailure([&] { repaintCheck(); });
-    vb::SkipFailure([&] {
+    vb::SkipFailure("start-up: show the project window", [&] { tab = ShowTabForm(); });
+    vb::SkipFailure("start-up: show the project window", [&] { repaintCheck(); });
+    vb::SkipFailure("start-up: show the project window", [&] {
         if (tab) SetCurrentForm(tab);
     });
     // The program cannot work without a project: a template that is missing or cannot be
@@ -149,17 +150,18 @@ bool Startup::openProject(std::string path) {
         Message(path + text::kFileDoesNotExist, sys::Icon::None, text::kOpeningFileTitle);
         return newProject();
     }
-    vb::SkipFailure([] { ShowTabForm(); });
-    vb::SkipFailure([] {
+    vb::SkipFailure("start-up: show the project window", [] { ShowTabForm(); });
+    vb::SkipFailure("start-up: show the project window", [] {
         if (screens::Form* tab = screens::WindowRegistry::instance().find(kTabFormName)) {
             SetCurrentForm(tab);
         }
     });
-    vb::SkipFailure([&] { repaintCheck(); });
+    vb::SkipFailure("start-up: show the project window", [&] { repaintCheck(); });
     bool opened = false;
-    vb::SkipFailure([&] { opened = store::OpenProject(path); });
+    // The file the user named must not give way to a new project without a word.
+    screens::RunOrTell("Opening the project", [&] { opened = store::OpenProject(path); });
     if (opened) {
-        vb::SkipFailure([&] { store::AddRecentFile(path); });
+        vb::SkipFailure("start-up: recent files", [&] { store::AddRecentFile(path); });
         return true;
     }
     // The file is no project (the store has said so): go on with a new one.
@@ -169,8 +171,10 @@ bool Startup::openProject(std::string path) {
 Mdi* Startup::run(const std::string& commandLine) {
     store::ReportsUnavailable = false;
     reportsMessageShown_ = false;
+    // What the store cannot do is told from the first step on.
+    store::SetTeller(&screens::TellStoreMessage);
     const std::string& path = commandLine;
-    vb::SkipFailure([] { sys::busyPointer().SetBusy(true); });
+    vb::SkipFailure("start-up: pointer", [] { sys::busyPointer().SetBusy(true); });
     registered_ = false;
     if (guarded([] { common::SetIniFileName(text::kIniFile); }) == Outcome::End) return end();
     if (!common::FileExists(common::IniFileName)) {
@@ -296,10 +300,10 @@ Mdi* Startup::run(const std::string& commandLine) {
 
     // From here on a failing step is skipped, except that the program never runs without a
     // project.
-    vb::SkipFailure([&] { repaintCheck(); });
+    vb::SkipFailure("start-up: show the project window", [&] { repaintCheck(); });
     if (!openProject(path)) return end();
-    vb::SkipFailure([] { SelectProductTab(); });
-    vb::SkipFailure([] { BalanceAll(); });
+    vb::SkipFailure("start-up: show the project window", [] { SelectProductTab(); });
+    screens::RunOrTell("Bringing the results up to date", [] { BalanceAll(); });
     cleanUp();
     return mdi_.release();
 }
@@ -322,8 +326,8 @@ Mdi* Main(const std::string& commandLine) {
 }
 
 void CloseProgramDatabases() {
-    vb::SkipFailure([] { screens::OutputFieldRecordset.reset(); });
-    vb::SkipFailure([] { store::ResetGlobals(); });
+    vb::SkipFailure("start-up: clean up", [] { screens::OutputFieldRecordset.reset(); });
+    vb::SkipFailure("start-up: clean up", [] { store::ResetGlobals(); });
 }
 
 }  // namespace kv::shell

@@ -33,6 +33,7 @@
 #include "screens/field_protocol.h"
 #include "screens/help_windows.h"
 #include "screens/output_box.h"
+#include "screens/told_failures.h"
 #include "screens/window_registry.h"
 #include "shell/about_box.h"
 #include "shell/list_maintenance.h"
@@ -42,6 +43,15 @@
 namespace kv::shell {
 
 namespace {
+
+// Steps whose failure changes nothing stored: the page, launcher and graph steps show what is
+// there; the field steps' storing failures are told by the field protocol itself.
+constexpr const char* kPageStep = "project window: show the page";
+constexpr const char* kLaunchStep = "project window: open a window";
+constexpr const char* kGraphStep = "project window: show a graph";
+constexpr const char* kFieldStep = "project window: a field";
+// Told when the entries typed on a page cannot be stored as the page is left.
+constexpr const char* kTypedFields = "the fields typed on the page";
 
 std::function<void()> gReportCommand;
 std::function<void()> gExportCommand;
@@ -124,8 +134,9 @@ TabForm::TabForm() : ScreenForm(QString::fromLatin1(kTabFormName)) {
     // An edit on the page being left is stored under that page's screen before the new page
     // takes over.
     connect(tabs_, &QTabWidget::currentChanged, this, [this](int index) {
-        vb::SkipFailure([&] { commitEditedFields(); });
-        vb::SkipFailure([&] { UpdateTabFormPage(index); });
+        // A typed entry that is not stored must not pass unnoticed.
+        screens::StoreOrTell(kTypedFields, [&] { commitEditedFields(); });
+        vb::SkipFailure(kPageStep, [&] { UpdateTabFormPage(index); });
     });
     refreshAvailability();
 }
@@ -418,10 +429,11 @@ QWidget* TabForm::buildReportsPage() {
     reportButton_ = addButton(kReportButtonControl, "&Report");
     exportButton_ = addButton("cmdbExport", "&Export");
     connect(reportButton_, &QPushButton::clicked, this, [] {
-        if (gReportCommand) vb::SkipFailure([] { gReportCommand(); });
+        if (gReportCommand)
+            vb::SkipFailure("project window: make the reports", [] { gReportCommand(); });
     });
     connect(exportButton_, &QPushButton::clicked, this, [] {
-        if (gExportCommand) vb::SkipFailure([] { gExportCommand(); });
+        if (gExportCommand) vb::SkipFailure("project window: export", [] { gExportCommand(); });
     });
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
@@ -525,64 +537,65 @@ void TabForm::selectTab(int index) {
 }
 
 void TabForm::UpdateTabFormPage(int index) {
-    vb::SkipFailure([&] { refreshAvailability(); });
+    vb::SkipFailure(kPageStep, [&] { refreshAvailability(); });
     switch (index) {
         case ProjectId:
             setScreenName("InfForm");
-            vb::SkipFailure([&] { screens::LoadScreenFields(*this); });
-            vb::SkipFailure([] { QApplication::processEvents(); });
-            vb::SkipFailure([&] { setFocusTo(controlByName("Agency")); });
+            vb::SkipFailure(kPageStep, [&] { screens::LoadScreenFields(*this); });
+            vb::SkipFailure(kPageStep, [] { QApplication::processEvents(); });
+            vb::SkipFailure(kPageStep, [&] { setFocusTo(controlByName("Agency")); });
             break;
         case Traffic: {
-            vb::SkipFailure([&] { setFocusTo(controlByName("PavementTrafficFactors")); });
+            vb::SkipFailure(kPageStep,
+                            [&] { setFocusTo(controlByName("PavementTrafficFactors")); });
             bool found = false;
-            vb::SkipFailure([&] { found = GridScreenHasValues("TrAx"); });
+            vb::SkipFailure(kPageStep, [&] { found = GridScreenHasValues("TrAx"); });
             if (found) button("AxleData")->setEnabled(true);
             found = false;
-            vb::SkipFailure([&] { found = VehicleScreenHasValues("TrVe"); });
+            vb::SkipFailure(kPageStep, [&] { found = VehicleScreenHasValues("TrVe"); });
             if (found) button("VehicleType")->setEnabled(true);
             found = false;
-            vb::SkipFailure([&] { found = ScreenHasValues("TrTr"); });
+            vb::SkipFailure(kPageStep, [&] { found = ScreenHasValues("TrTr"); });
             if (found) button("TrafficFactor")->setEnabled(true);
             break;
         }
         case Design:
-            vb::SkipFailure([&] { setFocusTo(controlByName("oDeR")); });
+            vb::SkipFailure(kPageStep, [&] { setFocusTo(controlByName("oDeR")); });
             break;
         case Overlays:
             for (size_t i = 0; i < kOverlayScreens.size(); ++i) {
                 bool found = false;
-                vb::SkipFailure([&] { found = ScreenHasValues(kOverlayScreens[i]); });
+                vb::SkipFailure(kPageStep, [&] { found = ScreenHasValues(kOverlayScreens[i]); });
                 if (!found) setChecked(button(kOverlayOptions[i]), false);
             }
-            vb::SkipFailure([&] { setFocusTo(controlByName("oExR")); });
+            vb::SkipFailure(kPageStep, [&] { setFocusTo(controlByName("oExR")); });
             UpdateOverlayOptions();
             break;
         case LifeCycleCosting: {
             setScreenName("EcFa");
-            vb::SkipFailure([&] { screens::LoadScreenFields(*this); });
+            vb::SkipFailure(kPageStep, [&] { screens::LoadScreenFields(*this); });
             bool found = false;
             for (const char* page : {"LcA1", "LcA1_2", "LcA1_4"}) {
                 found = false;
-                vb::SkipFailure([&] { found = CostPageHasValues(page, 1); });
+                vb::SkipFailure(kPageStep, [&] { found = CostPageHasValues(page, 1); });
                 if (found) button("oLcA1")->setEnabled(true);
             }
             for (const char* page : {"LcA2", "LcA2_2", "LcA2_4"}) {
                 found = false;
-                vb::SkipFailure([&] { found = CostPageHasValues(page, 2); });
+                vb::SkipFailure(kPageStep, [&] { found = CostPageHasValues(page, 2); });
                 if (found) button("oLcA2")->setEnabled(true);
             }
-            vb::SkipFailure([] { QApplication::processEvents(); });
-            vb::SkipFailure([&] { setFocusTo(controlByName("InterestRate")); });
+            vb::SkipFailure(kPageStep, [] { QApplication::processEvents(); });
+            vb::SkipFailure(kPageStep, [&] { setFocusTo(controlByName("InterestRate")); });
             if (found) button("oLcS")->setEnabled(true);  // the last test: page LcA2_4
-            vb::SkipFailure([&] { screens::FindControlIndex("InterestRate", *this); });
+            vb::SkipFailure(kPageStep, [&] { screens::FindControlIndex("InterestRate", *this); });
             break;
         }
         case Reports:
-            vb::SkipFailure([&] { setFocusTo(controlByName("rbND")); });
+            vb::SkipFailure(kPageStep, [&] { setFocusTo(controlByName("rbND")); });
             break;
         case Lists:
-            vb::SkipFailure([&] { lists_->resetPage(); });
+            vb::SkipFailure(kPageStep, [&] { lists_->resetPage(); });
             break;
         default:
             break;
@@ -591,7 +604,8 @@ void TabForm::UpdateTabFormPage(int index) {
 
 void TabForm::UpdateOverlayOptions() {
     ExistingPavementTexts texts;
-    vb::SkipFailure([&] { texts = ReadExistingPavementTexts(); });
+    vb::SkipFailure("overlay options: read the existing pavement",
+                    [&] { texts = ReadExistingPavementTexts(); });
     const std::array<bool, 7> enabled = OverlayOptionRule(texts);
     for (size_t i = 0; i < kOverlayOptions.size(); ++i) {
         if (QAbstractButton* b = button(kOverlayOptions[i])) b->setEnabled(enabled[i]);
@@ -604,7 +618,7 @@ void TabForm::launch(QPushButton* launchButton) {
     for (const Launcher& l : launchers_) {
         if (l.button != launchButton || !l.option->isChecked()) continue;
         // Showing a window activates it and gives it the focus.
-        vb::SkipFailure([&] { screens::WindowRegistry::instance().show(l.screen); });
+        vb::SkipFailure(kLaunchStep, [&] { screens::WindowRegistry::instance().show(l.screen); });
         return;
     }
 }
@@ -624,18 +638,18 @@ void TabForm::launchCosts() {
     for (const char* name : {"oLcA1", "oLcA2"}) {
         if (!button(name)->isChecked()) continue;
         screens::Form* page = nullptr;
-        vb::SkipFailure([&] { page = registry.show("LcA1"); });
+        vb::SkipFailure(kLaunchStep, [&] { page = registry.show("LcA1"); });
         if (!page) return;
         // The page learns its alternative after it is shown.
         const QString dim2 = QString(name) == "oLcA1" ? "1" : "2";
-        vb::SkipFailure([&] {
+        vb::SkipFailure(kLaunchStep, [&] {
             QLineEdit* box = page->hiddenText("Dim2");
             if (!box) box = qobject_cast<QLineEdit*>(page->controlByName("Dim2"));
             if (box) box->setText(dim2);
         });
         return;
     }
-    if (button("oLcS")->isChecked()) vb::SkipFailure([&] { registry.show("LcS"); });
+    if (button("oLcS")->isChecked()) vb::SkipFailure(kLaunchStep, [&] { registry.show("LcS"); });
 }
 
 void TabForm::showGraph() {
@@ -649,11 +663,11 @@ void TabForm::showGraph() {
     }
     auto& registry = screens::WindowRegistry::instance();
     if (!chosen->figure) {
-        vb::SkipFailure([&] { registry.show("Histogr"); });
+        vb::SkipFailure(kGraphStep, [&] { registry.show("Histogr"); });
         return;
     }
     screens::Form* chart = nullptr;
-    vb::SkipFailure([&] { chart = registry.show("CostChart"); });
+    vb::SkipFailure(kGraphStep, [&] { chart = registry.show("CostChart"); });
     // Whole units, as the summary shows the figure.
     double a = 0, b = 0;
     try {
@@ -667,11 +681,13 @@ void TabForm::showGraph() {
         return;
     }
     if (!chart) return;
-    vb::SkipFailure([&] { SetText(chart->controlByName("CostA"), DefaultNumberText(a)); });
-    vb::SkipFailure([&] { SetText(chart->controlByName("CostB"), DefaultNumberText(b)); });
-    vb::SkipFailure([&] { SetText(chart->controlByName("Title"), chosen->title); });
+    vb::SkipFailure(kGraphStep,
+                    [&] { SetText(chart->controlByName("CostA"), DefaultNumberText(a)); });
+    vb::SkipFailure(kGraphStep,
+                    [&] { SetText(chart->controlByName("CostB"), DefaultNumberText(b)); });
+    vb::SkipFailure(kGraphStep, [&] { SetText(chart->controlByName("Title"), chosen->title); });
     // The chart draws what it was given.
-    vb::SkipFailure([&] { chart->formActivate(); });
+    vb::SkipFailure(kGraphStep, [&] { chart->formActivate(); });
 }
 
 // --- report options ---
@@ -684,14 +700,16 @@ void TabForm::reportOptionClicked(const QString& name) {
     }
     const ReportSelection after = ApplyReportClick(s, name.toStdString());
     for (size_t i = 0; i < kReportBoxes.size(); ++i) {
-        vb::SkipFailure([&] { reportBoxes_[i]->setChecked(after.ticked[i]); });
+        vb::SkipFailure("report options: tick",
+                        [&] { reportBoxes_[i]->setChecked(after.ticked[i]); });
     }
     if (after.group >= 0) {
         reportGroups_[after.group]->setChecked(true);
     } else {
         for (QRadioButton* r : reportGroups_) setChecked(r, false);
     }
-    if (name == "rbCost") vb::SkipFailure([&] { setFocusTo(reportGroups_[3]); });
+    if (name == "rbCost")
+        vb::SkipFailure("report options: tick", [&] { setFocusTo(reportGroups_[3]); });
 }
 
 // --- window events ---
@@ -701,21 +719,22 @@ void TabForm::formLoad() {
     // Wide enough that every tab caption shows at the user's font size, and large enough for
     // the contents of every page.
     fitFrameToContents(QSize(tabs_->tabBar()->sizeHint().width() + 40, 0));  // frame, margins
-    vb::SkipFailure([&] { lists_->fillChooser(); });
-    vb::SkipFailure(
-        [&] { version_->setText(QString::fromStdString(VersionLabel(BuildVersion()))); });
+    vb::SkipFailure("project window: fill the list chooser", [&] { lists_->fillChooser(); });
+    vb::SkipFailure("project window: show the version", [&] {
+        version_->setText(QString::fromStdString(VersionLabel(BuildVersion())));
+    });
 }
 
 void TabForm::formActivate() {
     // An edit left by switching windows is stored before the fields are loaded again.
-    vb::SkipFailure([&] { commitEditedFields(); });
-    vb::SkipFailure([&] { screens::LoadScreenFields(*this); });
-    vb::SkipFailure([&] { lists_->activatePage(); });
-    vb::SkipFailure([&] { refreshAvailability(); });
+    screens::StoreOrTell(kTypedFields, [&] { commitEditedFields(); });
+    vb::SkipFailure("project window: show its fields", [&] { screens::LoadScreenFields(*this); });
+    vb::SkipFailure("project window: show the lists page", [&] { lists_->activatePage(); });
+    vb::SkipFailure("project window: show what is available", [&] { refreshAvailability(); });
     const int own = screens::FormFieldIndex(*this);
     if (own >= 0) {
         screens::CurrentFieldIndex = static_cast<int16_t>(own);
-        vb::SkipFailure([&] { setFocusToIndex(own); });
+        vb::SkipFailure("project window: focus its field", [&] { setFocusToIndex(own); });
     }
 }
 
@@ -734,14 +753,14 @@ void TabForm::controlChanged(QWidget* control) {
     if (!control || !isFieldName(control->objectName())) return;
     const QString name = control->objectName();
     if (name == "AnalysisPeriodA" || name == "AnalysisPeriodB")
-        vb::SkipFailure([&] { applyCostPeriods(); });
-    vb::SkipFailure([&] { screens::OnFieldChange(*this, control); });
+        vb::SkipFailure("project window: apply the analysis periods", [&] { applyCostPeriods(); });
+    vb::SkipFailure(kFieldStep, [&] { screens::OnFieldChange(*this, control); });
 }
 
 void TabForm::controlGotFocus(QWidget* control) {
     if (!control || !isFieldName(control->objectName())) return;
     // Every field records itself as the current one, so that help and a save serve it.
-    vb::SkipFailure([&] { ScreenForm::controlGotFocus(control); });
+    vb::SkipFailure(kFieldStep, [&] { ScreenForm::controlGotFocus(control); });
 }
 
 bool TabForm::refuseCostPeriod(QWidget* control) {
@@ -765,7 +784,7 @@ bool TabForm::refuseCostPeriod(QWidget* control) {
 void TabForm::controlLostFocus(QWidget* control) {
     if (!control || !isFieldName(control->objectName())) return;
     if (refuseCostPeriod(control)) return;
-    vb::SkipFailure([&] { screens::OnFieldLostFocus(*this, control); });
+    vb::SkipFailure(kFieldStep, [&] { screens::OnFieldLostFocus(*this, control); });
     if (auto* edit = qobject_cast<QLineEdit*>(control)) edit->setModified(false);
 }
 
@@ -785,7 +804,7 @@ void TabForm::commitEditedFields() {
     // Another window may be the current screen: store under this window's own rows.
     screens::WithScreenFieldRows(*this, [&] {
         for (QLineEdit* edit : edited) {
-            vb::SkipFailure([&] { setFieldChanged(true); });
+            vb::SkipFailure(kFieldStep, [&] { setFieldChanged(true); });
             controlLostFocus(edit);
         }
     });
@@ -795,7 +814,8 @@ void TabForm::formKeyDown(int keyCode, QWidget* focused) {
     ScreenForm::formKeyDown(keyCode, focused);
     if (keyCode != screens::kKeyEnter || !focused) return;
     if (QPushButton* launchButton = enterButtons_.value(focused->objectName())) {
-        vb::SkipFailure([&] { screens::HandleEnterKey(keyCode, launchButton); });
+        vb::SkipFailure("project window: Enter on a launcher",
+                        [&] { screens::HandleEnterKey(keyCode, launchButton); });
     }
 }
 
@@ -816,7 +836,7 @@ bool TabForm::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TabForm::helpClicked() {
-    vb::SkipFailure([&] { screens::ShowFieldHelp(*this); });
+    vb::SkipFailure("project window: field help", [&] { screens::ShowFieldHelp(*this); });
 }
 
 void RegisterProjectWindow() {

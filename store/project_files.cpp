@@ -15,7 +15,6 @@
 #include <optional>
 
 #include "platform/db/database.h"
-#include "platform/sys/dialogs.h"
 #include "platform/sys/environment.h"
 #include "platform/vb/convert.h"
 #include "platform/vb/skip_failure.h"
@@ -23,6 +22,7 @@
 #include "store/project_lock.h"
 #include "store/project_store.h"
 #include "store/safe_copy.h"
+#include "store/store_messages.h"
 
 namespace kv::store {
 
@@ -40,13 +40,16 @@ ProjectUi gDefaultUi;
 ProjectUi* gUi = nullptr;
 
 void ShowMessage(const std::string& text) {
-    vb::SkipFailure([&] { sys::MsgBox(text, sys::Buttons::OK, sys::Icon::None, ""); });
+    Tell({.text = text});
 }
 
 std::string Description(const std::exception& e) {
     if (auto* vbe = dynamic_cast<const vb::VbError*>(&e)) return vbe->description();
     return e.what();
 }
+
+// The recent-file list is a convenience: a step of it that fails changes no project.
+constexpr const char* kRecentFilesStep = "recent files";
 
 }  // namespace
 
@@ -94,6 +97,11 @@ std::string UnsavedChangesMessage() {
     return "The contents of " + name + " has changed. Do you want to save your changes?";
 }
 
+std::string ReopenFailedMessage(const std::string& reason) {
+    return "The work file " + WorkFilePath() + " could not be opened again: " + reason +
+           ". No project is open; open or start one before going on.";
+}
+
 std::string WithProjectExtension(const std::string& path) {
     if (path.size() >= 4 && vb::ToUpper(path.substr(path.size() - 4)) == ".KVL") return path;
     return path + ".kvl";
@@ -117,9 +125,7 @@ bool AcquireWorkFileLock() {
     if (fd < 0) return true;
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         ::close(fd);
-        vb::SkipFailure([] {
-            sys::MsgBox(WorkFileInUseMessage(), sys::Buttons::OK, sys::Icon::Exclamation, "");
-        });
+        Tell({.text = WorkFileInUseMessage(), .warning = true});
         return false;
     }
     gLockFd = fd;
@@ -154,27 +160,27 @@ void OpenWorkFile() {
     ProjectChanged = false;
     ForgetToldWrites();
     const bool metric = GetProjectRValue("MetricMode") == -1;
-    vb::SkipFailure([&] { projectUi().ApplyUnits(metric); });
+    vb::SkipFailure("apply the project's units", [&] { projectUi().ApplyUnits(metric); });
 }
 
 void CloseProjectDatabase() {
     if (ProjectRecordset) {
-        vb::SkipFailure([] { ProjectRecordset->Close(); });
-        vb::SkipFailure([] {
+        vb::SkipFailure("close the project rows", [] { ProjectRecordset->Close(); });
+        vb::SkipFailure("close the project rows", [] {
             if (ProjectLookup) ProjectLookup->Close();
         });
     }
     ProjectRecordset.reset();
     ProjectLookup.reset();
-    vb::SkipFailure([] {
+    vb::SkipFailure("close the work file", [] {
         if (ProjectDatabase) ProjectDatabase->Close();
     });
     ProjectDatabase.reset();
-    vb::SkipFailure([] { projectUi().ProcessEvents(); });
+    vb::SkipFailure("let the windows catch up", [] { projectUi().ProcessEvents(); });
 }
 
 void CloseChildForms() {
-    vb::SkipFailure([] { projectUi().CloseChildForms(); });
+    vb::SkipFailure("close the child windows", [] { projectUi().CloseChildForms(); });
 }
 
 namespace {
@@ -182,7 +188,12 @@ namespace {
 // Reopens the work file after a failed save or open, with the changed flag it had.
 void ReopenWorkFile(bool wasOpen, bool changed) {
     if (!wasOpen) return;
-    vb::SkipFailure([] { OpenWorkFile(); });
+    try {
+        OpenWorkFile();
+    } catch (const std::exception& e) {
+        // Left without a project the user must know: nothing typed now would be kept.
+        ShowMessage(ReopenFailedMessage(Description(e)));
+    }
     if (ProjectIsOpen()) ProjectChanged = changed;
 }
 
@@ -218,11 +229,11 @@ ProjectCheck CheckProjectFile(const std::string& path) {
     try {
         ok = HasProjectTable(*database);
     } catch (const vb::VbError& e) {
-        vb::SkipFailure([&] { database->Close(); });
+        vb::SkipFailure("close a checked file", [&] { database->Close(); });
         if (e.number() == vb::err::NotADatabase) return ProjectCheck::NotProject;
         throw;
     }
-    vb::SkipFailure([&] { database->Close(); });
+    vb::SkipFailure("close a checked file", [&] { database->Close(); });
     return ok ? ProjectCheck::Project : ProjectCheck::NotProject;
 }
 
@@ -252,7 +263,7 @@ ProjectCheck PrepareProjectCopy(const std::string& copy) {
     struct Closer {
         db::Database& database;
         ~Closer() {
-            vb::SkipFailure([&] { database.Close(); });
+            vb::SkipFailure("close a checked file", [&] { database.Close(); });
         }
     } closer{*database};
     try {
@@ -313,7 +324,7 @@ bool OpenProject(const std::string& path) {
     std::string copy;
     std::unique_ptr<ProjectFileLock> lock;
     auto refuse = [&](const std::string& message) {
-        vb::SkipFailure([&] { RemoveTemporary(copy); });
+        vb::SkipFailure("remove a temporary copy", [&] { RemoveTemporary(copy); });
         ShowMessage(message);
         return false;
     };
@@ -337,7 +348,7 @@ bool OpenProject(const std::string& path) {
         return refuse("Error loading from " + path + ": " + Description(e));
     }
     if (ProjectIsOpen() && !QuerySaveChanges(true)) {
-        vb::SkipFailure([&] { RemoveTemporary(copy); });
+        vb::SkipFailure("remove a temporary copy", [&] { RemoveTemporary(copy); });
         return false;
     }
     CloseChildForms();
@@ -357,13 +368,13 @@ bool OpenProject(const std::string& path) {
         ShowMessage("Error loading from " + path + ": " + Description(e));
         // The work file was replaced by what cannot be opened: start a new project instead.
         CloseProjectDatabase();
-        vb::SkipFailure([] { NewProject(); });
+        vb::SkipFailure("start a new project instead", [] { NewProject(); });
         ProjectFileName.clear();
         return false;
     }
     ProjectFileName = path;
     KeepProjectLock(path, std::move(lock));
-    vb::SkipFailure([&] { projectUi().SetMainCaption("KVL - " + path); });
+    vb::SkipFailure("show the project name", [&] { projectUi().SetMainCaption("KVL - " + path); });
     for (const auto& [owner, hook] : OpenedHooks()) vb::SkipFailure(owner, hook);
     TellUnreadableValues(path);
     return true;
@@ -371,16 +382,14 @@ bool OpenProject(const std::string& path) {
 
 void OpenProjectDialog() {
     CloseChildForms();
-    vb::SkipFailure([] {
+    vb::SkipFailure("make the projects folder", [] {
         std::error_code ec;
         fs::create_directories(ProjectsFolder(), ec);
     });
     std::optional<std::string> chosen;
-    vb::SkipFailure([&] {
-        sys::FileDialogRequest request;
-        request.filter = kOpenFilter;
-        request.initialDir = ProjectsFolder();
-        chosen = sys::dialogs().OpenFile(request);
+    vb::SkipFailure("choose a project to open", [&] {
+        chosen =
+            projectUi().ChooseProjectFile({.filter = kOpenFilter, .initialDir = ProjectsFolder()});
     });
     if (!chosen || chosen->empty()) return;
     if (OpenProject(*chosen)) AddRecentFile(*chosen);
@@ -395,11 +404,9 @@ bool SaveProjectAsDialog() {
     std::error_code ec;
     fs::create_directories(ProjectsFolder(), ec);
     std::optional<std::string> chosen;
-    vb::SkipFailure([&] {
-        sys::FileDialogRequest request;
-        request.filter = kSaveFilter;
-        request.initialDir = ProjectsFolder();
-        chosen = sys::dialogs().SaveFile(request);
+    vb::SkipFailure("choose a file to save to", [&] {
+        chosen = projectUi().ChooseProjectFile(
+            {.filter = kSaveFilter, .initialDir = ProjectsFolder(), .save = true});
     });
     if (!chosen || chosen->empty()) return false;
     return SaveProject(WithProjectExtension(*chosen));
@@ -432,7 +439,7 @@ bool SaveProject(const std::string& pathIn) {
     }
     ProjectFileName = path;
     KeepProjectLock(path, std::move(lock));
-    vb::SkipFailure([&] { projectUi().SetMainCaption("KVL - " + path); });
+    vb::SkipFailure("show the project name", [&] { projectUi().SetMainCaption("KVL - " + path); });
     return true;
 }
 
@@ -451,7 +458,7 @@ bool CloseProject(std::string& path) {
             return false;
         }
     }
-    vb::SkipFailure([] {
+    vb::SkipFailure("remove the work file", [] {
         std::error_code ec;
         fs::remove(WorkFilePath(), ec);
     });
@@ -463,13 +470,11 @@ bool CloseProject(std::string& path) {
 
 bool QuerySaveChanges(bool abortWhenNotSaved) {
     if (!ProjectChanged) return true;
-    sys::Answer answer = sys::Answer::Cancel;
-    vb::SkipFailure([&] {
-        answer = sys::MsgBox(UnsavedChangesMessage(), sys::Buttons::YesNoCancel,
-                             sys::Icon::Exclamation, "");
-    });
-    if (answer == sys::Answer::No) return true;
-    if (answer != sys::Answer::Yes) return false;
+    SaveAnswer answer = SaveAnswer::Cancel;
+    vb::SkipFailure("ask to save the changes",
+                    [&] { answer = projectUi().AskToSaveChanges(UnsavedChangesMessage()); });
+    if (answer == SaveAnswer::Discard) return true;
+    if (answer != SaveAnswer::Save) return false;
     const bool saved =
         ProjectFileName.empty() ? SaveProjectAsDialog() : SaveProject(ProjectFileName);
     return saved || !abortWhenNotSaved;
@@ -620,7 +625,7 @@ void WriteRecentChanges(const std::vector<RecentRow>& read, const std::vector<Re
     if (changed.empty()) return;
     db::TransactionScope transaction(ProgramDatabase.get());
     for (size_t i : changed) {
-        vb::SkipFailure([&] {
+        vb::SkipFailure(kRecentFilesStep, [&] {
             UpdateRecentRow(
                 "UPDATE RecentFiles SET FileName = ?, OpenDate = ?, SortOrder = ? WHERE rowid = ?",
                 {rows[i].fileName, rows[i].openDate,
@@ -668,10 +673,10 @@ void RecordRecent(std::vector<RecentRow>& rows, const std::string& path) {
 void AddRecentFile(const std::string& path) {
     if (!ProgramDatabase || path.empty()) return;
     sys::BusyScope busy;
-    vb::SkipFailure([&] {
+    vb::SkipFailure(kRecentFilesStep, [&] {
         const std::vector<RecentRow> read = ReadRecentRows();
         std::vector<RecentRow> rows = read;
-        vb::SkipFailure([&] { RecordRecent(rows, path); });
+        vb::SkipFailure(kRecentFilesStep, [&] { RecordRecent(rows, path); });
         Renumber(rows);
         WriteRecentChanges(read, rows);
     });
@@ -681,7 +686,7 @@ void AddRecentFile(const std::string& path) {
 void RenumberRecentFiles() {
     if (!ProgramDatabase) return;
     sys::BusyScope busy;
-    vb::SkipFailure([&] {
+    vb::SkipFailure(kRecentFilesStep, [&] {
         const std::vector<RecentRow> read = ReadRecentRows();
         std::vector<RecentRow> rows = read;
         Renumber(rows);
@@ -692,7 +697,7 @@ void RenumberRecentFiles() {
 std::vector<std::string> RecentFiles() {
     std::vector<std::string> files(4);
     if (!ProgramDatabase) return files;
-    vb::SkipFailure([&] {
+    vb::SkipFailure(kRecentFilesStep, [&] {
         for (const RecentRow& row : ReadRecentRows()) {
             if (row.sortOrder < 0 || row.sortOrder >= 4) continue;
             files[static_cast<size_t>(row.sortOrder)] =
@@ -705,13 +710,13 @@ std::vector<std::string> RecentFiles() {
 void RefreshRecentFilesMenu() {
     sys::BusyScope busy;
     const std::vector<std::string> files = RecentFiles();
-    vb::SkipFailure([&] { projectUi().RefreshRecentFilesMenu(files); });
+    vb::SkipFailure(kRecentFilesStep, [&] { projectUi().RefreshRecentFilesMenu(files); });
 }
 
 void OpenRecentFile(int k) {
     if (!ProgramDatabase) return;
     std::string name;
-    vb::SkipFailure([&] {
+    vb::SkipFailure(kRecentFilesStep, [&] {
         for (const RecentRow& row : ReadRecentRows()) {
             if (row.sortOrder == k && row.fileName.isText()) name = row.fileName.text();
         }
@@ -721,10 +726,8 @@ void OpenRecentFile(int k) {
         if (OpenProject(name)) AddRecentFile(name);
         return;
     }
-    vb::SkipFailure([] {
-        sys::MsgBox(kRecentMissingText, sys::Buttons::OK, sys::Icon::None, kRecentMissingTitle);
-    });
-    vb::SkipFailure([&] {
+    Tell({.text = kRecentMissingText, .title = kRecentMissingTitle});
+    vb::SkipFailure(kRecentFilesStep, [&] {
         for (const RecentRow& row : ReadRecentRows()) {
             if (row.sortOrder != k) continue;
             UpdateRecentRow(

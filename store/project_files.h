@@ -8,16 +8,37 @@
 // renamed over it).
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace kv::store {
 
-// What the project files need of the windows. The shell installs its own; the default does
-// nothing except set the unit-system flag.
+// A project file to choose: the filter ("Label|*.kvl|..."), the folder to start in, and whether
+// the file is to be written.
+struct FileChoice {
+    std::string filter;
+    std::string initialDir;
+    bool save = false;
+};
+
+enum class SaveAnswer { Save, Discard, Cancel };
+
+// What the project files need of the windows. The shell installs its own; the default sets the
+// unit-system flag, chooses no file and answers Cancel, and does nothing else.
 class ProjectUi {
   public:
     virtual ~ProjectUi() = default;
+    // The file the user chose; nullopt when cancelled.
+    virtual std::optional<std::string> ChooseProjectFile(const FileChoice& choice) {
+        (void)choice;
+        return std::nullopt;
+    }
+    // Yes, No or Cancel to question (UnsavedChangesMessage).
+    virtual SaveAnswer AskToSaveChanges(const std::string& question) {
+        (void)question;
+        return SaveAnswer::Cancel;
+    }
     // Unloads the child windows except the project window (a child may refuse and stay).
     virtual void CloseChildForms() {}
     // Entries of the recent-file menu by menu position 0..3; "" = hidden entry. The separators
@@ -53,14 +74,16 @@ inline constexpr const char* kRecentMissingTitle = "File is missing";
 std::string WorkFileInUseMessage();
 inline constexpr const char* kProjectInUse = "the file is open in another running copy of Karvel";
 std::string UnsavedChangesMessage();
+// Told when the work file cannot be opened again after a failed save or open.
+std::string ReopenFailedMessage(const std::string& reason);
 // Names the variables of path whose stored values are no numbers (at most
 // kMostUnreadableNamed of them, then how many more).
 inline constexpr size_t kMostUnreadableNamed = 20;
 std::string UnreadableValuesMessage(const std::string& path, const std::vector<std::string>& names);
 
 // The work-file lock: held from the first project this program opens until it ends, so that a
-// second running program cannot take over the same work file. Acquire shows the in-use message
-// and returns false when another program holds it.
+// second running program cannot take over the same work file. Acquire tells the in-use message
+// (store::Tell) and returns false when another program holds it.
 bool AcquireWorkFileLock();
 bool HoldsWorkFileLock();
 void ReleaseWorkFileLock();
@@ -81,7 +104,7 @@ bool NewProject();
 // Project with its index, readable and writable by the store), adds the template rows it lacks,
 // asks about unsaved changes, closes the child windows, puts the copy in place of the work file and
 // opens it. False when nothing was opened; the project that was open then stays open. Failures
-// are reported with a message box that names the file: "File <path> is not a brax file",
+// are told (store::Tell) naming the file: "File <path> is not a brax file",
 // "Error loading from <path>: The file is damaged" or "Error loading from <path>: <reason>".
 bool OpenProject(const std::string& path);
 // Runs hook each time OpenProject opened a file, once its values can be read, so that what a

@@ -6,11 +6,11 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "platform/sys/dialogs.h"
 #include "platform/vb/convert.h"
 #include "platform/vb/skip_failure.h"
 #include "store/converted_pattern.h"
 #include "store/globals.h"
+#include "store/store_messages.h"
 
 namespace kv::store {
 
@@ -126,19 +126,19 @@ ToldWrites& Told() {
     return told;
 }
 
-void Tell(const std::string& text) {
-    vb::SkipFailure([&] { sys::MsgBox(text, sys::Buttons::OK, sys::Icon::Exclamation, ""); });
+void TellWrite(const std::string& text) {
+    Tell({.text = text, .warning = true});
 }
 
 void TellMissingRow(const std::string& name) {
-    if (Told().missingNames.insert(vb::ToUpper(name)).second) Tell(MissingRowMessage(name));
+    if (Told().missingNames.insert(vb::ToUpper(name)).second) TellWrite(MissingRowMessage(name));
 }
 
 void TellFailedWrite(const std::string& name, const std::exception& error) {
     if (Told().failing) return;
     Told().failing = true;
     const auto* vbe = dynamic_cast<const vb::VbError*>(&error);
-    Tell(FailedWriteMessage(name, vbe ? vbe->description() : error.what()));
+    TellWrite(FailedWriteMessage(name, vbe ? vbe->description() : error.what()));
 }
 
 // A write that reached the work file ends a told failure. One inside a transaction has not
@@ -287,17 +287,17 @@ std::string ValueText(const std::string& name, const Variant& dim1, const Varian
             factor = 1.0;
             patternFactor = 1.0 / MetricUnitFactor(unit);
         } else {
-            vb::SkipFailure([&] { factor = GetConversionFactor(unit); });
+            factor = GetConversionFactor(unit);
             patternFactor = factor * MetricUnitFactor(unit);
         }
     } else if (variable) {
-        vb::SkipFailure([&] { factor = GetConversionFactor(variable->units); });
+        factor = GetConversionFactor(variable->units);
         patternFactor = factor;
     }
     // Without a Variable row the pattern cannot be read and the value is not shown.
     if (!variable) return "";
     std::string result;
-    vb::SkipFailure([&] {
+    vb::SkipFailure("show a value", [&] {
         const std::string fmt = ConvertedPattern(PatternOf(*variable), patternFactor);
         if (row->rvalue.isNull() || row->rvalue.isEmpty()) {
             const Variant& svalue = row->svalue;
@@ -428,9 +428,7 @@ void SetProjectValue(const std::string& name, const Variant& dim1, const Variant
     const std::optional<ProjectRow> row = FindForWrite(name, dim1, dim2);
     if (!row) return;
     double factor = 0.0;
-    if (auto variable = FindVariable(name)) {
-        vb::SkipFailure([&] { factor = GetConversionFactor(variable->units); });
-    }
+    if (auto variable = FindVariable(name)) factor = GetConversionFactor(variable->units);
     Variant rvalue = vb::Null;
     Variant svalue = vb::Null;
     if (!IsEmptyEntry(value)) {

@@ -15,7 +15,7 @@ namespace kv::store {
 
 using vb::Variant;
 
-// Writes that store nothing are told to the user (message box, program title): a write that
+// Writes that store nothing are told to the user (store::Tell, as a warning): a write that
 // finds no row (its indexes Null or from 1) once per variable name for each project opened, a
 // write that fails (disk full, read-only work file) once with its reason until a write works
 // again. Without an open project nothing is written and nothing is told.

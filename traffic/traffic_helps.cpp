@@ -11,6 +11,7 @@
 #include "screens/engine_state.h"
 #include "screens/field_protocol.h"
 #include "screens/help_state.h"
+#include "screens/told_failures.h"
 #include "screens/window_registry.h"
 #include "store/project_store.h"
 #include "traffic/traffic_texts.h"
@@ -153,14 +154,14 @@ void TrafficHelpWindow::formLoad() {
         case Kind::LaneDistribution:
             setText("Label1", kLaneHelpText);
             setText("Label3", kDirectionHelpText);
-            vb::SkipFailure([&] { applyLaneState(); });
+            vb::SkipFailure("show the lane state", [&] { applyLaneState(); });
             break;
         case Kind::TrafficInputs:
             setText("Label1", kTrafficInputText);
             setText("Label3", kAdtText);
             setText("Label4", kPerTruckText);
             setText("Label5", kAdttText);
-            vb::SkipFailure([&] { applyTrafficInputMode(); });
+            vb::SkipFailure("show the input mode", [&] { applyTrafficInputMode(); });
             break;
         case Kind::TrafficFactors:
             setText("Label1", kTrafficFactorText);
@@ -195,7 +196,7 @@ void TrafficHelpWindow::applyTrafficInputMode() {
 }
 
 void TrafficHelpWindow::formActivate() {
-    vb::SkipFailure([&] { screens::LoadScreenFields(*this); });
+    vb::SkipFailure("show the help fields", [&] { screens::LoadScreenFields(*this); });
     const QStringList names = inputs();
     for (int i = 0; i < names.size(); ++i) {
         if (vb::Variant* saved = SavedValue(i))
@@ -207,11 +208,11 @@ void TrafficHelpWindow::formUnload(bool& cancel) {
     (void)cancel;
     const QString callerName =
         kind_ == Kind::LaneDistribution ? kPavementInputsName : kTrafficFactorName;
-    vb::SkipFailure([&] {
-        if (screens::Form* caller = screens::WindowRegistry::instance().find(callerName))
-            screens::CurrentForm = caller;
-    });
-    vb::SkipFailure([&] {
+    if (screens::Form* caller = screens::WindowRegistry::instance().find(callerName))
+        screens::CurrentForm = caller;
+    // The hand-back tells the caller whether to recompute: lost, the caller would show results
+    // of the values before, so a failure is told.
+    screens::RecalculateOrTell(callerName.toStdString(), [&] {
         bool changed = false;
         const QStringList names = inputs();
         for (int i = 0; i < names.size(); ++i) {

@@ -15,6 +15,7 @@
 #include "platform/vb/vb_error.h"
 #include "store/globals.h"
 #include "store/project_store.h"
+#include "store/store_messages.h"
 #include "support/disk_faults.h"
 #include "support/skipped_failures.h"
 #include "support/template_work_file.h"
@@ -309,6 +310,13 @@ class DispatchOnAFullDisk : public DispatchStore {
         Row("DiscountRate");
         Row("MyRate");
         dialogs_.calls.clear();
+        store::TakeUntoldMessages();
+    }
+    // The texts the store has told since the last call (no windows take them here).
+    static std::vector<std::string> Told() {
+        std::vector<std::string> texts;
+        for (const store::StoreMessage& m : store::TakeUntoldMessages()) texts.push_back(m.text);
+        return texts;
     }
     kvtest::DiskFaults faults;
 };
@@ -318,13 +326,13 @@ TEST_F(DispatchOnAFullDisk, AResultTheDiskRefusesIsToldOnceAndLaterWritesReachTh
     faults.FillDisk("kvlwork.tmp");
     CalcVariable("DiscountRate", "DISCOUNTRATE");
     EXPECT_GT(faults.refusedWrites, 0);
-    EXPECT_EQ(dialogs_.Messages(), std::vector<std::string>{full});
+    EXPECT_EQ(Told(), std::vector<std::string>{full});
     EXPECT_TRUE(Raw("DiscountRate").isNull());
     EXPECT_FALSE(store::ProjectDatabase->InTransaction());
     // The same trouble is not told for every further result.
     CalcVariable("MyRate", "DISCOUNTRATE");
     store::SetProjectRValue("InterestRate", 12);
-    EXPECT_EQ(dialogs_.Messages().size(), 1u);
+    EXPECT_TRUE(Told().empty());
 
     // With room again, the refused values are not there, and results and typed values reach the
     // file.
@@ -348,7 +356,7 @@ TEST_F(DispatchOnAFullDisk, AResultTheDiskRefusesIsToldOnceAndLaterWritesReachTh
                   5.0);
         reread->Close();
     }
-    EXPECT_EQ(dialogs_.Messages().size(), 1u);
+    EXPECT_TRUE(Told().empty());
 }
 
 }  // namespace

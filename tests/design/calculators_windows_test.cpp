@@ -324,6 +324,27 @@ TEST_F(CalculatorTest, LayerThicknessStructureAndHandBack) {
     EXPECT_TRUE(def->status("SolveFor").startsWith("WARNING!"));
 }
 
+// Yes to the structural number when no design field named itself to receive it: the number goes
+// nowhere, and the user is told instead of finding the caller unchanged.
+TEST_F(CalculatorTest, LayerThicknessWithoutAReceivingFieldTellsTheNumberWasNotStored) {
+    setScalar("SN", "3.5");
+    open<StandInCaller>("DeF");
+    setScalar("SNCarry", "");
+    auto* lay = open<LayerThicknessScreen>("LayDet");
+    ASSERT_NE(lay, nullptr);
+    EXPECT_TRUE(lay->grid()->editCell(1, 1, "0.44"));
+    EXPECT_TRUE(lay->grid()->editCell(1, 2, "1"));
+    EXPECT_TRUE(lay->grid()->editCell(1, 3, "4"));
+    dialogs_.answers.push_back(kv::sys::Answer::Yes);
+    ASSERT_TRUE(close("LayDet"));
+    ASSERT_EQ(dialogs_.calls.size(), 2u);
+    EXPECT_EQ(dialogs_.calls[0].text, kMsgUseStructuralNumber);
+    EXPECT_EQ(dialogs_.calls[1].text,
+              "The value of the structural number could not be stored: no design field is named "
+              "to receive it.");
+    EXPECT_EQ(shown("SN"), "3.50");
+}
+
 TEST_F(CalculatorTest, LayerThicknessCheckReadsEqualAsOk) {
     setScalar("SN", "0.84");
     setScalar("SNCarry", "SN");

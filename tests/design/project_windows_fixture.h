@@ -10,6 +10,7 @@
 
 #include "platform/sys/dialogs.h"
 #include "screens/engine_state.h"
+#include "screens/told_failures.h"
 #include "screens/window_registry.h"
 #include "store/globals.h"
 #include "store/project_files.h"
@@ -29,6 +30,8 @@ class ProjectWindowsTest : public ::testing::Test {
     }
 
     void SetUp() override {
+        // What the store cannot do is told as the program tells it.
+        kv::store::SetTeller(&kv::screens::TellStoreMessage);
         ASSERT_TRUE(kv::store::NewProject());
         kv::store::MetricFlag = 0;
         kv::store::ProjectChanged = false;
@@ -51,6 +54,7 @@ class ProjectWindowsTest : public ::testing::Test {
         registry.setMdiArea(nullptr);
         main_.reset();
         kv::store::MetricFlag = 0;
+        kv::store::SetTeller(nullptr);
     }
 
     kv::sys::ScriptedDialogs dialogs_;

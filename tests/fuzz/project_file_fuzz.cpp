@@ -16,6 +16,7 @@
 #include "store/globals.h"
 #include "store/project_files.h"
 #include "store/project_store.h"
+#include "store/store_messages.h"
 
 namespace {
 
@@ -26,6 +27,13 @@ using kv::vb::Variant;
 // Stops at a broken promise, naming its line and what the program told.
 void check(bool ok, unsigned line = __builtin_LINE());
 kv::sys::ScriptedDialogs* gDialogs = nullptr;
+
+// What the store tells goes to the scripted dialogs, as the windows' teller shows it.
+void TellThroughDialogs(const kv::store::StoreMessage& message) {
+    kv::sys::MsgBox(message.text, kv::sys::Buttons::OK,
+                    message.warning ? kv::sys::Icon::Exclamation : kv::sys::Icon::None,
+                    message.title);
+}
 
 // A program folder of its own with the built databases, a new project open, scripted dialogs.
 struct Program {
@@ -43,6 +51,7 @@ struct Program {
             fs::copy_file(fs::path(KV_FUZZ_PROGRAM_DIR) / "DataBase" / f, folder / "DataBase" / f);
         }
         kv::sys::SetDialogs(&dialogs);
+        kv::store::SetTeller(&TellThroughDialogs);
         gDialogs = &dialogs;
         kv::sys::SetProgramFolder(folder.string());
         kv::store::OpenProgramDatabases(folder.string());
@@ -50,6 +59,7 @@ struct Program {
     }
     ~Program() {
         kv::store::ResetGlobals();
+        kv::store::SetTeller(nullptr);
         kv::sys::SetDialogs(nullptr);
         std::error_code ec;
         fs::remove_all(folder, ec);

@@ -3,6 +3,7 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
 
 #include "design/design_screens.h"
@@ -234,6 +235,24 @@ TEST_F(ReportRun, EveryReportOfTheTabInTableOrder) {
     EXPECT_EQ(rp::ReportWindowIndex, 1);
     EXPECT_FALSE(rp::ReportsBuilding);
     EXPECT_EQ(kv::screens::WindowRegistry::instance().find("PleaseWait"), nullptr);
+}
+
+// A report whose layout cannot be read is told by its title instead of showing an empty window;
+// the other reports of the run are made.
+TEST_F(ReportRun, AReportWhoseLayoutCannotBeReadIsToldAndTheOthersAreMade) {
+    std::filesystem::remove(std::filesystem::path(folder()) / "Reports" / "Rep_TrAx.vsr");
+    tick({"rbTRopTrAx", "rbTRopTrVe"});
+    press(kv::shell::kReportButtonControl);
+    ASSERT_EQ(dialogs_.Messages().size(), 1u);
+    const std::string told = dialogs_.Messages()[0];
+    EXPECT_EQ(
+        told.rfind(
+            captions()[0].substr(0, captions()[0].find("  Report 1")) + " could not be made: ", 0),
+        0u)
+        << told;
+    EXPECT_EQ(codes(), (std::vector<std::string>{"TrAx", "TrVe"}));
+    EXPECT_FALSE(windows()[0]->report()->rendered());
+    EXPECT_TRUE(windows()[1]->report()->rendered());
 }
 
 TEST_F(ReportRun, UnbondedOverlayWithSupportDataUsesTheFullReport) {

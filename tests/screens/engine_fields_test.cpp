@@ -253,5 +253,34 @@ TEST_F(EngineFixture, Dim2ScreenRefusedEntryEmptiesTheArrayRow) {
     }
 }
 
+// A program database whose table Variable has lost its upper bounds: no range can be read.
+class EngineWithoutRanges : public EngineFixture {
+  protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        kv::store::ProgramDatabase->Execute("ALTER TABLE Variable RENAME COLUMN High TO Top");
+        kv::store::VariableTable = kv::store::ProgramDatabase->OpenTable("Variable");
+        kv::store::VariableTable->SetIndex("Name");
+    }
+};
+
+// Without its range an entry cannot be checked: it is not stored, the user is told why, and the
+// box shows what is stored.
+TEST_F(EngineWithoutRanges, AnEntryWhoseRangeCannotBeReadIsToldAndNotStored) {
+    Store("TBig", 100);
+    FixtureScreen* f = open("TstA");
+    f->box("TBig")->setFocus(Qt::MouseFocusReason);
+    f->box("TBig")->selectAll();
+    QTest::keyClicks(f->box("TBig"), "1000");
+    QTest::keyClick(f->box("TBig"), Qt::Key_Return);
+    QApplication::processEvents();
+    ASSERT_EQ(dialogs.calls.size(), 1u);
+    EXPECT_EQ(dialogs.calls[0].text,
+              "The value of TBig could not be stored: Item not found in this collection: field "
+              "'High'.");
+    EXPECT_EQ(Column("RValue", "TBig"), Variant(100.0));
+    EXPECT_EQ(f->box("TBig")->text().toStdString(), "100");
+}
+
 }  // namespace
 }  // namespace kvtest

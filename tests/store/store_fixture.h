@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "store/globals.h"
 #include "store/project_files.h"
 #include "store/project_store.h"
+#include "store/store_messages.h"
 #include "support/temp_dir.h"
 
 namespace kvtest {
@@ -36,7 +38,29 @@ struct RecordingUi : kv::store::ProjectUi {
         ProjectUi::ApplyUnits(metric);
     }
     void SetMainCaption(const std::string& caption) override { captions.push_back(caption); }
+    // The questions go to the scripted dialogs, as the windows put them.
+    std::optional<std::string> ChooseProjectFile(const kv::store::FileChoice& choice) override {
+        kv::sys::FileDialogRequest request;
+        request.filter = choice.filter;
+        request.initialDir = choice.initialDir;
+        return choice.save ? kv::sys::dialogs().SaveFile(request)
+                           : kv::sys::dialogs().OpenFile(request);
+    }
+    kv::store::SaveAnswer AskToSaveChanges(const std::string& question) override {
+        const auto answer = kv::sys::MsgBox(question, kv::sys::Buttons::YesNoCancel,
+                                            kv::sys::Icon::Exclamation, "");
+        if (answer == kv::sys::Answer::Yes) return kv::store::SaveAnswer::Save;
+        if (answer == kv::sys::Answer::No) return kv::store::SaveAnswer::Discard;
+        return kv::store::SaveAnswer::Cancel;
+    }
 };
+
+// Shows what the store tells in the scripted dialogs, as the windows' teller does.
+inline void TellThroughDialogs(const kv::store::StoreMessage& message) {
+    kv::sys::MsgBox(message.text, kv::sys::Buttons::OK,
+                    message.warning ? kv::sys::Icon::Exclamation : kv::sys::Icon::None,
+                    message.title);
+}
 
 // Fixture variables (Name, Format, Dim1, Dim2, Units) and their template rows.
 inline void AddFixtureRows(const std::string& programDb, const std::string& templateDb) {
@@ -95,12 +119,14 @@ class StoreFixture : public ::testing::Test {
         AddFixtureRows((data / "brax.tpl").string(), (data / "kvlwork.tpl").string());
         kv::sys::SetProgramFolder(dir.str());
         kv::store::SetProjectUi(&ui);
+        kv::store::SetTeller(&TellThroughDialogs);
         kv::store::OpenProgramDatabases(dir.str());
         ASSERT_TRUE(kv::store::NewProject());
     }
     void TearDown() override {
         kv::store::ResetGlobals();
         kv::store::SetProjectUi(nullptr);
+        kv::store::SetTeller(nullptr);
         kv::sys::SetProgramFolder("");
     }
 

@@ -1,0 +1,80 @@
+#include "screens/told_failures.h"
+
+#include "platform/sys/dialogs.h"
+#include "platform/vb/skip_failure.h"
+#include "platform/vb/vb_error.h"
+#include "store/project_store.h"
+
+namespace kv::screens {
+
+namespace {
+
+// The messages end the reason with their own full stop.
+std::string WithoutFullStop(std::string text) {
+    while (!text.empty() && (text.back() == '.' || text.back() == ' ')) text.pop_back();
+    return text.empty() ? "unknown" : text;
+}
+
+}  // namespace
+
+void TellStoreMessage(const store::StoreMessage& message) {
+    vb::SkipFailure("tell a store message", [&] {
+        sys::MsgBox(message.text, sys::Buttons::OK,
+                    message.warning ? sys::Icon::Exclamation : sys::Icon::None, message.title);
+    });
+}
+
+std::string FailureReason(const std::exception_ptr& error) {
+    if (!error) return "unknown";
+    try {
+        std::rethrow_exception(error);
+    } catch (const vb::VbError& e) {
+        return WithoutFullStop(e.description());
+    } catch (const std::exception& e) {
+        return WithoutFullStop(e.what());
+    } catch (...) {
+    }
+    return "unknown";
+}
+
+namespace {
+
+void Tell(const std::string& text) {
+    TellStoreMessage({.text = text, .warning = true});
+}
+
+}  // namespace
+
+void TellNotStored(const std::string& name, const std::exception_ptr& error) {
+    Tell(store::FailedWriteMessage(name, FailureReason(error)));
+}
+
+void TellNotStored(const std::string& name, const std::string& reason) {
+    Tell(store::FailedWriteMessage(name, reason));
+}
+
+std::string NotRecalculatedMessage(const std::string& screen, const std::string& reason) {
+    return "The results of " + screen + " could not be brought up to date: " + reason + ".";
+}
+
+void TellNotRecalculated(const std::string& screen, const std::exception_ptr& error) {
+    Tell(NotRecalculatedMessage(screen, FailureReason(error)));
+}
+
+std::string NotMadeMessage(const std::string& what, const std::string& reason) {
+    return what + " could not be made: " + reason + ".";
+}
+
+void TellNotMade(const std::string& what, const std::exception_ptr& error) {
+    Tell(NotMadeMessage(what, FailureReason(error)));
+}
+
+std::string FailedMessage(const std::string& what, const std::string& reason) {
+    return what + " failed: " + reason + ".";
+}
+
+void TellFailed(const std::string& what, const std::exception_ptr& error) {
+    Tell(FailedMessage(what, FailureReason(error)));
+}
+
+}  // namespace kv::screens
