@@ -7,9 +7,15 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPushButton>
+#include <QTextBrowser>
+#include <QTextDocument>
+#include <algorithm>
+#include <cmath>
+#include <memory>
 
 #include "platform/sys/dialogs.h"
 #include "platform/ui/report_control.h"
+#include "platform/ui/report_pages.h"
 #include "platform/vb/skip_failure.h"
 #include "reports/report_texts.h"
 #include "screens/engine_state.h"
@@ -237,6 +243,37 @@ void ArrangeReportPreview(ReportsPreview* window) {
         if (QPushButton* b = window->button(name)) b->move(b->x(), px(h - 1300));
     }
     if (auto* r = window->report()) r->setVisible(true);
+}
+
+void FitReportPreviewToPage(ReportsPreview* window) {
+    if (!window || !window->report()) return;
+    QWidget* frame = window->subWindow() ? static_cast<QWidget*>(window->subWindow()) : window;
+    auto* view = window->report()->findChild<QTextBrowser*>();
+    if (!view || frame->isMaximized()) return;
+    // The narrowest the report lays out in: a table is never narrower than its headings.
+    std::unique_ptr<QTextDocument> probe(view->document()->clone());
+    QTextOption wrap = probe->defaultTextOption();
+    wrap.setWrapMode(QTextOption::WordWrap);
+    probe->setDefaultTextOption(wrap);
+    probe->setTextWidth(1);
+    const QRectF page = ui::ReportPageLayout().paintRectPoints();
+    const double pageWidth =
+        page.width() * view->logicalDpiX() / 72.0 + 2 * view->document()->documentMargin();
+    // One pixel more than the text takes: the layout keeps room for the cursor.
+    const int needed = static_cast<int>(std::ceil(std::max(probe->size().width(), pageWidth + 1)));
+    const int shortBy = needed - view->viewport()->width();
+    if (shortBy <= 0) return;
+    QWidget* area = window->subWindow() && window->subWindow()->mdiArea()
+                        ? window->subWindow()->mdiArea()->viewport()
+                        : nullptr;
+    int width = frame->width() + shortBy;
+    if (area) width = std::min(width, area->width());
+    frame->resize(width, frame->height());
+    if (area) {
+        const int left = std::clamp(frame->x(), 0, std::max(0, area->width() - width));
+        const int top = std::clamp(frame->y(), 0, std::max(0, area->height() - frame->height()));
+        frame->move(left, top);
+    }
 }
 
 ReportsPreview* MakeReportsPreview() {

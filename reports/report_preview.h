@@ -72,6 +72,11 @@ class ReportsPreview : public screens::Form {
 // menus; while ReportsBuilding is set it only disables the menus.
 void ArrangeReportPreview(ReportsPreview* window);
 
+// Widens a window in the normal state so that its report shows the printed page's whole width
+// (or the report's own, when a table needs more), within the MDI area, and moves it back inside
+// the area. The height is kept; nothing for a maximised window.
+void FitReportPreviewToPage(ReportsPreview* window);
+
 // Makes a new preview window (an MDI child when the program has its MDI area), not shown.
 ReportsPreview* MakeReportsPreview();
 

@@ -123,6 +123,7 @@ void ShowFirst(bool maximised) {
     else
         frame->showNormal();
     w->show();
+    if (!maximised) vb::SkipFailure([&] { FitReportPreviewToPage(w); });
     if (auto* sw = w->subWindow()) {
         if (auto* area = sw->mdiArea()) area->setActiveSubWindow(sw);
     }

@@ -131,6 +131,8 @@ ReportControl::ReportControl(QWidget* parent) : QWidget(parent) {
     layout->setContentsMargins(0, 0, 0, 0);
     view_ = new QTextBrowser(this);
     view_->setObjectName("ReportView");
+    // A word is never broken across lines ("Quantit" over "y"): a view too narrow scrolls.
+    view_->setWordWrapMode(QTextOption::WordWrap);
     layout->addWidget(view_);
 }
 

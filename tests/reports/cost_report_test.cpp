@@ -1,6 +1,11 @@
 // The cost reports made from the real cost pages: File > Print on each page, and every column of
 // an initial cost or maintenance row printed as its page shows it, in both unit systems.
+#include <QAbstractTextDocumentLayout>
 #include <QLineEdit>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextBrowser>
+#include <QTextLayout>
 #include <cmath>
 #include <sstream>
 
@@ -136,6 +141,23 @@ class CostReport : public kvtest::ReportRunTest {
     static bool holdsWord(const std::string& line, const std::string& text) {
         const std::string padded = " " + line + " ";
         return padded.find(" " + text + " ") != std::string::npos;
+    }
+
+    // The texts of the shown report whose words are broken across lines ("Quantit" over "y"):
+    // a line may only start after a blank, a hyphen or a slash.
+    static std::vector<std::string> brokenWords(QTextDocument* doc) {
+        doc->documentLayout()->documentSize();  // laid out whole
+        std::vector<std::string> broken;
+        for (QTextBlock b = doc->begin(); b != doc->end(); b = b.next()) {
+            const QString text = b.text();
+            const QTextLayout* layout = b.layout();
+            for (int i = 1; layout && i < layout->lineCount(); ++i) {
+                const int start = layout->lineAt(i).textStart();
+                if (start > 0 && !QStringLiteral(" -/").contains(text[start - 1]))
+                    broken.push_back(text.toStdString());
+            }
+        }
+        return broken;
     }
 
     // Rows 2 .. 4 of the printed table PavementA (maintenance rows 1 to 3).
@@ -283,6 +305,35 @@ TEST_F(CostReport, RowsArePrintedAtTheDiscountRateInForce) {
     const double rows =
         printed[0][6].toDouble() + printed[1][6].toDouble() + printed[2][6].toDouble();
     EXPECT_NEAR(rows, total, 0.01) << "no initial cost: the rows are the whole present worth";
+}
+
+// File > Print opens the first cost report at a size that shows its page's whole width: no
+// column heading broken or cut, no sideways scrolling, the window inside the MDI area.
+TEST_F(CostReport, ThePreviewOpensShowingThePagesWholeWidth) {
+    const QSize mainSizes[] = {{1000, 700}, {1280, 800}, {1600, 1000}};
+    for (const QSize& size : mainSizes) {
+        SCOPED_TRACE(std::to_string(size.width()) + " x " + std::to_string(size.height()));
+        TearDown();
+        SetUp();
+        main_->resize(size);
+        QApplication::processEvents();
+        enterMaintenance();
+        enterInitialCosts();
+        open(kv::lcca::kPavementPageName);
+        kv::shell::PrintCurrent();
+        QApplication::processEvents();
+        ASSERT_EQ(rp::ReportWindowCount, 2);
+        rp::ReportsPreview* w = windows()[0];
+        auto* view = w->report()->findChild<QTextBrowser*>("ReportView");
+        ASSERT_NE(view, nullptr);
+        ASSERT_TRUE(view->isVisible());
+        EXPECT_EQ(brokenWords(view->document()), std::vector<std::string>{});
+        EXPECT_GE(view->viewport()->width(), view->document()->size().width());
+        EXPECT_EQ(view->horizontalScrollBar()->maximum(), 0) << "the page scrolls sideways";
+        const QRect area = area_->viewport()->rect();
+        EXPECT_TRUE(area.contains(frame(w)->geometry()))
+            << frame(w)->geometry().x() << ", " << frame(w)->geometry().width();
+    }
 }
 
 }  // namespace
