@@ -8,6 +8,7 @@
 #include "screens/field_protocol.h"
 #include "screens/form.h"
 #include "screens/solve_for.h"
+#include "screens/window_registry.h"
 #include "store/globals.h"
 
 namespace kv::screens {
@@ -65,12 +66,23 @@ void SetUnitsMenuHook(std::function<void(bool metric)> hook) {
 void ApplyUnitsToCurrentForm(const std::string& units) {
     vb::SkipFailure([] { sys::busyPointer().SetBusy(true); });
     const bool metric = units == "M";
+    const bool changed = (store::MetricFlag != 0) != metric;
     store::MetricFlag = metric ? -1 : 0;
     if (MenuHook()) vb::SkipFailure([&] { MenuHook()(metric); });
     for (const auto& step : SwitchSteps()) vb::SkipFailure(kRedisplayStep, step);
 
     Form* form = CurrentForm.data();
     if (form) Redisplay(*form);
+    // The first version redisplayed only the current window and left the windows behind it
+    // showing the old system until they were activated: every open window follows at once. A
+    // switch to the system in force (after a save) redisplays the current window alone.
+    if (changed) {
+        for (Form* other : WindowRegistry::instance().openForms()) {
+            // With its own field rows, because the rows open are the current window's.
+            if (other != form && other->isLoaded())
+                vb::SkipFailure([&] { WithScreenFieldRows(*other, [&] { Redisplay(*other); }); });
+        }
+    }
     vb::SkipFailure([] { sys::busyPointer().SetBusy(false); });
     if (!form || !form->controlByName("SolveFor")) return;
 

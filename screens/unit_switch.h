@@ -1,7 +1,7 @@
 #pragma once
 // The unit system switch: sets MetricFlag (its only writer), moves the check mark of the Units
-// menu and redisplays the window in CurrentForm in the new system. Stored values stay in English
-// units.
+// menu and redisplays the window in CurrentForm, then every other open window, in the new
+// system. Stored values stay in English units.
 #include <QString>
 #include <functional>
 #include <string>
@@ -11,6 +11,7 @@ namespace kv::screens {
 class Form;
 
 // "M" selects metric units; any other text (in practice "E") English units. Exact comparison.
+// When the system changes, every other open window is redisplayed too.
 void ApplyUnitsToCurrentForm(const std::string& units);
 
 // How a window redisplays itself after a switch, by window name (exact). Windows without an

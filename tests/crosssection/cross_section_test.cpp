@@ -234,16 +234,17 @@ TEST_F(CrossSectionTest, AnOpenWindowKeepsItsDrawingUntilClosed) {
     EXPECT_EQ(label(reopened), "Total Thickness is 12.0 in");
 }
 
-TEST_F(CrossSectionTest, UnitSwitchRedrawsOnlyWhileTheWindowIsTheCurrentScreen) {
+TEST_F(CrossSectionTest, UnitSwitchRedrawsTheWindowAlsoBehindTheCurrentScreen) {
     set("DEPTH", "10");
     auto* w = crossSectionFrom("DeR", kv::design::kCrossSectionButtonControl, "DeRCS");
     ASSERT_NE(w, nullptr);
     kv::screens::ApplyUnitsToCurrentForm("M");
     EXPECT_EQ(label(w), "Total Thickness is 254 mm");
-    // The design screen made itself current again: the window keeps its last units.
+    // The design screen made itself current again: the window behind it follows the switch.
     open("DeR");
+    ASSERT_NE(kv::screens::CurrentForm.data(), w);
     kv::screens::ApplyUnitsToCurrentForm("E");
-    EXPECT_EQ(label(w), "Total Thickness is 254 mm");
+    EXPECT_EQ(label(w), "Total Thickness is 10.0 in");
 }
 
 TEST_F(CrossSectionTest, WindowsTakeTheirSizeAndAreCentred) {

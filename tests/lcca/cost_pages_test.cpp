@@ -3,10 +3,12 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QLabel>
+#include <functional>
 
 #include "lcca/lcca_texts.h"
 #include "lcca_fixture.h"
 #include "screens/unit_switch.h"
+#include "shell/main_window.h"
 #include "shell/tab_form.h"
 
 using kv::lcca::CostPage;
@@ -326,6 +328,56 @@ TEST_F(CostPagesTest, TheUnitSwitchConvertsThePageInForce) {
     QApplication::processEvents();
     EXPECT_EQ(costs->grid()->cellText(1, 1), "7,040.00");
     EXPECT_EQ(costs->grid()->cellText(1, 3), "10.00");
+}
+
+// Units > Metric chosen while the maintenance page is in front converts the pages behind it at
+// once: each shows what it shows when brought forward, not the English figures it showed before.
+TEST_F(CostPagesTest, TheUnitMenuConvertsThePagesBehindTheCurrentOne) {
+    kv::shell::Mdi mdi;
+    mdi.resize(1000, 700);
+    mdi.show();
+    put("ProjectLength", 1, 1, "5280");
+    put("ProjectLength2", 1, 1, "1");
+    put("LayerWidth", 1, 1, "12");
+    CostPage* first = pavement();
+    CostPage* costs = open(kv::lcca::kInitialPageName);
+    ASSERT_TRUE(edit(costs, 1, 1, "Area - Layer 1"));
+    CostPage* rehab = open(kv::lcca::kRehabPageName);
+    ASSERT_EQ(kv::screens::CurrentForm.data(), rehab);
+    // What each page behind shows, read from its boxes, grid cells and unit captions.
+    const struct {
+        const char* what;
+        CostPage* page;
+        std::function<QString()> read;
+    } shows[] = {
+        {"project length", first, [&] { return box(first, "ProjectLength")->text(); }},
+        {"length in miles", first, [&] { return box(first, "ProjectLength2")->text(); }},
+        {"miles caption", first,
+         [&] { return qobject_cast<QLabel*>(first->controlByName("uProjectLength2"))->text(); }},
+        {"layer width", first, [&] { return first->grid()->cellText(1, 2); }},
+        {"initial quantity", costs, [&] { return costs->grid()->cellText(1, 1); }},
+        {"initial unit", costs, [&] { return costs->grid()->cellText(1, 2); }},
+    };
+    std::vector<QString> english;
+    for (const auto& s : shows) english.push_back(s.read());
+    EXPECT_EQ(english[1], "1.00");
+
+    mdi.action("MenuUnitsMetric")->trigger();
+    QApplication::processEvents();
+    ASSERT_EQ(kv::store::MetricFlag, -1);
+    std::vector<QString> behind;
+    for (const auto& s : shows) behind.push_back(s.read());
+    for (size_t i = 0; i < std::size(shows); ++i) {
+        kv::screens::WindowRegistry::instance().activate(shows[i].page);
+        QApplication::processEvents();
+        const QString forward = shows[i].read();
+        EXPECT_NE(forward, english[i]) << shows[i].what << " is not converted at all";
+        EXPECT_EQ(behind[i].toStdString(), forward.toStdString()) << shows[i].what;
+    }
+    for (int i = 0; i < 10; ++i) dialogs_.answers.push_back(kv::sys::Answer::Yes);
+    kv::screens::WindowRegistry::instance().closeAll();
+    QApplication::processEvents();
+    kv::screens::WindowRegistry::instance().setMdiArea(area_);
 }
 
 }  // namespace
