@@ -259,18 +259,23 @@ void FitReportPreviewToPage(ReportsPreview* window) {
     const QRectF page = ui::ReportPageLayout().paintRectPoints();
     const double pageWidth =
         page.width() * view->logicalDpiX() / 72.0 + 2 * view->document()->documentMargin();
-    // One pixel more than the text takes: the layout keeps room for the cursor.
-    const int needed = static_cast<int>(std::ceil(std::max(probe->size().width(), pageWidth + 1)));
-    const int shortBy = needed - view->viewport()->width();
-    if (shortBy <= 0) return;
+    const int needed = static_cast<int>(std::ceil(std::max(probe->size().width(), pageWidth)));
     QWidget* area = window->subWindow() && window->subWindow()->mdiArea()
                         ? window->subWindow()->mdiArea()->viewport()
                         : nullptr;
-    int width = frame->width() + shortBy;
-    if (area) width = std::min(width, area->width());
-    frame->resize(width, frame->height());
+    auto widen = [&](int by) {
+        if (by <= 0) return;
+        int width = frame->width() + by;
+        if (area) width = std::min(width, area->width());
+        frame->resize(width, frame->height());
+    };
+    // To the page or the widest table, then by what the laid-out report still lacks (its
+    // layout keeps a pixel for the cursor).
+    widen(needed - view->viewport()->width());
+    widen(static_cast<int>(std::ceil(view->document()->size().width())) -
+          view->viewport()->width());
     if (area) {
-        const int left = std::clamp(frame->x(), 0, std::max(0, area->width() - width));
+        const int left = std::clamp(frame->x(), 0, std::max(0, area->width() - frame->width()));
         const int top = std::clamp(frame->y(), 0, std::max(0, area->height() - frame->height()));
         frame->move(left, top);
     }

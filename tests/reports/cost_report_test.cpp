@@ -310,11 +310,21 @@ TEST_F(CostReport, RowsArePrintedAtTheDiscountRateInForce) {
 // File > Print opens the first cost report at a size that shows its page's whole width: no
 // column heading broken or cut, no sideways scrolling, the window inside the MDI area.
 TEST_F(CostReport, ThePreviewOpensShowingThePagesWholeWidth) {
-    const QSize mainSizes[] = {{1000, 700}, {1280, 800}, {1600, 1000}};
-    for (const QSize& size : mainSizes) {
-        SCOPED_TRACE(std::to_string(size.width()) + " x " + std::to_string(size.height()));
+    // A large font makes the tables wider than the printed page's text.
+    const struct {
+        QSize main;
+        int fontPoints;
+    } cases[] = {{{1000, 700}, 0}, {{1280, 800}, 0}, {{1600, 1000}, 0}, {{1600, 1000}, 14}};
+    const QFont font = QApplication::font();
+    for (const auto& c : cases) {
+        const QSize size = c.main;
+        SCOPED_TRACE(std::to_string(size.width()) + " x " + std::to_string(size.height()) +
+                     ", font " + std::to_string(c.fontPoints));
         TearDown();
         SetUp();
+        QFont large = font;
+        if (c.fontPoints > 0) large.setPointSize(c.fontPoints);
+        QApplication::setFont(large);
         main_->resize(size);
         QApplication::processEvents();
         enterMaintenance();
@@ -333,6 +343,7 @@ TEST_F(CostReport, ThePreviewOpensShowingThePagesWholeWidth) {
         const QRect area = area_->viewport()->rect();
         EXPECT_TRUE(area.contains(frame(w)->geometry()))
             << frame(w)->geometry().x() << ", " << frame(w)->geometry().width();
+        QApplication::setFont(font);
     }
 }
 
