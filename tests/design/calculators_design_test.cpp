@@ -43,7 +43,7 @@ void CloseWindow(const char* name) {
 TEST_F(DesignWindowTest, ResilientModulusFromTheFlexibleScreen) {
     InputScreen* def = open("DeF");
     ASSERT_NE(def, nullptr);
-    focusField(def, "RM");
+    clickInto(def, "RM");
     press(def, "SSHelp");
     kv::screens::Form* srm = Find("H_SRM");
     ASSERT_NE(srm, nullptr);
@@ -59,7 +59,7 @@ TEST_F(DesignWindowTest, ResilientModulusFromTheFlexibleScreen) {
 TEST_F(DesignWindowTest, CompositeKFromTheRigidScreen) {
     InputScreen* der = open("DeR");
     ASSERT_NE(der, nullptr);
-    focusField(der, "K");
+    clickInto(der, "K");
     press(der, "SSHelp");
     kv::screens::Form* hk = Find("H_K");
     ASSERT_NE(hk, nullptr);

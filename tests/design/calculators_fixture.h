@@ -69,13 +69,6 @@ class CalculatorTest : public ProjectWindowsTest {
         QApplication::processEvents();
         return closed;
     }
-    // Types a value into a box and leaves it, as the field protocol sees it.
-    static void enter(kv::screens::Form* form, QLineEdit* box, const QString& text) {
-        form->controlGotFocus(box);
-        box->setText(text);
-        form->controlLostFocus(box);
-        QApplication::processEvents();
-    }
     static void setScalar(const char* name, const std::string& value) {
         kv::store::SetProjectValue(name, kv::vb::Null, kv::vb::Null, kv::vb::Variant(value));
     }

@@ -47,8 +47,8 @@ TEST_F(CalculatorTest, SoilModulusShowsAndStoresItsCorrelations) {
         {"", "", "0.0", "0.0", "0.0"},
     };
     for (const auto& c : cases) {
-        enter(srm, Box(srm, "CBR"), c.cbr);
-        enter(srm, Box(srm, "RVAL"), c.r);
+        enter(srm, "CBR", c.cbr);
+        enter(srm, "RVAL", c.r);
         EXPECT_EQ(Box(srm, "OCBR")->text(), c.ocbr) << c.cbr << "/" << c.r;
         EXPECT_EQ(Box(srm, "ORVAL")->text(), c.orval) << c.cbr << "/" << c.r;
         EXPECT_EQ(Box(srm, "V")->text(), c.v) << c.cbr << "/" << c.r;
@@ -60,7 +60,7 @@ TEST_F(CalculatorTest, SoilModulusShowsAndStoresItsCorrelations) {
 TEST_F(CalculatorTest, SoilModulusInMetricUnits) {
     kv::store::MetricFlag = -1;
     auto* srm = open<SoilModulusHelp>("H_SRM");
-    enter(srm, Box(srm, "CBR"), "10");
+    enter(srm, "CBR", "10");
     EXPECT_EQ(Box(srm, "OCBR")->text(), "64.7328");
     // the shown text goes to the store, back in psi, with the digits of the English figure
     EXPECT_NEAR(kv::store::GetProjectRValue("OCBR"), 9388.7, 0.05);
@@ -68,15 +68,15 @@ TEST_F(CalculatorTest, SoilModulusInMetricUnits) {
 
 TEST_F(CalculatorTest, SoilModulusOverflowChangesNoOutput) {
     auto* srm = open<SoilModulusHelp>("H_SRM");
-    enter(srm, Box(srm, "CBR"), "5");
-    enter(srm, Box(srm, "RVAL"), "50");
+    enter(srm, "CBR", "5");
+    enter(srm, "RVAL", "50");
     for (const char* r : {"20500", "-"}) {
         dialogs_.calls.clear();
         if (std::string(r) == "-") {
-            enter(srm, Box(srm, "RVAL"), "50");
-            enter(srm, Box(srm, "CBR"), "-1");
+            enter(srm, "RVAL", "50");
+            enter(srm, "CBR", "-1");
         } else {
-            enter(srm, Box(srm, "RVAL"), r);
+            enter(srm, "RVAL", r);
         }
         ASSERT_FALSE(dialogs_.Messages().empty()) << r;
         EXPECT_EQ(dialogs_.Messages().back(), kMsgMathOverflow);
@@ -113,8 +113,8 @@ TEST_F(CalculatorTest, SoilModulusHandsBackOnlyItsOwnEstimate) {
         kv::screens::HelpTargetVariable = kv::vb::Variant("RM");
         EXPECT_EQ(srm->caller(), c.caller);
         if (c.cbr) {
-            enter(srm, Box(srm, "CBR"), c.cbr);
-            enter(srm, Box(srm, "RVAL"), "0");
+            enter(srm, "CBR", c.cbr);
+            enter(srm, "RVAL", "0");
         }
         ASSERT_TRUE(close("H_SRM"));
         const std::string what = std::string(c.caller) + " " + (c.cbr ? c.cbr : "untouched");
@@ -154,7 +154,7 @@ TEST_F(CalculatorTest, CompositeKOnEveryChange) {
         auto* hk = open<KValueHelp>("H_K");
         const std::pair<const char*, const char*> inputs[] = {
             {"MRSG", c.mrsg}, {"MRSB", c.mrsb}, {"SBD", c.sbd}, {"SGD", c.sgd}, {"LS", c.ls}};
-        for (const auto& [name, text] : inputs) enter(hk, hk->box(name), text);
+        for (const auto& [name, text] : inputs) enter(hk, name, text);
         EXPECT_EQ(hk->box("K")->text(), c.k) << c.mrsg << " ls " << c.ls;
         EXPECT_TRUE(dialogs_.calls.empty()) << dialogs_.Messages().front();
         hk->hiddenText("FieldName")->clear();
@@ -190,7 +190,7 @@ TEST_F(CalculatorTest, CompositeKHandBack) {
         auto* hk = open<KValueHelp>("H_K");
         hk->hiddenText("FieldName")->setText("K");
         hk->hiddenText("FormName")->setText(c.caller);
-        if (c.typedMrsg) enter(hk, hk->box("MRSG"), c.typedMrsg);
+        if (c.typedMrsg) enter(hk, "MRSG", c.typedMrsg);
         ASSERT_TRUE(close("H_K"));
         EXPECT_EQ(shown("K"), c.k) << c.what;
         EXPECT_EQ(fieldChanged(), c.fieldChanged) << c.what;
@@ -212,7 +212,7 @@ TEST_F(CalculatorTest, CompositeKRetargetedWritesOnlyTheLastTarget) {
     auto* hk = open<KValueHelp>("H_K");
     hk->hiddenText("FieldName")->setText("K");
     hk->hiddenText("FormName")->setText("DeR");
-    enter(hk, hk->box("MRSG"), "3000");
+    enter(hk, "MRSG", "3000");
     hk->hiddenText("FieldName")->setText("EXISTK");
     hk->hiddenText("FormName")->setText("DeS");
     ASSERT_TRUE(close("H_K"));
@@ -236,8 +236,7 @@ TEST_F(CalculatorTest, SecondLevelHelpFollowsTheLastVariable) {
     InitHelpScreenLabels2("LS");
     EXPECT_EQ(second->label("Title")->text(), "Loss of Support");
     EXPECT_EQ(second->textBox()->text(), "1");
-    second->controlGotFocus(second->textBox());
-    second->textBox()->setText("2");
+    typeInto(second->textBox(), "2");
     ASSERT_TRUE(close("H_SRMII"));
     EXPECT_EQ(kv::store::GetProjectRValue("LS"), 2);
     EXPECT_EQ(shown("SBD"), "");  // the first variable is left alone
@@ -267,7 +266,7 @@ TEST_F(CalculatorTest, StructuralNumberHelp) {
         auto* sn = open<DataHelpScreen>("H_SN");
         EXPECT_EQ(sn->textBox()->text(), "4.50");
         EXPECT_EQ(sn->label("Title")->text(), "Structural Number");
-        if (c.typed) enter(sn, sn->textBox(), c.typed);
+        if (c.typed) enter(sn->textBox(), c.typed);
         ASSERT_TRUE(close("H_SN"));
         EXPECT_EQ(shown("SN"), c.sn);
         EXPECT_EQ(fieldChanged(), c.fieldChanged);
@@ -398,9 +397,7 @@ TEST_F(CalculatorTest, LayerCoefficientChartHandsItsValueToTheRow) {
     EXPECT_EQ(chart->hiddenText("Dim1")->text(), "2");
     EXPECT_EQ(chart->hiddenText("FormName")->text(), "LayDet");
     EXPECT_EQ(chart->label("Label")->text(), "Layer Coefficient, a");
-    chart->controlGotFocus(chart->textBox());
-    chart->textBox()->setText("0.44");
-    chart->controlLostFocus(chart->textBox());
+    enter(chart->textBox(), "0.44");
     ASSERT_TRUE(close("H_LDLayerCoef"));
     EXPECT_EQ(kv::store::GetProjectValueText("LDLayerCoef", Variant(2), Null), "0.44");
     EXPECT_EQ(kv::store::GetProjectValueText("LDLayerStructNo", Variant(2), Null), "2.20");
@@ -421,9 +418,7 @@ TEST_F(CalculatorTest, LayerCoefficientChartRefusesADecimalComma) {
         chart->setSolveForField("LDLayerCoef");
         chart->hiddenText("Dim1")->setText("2");
         dialogs_.calls.clear();
-        chart->controlGotFocus(chart->textBox());
-        chart->textBox()->setText(typed);
-        chart->controlLostFocus(chart->textBox());
+        enter(chart->textBox(), typed);
         ASSERT_EQ(dialogs_.calls.size(), 1u);
         EXPECT_EQ(dialogs_.calls[0].text, "Please enter valid numeric value.");
         EXPECT_EQ(chart->textBox()->text(), "");

@@ -88,8 +88,8 @@ QString Text(double v) {
     return QString::number(v, 'f', 2);
 }
 
-std::vector<std::pair<const char*, QString>> Entries(const std::vector<DesignValue>& design,
-                                                     const char* e18, double w18) {
+std::vector<std::pair<const char*, QString>> DesignEntries(const std::vector<DesignValue>& design,
+                                                           const char* e18, double w18) {
     std::vector<std::pair<const char*, QString>> out;
     for (const auto& d : design)
         out.emplace_back(d.variable, std::string(d.variable) == e18 ? QString::number(w18, 'f', 0)
@@ -102,7 +102,7 @@ std::vector<std::pair<const char*, QString>> Entries(const std::vector<DesignVal
 TEST_F(DesignWindowTest, RigidDesignSolvesForEachSolvableVariable) {
     InputScreen* s = open("DeR");
     ASSERT_NE(s, nullptr);
-    enterAll(s, Entries(kRigid, "RIGE18", kRigidW18));
+    enterAll(s, DesignEntries(kRigid, "RIGE18", kRigidW18));
     EXPECT_TRUE(dialogs_.calls.empty()) << dialogs_.calls.front().text;
     EXPECT_DOUBLE_EQ(stored("RIGE18"), kRigidW18);
     EXPECT_DOUBLE_EQ(stored("EC"), 4000000.0);
@@ -110,7 +110,7 @@ TEST_F(DesignWindowTest, RigidDesignSolvesForEachSolvableVariable) {
 
     for (const auto& d : kRigid) {
         SCOPED_TRACE(d.variable);
-        focusField(s, d.variable);
+        clickInto(s, d.variable);
         press(s, kSolveButtonControl);
         EXPECT_TRUE(dialogs_.calls.empty()) << dialogs_.calls.front().text;
         dialogs_.calls.clear();
@@ -140,8 +140,8 @@ TEST_F(DesignWindowTest, ThicknessBeyond20InchesIsStoredAsTheLimitButNotSolved) 
     ASSERT_NE(s, nullptr);
     const double w18 = kv::calc::RoundW18(
         *kv::calc::RigidW18(20.8, -1.645, 0.35, 650, 4000000, 3.2, 150, 1.0, 4.5, 2.5));
-    enterAll(s, Entries(kRigid, "RIGE18", w18));
-    focusField(s, "DEPTH");
+    enterAll(s, DesignEntries(kRigid, "RIGE18", w18));
+    clickInto(s, "DEPTH");
     press(s, kSolveButtonControl);
     ASSERT_EQ(dialogs_.Messages(),
               std::vector<std::string>{
@@ -155,12 +155,12 @@ TEST_F(DesignWindowTest, ThicknessBeyond20InchesIsStoredAsTheLimitButNotSolved) 
 TEST_F(DesignWindowTest, FlexibleDesignSolvesForEachVariable) {
     InputScreen* s = open("DeF");
     ASSERT_NE(s, nullptr);
-    enterAll(s, Entries(kFlexible, "FLEXE18", 2838600));
+    enterAll(s, DesignEntries(kFlexible, "FLEXE18", 2838600));
     EXPECT_TRUE(dialogs_.calls.empty()) << dialogs_.calls.front().text;
 
     for (const auto& d : kFlexible) {
         SCOPED_TRACE(d.variable);
-        focusField(s, d.variable);
+        clickInto(s, d.variable);
         press(s, kSolveButtonControl);
         EXPECT_TRUE(dialogs_.calls.empty()) << dialogs_.calls.front().text;
         dialogs_.calls.clear();
@@ -187,7 +187,7 @@ TEST_F(DesignWindowTest, MetricFlexibleDesignStoresEnglishValues) {
                  {"FLEXPT", "2.5"}});
     EXPECT_TRUE(dialogs_.calls.empty()) << dialogs_.calls.front().text;
     EXPECT_NEAR(stored("RM"), 5000.0, 0.01);
-    focusField(s, "SN");
+    clickInto(s, "SN");
     press(s, kSolveButtonControl);
     EXPECT_TRUE(dialogs_.calls.empty()) << dialogs_.calls.front().text;
     EXPECT_NEAR(stored("SN"), 5.0, 0.01);
@@ -248,7 +248,7 @@ TEST_F(DesignWindowTest, SolveForChecksTheServiceabilitiesFirst) {
         const bool numbers = !c.poText.contains("abc");
         if (numbers) enterAll(s, {{c.po, c.poText}, {c.pt, c.ptText}});
         const char* unknown = rigid ? "DEPTH" : "SN";
-        focusField(s, unknown);
+        clickInto(s, unknown);
         if (!numbers) {
             s->box(c.po)->setText(c.poText);
             s->box(c.pt)->setText(c.ptText);
@@ -277,21 +277,21 @@ TEST_F(DesignWindowTest, SolveForChecksTheServiceabilitiesFirst) {
 
 TEST_F(DesignWindowTest, CombinedScreenButtonsServeTheirOwnSide) {
     InputScreen* s = open("DeS");
-    enterAll(s, Entries(kRigid, "RIGE18", kRigidW18));
-    enterAll(s, Entries(kFlexible, "FLEXE18", 2838600));
+    enterAll(s, DesignEntries(kRigid, "RIGE18", kRigidW18));
+    enterAll(s, DesignEntries(kFlexible, "FLEXE18", 2838600));
     EXPECT_TRUE(s->statusShowsWarning("SolveFor"));
     EXPECT_TRUE(s->statusShowsWarning("SolveFor2"));
     dialogs_.calls.clear();
 
     // Cursor in SN: the rigid button does nothing at all.
     kv::store::SetProjectValue("SN", kv::vb::Null, kv::vb::Null, kv::vb::Null);
-    focusField(s, "SN");
+    clickInto(s, "SN");
     press(s, kSolveButtonControl);
     EXPECT_TRUE(dialogs_.calls.empty());
     EXPECT_EQ(shown("SN"), "");
     EXPECT_TRUE(s->statusShowsWarning("SolveFor"));
     // The flexible button solves for SN and shows it on the second display.
-    focusField(s, "SN");
+    clickInto(s, "SN");
     press(s, kFlexibleSolveButtonControl);
     EXPECT_TRUE(dialogs_.calls.empty()) << dialogs_.calls.front().text;
     EXPECT_NEAR(stored("SN"), 5.0, 0.01);
@@ -301,11 +301,11 @@ TEST_F(DesignWindowTest, CombinedScreenButtonsServeTheirOwnSide) {
 
     // Cursor in DEPTH: the reverse.
     kv::store::SetProjectValue("DEPTH", kv::vb::Null, kv::vb::Null, kv::vb::Null);
-    focusField(s, "DEPTH");
+    clickInto(s, "DEPTH");
     press(s, kFlexibleSolveButtonControl);
     EXPECT_TRUE(dialogs_.calls.empty());
     EXPECT_EQ(shown("DEPTH"), "");
-    focusField(s, "DEPTH");
+    clickInto(s, "DEPTH");
     press(s, kSolveButtonControl);
     EXPECT_TRUE(dialogs_.calls.empty()) << dialogs_.calls.front().text;
     EXPECT_NEAR(stored("DEPTH"), 10.0, 0.02);
@@ -313,7 +313,7 @@ TEST_F(DesignWindowTest, CombinedScreenButtonsServeTheirOwnSide) {
     EXPECT_TRUE(kv::design::FormBalancedDeS);
 
     // Each side's index reaches its own equation: reliability of the flexible side.
-    focusField(s, "FLEXREL");
+    clickInto(s, "FLEXREL");
     press(s, kFlexibleSolveButtonControl);
     EXPECT_NEAR(stored("FLEXREL"), 95.0, 0.05);
     EXPECT_TRUE(s->statusCaption("SolveFor2").startsWith("Flexible Reliability\r\n"));
@@ -321,8 +321,7 @@ TEST_F(DesignWindowTest, CombinedScreenButtonsServeTheirOwnSide) {
 
 TEST_F(DesignWindowTest, CombinedScreenChangedFieldWarnsItsOwnSide) {
     InputScreen* s = open("DeS");
-    type(s, "SN", "4");
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    enter(s, "SN", "4");
     EXPECT_FALSE(s->statusShowsWarning("SolveFor"));
     EXPECT_TRUE(s->statusShowsWarning("SolveFor2"));
 }
@@ -355,12 +354,10 @@ TEST_F(DesignWindowTest, CombinedScreenAsksOnceOnClose) {
         kv::screens::ResetEngineState();
         InputScreen* s = open("DeS");
         if (c.rigidWarning) {
-            type(s, "DEPTH", "9");
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            enter(s, "DEPTH", "9");
         }
         if (c.flexibleWarning) {
-            type(s, "FLEXPT", "2.5");
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            enter(s, "FLEXPT", "2.5");
         }
         // A flexible flag that differs from what the flexible side would get on its own.
         kv::design::FormBalancedDeS2 = c.rigidWarning || c.flexibleWarning;
@@ -386,12 +383,11 @@ TEST_F(DesignWindowTest, CombinedScreenAsksOnceOnClose) {
 
 TEST_F(DesignWindowTest, EnterWalksTheCombinedScreenAcrossBothSides) {
     InputScreen* s = open("DeS");
-    focusField(s, "DEPTH");
+    clickInto(s, "DEPTH");
     QStringList visited;
     for (int i = 0; i < 19; ++i) {
         visited << QApplication::focusWidget()->objectName();
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-        QApplication::processEvents();
+        key(Qt::Key_Return);
     }
     EXPECT_EQ(visited.join(" "),
               "DEPTH RIGE18 RIGREL RIGDEV MR EC J C K RIGPO RIGPT SN FLEXE18 FLEXREL FLEXDEV RM "
@@ -400,12 +396,11 @@ TEST_F(DesignWindowTest, EnterWalksTheCombinedScreenAcrossBothSides) {
 
 TEST_F(DesignWindowTest, EnterWalksTheFlexibleBoxesTopToBottomAndWraps) {
     InputScreen* s = open("DeF");
-    focusField(s, "SN");
+    clickInto(s, "SN");
     QStringList visited;
     for (int i = 0; i < 8; ++i) {
         visited << QApplication::focusWidget()->objectName();
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-        QApplication::processEvents();
+        key(Qt::Key_Return);
     }
     EXPECT_EQ(visited.join(" "), "SN FLEXE18 FLEXREL FLEXDEV RM FLEXPO FLEXPT SN");
 }
@@ -437,7 +432,7 @@ TEST_F(DesignWindowTest, HelpInAnEmptyElasticModulusStoresTheDefault) {
         InputScreen* s = open(c.screen);
         if (!c.mr.isEmpty()) enterAll(s, {{"MR", c.mr}});
         if (!c.ec.isEmpty()) enterAll(s, {{"EC", c.ec}});
-        focusField(s, "EC");
+        clickInto(s, "EC");
         dialogs_.calls.clear();
         press(s, "SSHelp");
         EXPECT_EQ(shown("EC"), c.ec_after);
@@ -487,7 +482,7 @@ TEST_F(DesignWindowTest, HelpButtonRoutesEachFieldToItsWindow) {
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.screen) + "." + c.field);
         InputScreen* s = open(c.screen);
-        focusField(s, c.field);
+        clickInto(s, c.field);
         press(s, "SSHelp");
         EXPECT_TRUE(dialogs_.calls.empty()) << dialogs_.calls.front().text;
         kv::screens::Form* opened = registry.find(c.window);
@@ -514,9 +509,8 @@ TEST_F(DesignWindowTest, HelpButtonRoutesEachFieldToItsWindow) {
 TEST_F(DesignWindowTest, F1StoresTheChangedFieldThenOpensItsHelp) {
     kv::screens::RegisterHelpWindows();
     InputScreen* s = open("DeF");
-    type(s, "FLEXREL", "90");
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
-    QApplication::processEvents();
+    typeInto(s, "FLEXREL", "90");
+    key(Qt::Key_F1);
     EXPECT_DOUBLE_EQ(stored("FLEXREL"), 90.0);
     EXPECT_TRUE(s->statusShowsWarning("SolveFor"));
     EXPECT_NE(kv::screens::WindowRegistry::instance().find("HelpForm"), nullptr);
@@ -551,7 +545,7 @@ TEST_F(DesignWindowTest, ButtonsOpenTheirWindowsByNameOnceRegistered) {
 
     // The resilient modulus goes to its calculator with the target RM.
     s = open("DeF");
-    focusField(s, "RM");
+    clickInto(s, "RM");
     press(s, "SSHelp");
     ASSERT_NE(registry.find("H_SRM"), nullptr);
     EXPECT_EQ(registry.find("H_SRM")->hiddenText("FieldName")->text(), "RM");
@@ -559,7 +553,7 @@ TEST_F(DesignWindowTest, ButtonsOpenTheirWindowsByNameOnceRegistered) {
 
     // k on the rigid screen goes to the k-value calculator, caller named.
     InputScreen* r = open("DeR");
-    focusField(r, "K");
+    clickInto(r, "K");
     press(r, "SSHelp");
     ASSERT_NE(registry.find("H_K"), nullptr);
     EXPECT_EQ(registry.find("H_K")->hiddenText("FormName")->text(), "DeR");
@@ -571,7 +565,7 @@ TEST_F(DesignWindowTest, CrossSectionCarriesTheWarningOfEachSide) {
     auto& registry = kv::screens::WindowRegistry::instance();
     registry.registerWindow("DeSCS", [] { return new StubWindow("DeSCS"); });
     InputScreen* s = open("DeS");
-    type(s, "FLEXREL", "90");
+    typeInto(s, "FLEXREL", "90");
     press(s, kCrossSectionButtonControl);
     EXPECT_FALSE(kv::screens::InputChangedWarning);
     EXPECT_TRUE(kv::screens::InputChangedWarning2);
@@ -599,8 +593,7 @@ TEST_F(DesignWindowTest, RigidScreenRefreshesTheOverlayOptionsBeforeItsCloseQues
     auto* tab = static_cast<OverlayOptionsWindow*>(registry.show("TabForm"));
     ASSERT_NE(tab, nullptr);
     InputScreen* s = open("DeR");
-    type(s, "J", "3.2");
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    enter(s, "J", "3.2");
     ASSERT_TRUE(s->statusShowsWarning("SolveFor"));
     // No keeps the screen open; the options were refreshed all the same.
     dialogs_.answers = {kv::sys::Answer::No};

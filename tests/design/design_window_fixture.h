@@ -49,23 +49,6 @@ class DesignWindowTest : public ProjectWindowsTest {
         return form;
     }
 
-    // Puts the cursor in the field (as a click would).
-    static void focusField(kv::design::InputScreen* s, const char* variable) {
-        QLineEdit* box = s->box(variable);
-        ASSERT_NE(box, nullptr) << variable;
-        box->setFocus(Qt::MouseFocusReason);
-        QApplication::processEvents();
-        ASSERT_EQ(QApplication::focusWidget(), box) << variable;
-    }
-    // Clicks into the field, replaces its text by typing, and stays in it.
-    static void type(kv::design::InputScreen* s, const char* variable, const QString& text) {
-        focusField(s, variable);
-        QLineEdit* box = s->box(variable);
-        box->selectAll();
-        QTest::keyClick(box, Qt::Key_Delete);
-        QTest::keyClicks(box, text);
-        QApplication::processEvents();
-    }
     // Presses a button with the mouse: the focus moves to it first (so the field being left is
     // stored), then it clicks.
     static void press(kv::design::InputScreen* s, const char* buttonName) {
@@ -74,16 +57,6 @@ class DesignWindowTest : public ProjectWindowsTest {
         QTest::mouseClick(b, Qt::LeftButton);
         QApplication::processEvents();
     }
-    // Types each value into its field in turn, leaving each one with Tab.
-    static void enterAll(kv::design::InputScreen* s,
-                         const std::vector<std::pair<const char*, QString>>& values) {
-        for (const auto& [name, text] : values) {
-            type(s, name, text);
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-            QApplication::processEvents();
-        }
-    }
-
     static double stored(const char* name) { return kv::store::GetProjectRValue(name); }
     static std::string shown(const char* name) {
         return kv::store::GetProjectValueText(name, kv::vb::Null, kv::vb::Null);

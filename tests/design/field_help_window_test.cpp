@@ -41,10 +41,9 @@ class FieldHelpWindowTest : public kvtest::DesignWindowTest {
             {"EC", "5,000,000"},     {"J", "3.2"},     {"K", "72"},        {"C", "1.0"},
             {"RIGPO", "4.2"},        {"RIGPT", "2.5"}};
         for (const auto& [name, text] : values) {
-            type(s, name, text);
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            enter(s, name, text);
         }
-        focusField(s, "DEPTH");
+        clickInto(s, "DEPTH");
         press(s, kv::design::kSolveButtonControl);
         EXPECT_FALSE(s->statusShowsWarning("SolveFor"));
         EXPECT_TRUE(kv::design::FormBalancedDeR);
@@ -52,9 +51,8 @@ class FieldHelpWindowTest : public kvtest::DesignWindowTest {
         return s;
     }
     HelpForm* f1On(InputScreen* s, const char* variable) {
-        focusField(s, variable);
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
-        QApplication::processEvents();
+        clickInto(s, variable);
+        key(Qt::Key_F1);
         return dynamic_cast<HelpForm*>(WindowRegistry::instance().find("HelpForm"));
     }
     static kv::screens::Form* active() { return WindowRegistry::instance().activeForm(); }
@@ -80,11 +78,7 @@ TEST_F(FieldHelpWindowTest, ClosingHandsBackAsAskedAndReturnsToTheScreen) {
         HelpForm* h = f1On(s, "J");
         ASSERT_NE(h, nullptr);
         EXPECT_EQ(active(), h);
-        if (c.typed) {
-            h->textBox->setFocus();
-            h->textBox->selectAll();
-            QTest::keyClicks(h->textBox, c.typed);
-        }
+        if (c.typed) typeInto(h->textBox, c.typed);
         if (c.close == 0) {
             QTest::mouseClick(h->command1, Qt::LeftButton);
         } else {

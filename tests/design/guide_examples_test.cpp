@@ -24,9 +24,7 @@ class GuideExamplesTest : public kvtest::DesignWindowTest {
     void accept(InputScreen* s, const char* variable, const char* text) {
         SCOPED_TRACE(std::string(variable) + " = " + text);
         dialogs_.calls.clear();
-        type(s, variable, text);
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        QApplication::processEvents();
+        enter(s, variable, text);
         EXPECT_TRUE(dialogs_.calls.empty()) << dialogs_.calls.front().text;
         // Stored, and shown back as the number typed.
         const auto typed = kv::vb::ParseNumber(text);
@@ -90,7 +88,7 @@ TEST_F(GuideExamplesTest, RigidExampleIsAcceptedAndSolves) {
         InputScreen* s = open("DeR");
         ASSERT_NE(s, nullptr);
         for (const Entry& e : kRigidExample) accept(s, e.variable, metric ? e.metric : e.english);
-        focusField(s, "DEPTH");
+        clickInto(s, "DEPTH");
         press(s, kv::design::kSolveButtonControl);
         EXPECT_TRUE(dialogs_.calls.empty()) << dialogs_.calls.front().text;
         EXPECT_NEAR(stored("DEPTH"), 9.72, metric ? 0.02 : 0.01);
@@ -109,7 +107,7 @@ TEST_F(GuideExamplesTest, FlexibleExampleIsAcceptedAndSolves) {
         ASSERT_NE(s, nullptr);
         for (const Entry& e : kFlexibleExample)
             accept(s, e.variable, metric ? e.metric : e.english);
-        focusField(s, "SN");
+        clickInto(s, "SN");
         press(s, kv::design::kSolveButtonControl);
         EXPECT_TRUE(dialogs_.calls.empty()) << dialogs_.calls.front().text;
         EXPECT_NEAR(stored("SN"), 4.98, 0.01);
@@ -126,7 +124,7 @@ TEST_F(GuideExamplesTest, CalculatorInputsOfTheExamplesAreAccepted) {
     // support of 1.
     InputScreen* der = open("DeR");
     ASSERT_NE(der, nullptr);
-    focusField(der, "K");
+    clickInto(der, "K");
     press(der, "SSHelp");
     auto* hk = kv::screens::WindowRegistry::instance().find("H_K");
     ASSERT_NE(hk, nullptr);

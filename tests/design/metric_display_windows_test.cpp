@@ -54,7 +54,7 @@ class MetricDisplayWindowsTest : public DesignWindowTest {
                 for (const auto& [name, text] : kFlexible) values.emplace_back(name, text);
             }
             enterAll(s, values);
-            focusField(s, rigid ? "DEPTH" : "SN");
+            clickInto(s, rigid ? "DEPTH" : "SN");
             press(s, kv::design::kSolveButtonControl);
             ASSERT_TRUE(dialogs_.calls.empty()) << dialogs_.calls.front().text;
             kv::screens::WindowRegistry::instance().close(screen);
@@ -69,7 +69,7 @@ TEST_F(MetricDisplayWindowsTest, TheSolvedStatusShowsTheValueAsItsBoxDoes) {
         SCOPED_TRACE(m.what);
         InputScreen* s = open(m.screen);
         ASSERT_NE(s, nullptr);
-        focusField(s, m.variable);
+        clickInto(s, m.variable);
         press(s, kv::design::kSolveButtonControl);
         ASSERT_TRUE(dialogs_.calls.empty()) << dialogs_.calls.front().text;
         const QString box = s->box(m.variable)->text();
@@ -88,11 +88,11 @@ TEST_F(MetricDisplayWindowsTest, FieldHelpLeftWithEscKeepsTheScreenSolved) {
         SCOPED_TRACE(m.what);
         InputScreen* s = open(m.screen);
         ASSERT_NE(s, nullptr);
-        focusField(s, m.variable);
+        clickInto(s, m.variable);
         press(s, kv::design::kSolveButtonControl);
         const QString solved = s->statusCaption("SolveFor");
         ASSERT_FALSE(s->statusShowsWarning("SolveFor"));
-        focusField(s, m.variable);
+        clickInto(s, m.variable);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
         QApplication::processEvents();
         auto* help = dynamic_cast<kv::screens::HelpForm*>(

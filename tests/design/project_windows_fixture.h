@@ -1,6 +1,7 @@
 #pragma once
 // A main window with an MDI area over a new project made from the built template, in a program
-// folder copied from the build, with every dialog scripted. Each suite registers its windows.
+// folder copied from the build, with every dialog scripted, and the user's gestures. Each suite
+// registers its windows.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -14,11 +15,12 @@
 #include "screens/window_registry.h"
 #include "store/globals.h"
 #include "store/project_files.h"
+#include "support/gestures.h"
 #include "support/program_folder.h"
 
 namespace kvtest {
 
-class ProjectWindowsTest : public ::testing::Test {
+class ProjectWindowsTest : public ::testing::Test, protected Gestures {
   protected:
     // closeAnswer answers every question that closing the windows at the end of a test asks.
     explicit ProjectWindowsTest(kv::sys::Answer closeAnswer) : closeAnswer_(closeAnswer) {}

@@ -48,7 +48,7 @@ TEST_F(AcOverlayCoefTest, HandOverFillsTheWindowFromTheVariable) {
 TEST_F(AcOverlayCoefTest, TypedCoefficientReachesTheOverlayScreen) {
     auto* chart = openFromOverlay(false);
     ASSERT_NE(chart, nullptr);
-    type(chart, "TextBox", ".42");
+    enter(chart, "TextBox", ".42");
     EXPECT_EQ(chart->textBox()->text(), "0.42") << "two decimals after leaving the box";
     press(chart, kv::evaluation::kCoefChartOkControl);
     EXPECT_EQ(WindowRegistry::instance().find("H_ACACOLLC"), nullptr);

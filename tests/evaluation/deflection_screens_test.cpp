@@ -41,22 +41,6 @@ void EnterRow(Grid* g, int row, const std::vector<QString>& cells) {
     }
 }
 
-// Clicks the cell, opens it with F2, types over its text and leaves it with Tab.
-void TypeCell(Grid* g, int row, int column, const QString& text) {
-    const QRect cell = g->visualRect(g->model()->index(row - 1, column));
-    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, cell.center());
-    QApplication::processEvents();
-    QTest::keyClick(g, Qt::Key_F2);
-    QApplication::processEvents();
-    QWidget* editor = QApplication::focusWidget();
-    ASSERT_NE(editor, g) << "no cell editor at " << row << ", " << column;
-    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(editor, Qt::Key_Delete);
-    QTest::keyClicks(editor, text);
-    QTest::keyClick(editor, Qt::Key_Tab);
-    QApplication::processEvents();
-}
-
 int ColumnOf(Grid* g, const char* dataField) {
     for (int c = 0; c < g->columnCount(); ++c)
         if (g->dataField(c) == dataField) return c;
@@ -72,7 +56,7 @@ TEST_F(DeflectionTest, RigidPointGivesTheWorkedValues) {
     EXPECT_EQ(text(s, "Poisson"), "0.15") << "default Poisson's ratio";
     EXPECT_DOUBLE_EQ(Scalar("Poisson"), 0.15);
     EXPECT_EQ(text(s, "EXISTDEPTH"), "10.00");
-    type(s, "Radius", "5.9");
+    enter(s, "Radius", "5.9");
     EnterRow(s->grid(), 1, {"9000", "4", "3.5", "3", "2.5"});
     EXPECT_NEAR(At("AREA", 1), 29.25, 1e-9);
     EXPECT_NEAR(At("BACKL", 1), 30.8599, 1e-3);
@@ -107,7 +91,7 @@ TEST_F(DeflectionTest, AveragesStayEmptyUntilAPointHasResults) {
     }
     auto* s = open<SlabDeflectionScreen>("ReDfR");
     setScalar("EXISTDEPTH", "10");
-    type(s, "Radius", "5.9");
+    enter(s, "Radius", "5.9");
     EnterRow(s->grid(), 1, {"9000", "4", "3.5", "3", "2.5"});
     EXPECT_EQ(text(s, "AVGSTATK"), "145.1");
 }
@@ -115,7 +99,7 @@ TEST_F(DeflectionTest, AveragesStayEmptyUntilAPointHasResults) {
 TEST_F(DeflectionTest, AveragesCountOnlyThePointsWithResults) {
     setScalar("EXISTDEPTH", "10");
     auto* s = open<SlabDeflectionScreen>("ReDfR");
-    type(s, "Radius", "5.9");
+    enter(s, "Radius", "5.9");
     EnterRow(s->grid(), 1, {"9000", "4", "3.5", "3", "2.5"});
     EnterRow(s->grid(), 2, {"9000", "5", "4", "3", "2"});
     EnterRow(s->grid(), 3, {"9000", "6"});  // no basin: no results
@@ -171,7 +155,7 @@ TEST_F(DeflectionTest, ResultsFollowEveryInputTheyDependOn) {
         EnterRow(s->grid(), 1, {"9000", "4", "3.5", "3", "2.5"});
         EnterRow(s->grid(), 2, {"9000", "5", "4", "3", "2"});
         const double before = At(c.result, 1);
-        type(s, c.field, c.after);
+        enter(s, c.field, c.after);
         const double after = At(c.result, 1);
         EXPECT_FALSE(std::isnan(after));
         EXPECT_FALSE(before == after) << "the result stayed " << before;
@@ -194,9 +178,9 @@ TEST_F(DeflectionTest, ResultsFollowEveryInputTheyDependOn) {
 TEST_F(DeflectionTest, DefaultPoissonRatioEntersThePointsAtOnce) {
     setScalar("EXISTDEPTH", "10");
     auto* s = open<SlabDeflectionScreen>("ReDfR");
-    type(s, "Radius", "5.9");
+    enter(s, "Radius", "5.9");
     EnterRow(s->grid(), 1, {"9000", "4", "3.5", "3", "2.5"});
-    type(s, "Poisson", "");
+    enter(s, "Poisson", "");
     EXPECT_TRUE(std::isnan(At("NDTE", 1))) << "no modulus without Poisson's ratio";
     close("ReDfR");
     s = open<SlabDeflectionScreen>("ReDfR");
@@ -216,9 +200,9 @@ TEST_F(DeflectionTest, CompositeCentreDeflectionLosesTheAcCompression) {
         setScalar("RADIUS", "5.9");
         auto* s = open<SlabDeflectionScreen>("ReDfC");
         EXPECT_EQ(text(s, "BOND"), "0") << "default bond";
-        type(s, "ACACPCACT", "4");
-        type(s, "NDTEAC", "500000");
-        type(s, "BOND", c.bond);
+        enter(s, "ACACPCACT", "4");
+        enter(s, "NDTEAC", "500000");
+        enter(s, "BOND", c.bond);
         EnterRow(s->grid(), 1, {"9000", "4", "3.5", "3", "2.5"});
         const double area =
             6 * (1 + 2 * 3.5 / c.corrected + 2 * 3 / c.corrected + 2.5 / c.corrected);
@@ -256,16 +240,16 @@ TEST_F(DeflectionTest, BasinAreaOf36OrMoreSaysWhyThePointHasNoResults) {
         Grid* g = s->grid();
         const int message = ColumnOf(g, kv::evaluation::kPointMessageColumn);
         ASSERT_GE(message, 0) << "no message column";
-        for (int column = 0; column < 5; ++column) TypeCell(g, 1, column, c.basin[column]);
+        for (int column = 0; column < 5; ++column) enterCell(g, 1, column, c.basin[column]);
         EXPECT_EQ(g->cellText(1, 5), c.area);
         for (int column = 6; column <= 9; ++column)
             EXPECT_EQ(g->cellText(1, column), "") << "column " << column;
         EXPECT_EQ(g->cellText(1, message), kv::evaluation::kAreaOutOfRangeMessage);
         EXPECT_EQ(g->cellText(2, message), "") << "a row without a basin";
 
-        TypeCell(g, 1, 2, "3");
-        TypeCell(g, 1, 3, "2.5");
-        TypeCell(g, 1, 4, "2");
+        enterCell(g, 1, 2, "3");
+        enterCell(g, 1, 3, "2.5");
+        enterCell(g, 1, 4, "2");
         EXPECT_NE(g->cellText(1, 6), "") << "l once the AREA is below 36";
         EXPECT_EQ(g->cellText(1, message), "");
         for (const auto& call : dialogs_.calls) ADD_FAILURE() << call.text;
@@ -291,9 +275,9 @@ TEST_F(DeflectionTest, FlexiblePointsAndTheStoredTotalThickness) {
     kv::store::SetProjectValue("EXISTLT", Variant(3), Null, Null);
     s = open<FlexibleDeflectionScreen>("ReDfF");
     EXPECT_DOUBLE_EQ(Scalar("NDTEFFD"), 12);
-    type(s, "Radius", "5.9");
-    type(s, "NDTRMC", "0.33");
-    type(s, "NDTR", "36");
+    enter(s, "Radius", "5.9");
+    enter(s, "NDTRMC", "0.33");
+    enter(s, "NDTR", "36");
     EnterRow(s->grid(), 1, {"9000", "15", "2"});
     EXPECT_NEAR(At("NDTRM", 1), 9900, 1e-6);
     EXPECT_NEAR(At("NDTEFFEP", 1), 64151.0, 0.05);
@@ -301,7 +285,7 @@ TEST_F(DeflectionTest, FlexiblePointsAndTheStoredTotalThickness) {
     EXPECT_EQ(s->grid()->cellText(1, 3), "") << "the separator column";
     EXPECT_EQ(text(s, "AVGNDTRM"), "9,900");
     // A changed correction factor reaches the point and both averages at once.
-    type(s, "NDTRMC", "0.25");
+    enter(s, "NDTRMC", "0.25");
     EXPECT_NEAR(At("NDTRM", 1), 7500, 1e-6);
     EXPECT_EQ(text(s, "AVGNDTRM"), "7,500");
     EXPECT_NEAR(Scalar("AVGNDTEFFEP"), At("NDTEFFEP", 1), 1e-9);

@@ -78,26 +78,6 @@ class EvaluationTest : public ProjectWindowsTest {
         if (auto* l = qobject_cast<QLabel*>(w)) return l->text();
         return QString("<no control %1>").arg(name);
     }
-    // Clicks into the box (as a mouse click would).
-    static void focusBox(kv::screens::Form* f, const char* name) {
-        QLineEdit* b = box(f, name);
-        ASSERT_NE(b, nullptr) << name;
-        kv::screens::WindowRegistry::instance().activate(f);
-        QApplication::processEvents();
-        b->setFocus(Qt::MouseFocusReason);
-        QApplication::processEvents();
-        ASSERT_EQ(QApplication::focusWidget(), b) << name;
-    }
-    // Clicks into the box, replaces its text by typing and leaves it with Tab.
-    static void type(kv::screens::Form* f, const char* name, const QString& value) {
-        focusBox(f, name);
-        QLineEdit* b = box(f, name);
-        b->selectAll();
-        QTest::keyClick(b, Qt::Key_Delete);
-        if (!value.isEmpty()) QTest::keyClicks(b, value);
-        QTest::keyClick(b, Qt::Key_Tab);
-        QApplication::processEvents();
-    }
     static void press(kv::screens::Form* f, const char* button) {
         auto* b = qobject_cast<QPushButton*>(f->controlByName(button));
         ASSERT_NE(b, nullptr) << button;

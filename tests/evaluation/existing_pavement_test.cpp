@@ -53,9 +53,9 @@ TEST_F(EvaluationTest, ElasticModulusHelpProposesFromTheModulusOfRupture) {
         setScalar("EXISTEC", "");
         auto* s = open(c.screen);
         ASSERT_NE(s, nullptr);
-        type(s, "EXISTMR", c.mr);
-        type(s, "EXISTEC", c.ec);
-        focusBox(s, "EXISTEC");
+        enter(s, "EXISTMR", c.mr);
+        enter(s, "EXISTEC", c.ec);
+        clickInto(s, "EXISTEC");
         press(s, "SSHelp");
         EXPECT_EQ(shown("EXISTEC"), c.storedEc) << c.screen << " MR " << c.mr;
         EXPECT_NE(WindowRegistry::instance().find("HelpForm"), nullptr) << "field help opened";
@@ -78,7 +78,7 @@ TEST_F(EvaluationTest, KValueHelpIsHandedTheExistingK) {
         ASSERT_NE(hk, nullptr);
         hk->hiddenText("Dim2")->setText("1");
         auto* s = open(c.screen);
-        focusBox(s, "EXISTK");
+        clickInto(s, "EXISTK");
         press(s, "SSHelp");
         EXPECT_EQ(WindowRegistry::instance().find("HelpForm"), nullptr) << c.screen;
         EXPECT_EQ(hk->hiddenText("FieldName")->text(), "EXISTK");
@@ -106,13 +106,13 @@ TEST_F(EvaluationTest, ClosingAnExistingPavementScreenUpdatesTheOverlayLaunchers
                                                       {"EXISTEC", "4,000,000"},
                                                       {"EXISTJ", "3.2"},
                                                       {"EXISTK", "200"}})
-        type(s, name, value);
+        enter(s, name, value);
     close("ExR");
     EXPECT_TRUE(tab->button("oOvBP")->isEnabled());
     EXPECT_TRUE(tab->button("oOvUP")->isEnabled());
     EXPECT_FALSE(tab->button("oOvAA")->isEnabled()) << "needs the subgrade modulus";
     s = open("ExR");
-    type(s, "EXISTK", "");
+    enter(s, "EXISTK", "");
     close("ExR");
     EXPECT_FALSE(tab->button("oOvBP")->isEnabled());
 }
@@ -168,8 +168,8 @@ TEST_F(EvaluationTest, FlexibleHelpOpensTheSoilModulusCalculatorSeededFromTheBox
     } cases[] = {{"", "0"}, {"7,500", "7,500"}};
     for (const auto& c : cases) {
         auto* s = open("ExF");
-        type(s, "EXISTRM", c.rm);
-        focusBox(s, "EXISTRM");
+        enter(s, "EXISTRM", c.rm);
+        clickInto(s, "EXISTRM");
         press(s, "SSHelp");
         kv::screens::Form* srm = WindowRegistry::instance().find("H_SRM");
         ASSERT_NE(srm, nullptr);
@@ -295,8 +295,7 @@ TEST_F(ConditionSurveyTest, TypingDoesNotStartAnEditOfTheMaterial) {
     QTest::keyClick(g, Qt::Key_5);
     QApplication::processEvents();
     EXPECT_TRUE(g->isEditing()) << "a number starts an edit of the thickness";
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
-    QApplication::processEvents();
+    key(Qt::Key_Escape);
     h->setFocusTo(g);
     g->setCurrentCell(1, 0);
     QApplication::processEvents();

@@ -107,8 +107,8 @@ TEST_F(FjcHelpTest, TypedCountsUpdateTotalAndFactorAndTheChangeReachesTheCaller)
     auto* fjc = openFrom("OvAP", "ACPCFJC");
     ASSERT_NE(fjc, nullptr);
     EXPECT_EQ(text(fjc, "APBOLFJC"), "1.00");
-    type(fjc, "APDETJTS", "20");
-    type(fjc, "APDETCRKS", "10");
+    enter(fjc, "APDETJTS", "20");
+    enter(fjc, "APDETCRKS", "10");
     EXPECT_EQ(text(fjc, "APDETTOT"), "30");
     EXPECT_EQ(text(fjc, "APBOLFJC"), "0.93");
     press(fjc, "CmdClose");
@@ -177,9 +177,9 @@ TEST_F(FjcHelpTest, WithNoCountsEnteredNothingIsHandedBack) {
         auto* fjc = openFrom("OvAP", "ACPCFJC");
         ASSERT_NE(fjc, nullptr);
         if (c.typedJoints) {
-            type(fjc, "APDETJTS", c.typedJoints);
-            type(fjc, "APDETJTS", "");
-            type(fjc, "APDETCRKS", "");
+            enter(fjc, "APDETJTS", c.typedJoints);
+            enter(fjc, "APDETJTS", "");
+            enter(fjc, "APDETCRKS", "");
         }
         ASSERT_EQ(text(fjc, "APBOLFJC"), "1.00") << c.what;
         press(fjc, "CmdClose");
@@ -211,7 +211,7 @@ TEST_F(FjcHelpTest, UnitSwitchShowsTheTotalInBothSystems) {
     setCounts("10", "5", "0", "2");
     auto* fjc = openFrom("OvAP", "ACPCFJC");
     ASSERT_NE(fjc, nullptr);
-    focusBox(fjc, "APDETJTS");
+    clickInto(fjc, "APDETJTS");
     ASSERT_EQ(kv::screens::CurrentForm.data(), fjc);
     kv::screens::ApplyUnitsToCurrentForm("M");
     EXPECT_EQ(text(fjc, "APDETTOT"), "17");

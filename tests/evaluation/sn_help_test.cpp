@@ -77,11 +77,11 @@ TEST_F(SNHelpTest, TheThicknessShownIsTheOneUsed) {
 TEST_F(SNHelpTest, TypedInputsAreStoredAndRecomputeTheResult) {
     auto* h = openFromOverlay();
     EXPECT_EQ(text(h, "NDTEFFSN"), "0.00");
-    type(h, "NDTEFFD", "12");
-    type(h, "NDTEFFEP2", "100000");
+    enter(h, "NDTEFFD", "12");
+    enter(h, "NDTEFFEP2", "100000");
     EXPECT_EQ(text(h, "NDTEFFSN"), "2.51");
     EXPECT_DOUBLE_EQ(kv::store::GetProjectRValue("NDTEFFD"), 12);
-    type(h, "NDTEFFEP2", "");
+    enter(h, "NDTEFFEP2", "");
     EXPECT_TRUE(storedNumber("NDTEFFEP2").isNull());
     EXPECT_EQ(text(h, "NDTEFFSN"), "0.00");
     EXPECT_TRUE(dialogs_.calls.empty());
@@ -91,7 +91,7 @@ TEST_F(SNHelpTest, OutOfRangeModulusIsRefusedAndNothingChanges) {
     setScalar("NDTEFFD", "12");
     setScalar("NDTEFFEP2", "100000");
     auto* h = openFromOverlay();
-    type(h, "NDTEFFEP2", "9000000");
+    enter(h, "NDTEFFEP2", "9000000");
     ASSERT_EQ(dialogs_.calls.size(), 1u);
     EXPECT_EQ(dialogs_.calls[0].text.rfind("Warning: Input out of range. Enter value between ", 0),
               0u);
@@ -109,7 +109,7 @@ TEST_F(SNHelpTest, AModulusWithADecimalCommaIsNoNumber) {
         setScalar("NDTEFFEP2", "100000");
         auto* h = openFromOverlay();
         dialogs_.calls.clear();
-        type(h, "NDTEFFEP2", typed);
+        enter(h, "NDTEFFEP2", typed);
         ASSERT_EQ(dialogs_.calls.size(), 1u);
         EXPECT_EQ(dialogs_.calls[0].text, "Please enter valid numeric value.");
         EXPECT_EQ(text(h, "NDTEFFEP2"), "");
@@ -153,7 +153,7 @@ TEST_F(SNHelpTest, UnitSwitchShowsEveryValueInTheNewUnits) {
     setScalar("NDTEFFD", "12");
     setScalar("NDTEFFEP2", "100000");
     auto* h = openFromOverlay();
-    focusBox(h, "NDTEFFD");
+    clickInto(h, "NDTEFFD");
     ASSERT_EQ(kv::screens::CurrentForm.data(), h);
     kv::screens::ApplyUnitsToCurrentForm("M");
     EXPECT_EQ(text(h, "NDTEFFD"), "304.80");

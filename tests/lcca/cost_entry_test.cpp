@@ -24,35 +24,15 @@ class CostEntryTest : public kvtest::CostPagesTest {
         first->setAlternative(1);
         QApplication::processEvents();
     }
-    // Clicks the cell unless it is current (a refused cell stays current), opens it with F2,
-    // types over its text and leaves it with Tab.
-    static void typeCell(CostPage* page, long row, int column, const QString& text) {
-        kv::screens::Grid* grid = page->grid();
-        const QModelIndex index = grid->model()->index(static_cast<int>(row - 1), column);
-        if (grid->currentIndex() != index) {
-            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
-                              grid->visualRect(index).center());
-            QApplication::processEvents();
-        }
-        QTest::keyClick(grid, Qt::Key_F2);
-        QApplication::processEvents();
-        QWidget* editor = QApplication::focusWidget();
-        ASSERT_NE(editor, grid) << "no cell editor at " << row << ", " << column;
-        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClick(editor, Qt::Key_Delete);
-        QTest::keyClicks(editor, text);
-        QTest::keyClick(editor, Qt::Key_Tab);
-        QApplication::processEvents();
-    }
 };
 
 TEST_F(CostEntryTest, TheMaintenanceGridRefusesWhatItCannotCount) {
     CostPage* rehab = open(kv::lcca::kRehabPageName);
     ASSERT_EQ(rehab->alternative(), 1);
     // Row 2: 100 units at 5 in year 10; row 3 has no year yet.
-    typeCell(rehab, 2, 1, "10");
-    typeCell(rehab, 2, 2, "100");
-    typeCell(rehab, 2, 4, "5");
+    enterCell(rehab->grid(), 2, 1, "10");
+    enterCell(rehab->grid(), 2, 2, "100");
+    enterCell(rehab->grid(), 2, 4, "5");
     ASSERT_EQ(dialogs_.Messages(), std::vector<std::string>{});
     ASSERT_DOUBLE_EQ(number("RehabItemCost", 2, 1), 500);
 
@@ -75,7 +55,7 @@ TEST_F(CostEntryTest, TheMaintenanceGridRefusesWhatItCannotCount) {
     for (const auto& c : cases) {
         dialogs_.calls.clear();
         const std::string before = shown(c.variable, static_cast<int>(c.row), 1);
-        typeCell(rehab, c.row, c.column, c.typed);
+        enterCell(rehab->grid(), c.row, c.column, c.typed);
         EXPECT_EQ(dialogs_.Messages(), std::vector<std::string>{c.message}) << c.what;
         EXPECT_EQ(shown(c.variable, static_cast<int>(c.row), 1), before) << c.what;
         EXPECT_DOUBLE_EQ(number("RehabItemCost", 2, 1), 500) << c.what;
@@ -85,9 +65,9 @@ TEST_F(CostEntryTest, TheMaintenanceGridRefusesWhatItCannotCount) {
 
     // Within the period, a year and then a cost are taken.
     dialogs_.calls.clear();
-    typeCell(rehab, 3, 1, "20");
-    typeCell(rehab, 3, 2, "10");
-    typeCell(rehab, 3, 4, "7");
+    enterCell(rehab->grid(), 3, 1, "20");
+    enterCell(rehab->grid(), 3, 2, "10");
+    enterCell(rehab->grid(), 3, 4, "7");
     EXPECT_EQ(dialogs_.Messages(), std::vector<std::string>{});
     EXPECT_DOUBLE_EQ(number("ItemTotal4", 1, 1), 570);
 }
@@ -119,11 +99,11 @@ TEST_F(CostEntryTest, EveryNumberCellOfTheThreePagesRefusesLetters) {
         ASSERT_NE(page, nullptr);
         ASSERT_EQ(page->grid()->dataField(c.column), c.variable);
         dialogs_.calls.clear();
-        typeCell(page, c.row, c.column, c.value);
+        enterCell(page->grid(), c.row, c.column, c.value);
         ASSERT_EQ(dialogs_.Messages(), std::vector<std::string>{});
         const std::string before = shown(c.variable, static_cast<int>(c.row), 1);
         ASSERT_EQ(kv::vb::ParseNumber(before), kv::vb::ParseNumber(c.value));
-        typeCell(page, c.row, c.column, "abc");
+        enterCell(page->grid(), c.row, c.column, "abc");
         EXPECT_EQ(dialogs_.Messages(), std::vector<std::string>{kNotNumeric});
         EXPECT_EQ(shown(c.variable, static_cast<int>(c.row), 1), before);
         EXPECT_NE(svalue(c.variable, static_cast<int>(c.row), 1), "abc");
@@ -137,10 +117,10 @@ TEST_F(CostEntryTest, EveryNumberCellOfTheThreePagesRefusesLetters) {
 TEST_F(CostEntryTest, APeriodShorterThanAnEnteredYearIsRefused) {
     CostPage* rehab = open(kv::lcca::kRehabPageName);
     ASSERT_EQ(rehab->alternative(), 1);
-    typeCell(rehab, 2, 1, "18");
-    typeCell(rehab, 2, 2, "100");
-    typeCell(rehab, 2, 4, "5");
-    typeCell(rehab, 3, 1, "12");
+    enterCell(rehab->grid(), 2, 1, "18");
+    enterCell(rehab->grid(), 2, 2, "100");
+    enterCell(rehab->grid(), 2, 4, "5");
+    enterCell(rehab->grid(), 3, 1, "12");
     ASSERT_EQ(dialogs_.Messages(), std::vector<std::string>{});
     kv::shell::RegisterProjectWindow();
     auto* tab =
@@ -194,8 +174,8 @@ TEST_F(CostEntryTest, TheInitialCostGridRefusesLettersInItsNumbers) {
     press(first, "NextPage");
     CostPage* costs = open(kv::lcca::kInitialPageName);
     ASSERT_NE(costs, nullptr);
-    typeCell(costs, 1, 1, "12.5");
-    typeCell(costs, 1, 3, "100");
+    enterCell(costs->grid(), 1, 1, "12.5");
+    enterCell(costs->grid(), 1, 3, "100");
     ASSERT_EQ(dialogs_.Messages(), std::vector<std::string>{});
     const struct {
         const char* what;
@@ -209,14 +189,14 @@ TEST_F(CostEntryTest, TheInitialCostGridRefusesLettersInItsNumbers) {
     for (const auto& c : cases) {
         dialogs_.calls.clear();
         const std::string before = shown(c.variable, 1, 1);
-        typeCell(costs, 1, c.column, c.typed);
+        enterCell(costs->grid(), 1, c.column, c.typed);
         EXPECT_EQ(dialogs_.Messages(), std::vector<std::string>{kNotNumeric}) << c.what;
         EXPECT_EQ(shown(c.variable, 1, 1), before) << c.what;
         EXPECT_DOUBLE_EQ(number("ItemTotal2", 1, 1), 1250) << c.what;
     }
     // A name of the Quantity list is no number, and is taken.
     dialogs_.calls.clear();
-    typeCell(costs, 2, 1, "Project Length");
+    enterCell(costs->grid(), 2, 1, "Project Length");
     EXPECT_EQ(dialogs_.Messages(), std::vector<std::string>{});
 }
 
@@ -242,10 +222,10 @@ TEST_F(CostEntryTest, ACommittedEntryShowsItsFormat) {
     for (const auto& c : cases) {
         metric(c.metric);
         if (*c.box) {
-            type(page, c.box, c.typed);
+            enter(page, c.box, c.typed);
             EXPECT_EQ(box(page, c.box)->text().toStdString(), c.shows) << c.what;
         } else {
-            typeCell(page, 1, c.column, c.typed);
+            enterCell(page->grid(), 1, c.column, c.typed);
             EXPECT_EQ(page->grid()->cellText(1, c.column).toStdString(), c.shows) << c.what;
         }
     }

@@ -45,7 +45,7 @@ TEST_F(CostPagesTest, TheTwoLengthsFollowEachOther) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
         metric(c.metric);
-        type(page, c.typedInto, c.typed);
+        enter(page, c.typedInto, c.typed);
         EXPECT_EQ(box(page, c.other)->text(), c.otherShows);
         EXPECT_NEAR(number("ProjectLength", 1, 1), c.storedFeet, 1e-6);
         EXPECT_NEAR(number("ProjectLength2", 1, 1), c.storedFeet / 5280, 1e-6);
@@ -57,7 +57,7 @@ TEST_F(CostPagesTest, TheTwoLengthsFollowEachOther) {
 // as feet.
 TEST_F(CostPagesTest, PassingThroughALengthChangesNothing) {
     CostPage* page = pavement();
-    type(page, "ProjectLength", "10000");
+    enter(page, "ProjectLength", "10000");
     ASSERT_EQ(box(page, "ProjectLength2")->text(), "1.89");
     passThrough(page, "ProjectLength2");
     passThrough(page, "ProjectLength");

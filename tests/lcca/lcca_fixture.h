@@ -91,18 +91,6 @@ class CostPagesTest : public LccaTest {
     static QLineEdit* box(kv::screens::Form* page, const char* name) {
         return qobject_cast<QLineEdit*>(page->controlByName(name));
     }
-    // Clicks into the box, replaces its text by typing and leaves it with Tab.
-    static void type(kv::screens::Form* page, const char* name, const QString& text) {
-        QLineEdit* b = box(page, name);
-        ASSERT_NE(b, nullptr) << name;
-        b->setFocus(Qt::MouseFocusReason);
-        QApplication::processEvents();
-        b->selectAll();
-        QTest::keyClick(b, Qt::Key_Delete);
-        QTest::keyClicks(b, text);
-        QTest::keyClick(b, Qt::Key_Tab);
-        QApplication::processEvents();
-    }
     // Enters the box and leaves it with Tab without typing.
     static void passThrough(kv::screens::Form* page, const char* name) {
         QLineEdit* b = box(page, name);

@@ -79,8 +79,8 @@ TEST_F(OverlayWindowTest, AcOnAcSolvesForTheFutureStructuralNumber) {
     EXPECT_TRUE(takeMessages().empty());
     EXPECT_TRUE(s->statusShowsWarning());
     // A click into the grey modulus does not make it the variable to solve for.
-    click(s, "ACACFUTSN");
-    click(s, "EXISTRM");
+    clickInto(s, "ACACFUTSN");
+    clickInto(s, "EXISTRM");
     press(s, s->descriptor().solveButton);
     EXPECT_TRUE(takeMessages().empty());
     EXPECT_NEAR(stored("ACACFUTSN"), 5.0, 0.01);
@@ -162,7 +162,7 @@ TEST_F(OverlayWindowTest, FracturedSlabFollowsAChangedExistingSlab) {
                  {"CSPCLC", "0.25"},
                  {"CSPCDC", "1"},
                  {"ACCSOLLC", "0.44"}});
-    click(s, "ACCSFUTSN");
+    clickInto(s, "ACCSFUTSN");
     press(s, s->descriptor().solveButton);
     ASSERT_TRUE(takeMessages().empty());
     ASSERT_TRUE(kv::overlay::FormBalancedOvAFP);
@@ -179,7 +179,7 @@ TEST_F(OverlayWindowTest, FracturedSlabFollowsAChangedExistingSlab) {
     EXPECT_FALSE(kv::overlay::FormBalancedOvAFP);
 
     // An activation that finds the slab unchanged changes nothing.
-    click(s, "ACCSFUTSN");
+    clickInto(s, "ACCSFUTSN");
     press(s, s->descriptor().solveButton);
     ASSERT_TRUE(kv::overlay::FormBalancedOvAFP);
     activate(other);
@@ -220,7 +220,7 @@ TEST_F(OverlayWindowTest, WhitetoppingSolvesForEachVariable) {
     for (const Value& v : design) {
         SCOPED_TRACE(v.variable);
         if (std::string(v.variable) == "OLFUTPT") continue;  // Pt is not solved for
-        click(s, v.variable);
+        clickInto(s, v.variable);
         press(s, s->descriptor().solveButton);
         EXPECT_TRUE(takeMessages().empty());
         EXPECT_TRUE(kv::overlay::FormBalancedOvWT);
@@ -279,7 +279,7 @@ TEST_F(OverlayWindowTest, SolveForChecksTheServiceabilitiesFirst) {
         ASSERT_NE(s, nullptr);
         enterAll(s, {{c.po, c.poText}, {c.pt, c.ptText}});
         takeMessages();
-        click(s, s->descriptor().firstField);
+        clickInto(s, s->descriptor().firstField);
         press(s, s->descriptor().solveButton);
         const auto messages = takeMessages();
         const bool refused = !messages.empty() && messages.front() == kServiceability;
@@ -322,8 +322,8 @@ TEST_F(OverlayWindowTest, EnterInTheLastBoxOfAGroupMovesToTheNamedBox) {
     for (const EnterCase& c : cases) {
         SCOPED_TRACE(std::string(c.screen) + " " + c.from);
         OverlayScreen* s = open(c.screen);
-        click(s, c.from);
-        pressEnter();
+        clickInto(s, c.from);
+        key(Qt::Key_Return);
         ASSERT_NE(QApplication::focusWidget(), nullptr);
         EXPECT_EQ(QApplication::focusWidget(), s->box(c.to))
             << QApplication::focusWidget()->objectName().toStdString();
@@ -359,7 +359,7 @@ TEST_F(OverlayWindowTest, HelpNeedsASelectedField) {
 
 TEST_F(OverlayWindowTest, KValueCalculatorFromWhitetoppingNamesItsCaller) {
     OverlayScreen* s = open("OvWT");
-    click(s, "EXISTK");
+    clickInto(s, "EXISTK");
     pressHelp(s);
     auto* calc = kv::screens::WindowRegistry::instance().find("H_K");
     ASSERT_NE(calc, nullptr);
@@ -374,7 +374,7 @@ TEST_F(OverlayWindowTest, KValueCalculatorFromWhitetoppingNamesItsCaller) {
 TEST_F(OverlayWindowTest, SoilModulusCalculatorFromTheFracturedSlabScreen) {
     OverlayScreen* s = open("OvAFP");
     enterAll(s, {{"EXISTRM2", "5000"}});
-    click(s, "EXISTRM2");
+    clickInto(s, "EXISTRM2");
     pressHelp(s);
     auto* calc = kv::screens::WindowRegistry::instance().find("H_SRM");
     ASSERT_NE(calc, nullptr);
@@ -391,7 +391,7 @@ TEST_F(OverlayWindowTest, SoilModulusCalculatorFromTheFracturedSlabScreen) {
 
 TEST_F(OverlayWindowTest, ConditionSurveyCalculatorServesTheConditionEstimate) {
     OverlayScreen* s = open("OvAA");
-    click(s, "CONDEFFSN");
+    clickInto(s, "CONDEFFSN");
     pressHelp(s);
     auto* calc = kv::screens::WindowRegistry::instance().find("SNCHELP");
     ASSERT_NE(calc, nullptr);
@@ -419,7 +419,7 @@ TEST_F(OverlayWindowTest, OverlayModulusDefault) {
         storeValue("OLEC", "");
         OverlayScreen* s = open("OvWT");
         enterAll(s, {{"OLMR", c.modulusOfRupture}});
-        click(s, "OLEC");
+        clickInto(s, "OLEC");
         pressHelp(s);
         EXPECT_EQ(shown("OLEC"), c.expected);
         if (!*c.expected) {

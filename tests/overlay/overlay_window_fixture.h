@@ -45,36 +45,6 @@ class OverlayWindowTest : public ProjectWindowsTest {
         QApplication::processEvents();
     }
 
-    // Puts the cursor in the box (as a click would).
-    static void click(kv::overlay::OverlayScreen* s, const char* variable) {
-        QLineEdit* box = s->box(variable);
-        ASSERT_NE(box, nullptr) << variable;
-        box->setFocus(Qt::MouseFocusReason);
-        QApplication::processEvents();
-        ASSERT_EQ(QApplication::focusWidget(), box) << variable;
-    }
-    // Clicks into the box, replaces its text by typing, and stays in it.
-    static void type(kv::overlay::OverlayScreen* s, const char* variable, const QString& text) {
-        click(s, variable);
-        QLineEdit* box = s->box(variable);
-        box->selectAll();
-        QTest::keyClick(box, Qt::Key_Delete);
-        QTest::keyClicks(box, text);
-        QApplication::processEvents();
-    }
-    // Types each value into its box in turn, each one left with Tab.
-    static void enterAll(kv::overlay::OverlayScreen* s,
-                         const std::vector<std::pair<const char*, QString>>& values) {
-        for (const auto& [name, text] : values) {
-            type(s, name, text);
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-            QApplication::processEvents();
-        }
-    }
-    static void pressEnter() {
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-        QApplication::processEvents();
-    }
     // Presses a button with the mouse: the focus moves to it first, then it clicks.
     static void press(kv::overlay::OverlayScreen* s, const char* buttonName) {
         QPushButton* b = s->button(buttonName);

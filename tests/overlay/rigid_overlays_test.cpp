@@ -83,9 +83,9 @@ TEST_F(OverlayWindowTest, AcOnAcPccSolvesForTheFutureThickness) {
                  {"ACACPCFDUR", "1"},
                  {"ACACPCFAC", "1"}});
     storeValue("ACACPCACT", "3");
-    click(s, "ACACPCFUTD");
+    clickInto(s, "ACACPCFUTD");
     // A click into a grey box of the existing slab leaves the variable to solve for alone.
-    click(s, "EXISTK");
+    clickInto(s, "EXISTK");
     press(s, s->descriptor().solveButton);
     EXPECT_TRUE(takeMessages().empty());
     EXPECT_NEAR(stored("ACACPCFUTD"), 11.5, 0.02);
@@ -119,9 +119,8 @@ TEST_F(OverlayWindowTest, AcOnPccOverlayFollowsTheFutureThickness) {
     takeMessages();
     // Leaving the future thickness unchanged still recomputes the overlay.
     kv::store::SetProjectRValue("ACPCOLT", 0);
-    click(s, "ACPCFUTD");
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    QApplication::processEvents();
+    clickInto(s, "ACPCFUTD");
+    key(Qt::Key_Tab);
     EXPECT_NEAR(stored("ACPCOLT"), 30.0, 1e-9);
 }
 
@@ -194,7 +193,7 @@ TEST_F(OverlayWindowTest, BondedOverlaySolvesForTheFutureThickness) {
                  {"BOLFJC", "0.9"},
                  {"BOLFDUR", "1"},
                  {"BOLFFAT", "1"}});
-    click(s, "BOLFUTDEPTH");
+    clickInto(s, "BOLFUTDEPTH");
     press(s, s->descriptor().solveButton);
     EXPECT_TRUE(takeMessages().empty());
     EXPECT_NEAR(stored("BOLFUTDEPTH"), 10.0, 0.02);
@@ -203,7 +202,7 @@ TEST_F(OverlayWindowTest, BondedOverlaySolvesForTheFutureThickness) {
     EXPECT_TRUE(kv::overlay::FormBalancedOvBP);
 
     // The overlay thickness box can take the cursor, but it is no variable of the equation.
-    click(s, "BOLDEPTH");
+    clickInto(s, "BOLDEPTH");
     press(s, s->descriptor().solveButton);
     EXPECT_EQ(takeMessages(),
               std::vector<std::string>{"Cannot solve for: Bonded Overlay Thickness"});
@@ -225,14 +224,14 @@ TEST_F(OverlayWindowTest, UnbondedOverlaySolvesWithTheOverlayConcrete) {
                  {"OLFUTPO", "4.5"},
                  {"OLFUTPT", "2.5"},
                  {"UBOLFJCU", "0.75"}});
-    click(s, "UBOLFUTDEPTH");
+    clickInto(s, "UBOLFUTDEPTH");
     press(s, "CmdSolveFor");
     EXPECT_TRUE(takeMessages().empty());
     EXPECT_NEAR(stored("UBOLFUTDEPTH"), 10.0, 0.02);
     const double df = stored("UBOLFUTDEPTH");
     EXPECT_NEAR(stored("UBOLDEPTH"), std::sqrt(df * df - 36.0), 1e-9);
     // The overlay concrete's own modulus is solved for, not the existing slab's.
-    click(s, "OLMR");
+    clickInto(s, "OLMR");
     press(s, "CmdSolveFor");
     EXPECT_TRUE(takeMessages().empty());
     EXPECT_NEAR(stored("OLMR"), 700, 1.5);
@@ -259,7 +258,7 @@ TEST_F(OverlayWindowTest, JointCrackCalculatorIsPreparedForItsCaller) {
     for (const JointCrackCase& c : kJointCrackScreens) {
         SCOPED_TRACE(c.screen);
         OverlayScreen* s = open(c.screen);
-        click(s, c.factor);
+        clickInto(s, c.factor);
         pressHelp(s);
         kv::screens::Form* fjc = kv::screens::WindowRegistry::instance().find("FjcHelp");
         ASSERT_NE(fjc, nullptr);
@@ -280,15 +279,11 @@ TEST_F(OverlayWindowTest, JointCrackCalculatorIsPreparedForItsCaller) {
 TEST_F(OverlayWindowTest, JointCrackFactorComesBackWithTheWarning) {
     OverlayScreen* s = open("OvAP");
     ASSERT_FALSE(s->statusShowsWarning());
-    click(s, "ACPCFJC");
+    clickInto(s, "ACPCFJC");
     pressHelp(s);
     auto* fjc = kv::screens::WindowRegistry::instance().find("FjcHelp");
     ASSERT_NE(fjc, nullptr);
-    auto* joints = qobject_cast<QLineEdit*>(fjc->controlByName("APDETJTS"));
-    joints->setFocus(Qt::MouseFocusReason);
-    QTest::keyClicks(joints, "17");
-    QTest::keyClick(joints, Qt::Key_Tab);
-    QApplication::processEvents();
+    enter(fjc, "APDETJTS", "17");
     ASSERT_TRUE(kv::screens::WindowRegistry::instance().close("FjcHelp"));
     QApplication::processEvents();
     activate(s);
@@ -327,7 +322,7 @@ TEST_F(OverlayWindowTest, KValueFromABondedOverlayShowsItsWarningOnce) {
     StoreExistingSlab();
     OverlayScreen* s = open("OvBP");
     ASSERT_FALSE(s->statusShowsWarning());
-    click(s, "EXISTK");
+    clickInto(s, "EXISTK");
     pressHelp(s);
     auto* calc = kv::screens::WindowRegistry::instance().find("H_K");
     ASSERT_NE(calc, nullptr);
@@ -347,8 +342,8 @@ TEST_F(OverlayWindowTest, KValueFromABondedOverlayShowsItsWarningOnce) {
 TEST_F(OverlayWindowTest, HelpFromAGreyBoxServesTheFieldBefore) {
     StoreExistingSlab();
     OverlayScreen* s = open("OvAP");
-    click(s, "ACPCREL");
-    click(s, "EXISTMR");
+    clickInto(s, "ACPCREL");
+    clickInto(s, "EXISTMR");
     EXPECT_EQ(s->solveForField(), QString("EXISTMR"));
     pressHelp(s);
     auto* help = dynamic_cast<kv::screens::HelpForm*>(
@@ -379,7 +374,7 @@ TEST_F(OverlayWindowTest, OverlayModulusDefaultIsRangeChecked) {
         storeValue("OLMR", c.modulusOfRupture);
         storeValue("OLEC", "");
         OverlayScreen* s = open(c.screen);
-        click(s, "OLEC");
+        clickInto(s, "OLEC");
         pressHelp(s);
         EXPECT_EQ(shown("OLEC"), c.expected);
         const auto messages = takeMessages();

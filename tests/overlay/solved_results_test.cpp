@@ -22,7 +22,7 @@ namespace {
 using kv::screens::Form;
 using kvtest::OverlayWindowTest;
 
-using Entries = std::vector<std::pair<const char*, QString>>;
+using Entries = kvtest::Gestures::Entries;
 
 // The rigid equation's variable names of a screen, in solver order (D, W18, R, S0, Sc, Ec, J,
 // k, Cd, Po, Pt).
@@ -70,29 +70,9 @@ class SolvedResultsTest : public OverlayWindowTest {
         QApplication::processEvents();
         return form;
     }
-    static QLineEdit* boxOf(Form* form, const char* name) {
-        return qobject_cast<QLineEdit*>(form->controlByName(name));
-    }
-    // Clicks into each box, types the value and leaves it with Tab.
-    static void typeAll(Form* form, const Entries& values) {
-        for (const auto& [name, text] : values) {
-            QLineEdit* box = boxOf(form, name);
-            ASSERT_NE(box, nullptr) << name;
-            box->setFocus(Qt::MouseFocusReason);
-            QApplication::processEvents();
-            box->selectAll();
-            QTest::keyClick(box, Qt::Key_Delete);
-            QTest::keyClicks(box, text);
-            QTest::keyClick(box, Qt::Key_Tab);
-            QApplication::processEvents();
-        }
-    }
     // The cursor into the box, then a mouse click on the button.
     static void solveFor(Form* form, const char* name, const char* button) {
-        QLineEdit* box = boxOf(form, name);
-        ASSERT_NE(box, nullptr) << name;
-        box->setFocus(Qt::MouseFocusReason);
-        QApplication::processEvents();
+        ASSERT_NO_FATAL_FAILURE(clickInto(form, name));
         auto* b = qobject_cast<QPushButton*>(form->controlByName(button));
         ASSERT_NE(b, nullptr) << button;
         QTest::mouseClick(b, Qt::LeftButton);
@@ -122,7 +102,7 @@ class SolvedResultsTest : public OverlayWindowTest {
         }
         Form* form = kv::screens::WindowRegistry::instance().show(s.screen);
         QApplication::processEvents();
-        if (form) typeAll(form, typed);
+        if (form) enterAll(form, typed);
         return form;
     }
 };
@@ -172,7 +152,7 @@ TEST_F(SolvedResultsTest, ModulusAboveItsRangeIsStoredAsTheLimitButNotSolved) {
                                            " psi, is outside 1,000,000 to 10,000,000 psi; "
                                            "10,000,000 psi was stored."});
         EXPECT_DOUBLE_EQ(stored(c.screen.names[kIndexEc - 1]), 10e6);
-        EXPECT_EQ(boxOf(s, c.screen.names[kIndexEc - 1])->text(), "10,000,000");
+        EXPECT_EQ(textBoxOf(s, c.screen.names[kIndexEc - 1])->text(), "10,000,000");
         EXPECT_TRUE(status(s).startsWith("WARNING!")) << status(s).toStdString();
         EXPECT_FALSE(balanced(s));
     }
@@ -194,7 +174,7 @@ TEST_F(SolvedResultsTest, AcOverlayThicknessAboveItsRangeIsStoredAsTheLimitButNo
                  {"NDTEFFSN", "3.52"},
                  {"ACACOLLC", "0.10"}});
     takeMessages();
-    click(s, "ACACFUTSN");
+    clickInto(s, "ACACFUTSN");
     press(s, s->descriptor().solveButton);
     const double futureSN = stored("ACACFUTSN");
     ASSERT_NEAR(futureSN, 15, 0.05);
@@ -227,7 +207,7 @@ TEST_F(SolvedResultsTest, LowTrafficStoresTheMinimumThickness) {
                   std::vector<std::string>{
                       "The design traffic needs less than the 4 in minimum; 4.0 in was stored."});
         EXPECT_DOUBLE_EQ(stored(screen->names[kIndexD - 1]), 4.0);
-        EXPECT_EQ(boxOf(s, screen->names[kIndexD - 1])->text(), "4.00");
+        EXPECT_EQ(textBoxOf(s, screen->names[kIndexD - 1])->text(), "4.00");
         EXPECT_TRUE(status(s).endsWith("\r\n4.00 in")) << status(s).toStdString();
         EXPECT_TRUE(balanced(s));
     }
@@ -307,18 +287,18 @@ TEST_F(SolvedResultsTest, OverlayFollowsAValueChangedOnAnotherScreen) {
         if (c.screen) {
             s = openRigid(*c.screen, future, kIndexW18);
             ASSERT_NE(s, nullptr);
-            typeAll(s, c.factors);
+            enterAll(s, c.factors);
             solveFor(s, c.screen->names[kIndexW18 - 1], c.screen->solveButton);
         } else {
             storeValue("EXISTRM", "5000");
             s = show("OvAA");
-            typeAll(s, {{"ACACFUTSN", "5"},
-                        {"ACACREL", "95"},
-                        {"ACACDEV", "0.45"},
-                        {"ACACPO", "4.2"},
-                        {"ACACPT", "2.5"},
-                        {"NDTEFFSN", "3.1"},
-                        {"ACACOLLC", "0.44"}});
+            enterAll(s, {{"ACACFUTSN", "5"},
+                         {"ACACREL", "95"},
+                         {"ACACDEV", "0.45"},
+                         {"ACACPO", "4.2"},
+                         {"ACACPT", "2.5"},
+                         {"NDTEFFSN", "3.1"},
+                         {"ACACOLLC", "0.44"}});
             solveFor(s, "FLEXE18", "Command1");
         }
         ASSERT_TRUE(balanced(s)) << status(s).toStdString();
@@ -327,7 +307,7 @@ TEST_F(SolvedResultsTest, OverlayFollowsAValueChangedOnAnotherScreen) {
 
         Form* other = show(c.window);
         ASSERT_NE(other, nullptr);
-        typeAll(other, {{c.box, c.text}});
+        enterAll(other, {{c.box, c.text}});
         // A report run now refuses the results, before the screen is seen again.
         EXPECT_FALSE(kv::screens::ScreenResultsCurrent(s->screenName()));
 
@@ -336,7 +316,7 @@ TEST_F(SolvedResultsTest, OverlayFollowsAValueChangedOnAnotherScreen) {
         EXPECT_FALSE(balanced(s));
         if (*c.effective) {
             EXPECT_NEAR(stored(c.effective), c.effectiveAfter, 1e-9);
-            EXPECT_EQ(boxOf(s, c.effective)->text().toStdString(), shown(c.effective));
+            EXPECT_EQ(textBoxOf(s, c.effective)->text().toStdString(), shown(c.effective));
         }
         takeMessages();
     }
@@ -349,15 +329,15 @@ TEST_F(SolvedResultsTest, UnbondedOverlayThicknessFollowsTheExistingSlab) {
     storeValue("EXISTDEPTH", "9");
     const std::array<double, 11> future = {10.62, 0, 90, 0.39, 650, 4e6, 3.2, 200, 1.0, 4.5, 2.5};
     Form* s = openRigid(kOvUP, future, kIndexW18);
-    typeAll(s, {{"UBOLFJCU", "0.96"}});
+    enterAll(s, {{"UBOLFJCU", "0.96"}});
     solveFor(s, "RIGE18", "CmdSolveFor");
-    EXPECT_EQ(boxOf(s, "UBOLEFFDEPTH")->text(), "8.64");
-    EXPECT_EQ(boxOf(s, "UBOLDEPTH")->text(), "6.18");
-    typeAll(show("ExR"), {{"EXISTDEPTH", "10"}});
+    EXPECT_EQ(textBoxOf(s, "UBOLEFFDEPTH")->text(), "8.64");
+    EXPECT_EQ(textBoxOf(s, "UBOLDEPTH")->text(), "6.18");
+    enterAll(show("ExR"), {{"EXISTDEPTH", "10"}});
     activate(s);
-    EXPECT_EQ(boxOf(s, "UBOLEFFDEPTH")->text(), "9.60");
+    EXPECT_EQ(textBoxOf(s, "UBOLEFFDEPTH")->text(), "9.60");
     EXPECT_NEAR(stored("UBOLDEPTH"), std::sqrt(10.62 * 10.62 - 9.6 * 9.6), 1e-9);
-    EXPECT_EQ(boxOf(s, "UBOLDEPTH")->text(), "4.54");
+    EXPECT_EQ(textBoxOf(s, "UBOLDEPTH")->text(), "4.54");
     EXPECT_TRUE(status(s).startsWith("WARNING!"));
 }
 
@@ -381,9 +361,9 @@ TEST_F(SolvedResultsTest, UnbondedOverlayFollowsTheSlabChangedAfterOpening) {
                                                3.2,   200, 1.0, 4.5,  2.5};
         Form* s = openRigid(kOvUP, future, kIndexW18);
         ASSERT_NE(s, nullptr);
-        typeAll(s, {{"UBOLFJCU", "0.96"}});
+        enterAll(s, {{"UBOLFJCU", "0.96"}});
         solveFor(s, "RIGE18", "CmdSolveFor");
-        EXPECT_EQ(boxOf(s, "UBOLDEPTH")->text(), "6.18");
+        EXPECT_EQ(textBoxOf(s, "UBOLDEPTH")->text(), "6.18");
         s->parentWidget()->close();
         QApplication::processEvents();
         ASSERT_EQ(kv::screens::WindowRegistry::instance().find("OvUP"), nullptr);
@@ -394,14 +374,14 @@ TEST_F(SolvedResultsTest, UnbondedOverlayFollowsTheSlabChangedAfterOpening) {
         EXPECT_TRUE(kv::screens::ScreenResultsCurrent("OvUP"));
 
         Form* existing = show("ExR");
-        typeAll(existing, {{"EXISTDEPTH", "10"}});
+        enterAll(existing, {{"EXISTDEPTH", "10"}});
         existing->parentWidget()->close();
         QApplication::processEvents();
         EXPECT_FALSE(kv::screens::ScreenResultsCurrent("OvUP"));
         s = show("OvUP");
         ASSERT_NE(s, nullptr);
-        EXPECT_EQ(boxOf(s, "UBOLEFFDEPTH")->text(), "9.60");
-        EXPECT_EQ(boxOf(s, "UBOLDEPTH")->text(), "4.54");
+        EXPECT_EQ(textBoxOf(s, "UBOLEFFDEPTH")->text(), "9.60");
+        EXPECT_EQ(textBoxOf(s, "UBOLDEPTH")->text(), "4.54");
         EXPECT_TRUE(status(s).startsWith("WARNING!")) << status(s).toStdString();
         EXPECT_FALSE(balanced(s));
         dialogs_.answers.push_back(kv::sys::Answer::Yes);  // close it unsolved
@@ -452,7 +432,7 @@ TEST_F(SolvedResultsTest, FracturedSlabScreenStaysWaitingAfterTheSlabChanged) {
             ASSERT_EQ(kv::screens::WindowRegistry::instance().find("OvAFP"), nullptr);
         }
         Form* existing = show("ExR");
-        typeAll(existing, {{"EXISTDEPTH", "10"}});
+        enterAll(existing, {{"EXISTDEPTH", "10"}});
         existing->parentWidget()->close();
         QApplication::processEvents();
         takeMessages();
@@ -487,7 +467,7 @@ TEST_F(SolvedResultsTest, OverlayWithoutResultsIsNotReported) {
 TEST_F(SolvedResultsTest, EffectiveStructuralNumberFollowsTheConditionSurvey) {
     auto* s = open("OvAA");
     enterAll(s, {{"ACACFUTSN", "5.2"}, {"ACACOLLC", "0.44"}});
-    click(s, "CONDEFFSN");
+    clickInto(s, "CONDEFFSN");
     pressHelp(s);
     auto* survey = kv::screens::WindowRegistry::instance().find("SNCHELP");
     ASSERT_NE(survey, nullptr);

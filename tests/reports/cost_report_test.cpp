@@ -44,18 +44,6 @@ class CostReport : public kvtest::ReportRunTest {
         QApplication::processEvents();
         return written;
     }
-    // Clicks into a box of the project window, types the text and leaves with Tab.
-    static void typeInto(kv::screens::Form* form, const char* name, const QString& text) {
-        auto* box = qobject_cast<QLineEdit*>(form->controlByName(name));
-        ASSERT_NE(box, nullptr) << name;
-        box->setFocus(Qt::MouseFocusReason);
-        QApplication::processEvents();
-        box->selectAll();
-        QTest::keyClick(box, Qt::Key_Delete);
-        QTest::keyClicks(box, text);
-        QTest::keyClick(box, Qt::Key_Tab);
-        QApplication::processEvents();
-    }
     std::vector<std::string> captions() const {
         std::vector<std::string> list;
         for (auto* w : windows()) list.push_back(w->windowTitle().toStdString());
@@ -76,8 +64,8 @@ class CostReport : public kvtest::ReportRunTest {
         kv::shell::TabForm* tab = reportsTab();
         tab->selectTab(kv::shell::TabForm::LifeCycleCosting);
         QApplication::processEvents();
-        typeInto(tab, "InterestRate", "4");
-        typeInto(tab, "AnalysisPeriodA", "20");
+        enter(tab, "InterestRate", "4");
+        enter(tab, "AnalysisPeriodA", "20");
         tab->button("oLcA1")->click();
         kvtest::PutValue("ProjectLength", Variant(1), Variant(1), "10560");
         kvtest::PutValue("LayerWidth", Variant(1), Variant(1), "12");
@@ -292,7 +280,7 @@ TEST_F(CostReport, RowsArePrintedAtTheDiscountRateInForce) {
     kv::shell::TabForm* tab = reportsTab();
     tab->selectTab(kv::shell::TabForm::LifeCycleCosting);
     QApplication::processEvents();
-    typeInto(tab, "InterestRate", "7");
+    enter(tab, "InterestRate", "7");
     open(kv::lcca::kPavementPageName);
     kv::shell::PrintCurrent();
     ASSERT_EQ(rp::ReportWindowCount, 2);

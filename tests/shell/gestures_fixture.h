@@ -73,12 +73,6 @@ class GesturesTest : public ProjectWindowsTest {
         }
         QApplication::processEvents();
     }
-    static void key(Qt::Key k) {
-        QWidget* target = QApplication::focusWidget();
-        ASSERT_NE(target, nullptr);
-        QTest::keyClick(target, k);
-        QApplication::processEvents();
-    }
 };
 
 }  // namespace kvtest

@@ -37,14 +37,6 @@ class ProjectWindowEditsTest : public ShellTest {
     QLineEdit* edit(const char* name) const {
         return qobject_cast<QLineEdit*>(tab->controlByName(name));
     }
-    // Clicks into the field and types the text.
-    void typeInto(const char* name, const QString& text) {
-        QLineEdit* e = edit(name);
-        QTest::mouseClick(e, Qt::LeftButton, {}, e->rect().center());
-        e->selectAll();
-        QTest::keyClicks(e, text);
-        QApplication::processEvents();
-    }
     // SValue of a scalar row in a project file on disk.
     static std::string storedText(const std::string& file, const std::string& name) {
         kv::db::Database::Options options;
@@ -99,7 +91,7 @@ TEST_F(ProjectWindowEditsTest, AnEditedFieldIsSavedHoweverItWasLeft) {
         SCOPED_TRACE(std::string(c.what) + " " + c.field);
         clickTab(TabForm::ProjectId);
         const QString name = QString("Name %1").arg(++n);
-        typeInto(c.field, name);
+        typeInto(tab, c.field, name);
         if (c.leave == 0) QTest::keyClick(edit(c.field), Qt::Key_Tab);
         if (c.leave == 1) QTest::keyClick(edit(c.field), Qt::Key_Return);
         QApplication::processEvents();

@@ -24,6 +24,7 @@
 #include "store/globals.h"
 #include "store/project_files.h"
 #include "store/project_store.h"
+#include "support/gestures.h"
 #include "support/temp_dir.h"
 
 namespace shelltest {
@@ -82,7 +83,7 @@ class FakeScreen : public Form {
     bool refuseClose = false;
 };
 
-class ShellTest : public ::testing::Test {
+class ShellTest : public ::testing::Test, protected kvtest::Gestures {
   protected:
     void SetUp() override {
         const fs::path built = kvtest::builtProgramDir();

@@ -42,13 +42,6 @@ class MenuTest : public ShellTest {
         return screen;
     }
 
-    // Types into the screen's field and leaves the focus there.
-    static void typeInto(FakeScreen* screen, const QString& text) {
-        screen->field->setFocus();
-        screen->field->selectAll();
-        QTest::keyClicks(screen->field, text);
-    }
-
     std::vector<std::string> recentMenu() const {
         std::vector<std::string> entries;
         for (int k = 0; k < 4; ++k) {
@@ -99,7 +92,7 @@ TEST_F(MenuTest, MenusCarryTheirCaptionsInOrder) {
 TEST_F(MenuTest, SaveStoresAValueTypedButNotYetLeftAndGivesTheFocusBack) {
     FakeScreen* screen = showScreen("Fx");
     ASSERT_NE(screen, nullptr);
-    typeInto(screen, "9.5");
+    typeInto(screen->field, "9.5");
     ASSERT_EQ(kv::shell::CurrentForm(), screen);
     const std::string target = programFile("Projects/typed");
     dialogs.inputs.push_back(target);

@@ -220,9 +220,9 @@ TEST_F(AxleDataTest, ClickingADisplayBoxChangesNothing) {
     kv::store::SetProjectRValue("TrPer", 2);
     auto* f = open("TrAx");
     EXPECT_EQ(box(f, "TrPer")->text(), "Month");
-    focus(f, "GROWTHRATE");
-    focus(f, "TrPer");
-    focus(f, "LIFE");
+    clickInto(f, "GROWTHRATE");
+    clickInto(f, "TrPer");
+    clickInto(f, "LIFE");
     EXPECT_EQ(stored("TrPer"), 2);
     EXPECT_EQ(stored("GROWTHRATE"), 0);
     EXPECT_TRUE(dialogs_.calls.empty());
@@ -230,7 +230,7 @@ TEST_F(AxleDataTest, ClickingADisplayBoxChangesNothing) {
 
 TEST_F(AxleDataTest, HelpShowsTheSelectedColumnsHelp) {
     auto* f = open("TrAx");
-    focus(f, "Grid");
+    clickInto(f, "Grid");
     grid(f)->setCurrentCell(1, 1);
     QApplication::processEvents();
     EXPECT_EQ(f->solveForField(), "AxleWeight");

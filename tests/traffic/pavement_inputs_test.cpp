@@ -94,7 +94,7 @@ TEST_F(PavementInputsTest, TypedPeriodStoresItsCode) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
         kv::store::ProjectChanged = false;
-        type(f, "TrPer", c.typed);
+        typeInto(f, "TrPer", c.typed);
         EXPECT_EQ(period(f)->currentText(), c.shownAfter);
         key(Qt::Key_Tab);
         EXPECT_EQ(stored("TrPer"), c.code);
@@ -110,7 +110,7 @@ TEST_F(PavementInputsTest, TypedPeriodStoresItsCode) {
 TEST_F(PavementInputsTest, TypedTextThatIsNoPeriodGivesWayToTheStoredPeriod) {
     kv::store::SetProjectRValue("TrPer", 2);
     auto* f = open("TrFa");
-    type(f, "TrPer", "x");
+    typeInto(f, "TrPer", "x");
     EXPECT_EQ(period(f)->currentText(), "x");
     key(Qt::Key_Tab);
     EXPECT_EQ(stored("TrPer"), 2);
@@ -182,18 +182,18 @@ TEST_F(PavementInputsTest, ClosingOffersTheEsalLaunchersOnlyWhenTheInputsAreComp
 TEST_F(PavementInputsTest, HelpFollowsTheFieldLastSelected) {
     auto* f = open("TrFa");
     click(f, "Option2");
-    focus(f, "TRONEWAY");
+    clickInto(f, "TRONEWAY");
     click(f, "SSHelp");
     EXPECT_NE(find("H_TrDLD"), nullptr);
     close(find("H_TrDLD"));
 
-    focus(f, "TrPer");
+    clickInto(f, "TrPer");
     click(f, "SSHelp");
     ASSERT_EQ(dialogs_.calls.size(), 1u);
     EXPECT_EQ(dialogs_.calls[0].text, "No Help Available for 'Traffic Input by'.");
     EXPECT_EQ(dialogs_.calls[0].title, "Help");
 
-    focus(f, "PT");
+    clickInto(f, "PT");
     click(f, "SSHelp");
     EXPECT_NE(find("HelpForm"), nullptr);
 }
@@ -202,13 +202,13 @@ TEST_F(PavementInputsTest, EnterWrapsToTheFirstFieldByTheDirection) {
     set("TRFACTYPE", "2");
     set("TRWAY", "2");
     auto* f = open("TrFa");
-    focus(f, "TRLANDIS");
+    clickInto(f, "TRLANDIS");
     key(Qt::Key_Return);
     EXPECT_EQ(focusName(), "TRDIRDIS");
     key(Qt::Key_Return);
     EXPECT_EQ(focusName(), "TRAFFICDEPTH");
     click(f, "TRONEWAY");
-    focus(f, "TRLANDIS");
+    clickInto(f, "TRLANDIS");
     key(Qt::Key_Return);
     EXPECT_EQ(focusName(), "TRAFFICDEPTH");
 }
@@ -240,12 +240,12 @@ TEST_F(PavementInputsTest, DistributionHelpStoresItsValuesAndReportsTheChange) {
     set("TRLANDIS", "90");
     auto* f = open("TrFa");
     click(f, "TRTWOWAY");
-    focus(f, "TRLANDIS");
+    clickInto(f, "TRLANDIS");
     click(f, "SSHelp");
     auto* h = find("H_TrDLD");
     ASSERT_NE(h, nullptr);
     EXPECT_EQ(box(h, "TRLANDIS")->text(), "90");
-    type(h, "TRLANDIS", "80");
+    typeInto(h, "TRLANDIS", "80");
     click(h, kv::traffic::kOkButtonControl);
     EXPECT_EQ(stored("TRLANDIS"), 80);
     EXPECT_EQ(stored("FieldChanged"), -1);
@@ -253,7 +253,7 @@ TEST_F(PavementInputsTest, DistributionHelpStoresItsValuesAndReportsTheChange) {
 
     // Typed over with the same text: no change.
     h = open("H_TrDLD");
-    type(h, "TRLANDIS", "80");
+    typeInto(h, "TRLANDIS", "80");
     click(h, kv::traffic::kOkButtonControl);
     EXPECT_EQ(stored("FieldChanged"), 0);
 }

@@ -152,11 +152,11 @@ TEST_F(TrafficFactorTest, ATotalWithoutItsFactorKeepsItsValue) {
 
 TEST_F(TrafficFactorTest, EnterInTheLastFactorReturnsToTheTrafficOfTheMode) {
     auto* f = open("TrTr");
-    focus(f, "TrInFESAL");
+    clickInto(f, "TrInFESAL");
     key(Qt::Key_Return);
     EXPECT_EQ(focusName(), "TrInADTT");
     click(f, "OpADT");
-    focus(f, "TrInFESAL");
+    clickInto(f, "TrInFESAL");
     key(Qt::Key_Return);
     EXPECT_EQ(focusName(), "TrInADT");
 }
@@ -167,7 +167,7 @@ TEST_F(TrafficFactorTest, HelpOpensTheTrafficInputOrTheTrafficFactorHelp) {
     EXPECT_NE(find("H_TrFa"), nullptr) << "no field visited";
     close(find("H_TrFa"));
     click(f, "OpADT");
-    focus(f, "TrInPerTruck");
+    clickInto(f, "TrInPerTruck");
     click(f, "SSHelp");
     auto* h = find("H_TrIn");
     ASSERT_NE(h, nullptr);
@@ -175,7 +175,7 @@ TEST_F(TrafficFactorTest, HelpOpensTheTrafficInputOrTheTrafficFactorHelp) {
     EXPECT_TRUE(box(h, "TrInADT")->isEnabled());
     EXPECT_EQ(focusName(), "TrInADT");
     close(h);
-    focus(f, "TrInRESAL");
+    clickInto(f, "TrInRESAL");
     click(f, "SSHelp");
     EXPECT_NE(find("H_TrFa"), nullptr);
     EXPECT_TRUE(dialogs_.calls.empty());
@@ -186,11 +186,11 @@ TEST_F(TrafficFactorTest, AFactorChangedInItsHelpReachesTheTotals) {
     set("TrInADTT", "1500");
     set("TrInFESAL", "1.2");
     auto* f = open("TrTr");
-    focus(f, "TrInFESAL");
+    clickInto(f, "TrInFESAL");
     click(f, "SSHelp");
     auto* h = find("H_TrFa");
     ASSERT_NE(h, nullptr);
-    type(h, "TrInFESAL", "1.0");
+    typeInto(h, "TrInFESAL", "1.0");
     click(h, kv::traffic::kOkButtonControl);
     EXPECT_EQ(stored("TrInFESAL"), 1.0);
     kv::screens::WindowRegistry::instance().activate(f);
@@ -215,7 +215,7 @@ TEST_F(TrafficFactorTest, HelpsReportWhetherAValueChanged) {
         set("TrInRESAL", "1.5");
         auto* h = open(c.window);
         if (c.field) {
-            type(h, c.field, c.typed);
+            typeInto(h, c.field, c.typed);
             key(Qt::Key_Tab);
         }
         click(h, kv::traffic::kOkButtonControl);

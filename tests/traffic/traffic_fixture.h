@@ -61,37 +61,6 @@ class TrafficWindowTest : public ProjectWindowsTest {
         return control<QLineEdit>(form, name);
     }
 
-    // Puts the cursor in the control (as a click would).
-    static void focus(kv::screens::Form* form, const char* name) {
-        QWidget* w = form->controlByName(name);
-        ASSERT_NE(w, nullptr) << name;
-        w->setFocus(Qt::MouseFocusReason);
-        QApplication::processEvents();
-    }
-    // Clicks into the box, replaces its text by typing, and stays in it.
-    static void type(kv::screens::Form* form, const char* name, const QString& text) {
-        focus(form, name);
-        QWidget* w = form->controlByName(name);
-        if (auto* combo = qobject_cast<QComboBox*>(w)) w = combo->lineEdit();
-        auto* edit = qobject_cast<QLineEdit*>(w);
-        ASSERT_NE(edit, nullptr) << name;
-        edit->selectAll();
-        QTest::keyClick(edit, Qt::Key_Delete);
-        QTest::keyClicks(edit, text);
-        QApplication::processEvents();
-    }
-    static void key(Qt::Key k) {
-        QTest::keyClick(QApplication::focusWidget(), k);
-        QApplication::processEvents();
-    }
-    // Types each value into its box in turn, leaving each one with Tab.
-    static void enterAll(kv::screens::Form* form,
-                         const std::vector<std::pair<const char*, QString>>& values) {
-        for (const auto& [name, text] : values) {
-            type(form, name, text);
-            key(Qt::Key_Tab);
-        }
-    }
     // A mouse click on a button or option (the focus moves to it first).
     static void click(kv::screens::Form* form, const char* name) {
         auto* b = qobject_cast<QAbstractButton*>(form->controlByName(name));

@@ -28,7 +28,7 @@ TEST_F(VehicleDataTest, TheLastGroupsRowsCountByTheLastCount) {
     EXPECT_EQ(f->windowTitle(), "ESAL Conversion From Vehicle Data");
     EXPECT_EQ(focusName(), "AW51");
     enterAll(f, {{"AW66", "18"}});
-    type(f, "AT66", "s");
+    typeInto(f, "AT66", "s");
     EXPECT_EQ(combo(f, "AT66")->currentText(), "Single");
     key(Qt::Key_Tab);
     EXPECT_EQ(stored("AT66"), 1);
@@ -55,7 +55,7 @@ TEST_F(VehicleDataTest, AxleTypesAreTheThreeWordsOrTheirLetters) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
         dialogs_.calls.clear();
-        type(f, "AT52", c.typed);
+        typeInto(f, "AT52", c.typed);
         key(Qt::Key_Tab);
         EXPECT_EQ(combo(f, "AT52")->currentText(), c.shown);
         if (c.refused) {
@@ -72,7 +72,7 @@ TEST_F(VehicleDataTest, AxleTypesAreTheThreeWordsOrTheirLetters) {
 TEST_F(VehicleDataTest, ChoosingFromTheListStoresTheCodeAndMarksTheProject) {
     auto* f = open("TrVe");
     kv::store::ProjectChanged = false;
-    focus(f, "AT58");
+    clickInto(f, "AT58");
     QComboBox* c = combo(f, "AT58");
     c->setCurrentIndex(c->findText("Tridem"));
     key(Qt::Key_Tab);
@@ -96,8 +96,8 @@ TEST_F(VehicleDataTest, APeriodOfNoKnownCodeShowsYearAndIsStoredAsYear) {
     kv::store::SetProjectRValue("TrPer", 0);
     auto* f = open("TrVe");
     EXPECT_EQ(box(f, "TrPer")->text(), "Year");
-    focus(f, "TrPer");
-    focus(f, "AW51");
+    clickInto(f, "TrPer");
+    clickInto(f, "AW51");
     EXPECT_EQ(stored("TrPer"), 3);
     EXPECT_TRUE(dialogs_.calls.empty());
 }
@@ -132,15 +132,15 @@ TEST_F(VehicleDataTest, MetricUnitsShowLoadsInKilonewtons) {
 
 TEST_F(VehicleDataTest, EnterInTheLastCountReturnsToTheFirstLoad) {
     auto* f = open("TrVe");
-    focus(f, "NA70");
+    clickInto(f, "NA70");
     key(Qt::Key_Return);
     EXPECT_EQ(focusName(), "AW51");
 }
 
 TEST_F(VehicleDataTest, HelpServesTheLastInputNotADisplayBox) {
     auto* f = open("TrVe");
-    focus(f, "AW55");
-    focus(f, "PT");
+    clickInto(f, "AW55");
+    clickInto(f, "PT");
     click(f, "SSHelp");
     auto* help = qobject_cast<kv::screens::HelpForm*>(find("HelpForm"));
     ASSERT_NE(help, nullptr);
