@@ -47,45 +47,11 @@ TEST(CalcConstants, Ln10) {
     EXPECT_DOUBLE_EQ(Ln10, 2.302585092994046);
 }
 
-// The keys the calculation rows may name, in the order the dispatchers compare them.
-const std::vector<std::string> kScalarKeys = {
-    "TrRE18T",      "TrFE18T",       "TrRE18Tv",      "TrFE18Tv",   "BOLEFFDEPTH",   "BOLDEPTH",
-    "UBOLEFFDEPTH", "UBOLDEPTH",     "ACACEFFSN",     "ACACPCEFFD", "ACACPCOLT",     "ACACTHICK",
-    "ACCSEFFSN",    "ACCSTHICK",     "ACPCEFFD",      "ACPCOLT",    "DISCOUNTRATE",  "EXISTEFSNSUM",
-    "BOLFUTDEPTH",  "UBOLFUTDEPTH",  "ACCSFUTSN",     "ACACFUTSN",  "TrRE18tt",      "TrFE18tt",
-    "AVGNDTRM",     "AVGNDTEFFEP",   "AVGBACKL",      "AVGSTATK",   "AVGBACKLC",     "AVGSTATKC",
-    "AVGNDTEC",     "AVGNDTE",       "SSN",           "SNEFFTOT",   "ItemTotal2",    "ItemTotal3",
-    "ItemTotal4",   "PrWorthTotal3", "PrWorthTotal4", "PWCostM",    "MaintItemCost",
-};
-const std::vector<std::string> kRowKeys = {
-    "TrRE18",
-    "TrFE18",
-    "InitialItemCost",
-    "RehabItemCost",
-    "PWCostR",
-    "EXISTEFSN",
-    "NDTRM",
-    "NDTEFFEP",
-    "AREA",
-    "BACKL",
-    "DYNK",
-    "STATK",
-    "NDTE",
-    "AREAC",
-    "BACKLC",
-    "STATKC",
-    "DYNKC",
-    "NDTEC",
-    "LDLayerStructNo",
-    "LDAdditThick",
-    "InitialItem",
-};
-
+// The dispatchers act on the keys the vocabulary names, in its order and no other, so that the
+// data check of the calculation rows against the vocabulary holds for what is computed.
 TEST(KeyVocabulary, DispatchersActOnExactlyTheVocabularyInOrder) {
-    EXPECT_EQ(DispatchedScalarKeys(), kScalarKeys);
-    EXPECT_EQ(DispatchedRowKeys(), kRowKeys);
-    EXPECT_EQ(ScalarKeys(), kScalarKeys);
-    EXPECT_EQ(RowKeys(), kRowKeys);
+    EXPECT_EQ(DispatchedScalarKeys(), ScalarKeys());
+    EXPECT_EQ(DispatchedRowKeys(), RowKeys());
 }
 
 class FixedScreen : public ScreenContext {

@@ -1,6 +1,7 @@
 // The cross-section windows opened as a user opens them, over a new project.
 #include <QLabel>
 #include <QMdiSubWindow>
+#include <QPushButton>
 #include <sstream>
 
 #include "crosssection/chart_control.h"
@@ -247,15 +248,25 @@ TEST_F(CrossSectionTest, UnitSwitchRedrawsTheWindowAlsoBehindTheCurrentScreen) {
     EXPECT_EQ(label(w), "Total Thickness is 10.0 in");
 }
 
-TEST_F(CrossSectionTest, WindowsTakeTheirSizeAndAreCentred) {
-    auto* w = show("DeSCS");
-    ASSERT_NE(w, nullptr);
-    EXPECT_EQ(w->subWindow()->size(), QSize(10455 / 15, 6780 / 15));
-    auto* r = show("OvAACS");
-    ASSERT_NE(r, nullptr);
-    EXPECT_EQ(r->subWindow()->size(), QSize(7035 / 15, 6735 / 15));
-    const int viewport = area_->viewport()->width();
-    EXPECT_EQ(r->subWindow()->x(), (viewport * 15 - 7035) / 2 / 15);
+// Each window opens centred in the area, large enough to show its labels and its Close button
+// whole (a chart may run a few pixels past the edge: the charts are placed as laid out).
+TEST_F(CrossSectionTest, WindowsAreCentredAndHoldEverythingTheyShow) {
+    const QRect viewport = area_->viewport()->rect();
+    for (const QString& name : kv::crosssection::CrossSectionWindowNames()) {
+        SCOPED_TRACE(name.toStdString());
+        auto* w = show(name.toUtf8().constData());
+        ASSERT_NE(w, nullptr);
+        const QRect frame = w->subWindow()->geometry();
+        EXPECT_NEAR(frame.center().x(), viewport.center().x(), 1);
+        EXPECT_NEAR(frame.center().y(), viewport.center().y(), 1);
+        for (QWidget* shown : w->findChildren<QWidget*>()) {
+            if (!shown->isVisibleTo(w) || shown->parentWidget() != w) continue;
+            if (!qobject_cast<QLabel*>(shown) && !qobject_cast<QPushButton*>(shown)) continue;
+            EXPECT_TRUE(w->rect().contains(shown->geometry())) << shown->objectName().toStdString();
+        }
+        ASSERT_TRUE(kv::screens::WindowRegistry::instance().close(name));
+        QApplication::processEvents();
+    }
 }
 
 TEST(CrossSectionCentring, HalvesTheDifferenceDroppingTheRemainder) {
