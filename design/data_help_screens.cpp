@@ -12,6 +12,7 @@
 #include "platform/vb/skip_failure.h"
 #include "screens/engine_state.h"
 #include "screens/field_protocol.h"
+#include "screens/told_failures.h"
 #include "screens/window_registry.h"
 #include "store/globals.h"
 #include "store/project_store.h"
@@ -59,8 +60,9 @@ DataHelpScreen::DataHelpScreen(bool secondLevel)
     ok->setFocusPolicy(Qt::StrongFocus);
     ok->setAutoDefault(true);
     addControl(ok, "Command1");
-    connect(ok, &QPushButton::clicked, this,
-            [this] { vb::SkipFailure([&] { screens::UnloadForm(*this); }); });
+    connect(ok, &QPushButton::clicked, this, [this] {
+        vb::SkipFailure("structural number help: close", [&] { screens::UnloadForm(*this); });
+    });
     addHiddenText("FieldName");
     addHiddenText(secondLevel ? "FormName" : "formName");
 
@@ -86,9 +88,9 @@ void DataHelpScreen::fill(const QString& variable) {
     const std::string name = variable.toStdString();
     const char* fieldKey = secondLevel_ ? "FieldName2" : "FieldName";
     const char* formKey = secondLevel_ ? "FormName2" : "FormName";
-    vb::SkipFailure(
-        [&] { store::SetProjectValue(fieldKey, vb::Null, vb::Null, vb::Variant(name)); });
-    vb::SkipFailure([&] {
+    screens::StoreOrTell(
+        fieldKey, [&] { store::SetProjectValue(fieldKey, vb::Null, vb::Null, vb::Variant(name)); });
+    screens::StoreOrTell(formKey, [&] {
         store::SetProjectValue(formKey, vb::Null, vb::Null,
                                vb::Variant(windowName().toStdString()));
     });
@@ -116,12 +118,12 @@ void InitHelpScreenLabels(DataHelpScreen& form, const QString& variable) {
 void InitHelpScreenLabels2(const QString& variable) {
     auto& registry = screens::WindowRegistry::instance();
     if (auto* open = qobject_cast<DataHelpScreen*>(registry.find(kSecondLevelWindow))) {
-        vb::SkipFailure([&] { open->fill(variable); });
+        vb::SkipFailure("structural number help: show", [&] { open->fill(variable); });
         return;
     }
     auto* form = qobject_cast<DataHelpScreen*>(registry.load(kSecondLevelWindow));
     if (!form) return;
-    vb::SkipFailure([&] { form->fill(variable); });
+    vb::SkipFailure("structural number help: show", [&] { form->fill(variable); });
     registry.show(kSecondLevelWindow);
 }
 
@@ -136,7 +138,7 @@ void DataHelpScreen::formLoad() {
     }
     ScreenForm::formLoad();
     caller_ = PreviousActiveForm();
-    vb::SkipFailure([&] { InitHelpScreenLabels(*this, "SN"); });
+    vb::SkipFailure("structural number help: show", [&] { InitHelpScreenLabels(*this, "SN"); });
     screens::FitWindowToContents(*this);
     targetTextAtLoad_ =
         QString::fromStdString(store::GetProjectValueText("SN", vb::Null, vb::Null));
@@ -144,7 +146,7 @@ void DataHelpScreen::formLoad() {
 
 void DataHelpScreen::formActivate() {
     if (!secondLevel_) {
-        vb::SkipFailure([&] { screens::LoadScreenFields(*this); });
+        vb::SkipFailure("structural number help: show", [&] { screens::LoadScreenFields(*this); });
         QLabel* units = label("Units");
         static const QStringList kBlank = {"No Units", "18 kip ESAL's", "80kN ESAL's",
                                            "ESN",      "MSN",           ""};
@@ -152,21 +154,23 @@ void DataHelpScreen::formActivate() {
             if (kBlank.contains(units->text())) {
                 units->clear();
             } else {
-                vb::SkipFailure([&] { screens::SetUnitsCaption(units); });
+                vb::SkipFailure("structural number help: show",
+                                [&] { screens::SetUnitsCaption(units); });
             }
         }
         return;
     }
     screens::CurrentForm = this;
     const QString variable = hiddenText("FieldName")->text();
-    vb::SkipFailure([&] {
+    vb::SkipFailure("structural number help: show", [&] {
         store::FieldRecordset = store::ProgramDatabase->OpenRecordset(
             kFieldRowsOfVariableSql, db::RecordsetType::Snapshot,
             {vb::Variant(screenName().toStdString()), vb::Variant(variable.toStdString())});
     });
-    vb::SkipFailure([&] { screens::RefreshScreenFields(*this); });
+    vb::SkipFailure("structural number help: show", [&] { screens::RefreshScreenFields(*this); });
     setFieldChanged(false);
-    vb::SkipFailure([&] { screens::SetUnitsCaption(label("Units")); });
+    vb::SkipFailure("structural number help: show",
+                    [&] { screens::SetUnitsCaption(label("Units")); });
 }
 
 void DataHelpScreen::controlGotFocus(QWidget* control) {
@@ -180,23 +184,23 @@ void DataHelpScreen::formUnload(bool& cancel) {
     (void)cancel;
     const std::string target = hiddenText("FieldName")->text().toStdString();
     if (secondLevel_) {
-        vb::SkipFailure([&] {
+        screens::StoreOrTell(target, [&] {
             const double v = common::ValNoCommas(textBox_->text().toStdString());
             store::SetProjectValue(target, vb::Null, vb::Null, vb::Variant(v));
         });
         return;
     }
-    vb::SkipFailure([&] {
-        store::SetProjectValue(target, vb::Null, vb::Null,
-                               vb::Variant(textBox_->text().toStdString()));
-    });
+    if (!screens::StoreOrTell(target, [&] {
+            store::SetProjectValue(target, vb::Null, vb::Null,
+                                   vb::Variant(textBox_->text().toStdString()));
+        })) {
+        return;
+    }
     const std::string now = store::GetProjectValueText(target, vb::Null, vb::Null);
     const bool differs = now != targetTextAtLoad_.toStdString();
-    vb::SkipFailure([&] {
-        ApplyHandBackRule(kStructuralNumberWindow,
-                          caller_ ? caller_->screenName().toStdString() : std::string(), target,
-                          differs);
-    });
+    const std::string caller = caller_ ? caller_->screenName().toStdString() : std::string();
+    screens::RecalculateOrTell(
+        caller, [&] { ApplyHandBackRule(kStructuralNumberWindow, caller, target, differs); });
 }
 
 }  // namespace kv::design

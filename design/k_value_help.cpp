@@ -18,6 +18,7 @@
 #include "screens/field_protocol.h"
 #include "screens/help_state.h"
 #include "screens/output_box.h"
+#include "screens/told_failures.h"
 #include "screens/value_lists.h"
 #include "screens/window_registry.h"
 #include "store/globals.h"
@@ -83,8 +84,9 @@ KValueHelp::KValueHelp() : ScreenForm(kKValueWindow) {
     ok->setFocusPolicy(Qt::StrongFocus);
     ok->setAutoDefault(true);
     addControl(ok, "cmdClose");
-    connect(ok, &QPushButton::clicked, this,
-            [this] { vb::SkipFailure([&] { screens::UnloadForm(*this); }); });
+    connect(ok, &QPushButton::clicked, this, [this] {
+        vb::SkipFailure("k-value help: close", [&] { screens::UnloadForm(*this); });
+    });
     QPushButton* help = addHelpButton();
     addHiddenText("FieldName");
     addHiddenText("FormName");
@@ -120,8 +122,8 @@ void KValueHelp::formLoad() {
 }
 
 void KValueHelp::formActivate() {
-    vb::SkipFailure([&] { screens::LoadScreenFields(*this); });
-    vb::SkipFailure([&] { calcCompositeK(); });
+    vb::SkipFailure("k-value help: show", [&] { screens::LoadScreenFields(*this); });
+    vb::SkipFailure("k-value help: compute", [&] { calcCompositeK(); });
     // The inputs as handed over: closing without changing them hands nothing back.
     if (!snapshotTaken_) {
         snapshot_ = inputsSnapshot();
@@ -130,26 +132,27 @@ void KValueHelp::formActivate() {
     const int index = screens::FormHelpFieldIndex(*this);
     if (index >= 0) {
         screens::CurrentHelpFieldIndex = static_cast<int16_t>(index);
-        vb::SkipFailure([&] { setFocusToIndex(index); });
+        vb::SkipFailure("k-value help: focus", [&] { setFocusToIndex(index); });
     }
 }
 
 void KValueHelp::controlChanged(QWidget* control) {
     if (!isFieldControl(control) || control->objectName() == "K") return;
-    vb::SkipFailure([&] { screens::OnFieldChange(*this, control); });
-    vb::SkipFailure([&] { calcCompositeK(); });
+    vb::SkipFailure("k-value help: a field", [&] { screens::OnFieldChange(*this, control); });
+    vb::SkipFailure("k-value help: compute", [&] { calcCompositeK(); });
 }
 
 void KValueHelp::controlGotFocus(QWidget* control) {
     if (!isFieldControl(control) || control->objectName() == "K") return;
-    vb::SkipFailure([&] { screens::OnFieldGotFocus(*this, control); });
-    vb::SkipFailure([&] { screens::FindControlIndex2(control->objectName(), *this); });
+    vb::SkipFailure("k-value help: a field", [&] { screens::OnFieldGotFocus(*this, control); });
+    vb::SkipFailure("k-value help: a field",
+                    [&] { screens::FindControlIndex2(control->objectName(), *this); });
 }
 
 void KValueHelp::controlLostFocus(QWidget* control) {
     if (!isFieldControl(control) || control->objectName() == "K") return;
-    vb::SkipFailure([&] { screens::OnFieldLostFocus(*this, control); });
-    vb::SkipFailure([&] { calcCompositeK(); });
+    vb::SkipFailure("k-value help: a field", [&] { screens::OnFieldLostFocus(*this, control); });
+    vb::SkipFailure("k-value help: compute", [&] { calcCompositeK(); });
 }
 
 void KValueHelp::calcCompositeK() {
@@ -200,7 +203,7 @@ void KValueHelp::formUnload(bool& cancel) {
     QLineEdit* formName = hiddenText("FormName");
     const std::string target = fieldName ? fieldName->text().toStdString() : std::string();
     const QString caller = formName ? formName->text() : QString();
-    vb::SkipFailure([&] {
+    vb::SkipFailure("k-value help: compute", [&] {
         setFieldChanged(true);
         initKValueHelp();
     });
@@ -209,18 +212,19 @@ void KValueHelp::formUnload(bool& cancel) {
     // Only a k computed from changed inputs is handed back, and an empty one never.
     const bool touched = inputsSnapshot() != snapshot_;
     if (touched && !k.isEmpty() && !target.empty()) {
-        vb::SkipFailure([&] {
+        screens::StoreOrTell(target, [&] {
             const std::string before = store::GetProjectValueText(target, vb::Null, vb::Null);
             store::SetProjectValue(target, vb::Null, vb::Null, vb::Variant(k.toStdString()));
             differs = store::GetProjectValueText(target, vb::Null, vb::Null) != before;
         });
     }
-    vb::SkipFailure(
-        [&] { ApplyHandBackRule(kKValueWindow, caller.toStdString(), target, differs); });
+    screens::RecalculateOrTell(caller.toStdString(), [&] {
+        ApplyHandBackRule(kKValueWindow, caller.toStdString(), target, differs);
+    });
     static const QStringList kCallers = {"DeR",   "DeS",  "ExC",  "ExR",
                                          "OvAAP", "OvBP", "OvUP", "OvWT"};
     if (!kCallers.contains(caller)) return;
-    vb::SkipFailure([&] {
+    vb::SkipFailure("k-value help: focus", [&] {
         screens::Form* screen = screens::WindowRegistry::instance().find(caller);
         if (!screen) return;
         // Once the screen is active again.

@@ -14,6 +14,7 @@
 #include "screens/coefficient_chart.h"
 #include "screens/field_protocol.h"
 #include "screens/grid.h"
+#include "screens/told_failures.h"
 #include "screens/value_lists.h"
 #include "screens/window_registry.h"
 #include "store/globals.h"
@@ -51,7 +52,8 @@ LayerCoefChart::LayerCoefChart() : Form(kLayerCoefWindow) {
     ok->setFocusPolicy(Qt::StrongFocus);
     ok->setAutoDefault(true);
     addControl(ok, "Command1");
-    connect(ok, &QPushButton::clicked, this, [this] { vb::SkipFailure([&] { unloadForm(); }); });
+    connect(ok, &QPushButton::clicked, this,
+            [this] { vb::SkipFailure("layer coefficient chart: close", [&] { unloadForm(); }); });
     for (const char* name : {"FormName", "SolveForField", "FieldChanged", "Dim1", "Column"})
         addHiddenText(name);
 
@@ -127,7 +129,8 @@ void LayerCoefChart::controlLostFocus(QWidget* control) {
     if (control != textBox_) return;
     const std::string name = solveForField().toStdString();
     if (!fieldChanged() || textBox_->text().isEmpty()) {
-        vb::SkipFailure([&] { store::SetProjectRawValue(name, vb::Null); });
+        vb::SkipFailure("layer coefficient chart: empty the value",
+                        [&] { store::SetProjectRawValue(name, vb::Null); });
         return;
     }
     setFieldChanged(false);
@@ -141,13 +144,18 @@ void LayerCoefChart::controlLostFocus(QWidget* control) {
         return;
     }
     vb::Variant high = vb::Null, low = vb::Null;
-    vb::SkipFailure([&] { screens::GetVariableRange(name, high, low); });
-    vb::SkipFailure([&] {
+    // Without its range the entry cannot be checked: it is not kept, and the user is told.
+    if (!screens::StoreOrTell(name, [&] { screens::GetVariableRange(name, high, low); })) {
+        textBox_->clear();
+        return;
+    }
+    vb::SkipFailure("layer coefficient chart: show", [&] {
         textBox_->setText(QString::fromStdString(
             vb::Format(vb::Variant(textBox_->text().toStdString()), store::DisplayPattern(name))));
     });
     double v = 0;
-    vb::SkipFailure([&] { v = common::ValNoCommas(textBox_->text().toStdString()); });
+    vb::SkipFailure("layer coefficient chart: read the entry",
+                    [&] { v = common::ValNoCommas(textBox_->text().toStdString()); });
     const double lo = low.isNull() ? 0.0 : low.toDoubleOr(0);
     if (v < lo || (!high.isNull() && v > high.toDoubleOr(0))) {
         sys::MsgBox(std::string(screens::kMsgOutOfRange) + vb::CStr(vb::Variant(lo)) + " and " +
@@ -167,16 +175,17 @@ void LayerCoefChart::formUnload(bool& cancel) {
     const long row = hiddenText("Dim1")->text().toLong();
     screens::Form* layDet = nullptr;
     if (!textBox_->text().isEmpty()) {
-        vb::SkipFailure([&] {
+        screens::StoreOrTell(name, [&] {
             const double v = common::ValNoCommas(textBox_->text().toStdString());
             store::SetProjectRValueAt(name, vb::Variant(row), vb::Null, v);
         });
         if (caller == kLayerThicknessWindow) {
             layDet = screens::WindowRegistry::instance().find(caller);
             if (layDet) {
-                vb::SkipFailure(
-                    [&] { screens::RecalcOutputFields(*layDet, "", static_cast<int16_t>(row)); });
-                vb::SkipFailure([&] {
+                screens::RecalculateOrTell(caller.toStdString(), [&] {
+                    screens::RecalcOutputFields(*layDet, "", static_cast<int16_t>(row));
+                });
+                vb::SkipFailure("layer coefficient chart: focus", [&] {
                     auto* grid = qobject_cast<screens::Grid*>(layDet->controlByName("Grid"));
                     if (!grid) return;
                     grid->Refresh();
@@ -187,7 +196,7 @@ void LayerCoefChart::formUnload(bool& cancel) {
             }
         }
     }
-    vb::SkipFailure([&] {
+    screens::RecalculateOrTell(caller.toStdString(), [&] {
         ApplyHandBackRule(kLayerCoefWindow, caller.toStdString(), name, textBox_->text() != saved_);
     });
 }

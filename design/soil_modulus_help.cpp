@@ -15,6 +15,7 @@
 #include "screens/field_protocol.h"
 #include "screens/help_state.h"
 #include "screens/output_box.h"
+#include "screens/told_failures.h"
 #include "store/globals.h"
 #include "store/project_store.h"
 
@@ -66,8 +67,9 @@ SoilModulusHelp::SoilModulusHelp() : ScreenForm(kSoilModulusWindow) {
     ok->setFocusPolicy(Qt::StrongFocus);
     ok->setAutoDefault(true);
     addControl(ok, "cmdClose");
-    connect(ok, &QPushButton::clicked, this,
-            [this] { vb::SkipFailure([&] { screens::UnloadForm(*this); }); });
+    connect(ok, &QPushButton::clicked, this, [this] {
+        vb::SkipFailure("soil modulus help: close", [&] { screens::UnloadForm(*this); });
+    });
     QLineEdit* fieldName = addHiddenText("FieldName");
     // A caller naming a target starts a new hand-over.
     connect(fieldName, &QLineEdit::textChanged, this, [this] { resultReady_ = false; });
@@ -96,16 +98,17 @@ void SoilModulusHelp::newHandover() {
 }
 
 void SoilModulusHelp::formActivate() {
-    vb::SkipFailure([&] { newHandover(); });
-    vb::SkipFailure([&] { screens::LoadScreenFields(*this); });
+    vb::SkipFailure("soil modulus help: compute", [&] { newHandover(); });
+    vb::SkipFailure("soil modulus help: show", [&] { screens::LoadScreenFields(*this); });
 }
 
 void SoilModulusHelp::controlLostFocus(QWidget* control) {
     if (!isFieldControl(control)) return;
     const QString name = control->objectName();
     if (name == "CBR" || name == "RVAL")
-        vb::SkipFailure([&] { screens::OnFieldLostFocus(*this, control); });
-    vb::SkipFailure([&] { calcMRFromCBRRValue(); });
+        vb::SkipFailure("soil modulus help: a field",
+                        [&] { screens::OnFieldLostFocus(*this, control); });
+    vb::SkipFailure("soil modulus help: compute", [&] { calcMRFromCBRRValue(); });
 }
 
 void SoilModulusHelp::calcMRFromCBRRValue() {
@@ -127,8 +130,8 @@ void SoilModulusHelp::calcMRFromCBRRValue() {
         {"ORVAL", &t.orval}, {"OCBR", &t.ocbr}, {"V", &t.v}};
     for (const auto& [name, text] : outputs) {
         box(name)->setText(QString::fromStdString(*text));
-        vb::SkipFailure(
-            [&] { store::SetProjectValue(name, vb::Null, vb::Null, vb::Variant(*text)); });
+        screens::StoreOrTell(
+            name, [&] { store::SetProjectValue(name, vb::Null, vb::Null, vb::Variant(*text)); });
     }
     resultReady_ = m->estimated;
 }
@@ -143,7 +146,7 @@ void SoilModulusHelp::formUnload(bool& cancel) {
     // Only a modulus estimated since the hand-over goes back; an untouched calculator or a
     // correlation without an estimate leaves the target alone.
     if (resultReady_ && !target.empty()) {
-        vb::SkipFailure([&] {
+        screens::StoreOrTell(target, [&] {
             const QString v = box("V")->text();
             const std::string before = store::GetProjectValueText(target, vb::Null, vb::Null);
             store::SetProjectValue(target, vb::Null, vb::Null,
@@ -151,8 +154,9 @@ void SoilModulusHelp::formUnload(bool& cancel) {
             differs = store::GetProjectValueText(target, vb::Null, vb::Null) != before;
         });
     }
-    vb::SkipFailure(
-        [&] { ApplyHandBackRule(kSoilModulusWindow, callerName_.toStdString(), target, differs); });
+    screens::RecalculateOrTell(callerName_.toStdString(), [&] {
+        ApplyHandBackRule(kSoilModulusWindow, callerName_.toStdString(), target, differs);
+    });
 }
 
 }  // namespace kv::design

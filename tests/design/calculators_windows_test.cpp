@@ -9,6 +9,7 @@
 #include <QMdiSubWindow>
 #include <QPalette>
 #include <QPushButton>
+#include <QTest>
 #include <cstdlib>
 
 #include "design/calculator_texts.h"
@@ -242,6 +243,26 @@ TEST_F(CalculatorTest, SecondLevelHelpFollowsTheLastVariable) {
     EXPECT_EQ(shown("SBD"), "");  // the first variable is left alone
     EXPECT_EQ(active()->windowName(), "H_K");
     EXPECT_EQ(qobject_cast<KValueHelp*>(active())->box("LS")->text(), "2");
+}
+
+// A number too large to be one is not handed back in silence: the user is told it was not
+// stored, and the variable keeps its value.
+TEST_F(CalculatorTest, SecondLevelHelpTellsANumberItCannotStore) {
+    open("H_K");
+    setScalar("LS", "1");
+    InitHelpScreenLabels2("LS");
+    auto* second =
+        qobject_cast<DataHelpScreen*>(kv::screens::WindowRegistry::instance().find("H_SRMII"));
+    ASSERT_NE(second, nullptr);
+    second->textBox()->setFocus(Qt::MouseFocusReason);
+    second->textBox()->selectAll();
+    QTest::keyClicks(second->textBox(), "1e999");
+    dialogs_.calls.clear();
+    ASSERT_TRUE(close("H_SRMII"));
+    ASSERT_EQ(dialogs_.Messages().size(), 1u);
+    EXPECT_EQ(dialogs_.Messages()[0].rfind("The value of LS could not be stored: ", 0), 0u)
+        << dialogs_.Messages()[0];
+    EXPECT_EQ(kv::store::GetProjectRValue("LS"), 1);
 }
 
 // --- structural number help ------------------------------------------------------------------
