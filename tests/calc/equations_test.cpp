@@ -7,6 +7,7 @@
 #include <array>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <limits>
 #include <random>
 #include <string>
@@ -155,8 +156,19 @@ double RigW18At(const RigidValues& v) {
     return *RigidW18(v[0], ZR(v[2]), v[3], v[4], v[5], v[6], v[7], v[8], v[9], v[10]);
 }
 
-std::vector<FlexibleValues> FlexibleGrid() {
-    std::vector<FlexibleValues> grid;
+// Values in solver order, the unknown's box empty (0) or filled; W18 second.
+using Values = std::vector<double>;
+
+template <typename Array>
+Array ToArray(const Values& v) {
+    Array a{};
+    std::copy_n(v.begin(), a.size(), a.begin());
+    return a;
+}
+
+// Balanced points of the flexible equation over a grid of inputs.
+std::vector<Values> FlexibleGrid() {
+    std::vector<Values> grid;
     for (double sn : {4.0, 5.0, 6.5})
         for (double r : {85.0, 95.0, 99.0})
             for (double s0 : {0.35, 0.49})
@@ -164,13 +176,14 @@ std::vector<FlexibleValues> FlexibleGrid() {
                     for (double pt : {2.0, 2.5}) {
                         FlexibleValues v{sn, 0, r, s0, mr, 4.2, pt};
                         v[1] = FlexW18At(v);
-                        grid.push_back(v);
+                        grid.emplace_back(v.begin(), v.end());
                     }
     return grid;
 }
 
-std::vector<RigidValues> RigidGrid() {
-    std::vector<RigidValues> grid;
+// Balanced points of the rigid equation over a grid of inputs.
+std::vector<Values> RigidGrid() {
+    std::vector<Values> grid;
     for (double d : {7.0, 10.0, 13.0})
         for (double r : {80.0, 95.0})
             for (double sc : {550.0, 700.0})
@@ -180,53 +193,55 @@ std::vector<RigidValues> RigidGrid() {
                             for (double pt : {2.0, 2.5}) {
                                 RigidValues v{d, 0, r, 0.35, sc, ec, 3.2, k, cd, 4.5, pt};
                                 v[1] = RigW18At(v);
-                                grid.push_back(v);
+                                grid.emplace_back(v.begin(), v.end());
                             }
     return grid;
 }
 
-TEST(DesignEquation, FlexibleSolveForEachVariableMeetsTarget) {
+// Each variable of a balanced point, emptied and solved for, comes back near the point and
+// balances the equation again; W18 comes back exactly.
+TEST(DesignEquation, SolveForEachVariableMeetsTarget) {
+    struct Equation {
+        const char* what;
+        std::vector<Values> grid;
+        std::function<SolveResult(int, const Values&, sys::Clock&)> solve;
+        std::function<double(const Values&)> w18;
+    };
+    const Equation equations[] = {
+        {"flexible", FlexibleGrid(),
+         [](int index, const Values& v, sys::Clock& clock) {
+             return SolveFlexible(index, ToArray<FlexibleValues>(v), clock);
+         },
+         [](const Values& v) { return FlexW18At(ToArray<FlexibleValues>(v)); }},
+        {"rigid", RigidGrid(),
+         [](int index, const Values& v, sys::Clock& clock) {
+             return SolveRigid(index, ToArray<RigidValues>(v), clock);
+         },
+         [](const Values& v) { return RigW18At(ToArray<RigidValues>(v)); }},
+    };
+    static_assert(kFlexW18 == 2 && kRigW18 == 2 && kFlexSN == 1 && kRigD == 1);
     SteppingClock clock;
-    for (const FlexibleValues& base : FlexibleGrid()) {
-        const double target = base[1];
-        ASSERT_GE(target, 100000.0);
-        for (int index = kFlexSN; index <= kFlexPt; ++index) {
-            FlexibleValues v = base;
-            v[index - 1] = 0.0;  // the unknown's box is empty
-            SolveResult res = SolveFlexible(index, v, clock);
-            ASSERT_EQ(res.status, SolveStatus::Solved) << "index " << index << " sn " << base[0];
-            v[index - 1] = res.value;
-            if (index == kFlexW18) {
-                EXPECT_DOUBLE_EQ(res.value, target);
-            } else {
-                EXPECT_LT(std::fabs(FlexW18At(v) - target), target / 1000.0)
-                    << "index " << index << " value " << res.value;
-                // The grid point itself balances the equation: the answer lies near it.
-                EXPECT_NEAR(res.value, base[index - 1], 0.05 * std::fabs(base[index - 1]))
-                    << "index " << index;
-            }
-        }
-    }
-}
-
-TEST(DesignEquation, RigidSolveForEachVariableMeetsTarget) {
-    SteppingClock clock;
-    for (const RigidValues& base : RigidGrid()) {
-        const double target = base[1];
-        ASSERT_GE(target, 100000.0);
-        for (int index = kRigD; index <= kRigPt; ++index) {
-            RigidValues v = base;
-            v[index - 1] = 0.0;
-            SolveResult res = SolveRigid(index, v, clock);
-            ASSERT_EQ(res.status, SolveStatus::Solved) << "index " << index << " d " << base[0];
-            v[index - 1] = res.value;
-            if (index == kRigW18) {
-                EXPECT_DOUBLE_EQ(res.value, target);
-            } else {
-                EXPECT_LT(std::fabs(RigW18At(v) - target), target / 1000.0)
-                    << "index " << index << " value " << res.value;
-                EXPECT_NEAR(res.value, base[index - 1], 0.05 * std::fabs(base[index - 1]))
-                    << "index " << index;
+    for (const Equation& e : equations) {
+        SCOPED_TRACE(e.what);
+        for (const Values& base : e.grid) {
+            const double target = base[1];
+            ASSERT_GE(target, 100000.0);
+            for (int index = 1; index <= static_cast<int>(base.size()); ++index) {
+                Values v = base;
+                v[index - 1] = 0.0;  // the unknown's box is empty
+                SolveResult res = e.solve(index, v, clock);
+                ASSERT_EQ(res.status, SolveStatus::Solved)
+                    << "index " << index << " first value " << base[0];
+                v[index - 1] = res.value;
+                if (index == 2) {
+                    EXPECT_DOUBLE_EQ(res.value, target);
+                } else {
+                    EXPECT_LT(std::fabs(e.w18(v) - target), target / 1000.0)
+                        << "index " << index << " value " << res.value;
+                    // The grid point itself balances the equation: the answer lies near it.
+                    EXPECT_NEAR(res.value, base[index - 1], 0.05 * std::fabs(base[index - 1]))
+                        << "index " << index;
+                }
             }
         }
     }
@@ -271,7 +286,7 @@ TEST(DesignEquation, WorkedFlexibleSolveBothWays) {
 
 TEST(DesignEquation, EveryOtherVariableMustBeEntered) {
     SteppingClock clock;
-    const FlexibleValues flex = FlexibleGrid().front();
+    const FlexibleValues flex = ToArray<FlexibleValues>(FlexibleGrid().front());
     for (int unknown = kFlexSN; unknown <= kFlexPt; ++unknown) {
         for (int missing = kFlexSN; missing <= kFlexPt; ++missing) {
             if (missing == unknown) continue;
@@ -281,7 +296,7 @@ TEST(DesignEquation, EveryOtherVariableMustBeEntered) {
                 << unknown << "/" << missing;
         }
     }
-    const RigidValues rig = RigidGrid().front();
+    const RigidValues rig = ToArray<RigidValues>(RigidGrid().front());
     for (int unknown = kRigD; unknown <= kRigPt; ++unknown) {
         for (int missing = kRigD; missing <= kRigPt; ++missing) {
             if (missing == unknown) continue;
@@ -296,10 +311,13 @@ TEST(DesignEquation, EveryOtherVariableMustBeEntered) {
 TEST(DesignEquation, IndexWithoutCaseComputesNothing) {
     SteppingClock clock;
     for (int index : {0, 8, -1}) {
-        EXPECT_EQ(SolveFlexible(index, FlexibleGrid().front(), clock).status, SolveStatus::NoCase);
+        EXPECT_EQ(
+            SolveFlexible(index, ToArray<FlexibleValues>(FlexibleGrid().front()), clock).status,
+            SolveStatus::NoCase);
     }
     for (int index : {0, 12}) {
-        EXPECT_EQ(SolveRigid(index, RigidGrid().front(), clock).status, SolveStatus::NoCase);
+        EXPECT_EQ(SolveRigid(index, ToArray<RigidValues>(RigidGrid().front()), clock).status,
+                  SolveStatus::NoCase);
     }
 }
 

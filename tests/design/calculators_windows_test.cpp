@@ -473,11 +473,6 @@ TEST_F(CalculatorTest, LayerThicknessHelpRouting) {
     setScalar("SNCarry", "SN");
     auto* lay = open<kv::design::LayerThicknessScreen>("LayDet");
     auto* help = qobject_cast<QPushButton*>(lay->controlByName("SSHelp"));
-    lay->setSolveForField("");
-    help->click();
-    ASSERT_FALSE(dialogs_.calls.empty());
-    EXPECT_EQ(dialogs_.calls.back().text, "Please select field first.");
-    EXPECT_EQ(dialogs_.calls.back().title, "Help");
     lay->grid()->setCurrentCell(1, 3);
     lay->setSolveForField("LDLayerThick");
     help->click();

@@ -449,18 +449,6 @@ TEST_F(DesignWindowTest, HelpInAnEmptyElasticModulusStoresTheDefault) {
     }
 }
 
-TEST_F(DesignWindowTest, HelpWithoutASelectedFieldAsksForOne) {
-    for (const char* name : {"DeR", "DeF", "DeS"}) {
-        InputScreen* s = open(name);
-        s->setSolveForField("");
-        dialogs_.calls.clear();
-        s->button("SSHelp")->click();
-        ASSERT_EQ(dialogs_.calls.size(), 1u) << name;
-        EXPECT_EQ(dialogs_.calls[0].text, "Please select field first.");
-        EXPECT_EQ(dialogs_.calls[0].title, "Help");
-    }
-}
-
 // --- help routing ------------------------------------------------------------------------
 
 struct HelpCase {

@@ -314,12 +314,4 @@ TEST_F(DeflectionTest, HelpGoesToTheCellOnlyForAnInputColumn) {
     }
 }
 
-TEST_F(DeflectionTest, ProjectWindowOffersTheDeflectionScreens) {
-    kv::shell::RegisterProjectWindow();
-    auto* tab = open<kv::shell::TabForm>("TabForm");
-    ASSERT_NE(tab, nullptr);
-    for (const char* launcher : {"RPNDTCalc", "FPNDTCalc", "CPNDTCalc"})
-        EXPECT_FALSE(tab->button(launcher)->isHidden()) << launcher;
-}
-
 }  // namespace

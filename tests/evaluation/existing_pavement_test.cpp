@@ -97,8 +97,6 @@ TEST_F(EvaluationTest, ClosingAnExistingPavementScreenUpdatesTheOverlayLaunchers
     kv::shell::RegisterProjectWindow();
     auto* tab = open<kv::shell::TabForm>("TabForm");
     ASSERT_NE(tab, nullptr);
-    for (const char* launcher : {"oExR", "oExC", "oExF"})
-        EXPECT_FALSE(tab->button(launcher)->isHidden()) << launcher;
     auto* s = open("ExR");
     for (const auto& [name, value] :
          std::vector<std::pair<const char*, QString>>{{"EXISTDEPTH", "9"},

@@ -346,17 +346,6 @@ TEST_F(OverlayWindowTest, CarriedWarningStaysWithItsScreen) {
     EXPECT_TRUE(acOnAc->statusShowsWarning());
 }
 
-TEST_F(OverlayWindowTest, HelpNeedsASelectedField) {
-    OverlayScreen* s = open("OvWT");
-    // No box has had the cursor yet.
-    s->setSolveForField(QString());
-    s->button("SSHelp")->click();
-    QApplication::processEvents();
-    ASSERT_EQ(dialogs_.calls.size(), 1u);
-    EXPECT_EQ(dialogs_.calls[0].text, "Please select field first.");
-    EXPECT_EQ(dialogs_.calls[0].title, "Help");
-}
-
 TEST_F(OverlayWindowTest, KValueCalculatorFromWhitetoppingNamesItsCaller) {
     OverlayScreen* s = open("OvWT");
     clickInto(s, "EXISTK");

@@ -350,6 +350,12 @@ TEST_F(ListsTest, AFailedWriteIsToldAndTheGridShowsWhatIsStored) {
              QTest::mouseClick(page_->restoreButton(), Qt::LeftButton);
          },
          "The defaults of the list could not be restored: refused by the test."},
+        {"restore, the copy of the defaults refused after the list was emptied", "INSERT",
+         [this] {
+             dialogs_.answers.push_back(Answer::Yes);
+             QTest::mouseClick(page_->restoreButton(), Qt::LeftButton);
+         },
+         "The defaults of the list could not be restored: refused by the test."},
     };
     page_->show();
     page_->activateWindow();
