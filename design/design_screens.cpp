@@ -348,6 +348,8 @@ void RegisterDesignWindows() {
         screens::SetScreenResultsCheck(
             S(name), [screen = S(name)] { return screens::EquationValuesStored(screen); });
     }
+    // Each project's balanced state comes from that project.
+    screens::ResetBalancedStateWithEachProject();
     // The calculators and the layer screen their buttons open.
     RegisterHelpCalculators();
     RegisterDesignEquations();

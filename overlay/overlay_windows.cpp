@@ -25,6 +25,7 @@ void RegisterOverlayWindows() {
                                        [d] { return OverlayResultsCurrent(d); });
         all.push_back(d);
     }
+    screens::ResetBalancedStateWithEachProject();
     store::OnProjectOpened("overlay inputs", [all] {
         for (const OverlayDescriptor& d : all) KnowInputsAsOpened(d);
     });

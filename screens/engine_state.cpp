@@ -9,6 +9,7 @@
 #include "calc/dispatch.h"
 #include "screens/form.h"
 #include "screens/solve_bindings.h"
+#include "store/project_files.h"
 #include "store/project_store.h"
 
 namespace kv::screens {
@@ -90,6 +91,14 @@ void ResetEngineState() {
     CurrentHelpFieldIndex = 0;
     CurrentForm = nullptr;
     OutputFieldRecordset.reset();
+}
+
+void ResetBalancedStateWithEachProject() {
+    store::OnProjectReplaced("balanced flags", [] {
+        for (EquationBinding* b : EquationBindings()) b->balanced = true;
+        InputChangedWarning = false;
+        InputChangedWarning2 = false;
+    });
 }
 
 void InstallScreenContext() {

@@ -43,6 +43,9 @@ bool EquationValuesStored(const QString& screenName);
 
 // Sets every balanced flag True and clears the carried warnings (start-up, tests).
 void ResetEngineState();
+// Makes every new or opened project start with every balanced flag True and no carried
+// warning, so that no screen's state passes from one project to the next. Idempotent.
+void ResetBalancedStateWithEachProject();
 
 // Installs the calculation context that reads the hidden Dim2 of CurrentForm. Idempotent.
 void InstallScreenContext();

@@ -294,6 +294,15 @@ std::map<std::string, std::function<void()>>& OpenedHooks() {
     return hooks;
 }
 
+std::map<std::string, std::function<void()>>& ReplacedHooks() {
+    static std::map<std::string, std::function<void()>> hooks;
+    return hooks;
+}
+
+void RunReplacedHooks() {
+    for (const auto& [owner, hook] : ReplacedHooks()) vb::SkipFailure(owner, hook);
+}
+
 void TellUnreadableValues(const std::string& path) {
     std::vector<std::string> names;
     vb::SkipFailure("unreadable values", [&] { names = UnreadableProjectValues(); });
@@ -310,11 +319,20 @@ void OnProjectOpened(const std::string& owner, std::function<void()> hook) {
     }
 }
 
+void OnProjectReplaced(const std::string& owner, std::function<void()> hook) {
+    if (hook) {
+        ReplacedHooks()[owner] = std::move(hook);
+    } else {
+        ReplacedHooks().erase(owner);
+    }
+}
+
 bool NewProject() {
     if (!AcquireWorkFileLock()) return false;
     if (ProjectDatabase || ProjectRecordset) CloseProjectDatabase();
     CopyFileSafely(TemplatePath(), WorkFilePath(), Durability::Scratch);
     OpenWorkFile();
+    RunReplacedHooks();
     return true;
 }
 
@@ -375,6 +393,7 @@ bool OpenProject(const std::string& path) {
     ProjectFileName = path;
     KeepProjectLock(path, std::move(lock));
     vb::SkipFailure("show the project name", [&] { projectUi().SetMainCaption("KVL - " + path); });
+    RunReplacedHooks();
     for (const auto& [owner, hook] : OpenedHooks()) vb::SkipFailure(owner, hook);
     TellUnreadableValues(path);
     return true;

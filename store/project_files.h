@@ -111,6 +111,10 @@ bool OpenProject(const std::string& path);
 // window keeps about the values starts from those of the file. A later hook of the same owner
 // replaces the earlier one; an empty hook removes it.
 void OnProjectOpened(const std::string& owner, std::function<void()> hook);
+// Runs hook each time another project took the place of the open one (NewProject, or a file
+// opened by OpenProject), once its values can be read, so that what the program keeps about a
+// project does not pass to the next one. Same ownership rules as OnProjectOpened.
+void OnProjectReplaced(const std::string& owner, std::function<void()> hook);
 // File > Open Project: open dialog in Projects; a chosen file is opened and, when opened,
 // recorded in the recent files. Cancelling changes nothing.
 void OpenProjectDialog();

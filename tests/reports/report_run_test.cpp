@@ -370,6 +370,85 @@ TEST_F(ReportRun, DesignScreenNeverComputedIsNotReported) {
     for (const char* screen : {"DeR", "DeF"}) kv::screens::SetScreenResultsCheck(screen, nullptr);
 }
 
+// A screen's balanced state belongs to its project: left balanced or unbalanced in one project,
+// it passes neither to a new project (whose design was never computed) nor to a file opened
+// after it (whose stored design is reported), on the Reports tab and by File > Print alike.
+TEST_F(ReportRun, BalancedStateDoesNotPassToTheNextProject) {
+    kv::design::RegisterDesignWindows();
+    kvtest::TempDir dir;
+    const std::string solvedFile = dir.file("solved.kvl");
+    const std::vector<std::pair<const char*, const char*>> solved = {
+        {"SN", "4.4"},  {"FLEXE18", "5000000"}, {"FLEXREL", "95"}, {"FLEXDEV", "0.45"},
+        {"RM", "5000"}, {"FLEXPO", "4.2"},      {"FLEXPT", "2.5"}};
+    for (const auto& [name, value] : solved) kvtest::PutValue(name, Null, Null, value);
+    ASSERT_TRUE(kv::store::SaveProject(solvedFile));
+    const std::string refusedRun =
+        "The following report(s) could not be printed, because not all input forms were "
+        "balanced!\nFlexible Design Report\n\nPlease go back and balance the form(s) first.";
+    const std::string refusedPrint =
+        "The following report could not be printed, because the input form was not balanced:\n"
+        "Flexible Design Report\n\nPlease go back and balance the form.";
+    struct Case {
+        const char* what;
+        bool balancedBefore;
+        bool openSolved;
+    } cases[] = {
+        {"balanced, then a new project", true, false},
+        {"unbalanced, then a new project", false, false},
+        {"balanced, then a solved file opened", true, true},
+        {"unbalanced, then a solved file opened", false, true},
+    };
+    auto& registry = kv::screens::WindowRegistry::instance();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        kv::store::ProjectChanged = false;
+        ASSERT_TRUE(kv::store::NewProjectCommand());
+        for (const auto& [name, value] : solved) kvtest::PutValue(name, Null, Null, value);
+        kv::design::FormBalancedDeF = c.balancedBefore;
+        kv::store::ProjectChanged = false;
+        if (c.openSolved) {
+            ASSERT_TRUE(kv::store::OpenProject(solvedFile));
+        } else {
+            ASSERT_TRUE(kv::store::NewProjectCommand());
+        }
+
+        dialogs_.calls.clear();
+        tick({"rbNDopF"});
+        press(kv::shell::kReportButtonControl);
+        if (c.openSolved) {
+            EXPECT_TRUE(dialogs_.calls.empty()) << dialogs_.Messages().front();
+            EXPECT_EQ(captions(),
+                      std::vector<std::string>{"Flexible Design Report  Report 1 out of 1."});
+        } else {
+            EXPECT_EQ(dialogs_.Messages(), std::vector<std::string>{refusedRun});
+            EXPECT_EQ(rp::ReportWindowCount, 0);
+        }
+        tick({"rbNDopF"});
+        for (auto& w : rp::ReportWindows) {
+            if (w && !w->closed()) w->closeWindow();
+        }
+        QApplication::processEvents();
+
+        dialogs_.calls.clear();
+        ASSERT_NE(registry.show("DeF"), nullptr);
+        QApplication::processEvents();
+        ASSERT_EQ(kv::screens::CurrentForm->screenName(), "DeF");
+        kv::shell::PrintCurrent();
+        if (c.openSolved) {
+            EXPECT_TRUE(dialogs_.calls.empty()) << dialogs_.Messages().front();
+        } else {
+            EXPECT_EQ(dialogs_.Messages(), std::vector<std::string>{refusedPrint});
+        }
+        for (auto& w : rp::ReportWindows) {
+            if (w && !w->closed()) w->closeWindow();
+        }
+        registry.close("DeF");
+        QApplication::processEvents();
+    }
+    kv::screens::SetScreenResultsCheck("DeF", nullptr);
+    kv::screens::SetScreenResultsCheck("DeR", nullptr);
+}
+
 TEST_F(ReportRun, ReportsUnavailableMakesNothing) {
     kv::store::ReportsUnavailable = true;
     tick({"rbTRopTrTr"});
