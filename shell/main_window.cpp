@@ -254,7 +254,9 @@ void Mdi::fillWindowMenu() {
     for (QMdiSubWindow* sw : area_->subWindowList(QMdiArea::CreationOrder)) {
         if (!sw->isVisible()) continue;
         ++n;
-        QAction* a = windowMenu_->addAction(QString("&%1 %2").arg(n).arg(sw->windowTitle()));
+        // A title's own "&" is shown, not taken for a shortcut marker.
+        const QString title = sw->windowTitle().replace('&', "&&");
+        QAction* a = windowMenu_->addAction(QString("&%1 %2").arg(n).arg(title));
         a->setCheckable(true);
         a->setChecked(sw == active);
         QPointer<QMdiSubWindow> target = sw;

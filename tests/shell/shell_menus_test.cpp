@@ -343,6 +343,17 @@ TEST_F(MenuTest, WindowMenuListsTheOpenChildrenAndActivatesOne) {
               WindowRegistry::instance().find("Fx")->subWindow());
 }
 
+TEST_F(MenuTest, WindowMenuShowsAnAmpersandInATitle) {
+    showScreen("Fx");
+    const QString title = "Pavement (A) Maintenance & Rehabilitation Costs";
+    WindowRegistry::instance().find("Fx")->subWindow()->setWindowTitle(title);
+    QMenu* menu = mdi->menu("MenuWindow");
+    emit menu->aboutToShow();
+    QString shown = menu->actions().last()->text();
+    shown.replace("&&", QChar(1)).remove('&').replace(QChar(1), '&');
+    EXPECT_TRUE(shown.endsWith(" " + title)) << shown.toStdString();
+}
+
 TEST_F(MenuTest, HelpTopicsShowsTheHelpFileAndIgnoresAMissingOne) {
     const fs::path help = dir.path() / "Help" / "Karvel.html";
     fs::remove(help);
