@@ -1,6 +1,7 @@
 #include "calc/overlay.h"
 
 #include <cmath>
+#include <initializer_list>
 #include <utility>
 
 #include "calc/cost_model.h"
@@ -112,6 +113,21 @@ void StoreThickness(const std::string& name, double needed, double lo, double hi
     }
 }
 
+// Whether the variable holds a number (an entry or a result), not empty.
+bool Entered(const char* name) {
+    return !store::GetProjectRawRValueAt(name, vb::Null, vb::Null).isNull();
+}
+
+// A result without the values it is computed from stays empty, as one never computed.
+bool ClearedUnlessEntered(const std::string& name, std::initializer_list<const char*> needed) {
+    for (const char* n : needed) {
+        if (Entered(n)) continue;
+        store::ClearProjectRValueAt(name, vb::Null, vb::Null);
+        return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 std::optional<ThicknessLimit> TakeThicknessLimit() {
@@ -121,6 +137,10 @@ std::optional<ThicknessLimit> TakeThicknessLimit() {
 using store::SetProjectRValue;
 
 void CalcACACEffSN(const std::string& name) {
+    if (!Entered("NDTEFFSN") && !Entered("CONDEFFSN")) {
+        store::ClearProjectRValueAt(name, vb::Null, vb::Null);
+        return;
+    }
     SetProjectRValue(name, overlay::EffectiveSN(R("NDTEFFSN"), R("CONDEFFSN")));
 }
 
@@ -132,6 +152,7 @@ void StoreAcOverlayThickness(const std::string& name, double futureSN, double ef
 }
 
 void CalcACACThick(const std::string& name) {
+    if (ClearedUnlessEntered(name, {"ACACFUTSN", "ACACEFFSN", "ACACOLLC"})) return;
     StoreAcOverlayThickness(name, R("ACACFUTSN"), R("ACACEFFSN"), R("ACACOLLC"));
 }
 
@@ -157,11 +178,19 @@ void CalcACACPCOverlayThick(const std::string& name) {
 }
 
 void CalcACCSEffSN(const std::string& name) {
+    // Computed once a layer has its thickness and both coefficients.
+    const bool slab = Entered("CSPCLT") && Entered("CSPCLC") && Entered("CSPCDC");
+    const bool base = Entered("SUBLT") && Entered("SUBLC") && Entered("SUBDC");
+    if (!slab && !base) {
+        store::ClearProjectRValueAt(name, vb::Null, vb::Null);
+        return;
+    }
     SetProjectRValue(name, overlay::FracturedSlabEffectiveSN(R("CSPCLT"), R("CSPCLC"), R("CSPCDC"),
                                                              R("SUBLT"), R("SUBLC"), R("SUBDC")));
 }
 
 void CalcACCSThick(const std::string& name) {
+    if (ClearedUnlessEntered(name, {"ACCSFUTSN", "ACCSEFFSN", "ACCSOLLC"})) return;
     StoreAcOverlayThickness(name, R("ACCSFUTSN"), R("ACCSEFFSN"), R("ACCSOLLC"));
 }
 

@@ -493,3 +493,35 @@ TEST_F(SolvedResultsTest, EffectiveStructuralNumberFollowsTheConditionSurvey) {
 }
 
 }  // namespace
+
+namespace {
+
+// A result never computed stays empty: on a new project the effective structural numbers and
+// the overlay thicknesses of the AC overlay screens show nothing, on opening and after the
+// cursor has passed through the inputs without an entry.
+TEST_F(SolvedResultsTest, ResultsNeverComputedStayEmpty) {
+    struct Case {
+        const char* screen;
+        std::vector<const char*> results;
+        std::vector<const char*> passedThrough;
+    } cases[] = {
+        {"OvAA", {"ACACEFFSN", "ACACTHICK"}, {"ACACFUTSN", "NDTEFFSN", "CONDEFFSN", "ACACOLLC"}},
+        {"OvAFP", {"ACCSEFFSN", "ACCSTHICK"}, {"ACCSFUTSN", "CSPCLC", "CSPCDC", "ACCSOLLC"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.screen);
+        auto* s = open(c.screen);
+        ASSERT_NE(s, nullptr);
+        for (const char* name : c.results) EXPECT_EQ(s->box(name)->text(), "") << name;
+        for (const char* name : c.passedThrough) {
+            clickInto(s, name);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QApplication::processEvents();
+        }
+        for (const char* name : c.results) EXPECT_EQ(s->box(name)->text(), "") << name;
+        kv::screens::WindowRegistry::instance().close(c.screen);
+        QApplication::processEvents();
+    }
+}
+
+}  // namespace
