@@ -8,15 +8,18 @@
 #include <QVBoxLayout>
 
 #include "calc/entry_rules.h"
+#include "common/values.h"
 #include "design/design_equations.h"
 #include "design/design_rules.h"
 #include "design/design_texts.h"
 #include "design/field_help.h"
 #include "design/help_calculators.h"
 #include "platform/sys/environment.h"
+#include "platform/vb/convert.h"
 #include "platform/vb/skip_failure.h"
 #include "screens/engine_state.h"
 #include "screens/help_state.h"
+#include "screens/help_windows.h"
 #include "screens/solve_for.h"
 #include "screens/window_registry.h"
 #include "store/project_store.h"
@@ -353,6 +356,12 @@ void RegisterDesignWindows() {
     // The calculators and the layer screen their buttons open.
     RegisterHelpCalculators();
     RegisterDesignEquations();
+    // For a stored zero the field help proposes the elastic modulus that goes with the stored
+    // modulus of rupture.
+    screens::RegisterHelpProposal(QStringLiteral("EC"), [] {
+        const double mr = common::ValNoCommas(store::GetProjectValueText("MR", vb::Null, vb::Null));
+        return QString::fromStdString(vb::Format(calc::kEcPerModulusOfRupture * mr, "#,###,##0"));
+    });
 }
 
 }  // namespace kv::design

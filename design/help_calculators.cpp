@@ -5,6 +5,7 @@
 #include "design/help_handover.h"
 #include "platform/vb/skip_failure.h"
 #include "screens/engine_state.h"
+#include "screens/help_windows.h"
 #include "screens/window_registry.h"
 #include "store/project_store.h"
 
@@ -60,6 +61,8 @@ void RegisterHelpCalculators() {
     registry.registerWindow(kSecondLevelWindow, [] { return new DataHelpScreen(true); });
     registry.registerWindow(kLayerThicknessWindow, [] { return new LayerThicknessScreen(); });
     registry.registerWindow(kLayerCoefWindow, [] { return new LayerCoefChart(); });
+    // The layer screen's row follows a value its grid help hands back.
+    screens::RegisterGridHelpCaller(kLayerThicknessWindow);
 }
 
 }  // namespace kv::design

@@ -1,7 +1,7 @@
 #pragma once
 // H_ACACOLLC: the AC overlay layer coefficient read from the layer coefficient chart, for the AC
 // overlay of AC pavement screen. The caller shows the window by name and hands it over with
-// screens::ShowFieldHelpOvAA; the text box takes part in the field protocol under the screen
+// screens::ShowFieldHelpCalculator; the text box takes part in the field protocol under the screen
 // name "Help_ACACOLLC". At its close a value in the box is stored into the variable handed over
 // and put into the caller's box of that name; a changed value, or a warning the caller had
 // pending, leaves the caller in the warning state.

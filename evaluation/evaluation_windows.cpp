@@ -6,6 +6,7 @@
 #include "evaluation/fjc_help.h"
 #include "evaluation/sn_help.h"
 #include "screens/field_protocol.h"
+#include "screens/help_windows.h"
 #include "screens/unit_switch.h"
 #include "screens/window_registry.h"
 
@@ -25,6 +26,17 @@ void RegisterEvaluationWindows() {
     registry.registerWindow(kFjcHelpWindow, [] { return new FjcHelp(); });
     registry.registerWindow(kAcOverlayCoefWindow, [] { return new AcOverlayCoefChart(); });
     registry.registerWindow(kSNHelpWindow, [] { return new SNHelp(); });
+    // The grid screens' rows follow a value their grid help hands back.
+    for (const char* grid :
+         {kExistingFlexibleWindow, kConditionSurveyWindow, kRigidDeflectionWindow,
+          kCompositeDeflectionWindow, kFlexibleDeflectionWindow}) {
+        screens::RegisterGridHelpCaller(grid);
+    }
+    // The layer coefficient column explains itself with the chart's help.
+    screens::RegisterGridHelpSource("ACsurfLC", "EXISTMAT_EACSL");
+    // The existing slab and AC thicknesses are measured, not designed: no thickness note.
+    screens::ExemptFromThicknessNote("ACACPCACT");
+    screens::ExemptFromThicknessNote("EXISTDEPTH");
     screens::RegisterUnitRedisplay(kSNHelpWindow, [](screens::Form& form) {
         screens::RefreshScreenFields(form);
         CalcNDTEffective(form);

@@ -113,6 +113,13 @@ void RecalcTotalAfterRowDelete(screens::ScreenForm& form, screens::Grid& grid, c
     };
 }
 
+// Stores the layer coefficient that goes with the row's material and reloads the form.
+void SetLayerCoefByMaterial(screens::Form& form, long row, const std::string& material) {
+    store::SetProjectRValueAt("ACSURFLC", vb::Variant(row), vb::Null,
+                              screens::LayerCoefficientOfMaterial(material));
+    screens::RefreshScreenFields(form);
+}
+
 }  // namespace
 
 std::optional<double> ProposedElasticModulus(const QString& modulusOfRuptureText) {
@@ -431,7 +438,7 @@ ConditionSurveyHelp::ConditionSurveyHelp() : ScreenForm(kConditionSurveyWindow) 
         write(row, column, value);
         if (grid_->dataField(column) == "EXISTMAT") {
             vb::SkipFailure([&] {
-                screens::SetLayerCoefByMaterial(*this, row, value.isNull() ? "" : value.toString());
+                SetLayerCoefByMaterial(*this, row, value.isNull() ? "" : value.toString());
             });
         }
         // The row's structural number and the total, both shown again.

@@ -4,6 +4,7 @@
 #include "lcca/cost_pages.h"
 #include "lcca/lcca_texts.h"
 #include "lcca/result_windows.h"
+#include "screens/field_protocol.h"
 #include "screens/unit_switch.h"
 #include "screens/window_registry.h"
 
@@ -17,6 +18,8 @@ void RegisterLccaWindows() {
     registry.registerWindow(kSummaryName, [] { return new SummaryWindow(); });
     registry.registerWindow(kChartName, [] { return new CostChartWindow(); });
     registry.registerWindow(kHistogramName, [] { return new HistogramWindow(); });
+    // The pavement's description takes any text.
+    screens::RegisterFreeTextField("PavDesc");
     // Every cost list follows a switch, also one made while no cost page is current, so that
     // the cost reports print each row as its page shows it.
     screens::RegisterUnitSwitchStep("cost lists", [] {

@@ -84,7 +84,7 @@ bool OpenConditionSNHelp(OverlayScreen&) {
 bool OpenLayerCoefChart(OverlayScreen& screen) {
     screens::Form* chart = OverlayScreen::showWindow(S(kLayerCoefChartName));
     if (!chart) return false;
-    screens::ShowFieldHelpOvAA(screen, *chart);
+    screens::ShowFieldHelpCalculator(screen, *chart);
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include <QPalette>
 #include <cmath>
 #include <exception>
+#include <set>
 #include <vector>
 
 #include "calc/dispatch.h"
@@ -89,13 +90,19 @@ Variant IndexKey(const QString& text) {
     return Variant(text.toStdString());
 }
 
+// Fields the subsystems registered: text fields and thicknesses without the thickness note.
+struct FieldHooks {
+    std::set<std::string> freeText;
+    std::set<std::string> noThicknessNote;
+};
+
+FieldHooks& Hooks() {
+    static FieldHooks hooks;
+    return hooks;
+}
+
 bool IsFreeText(const std::string& tag) {
-    static const char* const kFreeText[] = {"Agency",   "Company",  "Contractor", "JobNumber",
-                                            "Location", "Engineer", "State",      "PavDesc"};
-    for (const char* t : kFreeText) {
-        if (tag == t) return true;
-    }
-    return false;
+    return Hooks().freeText.contains(tag);
 }
 
 std::string BoundText(const Variant& bound) {
@@ -128,6 +135,14 @@ void OpenScreenFieldRows(const Form& form) {
 }
 
 }  // namespace
+
+void RegisterFreeTextField(const std::string& name) {
+    Hooks().freeText.insert(name);
+}
+
+void ExemptFromThicknessNote(const std::string& name) {
+    Hooks().noThicknessNote.insert(name);
+}
 
 std::optional<double> DisplayedNumber(const std::string& text) {
     if (vb::Trim(text).empty()) return 0.0;
@@ -423,8 +438,8 @@ void OnFieldLostFocus(Form& form, QWidget* control) {
             }
             // Thickness note.
             if (value && !low.isNull() && !high.isNull() && low.toDoubleOr(-1) == 0 &&
-                high.toDoubleOr(-1) == 20 && *value < 4 && control->objectName() != "ACACPCACT" &&
-                control->objectName() != "EXISTDEPTH") {
+                high.toDoubleOr(-1) == 20 && *value < 4 &&
+                !Hooks().noThicknessNote.contains(control->objectName().toStdString())) {
                 vb::SkipFailure("note a thin slab", [&] {
                     sys::MsgBox(kMsgThicknessNote, sys::Buttons::OK, sys::Icon::None,
                                 kTitleThicknessNote);

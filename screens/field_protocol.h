@@ -26,6 +26,12 @@ inline constexpr const char* kMsgThicknessNote =
     "The AASHTO recommended minimum thickness for concrete is 4 inches (100mm)";
 inline constexpr const char* kTitleThicknessNote = "AASHTO recommendation";
 
+// What the subsystems tell the protocol about their fields (names compare exactly; registering
+// again is harmless): a free-text field takes any text without the numeric check; an exempt
+// field, an existing thickness the user measured rather than designs, gets no thickness note.
+void RegisterFreeTextField(const std::string& name);
+void ExemptFromThicknessNote(const std::string& name);
+
 // Window Load: checks the screen name against table Screen, resets the project value
 // FieldChanged and both status displays.
 void InitScreenForm(Form& form);

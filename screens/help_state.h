@@ -17,7 +17,7 @@ inline constexpr const char* kTitleHelp = "Help";
 extern vb::Variant HelpSavedValue1;
 extern vb::Variant HelpSavedValue2;
 extern vb::Variant HelpSavedValue3;
-// The variable the resilient-modulus calculator writes ("RM", "EXISTRM", "EXISTRM2", "MRSG").
+// The variable the resilient-modulus calculator writes: the modulus field of its caller.
 extern vb::Variant HelpTargetVariable;
 
 // Clears the globals above (start-up, tests).

@@ -3,9 +3,12 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSet>
+#include <QStringList>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -20,6 +23,7 @@
 #include "screens/grid.h"
 #include "screens/grid_binding.h"
 #include "screens/help_state.h"
+#include "screens/solve_bindings.h"
 #include "screens/solve_for.h"
 #include "screens/value_lists.h"
 #include "screens/window_registry.h"
@@ -41,12 +45,36 @@ constexpr const char* kHelpOutputRowsSql =
     "Variable ON Field.Name = Variable.Name WHERE (Screen = ? OR (Variable.Name = ? AND "
     "Screen = ?)) ORDER BY FieldOrder";
 
-// Callers whose grid HelpGrid recalculates and refreshes when it closes.
-const char* const kGridCallers[] = {"ExF", "LayDet", "ReDfC", "ReDfF", "ReDfR", "SNCHELP", "TrAx"};
+// What the subsystems told the help windows about their windows and variables.
+struct HelpHooks {
+    QSet<QString> gridCallers;
+    QStringList axlePrefixes;
+    QHash<QString, QString> gridHelpSources;
+    QHash<QString, HelpProposal> proposals;
+};
 
-// The DeS fields of its flexible equation (served by its second status display).
-const char* const kDeSFlexible[] = {"FLEXPT",  "FLEXPO",  "RM", "FLEXDEV",
-                                    "FLEXREL", "FLEXE18", "SN"};
+HelpHooks& Hooks() {
+    static HelpHooks hooks;
+    return hooks;
+}
+
+bool IsAxleTypeVariable(const QString& name) {
+    for (const QString& prefix : Hooks().axlePrefixes) {
+        if (name.startsWith(prefix)) return true;
+    }
+    return false;
+}
+
+// The carried warnings a change of the field hands back: on a screen with a second status
+// display, those of the equation the field belongs to; on any other screen both.
+WarningSide SideOfField(const QString& screen, const QString& field) {
+    const EquationBinding* second = FindEquationBinding(screen, 2);
+    if (!second) return WarningSide::Both;
+    for (const std::string& variable : EquationVariables(*second)) {
+        if (field == QString::fromStdString(variable)) return WarningSide::Second;
+    }
+    return WarningSide::First;
+}
 
 struct VariableRow {
     bool found = false;
@@ -279,10 +307,9 @@ void HelpForm::formActivate() {
     vb::SkipFailure([&] {
         const QString text = textBox->text();
         const auto n = vb::ParseNumber(text.toStdString());
-        if (fieldName == "EC" && n && *n == 0) {
-            const double mr =
-                common::ValNoCommas(store::GetProjectValueText("MR", vb::Null, vb::Null));
-            textBox->setText(QString::fromStdString(vb::Format(6750 * mr, "#,###,##0")));
+        const auto proposal = Hooks().proposals.constFind(fieldName);
+        if (proposal != Hooks().proposals.constEnd() && n && *n == 0) {
+            textBox->setText((*proposal)());
         } else {
             setTag(textBox, fieldName);
             const Variant dim2 = FormDim2Key(*this);
@@ -321,14 +348,7 @@ void HelpForm::formUnload(bool& cancel) {
                                     name)
                        : visibleText().toStdString();
         const bool differs = now != saved;
-        if (hidden("FormName") != "DeS") {
-            changed = HandBackChange(differs, WarningSide::Both);
-            return;
-        }
-        const QString field = hidden("SolveForField");
-        bool flexible = false;
-        for (const char* f : kDeSFlexible) flexible = flexible || field == f;
-        changed = HandBackChange(differs, flexible ? WarningSide::Second : WarningSide::First);
+        changed = HandBackChange(differs, SideOfField(callerScreen, hidden("SolveForField")));
     });
     // The screen that opened the window, active again once it has closed, gets back the served
     // field. Nothing changed: the screen shows its solved value again, as before the window
@@ -412,9 +432,7 @@ void HelpGrid::formUnload(bool& cancel) {
     });
     // The calling grid screens recompute the row and re-read their grid.
     vb::SkipFailure([&] {
-        bool listed = false;
-        for (const char* c : kGridCallers) listed = listed || formName == c;
-        if (!listed) return;
+        if (!Hooks().gridCallers.contains(formName)) return;
         Form* caller = WindowRegistry::instance().find(formName);
         if (!caller) return;
         RecalcOutputFields(*caller, "", static_cast<int16_t>(row.toDoubleOr(0)));
@@ -500,6 +518,26 @@ void HelpGrid::controlLostFocus(QWidget* control) {
 
 // ---------------------------------------------------------------------------------------------
 
+void RegisterGridHelpCaller(const QString& windowName) {
+    Hooks().gridCallers.insert(windowName);
+}
+
+void RegisterAxleTypeVariables(const QString& prefix) {
+    if (!Hooks().axlePrefixes.contains(prefix)) Hooks().axlePrefixes.append(prefix);
+}
+
+void RegisterGridHelpSource(const QString& column, const QString& variable) {
+    Hooks().gridHelpSources.insert(column, variable);
+}
+
+void RegisterHelpProposal(const QString& variable, HelpProposal proposal) {
+    if (proposal) {
+        Hooks().proposals.insert(variable, std::move(proposal));
+    } else {
+        Hooks().proposals.remove(variable);
+    }
+}
+
 void RegisterHelpWindows() {
     auto& reg = WindowRegistry::instance();
     if (!reg.isRegistered("HelpForm")) reg.registerWindow("HelpForm", [] { return new HelpForm; });
@@ -534,7 +572,7 @@ void ShowFieldHelp(Form& frm) {
     help->setHidden("FormName", frm.windowName());
     help->setHidden("Dim2", GetFormDim2(frm));
     help->callerScreen = frm.screenName();
-    help->setAxleMode(qname.startsWith("AT"));
+    help->setAxleMode(IsAxleTypeVariable(qname));
     if (!var.found) {
         sys::MsgBox(kMsgVariableNotFound + name);
         finish();
@@ -562,7 +600,7 @@ void ShowFieldHelp(Form& frm) {
     finish();
 }
 
-void ShowFieldHelpOvAA(Form& caller, Form& helpWindow) {
+void ShowFieldHelpCalculator(Form& caller, Form& helpWindow) {
     const std::string name = caller.solveForField().toStdString();
     const QString qname = QString::fromStdString(name);
     VariableRow var;
@@ -607,9 +645,10 @@ void ShowGridScreenHelp(Form& frm, int row, int column) {
             if (created) WindowRegistry::instance().show("HelpGrid");
         }
     } showAtEnd{created};
-    help->setAxleMode(qname.left(8) == "AxleType");
-    // The layer coefficient column explains itself with the chart's help.
-    const VariableRow helpVar = name == "ACsurfLC" ? FindVariable("EXISTMAT_EACSL") : var;
+    help->setAxleMode(IsAxleTypeVariable(qname));
+    const auto source = Hooks().gridHelpSources.constFind(qname);
+    const VariableRow helpVar =
+        source != Hooks().gridHelpSources.constEnd() ? FindVariable(source->toStdString()) : var;
     store::SetProjectValue("FieldName", vb::Null, vb::Null, Variant(name));
     store::SetProjectValue("FormName", vb::Null, vb::Null, Variant(frm.windowName().toStdString()));
     store::SetProjectValue("Dim1", vb::Null, vb::Null, Variant(row));

@@ -3,6 +3,7 @@
 // edit its value; HelpGrid does the same for one grid cell. Both are MDI children created on
 // first use, one instance each, registered under their window names.
 #include <QString>
+#include <functional>
 
 #include "platform/vb/variant.h"
 #include "screens/form.h"
@@ -90,10 +91,27 @@ class HelpGrid : public HelpWindowBase {
 // Registers HelpForm and HelpGrid with the window registry (done on first use too).
 void RegisterHelpWindows();
 
+// What the subsystems tell the help windows about their own windows and variables, the way they
+// register their windows; registering again is harmless. Names compare exactly.
+//
+// A grid screen whose row HelpGrid recalculates, and whose grid it re-reads, when it closes
+// after serving one of its cells; any other caller only gets its cell written.
+void RegisterGridHelpCaller(const QString& windowName);
+// Variables whose name starts with the prefix take an axle type from the list instead of the
+// text box: HelpForm keeps the type's code (1, 2, 3), HelpGrid the word.
+void RegisterAxleTypeVariables(const QString& prefix);
+// A grid column that explains itself with another variable's help text and description.
+void RegisterGridHelpSource(const QString& column, const QString& variable);
+// The text HelpForm proposes in place of a stored zero of the variable; an empty function
+// removes it.
+using HelpProposal = std::function<QString()>;
+void RegisterHelpProposal(const QString& variable, HelpProposal proposal);
+
 // Fills and opens HelpForm for the field that last had the focus on frm.
 void ShowFieldHelp(Form& frm);
-// Fills a dedicated help calculator the caller has just shown for the caller's SolveForField.
-void ShowFieldHelpOvAA(Form& caller, Form& helpWindow);
+// Fills a dedicated help calculator the caller has just shown for the caller's SolveForField;
+// a variable without help text shows the window as it is.
+void ShowFieldHelpCalculator(Form& caller, Form& helpWindow);
 // Fills and opens HelpGrid for the cell (row, column) of frm's grid whose variable frm's
 // SolveForField names.
 void ShowGridScreenHelp(Form& frm, int row, int column);

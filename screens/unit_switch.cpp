@@ -37,7 +37,6 @@ void Redisplay(Form& form) {
         vb::SkipFailure(kRedisplayStep, [&] { (*it)(form); });
         return;
     }
-    if (name == "TabForm") return;
     vb::SkipFailure([&] { RefreshScreenFields(form); });
 }
 

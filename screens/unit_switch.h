@@ -15,10 +15,9 @@ class Form;
 void ApplyUnitsToCurrentForm(const std::string& units);
 
 // How a window redisplays itself after a switch, by window name (exact). Windows without an
-// entry reload their fields (RefreshScreenFields) and "TabForm" does nothing. The axle
-// screen, the cost pages, the cross-section windows and the calculators SNHelp and FjcHelp
-// register their own. An empty function removes
-// the entry. A redisplay that fails is skipped under the label kRedisplayStep.
+// entry reload their fields (RefreshScreenFields); a window that shows no values in units
+// registers one that does nothing. An empty function removes the entry. A redisplay that
+// fails is skipped under the label kRedisplayStep.
 inline constexpr const char* kRedisplayStep = "unit redisplay";
 using UnitRedisplay = std::function<void(Form&)>;
 void RegisterUnitRedisplay(const QString& windowName, UnitRedisplay redisplay);

@@ -192,10 +192,4 @@ double LayerCoefficientOfMaterial(const std::string& material) {
     return 0.0;
 }
 
-void SetLayerCoefByMaterial(Form& form, long row, const std::string& material) {
-    store::SetProjectRValueAt("ACSURFLC", Variant(row), vb::Null,
-                              LayerCoefficientOfMaterial(material));
-    RefreshScreenFields(form);
-}
-
 }  // namespace kv::screens

@@ -51,7 +51,5 @@ bool RefuseAxleType(const QString& text);
 
 // Layer coefficient of a base material (0 for any other material).
 double LayerCoefficientOfMaterial(const std::string& material);
-// Stores ACSURFLC of the row and reloads the form's controls.
-void SetLayerCoefByMaterial(Form& form, long row, const std::string& material);
 
 }  // namespace kv::screens

@@ -34,6 +34,7 @@
 #include "screens/help_windows.h"
 #include "screens/output_box.h"
 #include "screens/told_failures.h"
+#include "screens/unit_switch.h"
 #include "screens/window_registry.h"
 #include "shell/about_box.h"
 #include "shell/list_maintenance.h"
@@ -110,6 +111,10 @@ void TabForm::SetReportCommands(std::function<void()> report, std::function<void
 }
 
 TabForm::TabForm() : ScreenForm(QString::fromLatin1(kTabFormName)) {
+    // The project's identification takes any text; the window shows no values in units, so a
+    // unit switch leaves it as it is.
+    for (const char* field : kProjectIdFields) screens::RegisterFreeTextField(field);
+    screens::RegisterUnitRedisplay(windowName(), [](screens::Form&) {});
     screens::ProjectWindow().updateOverlayOptions = [this] { UpdateOverlayOptions(); };
     connect(this, &QObject::destroyed, [] { screens::ProjectWindow() = {}; });
     setWindowTitle(QStringLiteral("Karvel"));

@@ -1,5 +1,6 @@
 #include "traffic/traffic_windows.h"
 
+#include "screens/help_windows.h"
 #include "screens/window_registry.h"
 #include "traffic/axle_data.h"
 #include "traffic/pavement_inputs.h"
@@ -28,6 +29,11 @@ void RegisterTrafficWindows() {
     RegisterEsalUnitRedisplay(kTrafficFactorName);
     RegisterEsalUnitRedisplay(kVehicleDataName);
     RegisterEsalUnitRedisplay(kAxleDataName);
+    // The axle grid's row follows a value its grid help hands back; the axle types of the
+    // vehicle fields (AT51 ...) and of the axle grid are chosen from the list.
+    screens::RegisterGridHelpCaller(kAxleDataName);
+    screens::RegisterAxleTypeVariables("AT");
+    screens::RegisterAxleTypeVariables("AxleType");
     InstallTrafficContext();
 }
 

@@ -115,4 +115,28 @@ TEST_F(FieldHelpWindowTest, HelpComesToTheFrontWheneverItIsAimedAtAField) {
     EXPECT_EQ(area_->activeSubWindow(), h->subWindow());
 }
 
+// A zero elastic modulus is replaced in the help by the one the modulus of rupture gives
+// (6750 x 650 psi); any other value is shown as stored.
+TEST_F(FieldHelpWindowTest, ElasticModulusHelpProposesOneForAZero) {
+    struct Case {
+        const char* what;
+        const char* typed;
+        const char* shown;
+    };
+    const Case cases[] = {{"zero", "0", "4,387,500"}, {"entered", "5,000,000", "5,000,000"}};
+    InputScreen* s = open("DeR");
+    enter(s, "MR", "650");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        enter(s, "EC", c.typed);
+        HelpForm* h = f1On(s, "EC");
+        ASSERT_NE(h, nullptr);
+        EXPECT_EQ(h->textBox->text(), c.shown);
+        QTest::keyClick(h->textBox, Qt::Key_Escape);
+        QApplication::processEvents();
+        WindowRegistry::instance().activate(s);
+        QApplication::processEvents();
+    }
+}
+
 }  // namespace

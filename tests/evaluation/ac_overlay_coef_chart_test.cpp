@@ -25,7 +25,7 @@ class AcOverlayCoefTest : public EvaluationTest {
         InputChangedWarning = callerWarning;
         InputChangedWarning2 = false;
         auto* chart = open<AcOverlayCoefChart>("H_ACACOLLC");
-        if (chart) kv::screens::ShowFieldHelpOvAA(*caller, *chart);
+        if (chart) kv::screens::ShowFieldHelpCalculator(*caller, *chart);
         QApplication::processEvents();
         return chart;
     }

@@ -117,6 +117,11 @@ class Engine2Test : public ::testing::Test {
         kv::store::ProjectChanged = false;
         AddProjectRows();
         RegisterFixtureEquations();
+        // What the subsystems of the fixture's windows and variables register.
+        kv::screens::RegisterGridHelpCaller("ExF");
+        kv::screens::RegisterGridHelpSource("ACsurfLC", "EXISTMAT_EACSL");
+        kv::screens::RegisterAxleTypeVariables("AT");
+        kv::screens::RegisterAxleTypeVariables("AxleType");
         kv::screens::ResetEngineState();
         kv::screens::InstallScreenContext();
         scripted_ = std::make_unique<kv::sys::ScriptedDialogs>();

@@ -221,17 +221,31 @@ TEST_F(HelpTest, AxleTypeFieldsUseTheListAndStoreTheCode) {
     EXPECT_EQ(kv::store::GetProjectRValue("FieldChanged"), 0);
 }
 
-TEST_F(HelpTest, ElasticModulusIsProposedFromTheModulusOfRupture) {
-    Put("EC", Null, Null, Variant(0.0));
-    Put("MR", Null, Null, Variant(650.0));
+TEST_F(HelpTest, AStoredZeroShowsTheProposalItsSubsystemRegistered) {
+    kv::screens::RegisterHelpProposal("EC", [] { return QString("4,387,500"); });
+    struct Case {
+        const char* what;
+        double stored;
+        const char* shown;
+        double after;
+    };
+    const Case cases[] = {{"a zero is proposed for", 0.0, "4,387,500", 4387500},
+                          {"any other value is shown", 5e6, "5,000,000", 5e6}};
     FixtureSingleScreen* f = Single();
-    Select(f, "EC");
-    kv::screens::DefaultHelpButton(*f);
-    Pump();
-    ASSERT_NE(Help(), nullptr);
-    EXPECT_EQ(Help()->textBox->text(), "4,387,500");
-    CloseHelp();
-    EXPECT_EQ(R("EC").toDouble(), 4387500);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Put("EC", Null, Null, Variant(c.stored));
+        WindowRegistry::instance().activate(f);
+        Pump();
+        Select(f, "EC");
+        kv::screens::DefaultHelpButton(*f);
+        Pump();
+        ASSERT_NE(Help(), nullptr);
+        EXPECT_EQ(Help()->textBox->text(), c.shown);
+        CloseHelp();
+        EXPECT_EQ(R("EC").toDouble(), c.after);
+    }
+    kv::screens::RegisterHelpProposal("EC", nullptr);
 }
 
 TEST_F(HelpTest, AScreenWithDim2IsServedAtItsOwnRow) {

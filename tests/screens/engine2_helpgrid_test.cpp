@@ -18,7 +18,7 @@ class HelpGridTest : public kvtest::Engine2Test {
         Engine2Test::SetUp();
         kv::screens::ResetHelpState();
         auto& reg = WindowRegistry::instance();
-        // "ExF" is one of the callers whose grid the help recalculates; "E2Grid" is not.
+        // "ExF" is registered as a caller whose grid the help recalculates; "E2Grid" is not.
         for (const char* name : {"ExF", "E2Grid"}) {
             reg.registerWindow(name, [name] {
                 auto* f = new FixtureGridScreen(name, kLayerColumns, 6, 0);
@@ -83,6 +83,25 @@ TEST_F(HelpGridTest, RoundTripWritesTheCellRecalculatesTheRowAndReturnsToTheColu
     // Back in the caller's grid, at the served row and column.
     EXPECT_EQ(f->grid->bookmark().toDoubleOr(-7), 3);
     EXPECT_EQ(f->grid->col(), 1);
+}
+
+TEST_F(HelpGridTest, AGridScreenItsSubsystemRegisteredIsRecalculated) {
+    WindowRegistry::instance().registerWindow("E2Layers", [] {
+        auto* f = new FixtureGridScreen("E2Layers", kLayerColumns, 6, 0);
+        f->setScreenName("E2Grid");
+        f->routeHelp = true;
+        return f;
+    });
+    kv::screens::RegisterGridHelpCaller("E2Layers");
+    Put("EXISTDC", 2, Null, Variant(1.0));
+    Put("ACSURFLC", 2, Null, Variant(0.4));
+    FixtureGridScreen* f = Caller("E2Layers");
+    HelpGrid* h = HelpFor(f, 2, 1);
+    ASSERT_NE(h, nullptr);
+    Type(h, "5");
+    Close(h);
+    EXPECT_NEAR(R("EXISTEFSN", 2).toDoubleOr(-7), 2.0, 1e-9);
+    EXPECT_EQ(f->grid->cellText(2, 5), "2.00");
 }
 
 TEST_F(HelpGridTest, EntriesAreCheckedAndAnUntouchedCellKeepsItsValue) {
@@ -217,7 +236,7 @@ TEST_F(HelpGridTest, DedicatedCalculatorsAreFilledByControlName) {
     Put("E2DEPTH", Null, Null, Variant(8.25));
     f->setSolveForField("E2DEPTH");
     kv::screens::HelpForm calc2;
-    kv::screens::ShowFieldHelpOvAA(*f, calc2);
+    kv::screens::ShowFieldHelpCalculator(*f, calc2);
     EXPECT_EQ(calc2.hidden("FieldName"), "E2DEPTH");
     EXPECT_EQ(kv::screens::Form::tagOf(calc2.units), "uE2DEPTH");
     EXPECT_EQ(kv::screens::Form::tagOf(calc2.textBox), "E2DEPTH");

@@ -21,11 +21,13 @@ class UnitsTest : public kvtest::Engine2Test {
         Engine2Test::SetUp();
         auto& reg = WindowRegistry::instance();
         reg.registerWindow("E2Single", [] { return new FixtureSingleScreen("E2Single"); });
+        // A window that shows no values in units, registered as the project window is.
         reg.registerWindow("TabForm", [] {
             auto* f = new FixtureSingleScreen("TabForm");
             f->setScreenName("E2Single");
             return f;
         });
+        kv::screens::RegisterUnitRedisplay("TabForm", [](kv::screens::Form&) {});
         reg.registerWindow("E2Grid", [] {
             return new FixtureGridScreen(
                 "E2Grid",

@@ -21,6 +21,7 @@
 #include "platform/sys/dialogs.h"
 #include "platform/sys/environment.h"
 #include "screens/engine_state.h"
+#include "screens/field_protocol.h"
 #include "screens/screen_form.h"
 #include "screens/window_registry.h"
 #include "store/globals.h"
@@ -234,6 +235,7 @@ class EngineFixture : public ::testing::Test {
         kv::store::OpenProgramDatabases(dir.str());
         ASSERT_TRUE(kv::store::NewProject());
         RegisterFixtureEquations();
+        kv::screens::RegisterFreeTextField("Agency");
         kv::screens::ResetEngineState();
 
         main.resize(900, 1400);

@@ -177,16 +177,13 @@ TEST_F(EngineFixture, AxleTypeCompletionAndCheck) {
     }
 }
 
-TEST_F(EngineFixture, LayerCoefficientOfMaterial) {
-    FixtureScreen* f = open("TstA");
+TEST(ValueLists, LayerCoefficientOfMaterial) {
     const std::pair<const char*, double> cases[] = {
         {"Cement Fly Ash", 0.20},   {"Graded Stone Base", 0.14}, {"Crushed Stone Base", 0.12},
         {"Granular Subbase", 0.10}, {"cement fly ash", 0.0},     {"Asphalt", 0.0}};
     for (const auto& [material, coef] : cases) {
-        SetLayerCoefByMaterial(*f, 2, material);
-        EXPECT_DOUBLE_EQ(Column("RValue", "ACSURFLC", 2, N).toDouble(), coef) << material;
+        EXPECT_DOUBLE_EQ(LayerCoefficientOfMaterial(material), coef) << material;
     }
-    EXPECT_EQ(Column("RValue", "ACSURFLC", 1, N), N);
 }
 
 }  // namespace
