@@ -62,6 +62,13 @@ const char* const kProjectIdFields[] = {"Agency",   "Company",  "Contractor", "J
 const char* const kCostFields[] = {"InterestRate", "InflationRate", "AnalysisPeriodA",
                                    "AnalysisPeriodB", "DiscountRate"};
 
+// An option button of the project window and the screen its OK opens.
+struct LaunchOption {
+    const char* name;
+    const char* caption;
+    const char* screen;
+};
+
 struct GraphOption {
     const char* name;
     const char* caption;
@@ -70,13 +77,27 @@ struct GraphOption {
 };
 using calc::AlternativeCosts;
 const GraphOption kGraphs[] = {
-    {"InitialCost", "Initial Cost", &AlternativeCosts::initial, "Initial Costs"},
-    {"MaintenanceCosts", "Maintenance Cost", &AlternativeCosts::maintenance, "Maintenance Costs"},
-    {"RehabilitationCosts", "Rehabilitation Cost", &AlternativeCosts::rehabilitation,
-     "Rehabilitation Costs"},
-    {"PW", "Present Worth", &AlternativeCosts::presentWorth, "Present Worth"},
-    {"EUAC", "EUAC", &AlternativeCosts::annualCost, "EUAC"},
-    {"ExpenditureHistogram", "Expenditure Histogram", nullptr, nullptr},
+    {.name = "InitialCost",
+     .caption = "Initial Cost",
+     .figure = &AlternativeCosts::initial,
+     .title = "Initial Costs"},
+    {.name = "MaintenanceCosts",
+     .caption = "Maintenance Cost",
+     .figure = &AlternativeCosts::maintenance,
+     .title = "Maintenance Costs"},
+    {.name = "RehabilitationCosts",
+     .caption = "Rehabilitation Cost",
+     .figure = &AlternativeCosts::rehabilitation,
+     .title = "Rehabilitation Costs"},
+    {.name = "PW",
+     .caption = "Present Worth",
+     .figure = &AlternativeCosts::presentWorth,
+     .title = "Present Worth"},
+    {.name = "EUAC", .caption = "EUAC", .figure = &AlternativeCosts::annualCost, .title = "EUAC"},
+    {.name = "ExpenditureHistogram",
+     .caption = "Expenditure Histogram",
+     .figure = nullptr,
+     .title = nullptr},
 };
 
 QString DefaultNumberText(double v) {
@@ -189,18 +210,17 @@ QWidget* TabForm::buildTrafficPage() {
     auto* layout = new QVBoxLayout(page);
     auto* group = new QButtonGroup(page);
     auto* ok = addButton(kTrafficOkControl, "OK");
-    struct Opt {
-        const char* name;
-        const char* caption;
-        const char* screen;
+    const LaunchOption opts[] = {
+        {.name = "PavementTrafficFactors",
+         .caption = "Pavement && Traffic Inputs",
+         .screen = "TrFa"},
+        {.name = "AxleData", .caption = "ESAL Determination by Axle Data", .screen = "TrAx"},
+        {.name = "VehicleType", .caption = "ESAL Determination by Vehicle Type", .screen = "TrVe"},
+        {.name = "TrafficFactor",
+         .caption = "ESAL Determination by Traffic Factor",
+         .screen = "TrTr"},
     };
-    const Opt opts[] = {
-        {"PavementTrafficFactors", "Pavement && Traffic Inputs", "TrFa"},
-        {"AxleData", "ESAL Determination by Axle Data", "TrAx"},
-        {"VehicleType", "ESAL Determination by Vehicle Type", "TrVe"},
-        {"TrafficFactor", "ESAL Determination by Traffic Factor", "TrTr"},
-    };
-    for (const Opt& o : opts) {
+    for (const LaunchOption& o : opts) {
         QRadioButton* r = addOption(group, o.name, o.caption, o.screen, ok);
         enterButtons_.insert(o.name, ok);
         layout->addWidget(r);
@@ -221,14 +241,14 @@ QWidget* TabForm::buildDesignPage() {
     auto* layout = new QVBoxLayout(page);
     auto* group = new QButtonGroup(page);
     auto* ok = addButton(kDesignOkControl, "OK");
-    const std::pair<const char*, const char*> opts[] = {
-        {"oDeR", "Rigid Pavement Design / Evaluation"},
-        {"oDeF", "Asphalt Pavement Design / Evaluation"},
-        {"oDeS", "Both Rigid and Asphalt Design / Evaluation"},
+    const LaunchOption opts[] = {
+        {.name = "oDeR", .caption = "Rigid Pavement Design / Evaluation", .screen = "DeR"},
+        {.name = "oDeF", .caption = "Asphalt Pavement Design / Evaluation", .screen = "DeF"},
+        {.name = "oDeS", .caption = "Both Rigid and Asphalt Design / Evaluation", .screen = "DeS"},
     };
-    for (const auto& [name, caption] : opts) {
-        QRadioButton* r = addOption(group, name, caption, QString(name).mid(1), ok);
-        enterButtons_.insert(name, ok);
+    for (const LaunchOption& o : opts) {
+        QRadioButton* r = addOption(group, o.name, o.caption, o.screen, ok);
+        enterButtons_.insert(o.name, ok);
         layout->addWidget(r);
     }
     button("oDeR")->setChecked(true);
@@ -338,14 +358,14 @@ QWidget* TabForm::buildCostPage() {
     auto* cl = new QVBoxLayout(costs);
     auto* costGroup = new QButtonGroup(page);
     auto* ok = addButton(kCostsOkControl, "OK");
-    const std::tuple<const char*, const char*, const char*> opts[] = {
-        {"oLcA1", "Pavement (A) Cost Information", "LcA1"},
-        {"oLcA2", "Pavement (B) Cost Information", "LcA1"},
-        {"oLcS", "Life-Cycle Cost Summary", "LcS"},
+    const LaunchOption opts[] = {
+        {.name = "oLcA1", .caption = "Pavement (A) Cost Information", .screen = "LcA1"},
+        {.name = "oLcA2", .caption = "Pavement (B) Cost Information", .screen = "LcA1"},
+        {.name = "oLcS", .caption = "Life-Cycle Cost Summary", .screen = "LcS"},
     };
-    for (const auto& [name, caption, screen] : opts) {
-        QRadioButton* r = addOption(costGroup, name, caption, screen, ok);
-        enterButtons_.insert(name, ok);
+    for (const LaunchOption& o : opts) {
+        QRadioButton* r = addOption(costGroup, o.name, o.caption, o.screen, ok);
+        enterButtons_.insert(o.name, ok);
         r->setEnabled(false);
         cl->addWidget(r);
     }
@@ -378,28 +398,35 @@ QWidget* TabForm::buildReportsPage() {
     auto* page = new QWidget;
     auto* layout = new QGridLayout(page);
     auto* groupOptions = new QButtonGroup(page);
+    struct ReportBox {
+        const char* name;
+        const char* caption;
+    };
     struct Group {
         const char* option;
         const char* caption;
-        std::vector<std::pair<const char*, const char*>> boxes;
+        std::vector<ReportBox> boxes;
     };
     const Group groups[] = {
-        {"rbND", " New Design", {{"rbNDopF", "Flexible"}, {"rbNDopR", "Rigid"}}},
-        {"rbOV",
-         "Overlays",
-         {{"rbOVopBP", "Bonded Overlay"},
-          {"rbOVopUP", "Unbonded Overlay"},
-          {"rbOVopWT", "PCC Overlay of Asphalt (Whitetopping)"},
-          {"rbOVopAFP", "AC Overlay of Fractured PCC Pavement"},
-          {"rbOVopAA", "AC Overlay of AC Pavement"},
-          {"rbOVopAP", "AC Overlay of PCC Pavement"},
-          {"rbOVopAAP", "AC Overlay of AC/PCC Pavement"}}},
-        {"rbTr",
-         "Traffic",
-         {{"rbTRopTrAx", "ESAL Determination by Axle Data"},
-          {"rbTRopTrVe", "ESAL Determination by Vehicle Type"},
-          {"rbTRopTrTr", "ESAL Determination by Traffic Factors"}}},
-        {"rbCost", "Cost", {}},
+        {.option = "rbND",
+         .caption = " New Design",
+         .boxes = {{.name = "rbNDopF", .caption = "Flexible"},
+                   {.name = "rbNDopR", .caption = "Rigid"}}},
+        {.option = "rbOV",
+         .caption = "Overlays",
+         .boxes = {{.name = "rbOVopBP", .caption = "Bonded Overlay"},
+                   {.name = "rbOVopUP", .caption = "Unbonded Overlay"},
+                   {.name = "rbOVopWT", .caption = "PCC Overlay of Asphalt (Whitetopping)"},
+                   {.name = "rbOVopAFP", .caption = "AC Overlay of Fractured PCC Pavement"},
+                   {.name = "rbOVopAA", .caption = "AC Overlay of AC Pavement"},
+                   {.name = "rbOVopAP", .caption = "AC Overlay of PCC Pavement"},
+                   {.name = "rbOVopAAP", .caption = "AC Overlay of AC/PCC Pavement"}}},
+        {.option = "rbTr",
+         .caption = "Traffic",
+         .boxes = {{.name = "rbTRopTrAx", .caption = "ESAL Determination by Axle Data"},
+                   {.name = "rbTRopTrVe", .caption = "ESAL Determination by Vehicle Type"},
+                   {.name = "rbTRopTrTr", .caption = "ESAL Determination by Traffic Factors"}}},
+        {.option = "rbCost", .caption = "Cost", .boxes = {}},
     };
     // Two columns, so that every caption shows whole: New Design, Traffic and Cost on the left,
     // the Overlays boxes on the right.
@@ -412,14 +439,14 @@ QWidget* TabForm::buildReportsPage() {
         box->addWidget(option);
         connect(option, &QRadioButton::clicked, this,
                 [this, name = QString(g.option)] { reportOptionClicked(name); });
-        for (const auto& [name, caption] : g.boxes) {
-            auto* check = new QCheckBox(caption, page);
-            addControl(check, name);
+        for (const ReportBox& b : g.boxes) {
+            auto* check = new QCheckBox(b.caption, page);
+            addControl(check, b.name);
             check->installEventFilter(this);
             reportBoxes_.append(check);
             box->addWidget(check);
             connect(check, &QCheckBox::clicked, this,
-                    [this, n = QString(name)] { reportOptionClicked(n); });
+                    [this, n = QString(b.name)] { reportOptionClicked(n); });
         }
         box->addStretch(1);
         const int* cell = cells[groupIndex++];
