@@ -6,28 +6,7 @@ namespace kv::design {
 
 namespace {
 
-using calc::FlexibleNames;
-using calc::RigidNames;
 using screens::EquationBinding;
-
-constexpr FlexibleNames kNewFlexible{.sn = "SN",
-                                     .w18 = "FLEXE18",
-                                     .r = "FLEXREL",
-                                     .s0 = "FLEXDEV",
-                                     .mr = "RM",
-                                     .po = "FLEXPO",
-                                     .pt = "FLEXPT"};
-constexpr RigidNames kNewRigid{.d = "DEPTH",
-                               .w18 = "RIGE18",
-                               .r = "RIGREL",
-                               .s0 = "RIGDEV",
-                               .sc = "MR",
-                               .ec = "EC",
-                               .j = "J",
-                               .k = "K",
-                               .cd = "C",
-                               .po = "RIGPO",
-                               .pt = "RIGPT"};
 
 // The order is that of the named balanced flags below.
 constinit EquationBinding gBindings[] = {

@@ -2,7 +2,29 @@
 // The equations the new pavement design screens solve (DeF, DeR, and both on DeS), registered
 // with the screen engine's solve bindings, and their balanced flags by the names the program
 // gives them.
+#include "calc/equations.h"
+
 namespace kv::design {
+
+// The variables of each design equation.
+inline constexpr calc::FlexibleNames kNewFlexible{.sn = "SN",
+                                                  .w18 = "FLEXE18",
+                                                  .r = "FLEXREL",
+                                                  .s0 = "FLEXDEV",
+                                                  .mr = "RM",
+                                                  .po = "FLEXPO",
+                                                  .pt = "FLEXPT"};
+inline constexpr calc::RigidNames kNewRigid{.d = "DEPTH",
+                                            .w18 = "RIGE18",
+                                            .r = "RIGREL",
+                                            .s0 = "RIGDEV",
+                                            .sc = "MR",
+                                            .ec = "EC",
+                                            .j = "J",
+                                            .k = "K",
+                                            .cd = "C",
+                                            .po = "RIGPO",
+                                            .pt = "RIGPT"};
 
 // The balanced flag of each design equation: the `balanced` slot of its row. True at start-up,
 // after a successful solve and when the screen was closed without a pending warning; False

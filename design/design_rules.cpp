@@ -1,19 +1,15 @@
 #include "design/design_rules.h"
 
-#include <array>
+#include <initializer_list>
+
+#include "design/design_equations.h"
 
 namespace kv::design {
 
 namespace {
 
-constexpr std::array<std::string_view, 11> kRigidVariables = {
-    "DEPTH", "RIGE18", "RIGREL", "RIGDEV", "MR", "EC", "J", "C", "K", "RIGPO", "RIGPT"};
-constexpr std::array<std::string_view, 7> kFlexibleVariables = {
-    "SN", "FLEXE18", "FLEXREL", "FLEXDEV", "RM", "FLEXPO", "FLEXPT"};
-
-template <size_t N>
-bool Contains(const std::array<std::string_view, N>& names, std::string_view name) {
-    for (std::string_view n : names)
+bool IsOneOf(std::string_view name, std::initializer_list<const char*> names) {
+    for (const char* n : names)
         if (n == name) return true;
     return false;
 }
@@ -21,11 +17,13 @@ bool Contains(const std::array<std::string_view, N>& names, std::string_view nam
 }  // namespace
 
 bool IsRigidDesignVariable(std::string_view name) {
-    return Contains(kRigidVariables, name);
+    const calc::RigidNames& v = kNewRigid;
+    return IsOneOf(name, {v.d, v.w18, v.r, v.s0, v.sc, v.ec, v.j, v.k, v.cd, v.po, v.pt});
 }
 
 bool IsFlexibleDesignVariable(std::string_view name) {
-    return Contains(kFlexibleVariables, name);
+    const calc::FlexibleNames& v = kNewFlexible;
+    return IsOneOf(name, {v.sn, v.w18, v.r, v.s0, v.mr, v.po, v.pt});
 }
 
 bool IsWarningCaption(std::string_view caption) {

@@ -75,4 +75,26 @@ class GesturesTest : public ProjectWindowsTest {
     }
 };
 
+// Every grid screen of the program, with a numeric input column and a row the user may edit
+// and delete.
+struct GridScreen {
+    const char* what;
+    const char* window;
+    const char* column;
+    int row;
+};
+
+inline const GridScreen kGridScreens[] = {
+    {"axle data", "TrAx", "NumOfAxles", 1},
+    {"rigid deflection", "ReDfR", "D0", 1},
+    {"composite deflection", "ReDfC", "D0C", 1},
+    {"flexible deflection", "ReDfF", "D0F", 1},
+    {"existing flexible layers", "ExF", "ExistLT", 1},
+    {"condition survey structural number", "SNCHELP", "EXISTLT", 1},
+    {"layer thickness", "LayDet", "LDLayerThick", 1},
+    {"cost layers", "LcA1", "LayerThickness", 1},
+    {"initial costs", "LcA1_2", "InitialUnitCost", 1},
+    {"rehabilitation costs", "LcA1_4", "RehabUnitCost", 2},
+};
+
 }  // namespace kvtest

@@ -34,26 +34,6 @@ class EnterOnMessageBoxes : public kv::sys::ScriptedDialogs {
     kv::ui::QtDialogs shown_;
 };
 
-struct GridEntry {
-    const char* what;
-    const char* window;
-    const char* column;  // a numeric input column of the grid
-    int row;
-};
-
-const GridEntry kEntries[] = {
-    {"axle data", "TrAx", "NumOfAxles", 1},
-    {"rigid deflection", "ReDfR", "D0", 1},
-    {"composite deflection", "ReDfC", "D0C", 1},
-    {"flexible deflection", "ReDfF", "D0F", 1},
-    {"existing flexible layers", "ExF", "ExistLT", 1},
-    {"condition survey structural number", "SNCHELP", "EXISTLT", 1},
-    {"layer thickness", "LayDet", "LDLayerThick", 1},
-    {"cost layers", "LcA1", "LayerThickness", 1},
-    {"initial costs", "LcA1_2", "InitialUnitCost", 1},
-    {"rehabilitation costs", "LcA1_4", "RehabUnitCost", 2},
-};
-
 class GridMessagesTest : public GesturesTest {
   protected:
     void SetUp() override {
@@ -75,7 +55,7 @@ class GridMessagesTest : public GesturesTest {
 TEST_F(GridMessagesTest, EnterOnTheNumericMessageLeavesTheGridActiveOnTheRefusedCell) {
     const std::pair<const char*, Qt::Key> leaves[] = {{"Tab", Qt::Key_Tab},
                                                       {"Enter", Qt::Key_Return}};
-    for (const GridEntry& e : kEntries) {
+    for (const kvtest::GridScreen& e : kvtest::kGridScreens) {
         for (const auto& [how, leave] : leaves) {
             SCOPED_TRACE(std::string(e.what) + ", left with " + how);
             kv::screens::Form* form = open(e.window);

@@ -7,27 +7,8 @@ namespace {
 
 using kv::sys::Answer;
 using kvtest::GesturesTest;
-
-struct GridScreen {
-    const char* what;
-    const char* window;
-    const char* column;  // an input column of the grid
-    int row;             // a row the screen lets the user delete
-};
-
-// Every grid screen of the program.
-const GridScreen kGridScreens[] = {
-    {"axle data", "TrAx", "AxleWeight", 1},
-    {"rigid deflection", "ReDfR", "D0", 1},
-    {"composite deflection", "ReDfC", "D0C", 1},
-    {"flexible deflection", "ReDfF", "D0F", 1},
-    {"existing flexible layers", "ExF", "ExistLT", 1},
-    {"condition survey structural number", "SNCHELP", "EXISTLT", 1},
-    {"layer thickness", "LayDet", "LDLayerThick", 1},
-    {"cost layers", "LcA1", "LayerThickness", 1},
-    {"initial costs", "LcA1_2", "InitialUnitCost", 1},
-    {"rehabilitation costs", "LcA1_4", "RehabUnitCost", 2},
-};
+using kvtest::GridScreen;
+using kvtest::kGridScreens;
 
 class GridRowDeleteTest : public GesturesTest {
   protected:
