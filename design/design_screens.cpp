@@ -99,7 +99,7 @@ RigidDesignScreen::RigidDesignScreen() : InputScreen(S(kRigidDesignName), S(kRig
     auto* cross = addCommand(S(kCrossSectionButtonControl), S(kCrossSectionButton),
                              [this] { crossSection(); });
     auto* ok = addCommand(QStringLiteral("CmdClose"), S(kOkButton), [this] { unloadForm(); });
-    auto* help = addDesignHelpButton();
+    auto* help = addFieldHelpButton();
     order << solve << cross << ok << help;
     ChainTabOrder(order);
 
@@ -180,7 +180,7 @@ FlexibleDesignScreen::FlexibleDesignScreen()
     auto* cross = addCommand(S(kCrossSectionButtonControl), S(kCrossSectionButton),
                              [this] { crossSection(); });
     auto* ok = addCommand(QStringLiteral("cmdAction"), S(kOkButton), [this] { unloadForm(); });
-    auto* help = addDesignHelpButton();
+    auto* help = addFieldHelpButton();
     // Po and Pt, the buttons, then the boxes from the top: Enter walks the boxes top to bottom.
     ChainTabOrder({boxes[5], boxes[6], layer, solve, cross, ok, help, boxes[0], boxes[1], boxes[2],
                    boxes[3], boxes[4]});
@@ -273,7 +273,7 @@ CombinedDesignScreen::CombinedDesignScreen()
     auto* layer = addCommand(S(kCombinedLayerButtonControl), S(kCombinedLayerDetermButton),
                              [this] { showLayerDetermination(); });
     auto* ok = addCommand(QStringLiteral("cmdClose"), S(kOkButton), [this] { unloadForm(); });
-    auto* help = addDesignHelpButton();
+    auto* help = addFieldHelpButton();
     order << solveRigidButton << solveFlexButton << cross << layer << ok << help;
     ChainTabOrder(order);
 

@@ -32,7 +32,6 @@ inline constexpr const char* kCombinedDesignCaption = "Rigid & Flexible Pavement
 // Frame captions.
 inline constexpr const char* kRigidInputsFrame = "Rigid Design Inputs";
 inline constexpr const char* kFlexibleInputsFrame = "Flexible design Inputs";
-inline constexpr const char* kSolveForFrame = "Solve For";
 
 // Button captions.
 inline constexpr const char* kSolveForButton = "&Solve For";
@@ -41,7 +40,6 @@ inline constexpr const char* kCombinedCrossSectionButton = "C&ross Section";
 inline constexpr const char* kLayerDetermButton = "Layer Determ.";
 inline constexpr const char* kCombinedLayerDetermButton = "&Layer Determ.";
 inline constexpr const char* kOkButton = "&OK";
-inline constexpr const char* kHelpButton = "&Help";
 
 // Messages.
 inline constexpr const char* kMsgServiceability = "          Error:   Pt  >=  Po          ";

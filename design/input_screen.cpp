@@ -50,26 +50,6 @@ QGroupBox* InputScreen::addInputFrame(const QString& title, QGridLayout*& rows) 
     return frame;
 }
 
-QGroupBox* InputScreen::addStatusFrame(const QString& labelName) {
-    auto* frame = new QGroupBox(QString::fromUtf8(kSolveForFrame), this);
-    auto* layout = new QVBoxLayout(frame);
-    layout->setContentsMargins(6, 4, 6, 6);
-    QLabel* status = addStatusLabel(labelName);
-    status->setAutoFillBackground(true);
-    status->setMinimumHeight(52);
-    status->setMinimumWidth(150);
-    status->setFrameShape(QFrame::Panel);
-    status->setFrameShadow(QFrame::Sunken);
-    layout->addWidget(status);
-    return frame;
-}
-
-QPushButton* InputScreen::addDesignHelpButton() {
-    auto* b = new QPushButton(QString::fromUtf8(kHelpButton), this);
-    b->setToolTip(QStringLiteral("Help for the selected field (F1)"));
-    return addHelpButton(b);
-}
-
 bool InputScreen::statusShowsWarning(const QString& labelName) const {
     return IsWarningCaption(statusCaption(labelName).toStdString());
 }

@@ -1,9 +1,8 @@
 #pragma once
 // What every input screen of the design subsystem adds to the screen engine's ScreenForm: a
 // titled frame of rows (caption, input box, units caption) laid out with Qt layouts, the
-// "Solve For" status frames, buttons that run their handler guarded, the serviceability check
-// before a solve, the help button's default routing, the warning carried to another window,
-// and opening other windows by name through the window registry.
+// serviceability check before a solve, the help button's default routing, the warning carried to
+// another window, and opening other windows by name through the window registry.
 #include <QString>
 #include <functional>
 
@@ -34,10 +33,6 @@ class InputScreen : public screens::ScreenForm {
   protected:
     // A frame with a grid of input rows; rows are added with addBoxRow.
     QGroupBox* addInputFrame(const QString& title, QGridLayout*& rows);
-    // The "Solve For" frame holding the status display of that name.
-    QGroupBox* addStatusFrame(const QString& labelName);
-    // The help button SSHelp.
-    QPushButton* addDesignHelpButton();
 
     // The serviceability check before a solve: false (after the message "Error: Pt >= Po")
     // unless both boxes hold numbers and Pt is below Po.

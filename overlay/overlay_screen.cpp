@@ -100,24 +100,13 @@ void OverlayScreen::buildControls() {
         frames.push_back(frame);
     }
 
-    auto* status = new QGroupBox(S(kSolveForFrame), this);
-    auto* statusLayout = new QVBoxLayout(status);
-    statusLayout->setContentsMargins(6, 4, 6, 6);
-    QLabel* statusLabel = addStatusLabel(QStringLiteral("SolveFor"));
-    statusLabel->setAutoFillBackground(true);
-    statusLabel->setMinimumHeight(52);
-    statusLabel->setMinimumWidth(150);
-    statusLabel->setFrameShape(QFrame::Panel);
-    statusLabel->setFrameShadow(QFrame::Sunken);
-    statusLayout->addWidget(statusLabel);
+    QGroupBox* status = addStatusFrame(QStringLiteral("SolveFor"));
 
     QPushButton* solve = addCommand(S(d_.solveButton), S(d_.solveCaption), [this] { solveFor(); });
     QPushButton* cross =
         addCommand(S(d_.crossButton), S(d_.crossCaption), [this] { crossSection(); });
     QPushButton* ok = addCommand(S(d_.closeButton), S(kOkButton), [this] { unloadForm(); });
-    auto* help = new QPushButton(S(kHelpButton), this);
-    help->setToolTip(QStringLiteral("Help for the selected field (F1)"));
-    addHelpButton(help);
+    QPushButton* help = addFieldHelpButton();
 
     QWidget* previous = nullptr;
     for (const QString& name : d_.tabOrder) {

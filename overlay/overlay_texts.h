@@ -17,8 +17,6 @@ inline constexpr const char* kPlainSolveForButton = "Solve For";
 inline constexpr const char* kCrossSectionButton = "C&ross Section";
 inline constexpr const char* kPlainCrossSectionButton = "Cross Section";
 inline constexpr const char* kOkButton = "&OK";
-inline constexpr const char* kHelpButton = "&Help";
-inline constexpr const char* kSolveForFrame = "Solve For";
 
 // Messages.
 inline constexpr const char* kMsgServiceability = "          Error:   Pt  >=  Po          ";

@@ -2,11 +2,13 @@
 
 #include <QComboBox>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
 #include <QPalette>
 #include <QPushButton>
+#include <QVBoxLayout>
 #include <algorithm>
 #include <exception>
 
@@ -144,6 +146,20 @@ QLabel* ScreenForm::addStatusLabel(const QString& name, QLabel* label) {
     return label;
 }
 
+QGroupBox* ScreenForm::addStatusFrame(const QString& labelName) {
+    auto* frame = new QGroupBox(QString::fromUtf8(kStatusFrameTitle), this);
+    auto* layout = new QVBoxLayout(frame);
+    layout->setContentsMargins(6, 4, 6, 6);
+    QLabel* status = addStatusLabel(labelName);
+    status->setAutoFillBackground(true);
+    status->setMinimumHeight(52);
+    status->setMinimumWidth(150);
+    status->setFrameShape(QFrame::Panel);
+    status->setFrameShadow(QFrame::Sunken);
+    layout->addWidget(status);
+    return frame;
+}
+
 QPushButton* ScreenForm::addCommand(const QString& name, const QString& caption,
                                     std::function<void()> onClick) {
     auto* b = new QPushButton(caption, this);
@@ -165,6 +181,12 @@ QPushButton* ScreenForm::addHelpButton(QPushButton* button) {
     connect(button, &QPushButton::clicked, this,
             [this] { vb::SkipFailure([this] { helpClicked(); }); });
     return button;
+}
+
+QPushButton* ScreenForm::addFieldHelpButton() {
+    auto* button = new QPushButton(QString::fromUtf8(kFieldHelpCaption), this);
+    button->setToolTip(QStringLiteral("Help for the selected field (F1)"));
+    return addHelpButton(button);
 }
 
 bool ScreenForm::isFieldControl(const QWidget* control) {

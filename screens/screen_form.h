@@ -11,6 +11,7 @@
 #include "screens/form.h"
 
 class QGridLayout;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -30,6 +31,10 @@ enum class BoxKind {
 
 // The caption a units label starts with until the unit switch writes the variable's units.
 inline constexpr const char* kUnitsCaption = "units";
+// The title of the frame around a status display.
+inline constexpr const char* kStatusFrameTitle = "Solve For";
+// The caption of the help button that asks for the selected field's help.
+inline constexpr const char* kFieldHelpCaption = "&Help";
 
 // One row of a frame: caption, box, units caption and note, written with designated
 // initialisers so that a screen's rows read as a table.
@@ -110,12 +115,18 @@ class ScreenForm : public Form {
     QLabel* addUnitLabel(const QString& variable, QLabel* label = nullptr);
     // Status display "SolveFor" or "SolveFor2".
     QLabel* addStatusLabel(const QString& name, QLabel* label = nullptr);
+    // The "Solve For" frame holding the status display of that name: a sunken panel at least
+    // 150 x 52 pixels, filled with the window's colour.
+    QGroupBox* addStatusFrame(const QString& labelName);
     // A command button that takes the focus before its click runs (so the field being left is
     // stored first); its handler runs guarded, labelled "button " + name.
     QPushButton* addCommand(const QString& name, const QString& caption,
                             std::function<void()> onClick);
     // The help button SSHelp; its click runs helpClicked().
     QPushButton* addHelpButton(QPushButton* button = nullptr);
+    // The help button SSHelp captioned "&Help", its tooltip saying it helps with the selected
+    // field (F1 does the same).
+    QPushButton* addFieldHelpButton();
     // Hidden FieldChanged and SolveForField (made by the constructor) and Dim2 on demand.
     QLineEdit* addDim2() { return addHiddenText("Dim2"); }
 
