@@ -1,6 +1,5 @@
 #include "calc/distress.h"
 
-#include "platform/vb/skip_failure.h"
 #include "store/project_store.h"
 
 namespace kv::calc {
@@ -22,7 +21,7 @@ std::optional<double> JointCrackFactor(double total, bool unbonded) {
 void ClearDistressValues() {
     for (const char* name :
          {"APDETTOT", "APDETJTS", "APDETCRKS", "APDETPNCH", "APDETEXP", "APBOLFJC"}) {
-        vb::SkipFailure([&] { store::SetProjectValue(name, vb::Null, vb::Null, vb::Null); });
+        store::SetProjectValue(name, vb::Null, vb::Null, vb::Null);
     }
 }
 

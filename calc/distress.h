@@ -24,7 +24,8 @@ double DistressTotal(const DistressCounts& counts, bool unbonded);
 std::optional<double> JointCrackFactor(double total, bool unbonded);
 
 // Empties the stored counts APDETJTS, APDETCRKS, APDETPNCH and APDETEXP, their total APDETTOT
-// and the factor APBOLFJC (number and text Null). Missing rows are skipped.
+// and the factor APBOLFJC (number and text Null). A missing row or a failed write is told by the
+// store and the other values are emptied all the same.
 void ClearDistressValues();
 
 }  // namespace kv::calc

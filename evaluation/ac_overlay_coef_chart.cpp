@@ -17,6 +17,7 @@
 #include "screens/engine_state.h"
 #include "screens/field_protocol.h"
 #include "screens/help_state.h"
+#include "screens/told_failures.h"
 #include "screens/window_registry.h"
 #include "store/globals.h"
 #include "store/project_store.h"
@@ -88,7 +89,7 @@ void AcOverlayCoefChart::formLoad() {
 
 void AcOverlayCoefChart::formActivate() {
     screens::CurrentForm = this;
-    vb::SkipFailure([&] {
+    vb::SkipFailure("AC overlay coefficient chart: show", [&] {
         const vb::Variant screen(screenName().toStdString());
         const vb::Variant field(hiddenText("FieldName")->text().toStdString());
         const vb::Variant caller(hiddenText("FormName")->text().toStdString());
@@ -98,7 +99,7 @@ void AcOverlayCoefChart::formActivate() {
             kRowsSql, db::RecordsetType::Snapshot, {screen, field, caller});
     });
     setFieldChanged(false);
-    vb::SkipFailure([&] {
+    vb::SkipFailure("AC overlay coefficient chart: units caption", [&] {
         auto* units = qobject_cast<QLabel*>(controlByName("Units"));
         screens::SetUnitsCaption(units);
         if (units->text() == "No Units") units->clear();
@@ -134,10 +135,13 @@ void AcOverlayCoefChart::formUnload(bool& cancel) {
     const QString callerName = hiddenText("FormName")->text();
     const QString text = textBox_->text();
     screens::Form* caller = screens::WindowRegistry::instance().find(callerName);
+    // A coefficient that cannot be stored is told and reaches neither the caller's box nor its
+    // warning: the caller keeps the value it was solved with.
+    bool stored = true;
     if (!text.isEmpty()) {
-        vb::SkipFailure(
-            [&] { store::SetProjectRValue(name, common::ValNoCommas(text.toStdString())); });
-        if (caller && callerName == "OvAA") {
+        stored = screens::StoreOrTell(
+            name, [&] { store::SetProjectRValue(name, common::ValNoCommas(text.toStdString())); });
+        if (stored && caller && callerName == "OvAA") {
             // Written once the screen is active again.
             QWidget* box = caller->controlByName(QString::fromStdString(name));
             caller->queue([caller, box = QPointer<QWidget>(box), text] {
@@ -146,7 +150,9 @@ void AcOverlayCoefChart::formUnload(bool& cancel) {
             });
         }
     }
-    vb::SkipFailure([&] { screens::HandBackChange(text != saved_, screens::WarningSide::Both); });
+    screens::RecalculateOrTell(CallerCaption(callerName, *this), [&] {
+        screens::HandBackChange(stored && text != saved_, screens::WarningSide::Both);
+    });
 }
 
 }  // namespace kv::evaluation

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <exception>
 
 #include "calc/deflection.h"
 #include "calc/dispatch.h"
@@ -24,6 +25,7 @@
 #include "screens/help_state.h"
 #include "screens/help_windows.h"
 #include "screens/output_box.h"
+#include "screens/told_failures.h"
 #include "store/globals.h"
 #include "store/project_store.h"
 
@@ -220,12 +222,18 @@ void BindDeflectionGrid(screens::ScreenForm& form, screens::Grid& grid,
     grid.onRowDelete = [&form, &grid, remove, averages](long row, bool& cancel) {
         sys::BusyScope busy;
         remove(row, cancel);
+        // Averages that cannot be computed again are told and not shown: they count the
+        // deleted point.
         if (!cancel) {
+            const bool computed = screens::RecalculateOrTell(form.windowTitle().toStdString(), [&] {
+                for (const AverageDef& a : averages)
+                    calc::CalcVariable(a.variable, vb::Variant(a.variable));
+            });
             for (const AverageDef& a : averages) {
-                vb::SkipFailure([&] { calc::CalcVariable(a.variable, vb::Variant(a.variable)); });
                 if (auto* box = qobject_cast<QLineEdit*>(form.controlByName(a.control)))
-                    box->setText(QString::fromStdString(
-                        store::GetProjectValueText(a.variable, vb::Null, vb::Null)));
+                    box->setText(computed ? QString::fromStdString(store::GetProjectValueText(
+                                                a.variable, vb::Null, vb::Null))
+                                          : QString());
             }
         }
         grid.Refresh();
@@ -349,7 +357,8 @@ void FocusOwnField(screens::ScreenForm& form) {
 // A left single field that the points depend on recomputes every point and average.
 void RecalcAfterLeaving(screens::ScreenForm& form, QWidget* control, const QStringList& inputs) {
     if (!control || !inputs.contains(control->objectName())) return;
-    vb::SkipFailure([&] { RecalcDeflectionScreen(form, kTestPoints); });
+    screens::RecalculateOrTell(form.windowTitle().toStdString(),
+                               [&] { RecalcDeflectionScreen(form, kTestPoints); });
 }
 
 }  // namespace
@@ -378,10 +387,17 @@ void RecalcDeflectionScreen(screens::Form& form, int rows) {
                 calc::CalcRowVariable(o.name, vb::Variant(row), second, o.key);
         }
     }
+    std::exception_ptr failure;
     for (const Output& o : outputs) {
-        if (o.cls.empty()) vb::SkipFailure([&] { calc::CalcVariable(o.name, vb::Variant(o.key)); });
+        if (!o.cls.empty()) continue;
+        try {
+            calc::CalcVariable(o.name, vb::Variant(o.key));
+        } catch (...) {
+            if (!failure) failure = std::current_exception();
+        }
     }
     screens::RefreshScreenFields(form);
+    if (failure) std::rethrow_exception(failure);
 }
 
 double ExistingLayerThickness() {
@@ -426,20 +442,22 @@ void SlabDeflectionScreen::formLoad() {
 }
 
 void SlabDeflectionScreen::formActivate() {
-    vb::SkipFailure([&] { screens::LoadScreenFields(*this); });
+    vb::SkipFailure("deflection screen: show", [&] { screens::LoadScreenFields(*this); });
     LayOutGridColumns(*grid_, SlabColumnWidths(layout_, *grid_), kTestPoints);
     screens::FitWindowToContents(*this);
     // The defaults come first, so that the points are computed with them.
     const QString poisson = layout_.leftFields[1].name();
     if (box(poisson)->text().isEmpty()) {
-        vb::SkipFailure([&] { store::SetProjectRValue(poisson.toStdString(), 0.15); });
+        screens::StoreOrTell(poisson.toStdString(),
+                             [&] { store::SetProjectRValue(poisson.toStdString(), 0.15); });
         box(poisson)->setText("0.15");
     }
     if (layout_.bondDefault && box("BOND")->text().isEmpty()) {
-        vb::SkipFailure([] { store::SetProjectRValue("BOND", 0); });
+        screens::StoreOrTell("BOND", [] { store::SetProjectRValue("BOND", 0); });
         box("BOND")->setText("0");
     }
-    vb::SkipFailure([&] { RecalcDeflectionScreen(*this, kTestPoints); });
+    screens::RecalculateOrTell(layout_.caption,
+                               [&] { RecalcDeflectionScreen(*this, kTestPoints); });
     FocusOwnField(*this);
 }
 
@@ -515,12 +533,14 @@ void FlexibleDeflectionScreen::formLoad() {
 }
 
 void FlexibleDeflectionScreen::formActivate() {
-    vb::SkipFailure([&] { screens::LoadScreenFields(*this); });
+    vb::SkipFailure("deflection screen: show", [&] { screens::LoadScreenFields(*this); });
     LayOutGridColumns(*grid_, kFlexibleWidths, kTestPoints);
     screens::FitWindowToContents(*this);
     // The total thickness of the existing layers is stored and shown as it is (to 0.01 in).
-    vb::SkipFailure([&] { store::SetProjectRValue("NDTEFFD", ExistingLayerThickness()); });
-    vb::SkipFailure([&] { RecalcDeflectionScreen(*this, kTestPoints); });
+    screens::StoreOrTell("NDTEFFD",
+                         [&] { store::SetProjectRValue("NDTEFFD", ExistingLayerThickness()); });
+    screens::RecalculateOrTell(windowTitle().toStdString(),
+                               [&] { RecalcDeflectionScreen(*this, kTestPoints); });
     FocusOwnField(*this);
 }
 

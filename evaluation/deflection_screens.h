@@ -28,7 +28,8 @@ inline constexpr const char* kFlexibleDeflectionWindow = "ReDfF";
 inline constexpr const char* kPointMessageColumn = "PointMessage";
 
 // Computes every grid output of rows 1 to `rows` in the order of the screen's output Field rows,
-// then its single outputs (the averages), and redisplays the screen once.
+// then its single outputs (the averages), and redisplays the screen once. An average that cannot
+// be computed does not stop the others nor the redisplay; its failure is thrown afterwards.
 void RecalcDeflectionScreen(screens::Form& form, int rows);
 
 // The stored total thickness of the existing flexible layers (sum of EXISTLT, 0 without any).

@@ -20,8 +20,9 @@ QPushButton* AddCloseButton(screens::Form& form, const QString& name) {
     ok->setFocusPolicy(Qt::StrongFocus);
     ok->setAutoDefault(true);
     form.addControl(ok, name);
-    QObject::connect(ok, &QPushButton::clicked, &form,
-                     [&form] { vb::SkipFailure([&] { form.unloadForm(); }); });
+    QObject::connect(ok, &QPushButton::clicked, &form, [&form] {
+        vb::SkipFailure("evaluation window: close", [&] { form.unloadForm(); });
+    });
     return ok;
 }
 
@@ -59,6 +60,12 @@ GridCell SelectedCell(const screens::Grid& grid) {
     const vb::Variant bookmark = grid.bookmark();
     return {.row = bookmark.isNull() ? 1 : static_cast<int>(bookmark.toDoubleOr(1)),
             .column = grid.col() < 0 ? 0 : grid.col()};
+}
+
+std::string CallerCaption(const QString& callerName, const screens::Form& self) {
+    const screens::Form* caller =
+        callerName.isEmpty() ? nullptr : screens::WindowRegistry::instance().find(callerName);
+    return (caller ? caller : &self)->windowTitle().toStdString();
 }
 
 }  // namespace kv::evaluation

@@ -3,6 +3,7 @@
 // of single fields and the grid column layout.
 #include <QString>
 #include <QVector>
+#include <string>
 
 #include "screens/screen_form.h"
 
@@ -37,5 +38,9 @@ struct GridCell {
     int column;
 };
 GridCell SelectedCell(const screens::Grid& grid);
+
+// The caption of the open window named callerName, whose results a hand-back brings up to date;
+// the caption of self when no such window is open.
+std::string CallerCaption(const QString& callerName, const screens::Form& self);
 
 }  // namespace kv::evaluation

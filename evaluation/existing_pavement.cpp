@@ -24,6 +24,7 @@
 #include "screens/grid_binding.h"
 #include "screens/help_state.h"
 #include "screens/help_windows.h"
+#include "screens/told_failures.h"
 #include "screens/value_lists.h"
 #include "screens/window_registry.h"
 #include "store/globals.h"
@@ -69,7 +70,8 @@ void SetUpLayerGrid(screens::ScreenForm& form, screens::Grid& grid, const QStrin
         columns.append(c);
     }
     grid.setColumns(columns);
-    vb::SkipFailure([&] { screens::FillGridValueListCustom(form, 0, kLayerList); });
+    vb::SkipFailure("layer grid: material list",
+                    [&] { screens::FillGridValueListCustom(form, 0, kLayerList); });
     grid.Refresh();
 }
 
@@ -105,9 +107,16 @@ void RecalcTotalAfterRowDelete(screens::ScreenForm& form, screens::Grid& grid, c
         sys::BusyScope busy;
         remove(row, cancel);
         grid.Refresh();
+        // A total that cannot be computed again is told and not shown: it counts the deleted
+        // layer.
         if (!cancel) {
-            vb::SkipFailure([&] { calc::CalcVariable(total, vb::Variant(total)); });
-            ShowStored(form, total);
+            if (screens::RecalculateOrTell(form.windowTitle().toStdString(), [&] {
+                    calc::CalcVariable(total, vb::Variant(total));
+                })) {
+                ShowStored(form, total);
+            } else if (auto* box = qobject_cast<QLineEdit*>(form.controlByName(total))) {
+                box->clear();
+            }
         }
         form.queueFocus(&grid);
     };
@@ -180,7 +189,7 @@ void ExistingSlabScreen::formLoad() {
 
 void ExistingSlabScreen::formUnload(bool& cancel) {
     (void)cancel;
-    vb::SkipFailure([] { screens::UpdateOverlayOptions(); });
+    vb::SkipFailure("existing pavement: overlay options", [] { screens::UpdateOverlayOptions(); });
 }
 
 void ExistingSlabScreen::openKValueHelp() {
@@ -195,14 +204,14 @@ void ExistingSlabScreen::openKValueHelp() {
     if (composite_) {
         QApplication::processEvents();
         setHidden("FormName", self);
-        vb::SkipFailure([&] { StoreScalar("FieldName", "EXISTK"); });
-        vb::SkipFailure([&] { StoreScalar("FormName", self); });
+        screens::StoreOrTell("FieldName", [&] { StoreScalar("FieldName", "EXISTK"); });
+        screens::StoreOrTell("FormName", [&] { StoreScalar("FormName", self); });
     } else {
-        vb::SkipFailure([&] { StoreScalar("FieldName", "EXISTK"); });
+        screens::StoreOrTell("FieldName", [&] { StoreScalar("FieldName", "EXISTK"); });
         setHidden("Dim2", QString());
         QApplication::processEvents();
         setHidden("FormName", self);
-        vb::SkipFailure([&] { StoreScalar("FormName", self); });
+        screens::StoreOrTell("FormName", [&] { StoreScalar("FormName", self); });
     }
 }
 
@@ -216,11 +225,12 @@ void ExistingSlabScreen::helpClicked() {
     // An empty elastic modulus is proposed from the modulus of rupture, when that has a value.
     if (field == "EXISTEC" && box("EXISTEC")->text().isEmpty()) {
         if (const auto ec = ProposedElasticModulus(box("EXISTMR")->text())) {
-            vb::SkipFailure(
-                [&] { store::SetProjectValue("EXISTEC", vb::Null, vb::Null, vb::Variant(*ec)); });
+            screens::StoreOrTell("EXISTEC", [&] {
+                store::SetProjectValue("EXISTEC", vb::Null, vb::Null, vb::Variant(*ec));
+            });
         }
     }
-    vb::SkipFailure([&] { screens::ShowFieldHelp(*this); });
+    vb::SkipFailure("existing pavement: field help", [&] { screens::ShowFieldHelp(*this); });
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -290,7 +300,7 @@ ExistingFlexibleScreen::ExistingFlexibleScreen() : ScreenForm(kExistingFlexibleW
     grid_->onCellWrite = [this, write](long row, int column, const vb::Variant& value) {
         write(row, column, value);
         // A layer gets m = 1 unless the engineer enters another value.
-        vb::SkipFailure([&] {
+        screens::StoreOrTell("ExistDC", [&] {
             if (store::GetProjectValueText("ExistDC", vb::Variant(row), vb::Null).empty())
                 store::SetProjectValue("ExistDC", vb::Variant(row), vb::Null, vb::Variant(1));
         });
@@ -313,7 +323,7 @@ ExistingFlexibleScreen::ExistingFlexibleScreen() : ScreenForm(kExistingFlexibleW
 void ExistingFlexibleScreen::formLoad() {
     ScreenForm::formLoad();
     // A new pavement starts with its surface layer.
-    vb::SkipFailure([] {
+    screens::StoreOrTell("ExistMat", [] {
         if (store::GetProjectValueText("ExistMat", vb::Variant(1), vb::Null).empty()) {
             store::SetProjectValue("ExistMat", vb::Variant(1), vb::Null,
                                    vb::Variant("Flexible Surface"));
@@ -330,20 +340,20 @@ void ExistingFlexibleScreen::formActivate() {
     ScreenForm::formActivate();
     LayOutGridColumns(*grid_, {2000, 840, 840, 840, 1800}, kLayerRows);
     screens::FitWindowToContents(*this);
-    vb::SkipFailure([&] { screens::RecalcGridScreenOutputs(*this); });
+    screens::RecalculateOrTell(kExFCaption, [&] { screens::RecalcGridScreenOutputs(*this); });
 }
 
 void ExistingFlexibleScreen::formUnload(bool& cancel) {
     (void)cancel;
-    vb::SkipFailure([] { screens::UpdateOverlayOptions(); });
+    vb::SkipFailure("existing pavement: overlay options", [] { screens::UpdateOverlayOptions(); });
 }
 
 void ExistingFlexibleScreen::helpClicked() {
     if (!screens::BeginFieldHelp(*this)) return;
     const QString field = solveForField();
     if (field == "EXISTRM") {
-        vb::SkipFailure([&] { StoreScalar("FieldName", "EXISTRM"); });
-        vb::SkipFailure([&] {
+        screens::StoreOrTell("FieldName", [&] { StoreScalar("FieldName", "EXISTRM"); });
+        screens::StoreOrTell("V", [&] {
             const auto v = screens::DisplayedNumber(box("EXISTRM")->text().toStdString());
             StoreScalar("V", QString::fromStdString(vb::CStr(v.value_or(0))));
         });
@@ -355,13 +365,13 @@ void ExistingFlexibleScreen::helpClicked() {
         return;
     }
     if (kExFFields.mid(0, 4).contains(field)) {
-        vb::SkipFailure([&] {
+        vb::SkipFailure("existing pavement: cell help", [&] {
             const GridCell cell = SelectedCell(*grid_);
             screens::ShowGridScreenHelp(*this, cell.row, cell.column);
         });
         return;
     }
-    vb::SkipFailure([&] { screens::ShowFieldHelp(*this); });
+    vb::SkipFailure("existing pavement: field help", [&] { screens::ShowFieldHelp(*this); });
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -414,7 +424,7 @@ ConditionSurveyHelp::ConditionSurveyHelp() : ScreenForm(kConditionSurveyWindow) 
     addControl(ok, kConditionSurveyOkControl);
     connect(ok, &QPushButton::clicked, this, [this] {
         okPressed_ = true;
-        vb::SkipFailure([&] { screens::UnloadForm(*this); });
+        vb::SkipFailure("condition survey: close", [&] { screens::UnloadForm(*this); });
         okPressed_ = false;
     });
     QPushButton* help = AddHelp(*this);
@@ -437,7 +447,7 @@ ConditionSurveyHelp::ConditionSurveyHelp() : ScreenForm(kConditionSurveyWindow) 
     grid_->onCellWrite = [this, write](long row, int column, const vb::Variant& value) {
         write(row, column, value);
         if (grid_->dataField(column) == "EXISTMAT") {
-            vb::SkipFailure([&] {
+            screens::StoreOrTell("ACSURFLC", [&] {
                 SetLayerCoefByMaterial(*this, row, value.isNull() ? "" : value.toString());
             });
         }
@@ -470,19 +480,22 @@ void ConditionSurveyHelp::formLoad() {
 }
 
 void ConditionSurveyHelp::formActivate() {
-    vb::SkipFailure([&] { screens::LoadScreenFields(*this); });
+    vb::SkipFailure("condition survey: show", [&] { screens::LoadScreenFields(*this); });
     screens::FitWindowToContents(*this);
     // The opener names the variable that receives the total.
-    vb::SkipFailure([&] {
+    vb::SkipFailure("condition survey: read the receiving variable", [&] {
         hiddenText("FieldName")->setText(QString::fromStdString(ProjectText("FieldName")));
     });
-    // The total of the layers listed is shown at once, so that OK hands back what was seen.
+    // The total of the layers listed is shown at once, so that OK hands back what was seen; one
+    // that cannot be computed is neither shown nor handed back.
+    stale_ = false;
     if (AnyLayer()) {
-        vb::SkipFailure([&] { screens::RecalcGridScreenOutputs(*this); });
-        vb::SkipFailure([&] {
+        stale_ = !screens::RecalculateOrTell(kSncCaption, [&] {
+            screens::RecalcGridScreenOutputs(*this);
             calc::CalcVariable("SNEFFTOT", vb::Variant("SNEFFTOT"));
             ShowStored(*this, "SNEFFTOT");
         });
+        if (stale_) box("SNEFFTOT")->clear();
     }
 }
 
@@ -491,31 +504,33 @@ void ConditionSurveyHelp::formUnload(bool& cancel) {
     const std::string target = hiddenText("FieldName")->text().toStdString();
     // The total in English units, whatever the unit system shown.
     double total = 0;
-    vb::SkipFailure([&] {
+    const bool computed = screens::RecalculateOrTell(kSncCaption, [&] {
         calc::CalcVariable("SNEFFTOT", vb::Variant("SNEFFTOT"));
         total = store::GetProjectRValue("SNEFFTOT");
     });
-    // An empty grid hands nothing back; neither does a total the variable already holds.
+    // An empty grid hands nothing back; neither does a total the variable already holds, nor one
+    // that could not be computed.
     bool written = false;
-    if (AnyLayer() && !target.empty()) {
+    if (computed && !stale_ && AnyLayer() && !target.empty()) {
         const vb::Variant before = store::GetProjectRawRValueAt(target, vb::Null, vb::Null);
         const bool differs =
             before.isNull() || vb::Format(before, "0.00") != vb::Format(total, "0.00");
         if (differs) {
-            if (okPressed_) vb::SkipFailure([&] { store::SetProjectRValue("CONDEFFSN", total); });
-            vb::SkipFailure([&] {
-                store::SetProjectRValue(target, total);
-                written = true;
-            });
+            if (okPressed_) {
+                screens::StoreOrTell("CONDEFFSN",
+                                     [&] { store::SetProjectRValue("CONDEFFSN", total); });
+            }
+            written = screens::StoreOrTell(target, [&] { store::SetProjectRValue(target, total); });
         }
     }
-    vb::SkipFailure([&] { screens::HandBackChange(written, screens::WarningSide::Both); });
+    screens::RecalculateOrTell(
+        kSncCaption, [&] { screens::HandBackChange(written, screens::WarningSide::Both); });
 }
 
 void ConditionSurveyHelp::helpClicked() {
     const QString field = solveForField();
     if (kSncFields.contains(field)) {
-        vb::SkipFailure([&] {
+        vb::SkipFailure("condition survey: cell help", [&] {
             const GridCell cell = SelectedCell(*grid_);
             screens::ShowGridScreenHelp(*this, cell.row, cell.column);
         });

@@ -81,6 +81,7 @@ class ConditionSurveyHelp : public screens::ScreenForm {
   private:
     screens::Grid* grid_ = nullptr;
     bool okPressed_ = false;
+    bool stale_ = false;  // the layers could not be computed again as the window was activated
 };
 
 }  // namespace kv::evaluation

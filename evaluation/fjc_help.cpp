@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <array>
+#include <exception>
 #include <optional>
 #include <string>
 
@@ -14,9 +15,9 @@
 #include "evaluation/evaluation_texts.h"
 #include "evaluation/evaluation_widgets.h"
 #include "platform/vb/convert.h"
-#include "platform/vb/skip_failure.h"
 #include "screens/field_protocol.h"
 #include "screens/help_state.h"
+#include "screens/told_failures.h"
 #include "store/globals.h"
 #include "store/project_store.h"
 
@@ -120,19 +121,33 @@ void FjcHelp::followField() {
         if (QWidget* w = name[0] == 'l' ? findChild<QWidget*>(name) : controlByName(name))
             w->setVisible(!unbonded);
     }
-    vb::SkipFailure([&] { CalcFjcFromDistress(*this); });
+    recalculate();
     savedFactor_ = box("APBOLFJC")->text();
+}
+
+void FjcHelp::recalculate() {
+    try {
+        CalcFjcFromDistress(*this);
+        staleTold_ = false;
+    } catch (...) {
+        // No total and no factor rather than those of earlier counts, which would be handed
+        // back; told once until a computation works again.
+        box("APDETTOT")->clear();
+        box("APBOLFJC")->clear();
+        if (!staleTold_) screens::TellNotRecalculated(kFjcCaption, std::current_exception());
+        staleTold_ = true;
+    }
 }
 
 void FjcHelp::formLoad() {
     ScreenForm::formLoad();
-    vb::SkipFailure([&] { CalcFjcFromDistress(*this); });
+    recalculate();
     screens::FitWindowToContents(*this);
 }
 
 void FjcHelp::formActivate() {
     ScreenForm::formActivate();
-    vb::SkipFailure([&] { CalcFjcFromDistress(*this); });
+    recalculate();
     savedFactor_ = box("APBOLFJC")->text();
 }
 
@@ -140,7 +155,7 @@ void FjcHelp::controlLostFocus(QWidget* control) {
     ScreenForm::controlLostFocus(control);
     for (const char* name : kCounts) {
         if (control == controlByName(name)) {
-            vb::SkipFailure([&] { CalcFjcFromDistress(*this); });
+            recalculate();
             return;
         }
     }
@@ -151,8 +166,8 @@ void FjcHelp::formUnload(bool& cancel) {
     for (const char* name : kCounts) {
         const QString text = box(name)->text();
         if (text.isEmpty()) continue;
-        vb::SkipFailure(
-            [&] { store::SetProjectRValue(name, common::ValNoCommas(text.toStdString())); });
+        screens::StoreOrTell(
+            name, [&] { store::SetProjectRValue(name, common::ValNoCommas(text.toStdString())); });
     }
     const QString factor = box("APBOLFJC")->text();
     const std::string target = hiddenText("FieldName")->text().toStdString();
@@ -167,15 +182,13 @@ void FjcHelp::formUnload(bool& cancel) {
     bool written = false;
     if (counted && factor != savedFactor_ && !factor.isEmpty()) {
         const double value = common::ValNoCommas(factor.toStdString());
-        vb::SkipFailure([&] { store::SetProjectRValue("APBOLFJC", value); });
-        if (!target.empty()) {
-            vb::SkipFailure([&] {
-                store::SetProjectRValue(target, value);
-                written = true;
-            });
-        }
+        screens::StoreOrTell("APBOLFJC", [&] { store::SetProjectRValue("APBOLFJC", value); });
+        if (!target.empty())
+            written = screens::StoreOrTell(target, [&] { store::SetProjectRValue(target, value); });
     }
-    vb::SkipFailure([&] { screens::HandBackChange(written, screens::WarningSide::Both); });
+    screens::RecalculateOrTell(CallerCaption(hiddenText("FormName")->text(), *this), [&] {
+        screens::HandBackChange(written, screens::WarningSide::Both);
+    });
 }
 
 }  // namespace kv::evaluation

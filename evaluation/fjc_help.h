@@ -49,7 +49,10 @@ class FjcHelp : public screens::ScreenForm {
 
   private:
     void followField();
+    // CalcFjcFromDistress; a failure empties the total and the factor and is told.
+    void recalculate();
     QString savedFactor_;
+    bool staleTold_ = false;  // a failed computation told, none has worked since
 };
 
 }  // namespace kv::evaluation

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <cmath>
+#include <exception>
 
 #include "common/values.h"
 #include "evaluation/evaluation_texts.h"
@@ -14,6 +15,7 @@
 #include "platform/vb/convert.h"
 #include "platform/vb/skip_failure.h"
 #include "screens/field_protocol.h"
+#include "screens/told_failures.h"
 #include "screens/value_lists.h"
 #include "store/globals.h"
 #include "store/project_store.h"
@@ -95,8 +97,25 @@ void SNHelp::formLoad() {
 }
 
 void SNHelp::formActivate() {
-    vb::SkipFailure([&] { screens::LoadScreenFields(*this); });
-    vb::SkipFailure([&] { CalcNDTEffective(*this); });
+    vb::SkipFailure("SN from deflection: show", [&] { screens::LoadScreenFields(*this); });
+    recalculate();
+}
+
+void SNHelp::recalculate() {
+    try {
+        CalcNDTEffective(*this);
+        staleTold_ = false;
+    } catch (...) {
+        box("NDTEFFSN")->clear();
+        if (!staleTold_) screens::TellNotRecalculated(kSnNdtCaption, std::current_exception());
+        staleTold_ = true;
+    }
+}
+
+void SNHelp::showStoredModulus(QLineEdit* ep) {
+    ep->setText(
+        QString::fromStdString(store::GetProjectValueText("NDTEFFEP2", vb::Null, vb::Null)));
+    setFieldChanged(false);
 }
 
 void SNHelp::controlGotFocus(QWidget* control) {
@@ -110,25 +129,34 @@ void SNHelp::controlLostFocus(QWidget* control) {
         return;
     }
     ScreenForm::controlLostFocus(control);
-    if (control == box("NDTEFFD")) vb::SkipFailure([&] { CalcNDTEffective(*this); });
+    if (control == box("NDTEFFD")) recalculate();
 }
 
 void SNHelp::leaveModulus(QLineEdit* ep) {
     if (ep->text().isEmpty()) {
-        vb::SkipFailure([] { store::SetProjectRawValue("NDTEFFEP2", vb::Null); });
+        if (!screens::StoreOrTell("NDTEFFEP2",
+                                  [] { store::SetProjectRawValue("NDTEFFEP2", vb::Null); })) {
+            showStoredModulus(ep);
+            return;
+        }
         setFieldChanged(false);
-        vb::SkipFailure([&] { CalcNDTEffective(*this); });
+        recalculate();
         return;
     }
     // A text that is no number ("72,5") is refused as a field refuses it, before the range check
     // would read it with its comma dropped.
     if (!vb::ParseNumber(ep->text().toStdString())) {
         ScreenForm::controlLostFocus(ep);
-        vb::SkipFailure([&] { CalcNDTEffective(*this); });
+        recalculate();
         return;
     }
+    // Without its range the entry cannot be checked: it is not stored, and the user is told.
     vb::Variant high = vb::Null, low = vb::Null;
-    vb::SkipFailure([&] { screens::GetVariableRange("NDTEFFEP2", high, low); });
+    if (!screens::StoreOrTell("NDTEFFEP2",
+                              [&] { screens::GetVariableRange("NDTEFFEP2", high, low); })) {
+        showStoredModulus(ep);
+        return;
+    }
     const double value = common::ValNoCommas(ep->text().toStdString());
     const bool above = !high.isNull() && value > high.toDoubleOr(0);
     const bool below = !low.isNull() && value < low.toDoubleOr(0);
@@ -141,19 +169,20 @@ void SNHelp::leaveModulus(QLineEdit* ep) {
         return;
     }
     ScreenForm::controlLostFocus(ep);
-    vb::SkipFailure([&] { CalcNDTEffective(*this); });
+    recalculate();
 }
 
 void SNHelp::formUnload(bool& cancel) {
     (void)cancel;
     const std::string target = hiddenText("FieldName")->text().toStdString();
     const QString shown = box("NDTEFFSN")->text();
-    if (target.empty()) return;
+    // No result shown (one that could not be computed) hands nothing back.
+    if (target.empty() || shown.isEmpty()) return;
     // An empty thickness or modulus has no SNeff to hand back.
     const double sn = EffectiveStructuralNumber(store::GetProjectRValue("NDTEFFD"),
                                                 store::GetProjectRValue("NDTEFFEP2"));
     if (sn == 0) return;
-    vb::SkipFailure([&] {
+    screens::StoreOrTell(target, [&] {
         const std::string before = vb::Format(
             vb::Variant(store::GetProjectValueText(target, vb::Null, vb::Null)), "#0.00");
         if (before == shown.toStdString()) return;

@@ -36,6 +36,12 @@ class SNHelp : public screens::ScreenForm {
 
   private:
     void leaveModulus(QLineEdit* box);
+    // CalcNDTEffective; a failure empties the result, so that no earlier SNeff is handed back,
+    // and is told once until a computation works again.
+    void recalculate();
+    // The box shows the stored modulus again and the entry counts as unchanged.
+    void showStoredModulus(QLineEdit* box);
+    bool staleTold_ = false;
 };
 
 }  // namespace kv::evaluation

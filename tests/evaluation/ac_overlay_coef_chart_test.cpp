@@ -72,4 +72,24 @@ TEST_F(AcOverlayCoefTest, UnchangedCloseKeepsOnlyAPendingWarning) {
     }
 }
 
+// A coefficient that cannot be stored is told, and neither reaches the overlay screen's box nor
+// marks the screen as changed: it stays solved with the coefficient it holds.
+TEST_F(AcOverlayCoefTest, ACoefficientThatCannotBeStoredIsToldAndNotHandedBack) {
+    kv::store::SetProjectRValue("ACACOLLC", 0.4);
+    auto* chart = openFromOverlay(false);
+    ASSERT_NE(chart, nullptr);
+    const QString before = text(caller, "ACACOLLC");
+    typeInto(chart, "TextBox", "1e999");
+    dialogs_.calls.clear();
+    closeBox(chart);
+    EXPECT_EQ(WindowRegistry::instance().find("H_ACACOLLC"), nullptr);
+    ASSERT_EQ(dialogs_.Messages().size(), 1u);
+    EXPECT_EQ(dialogs_.Messages()[0].rfind("The value of ACACOLLC could not be stored: ", 0), 0u)
+        << dialogs_.Messages()[0];
+    EXPECT_DOUBLE_EQ(kv::store::GetProjectRValue("ACACOLLC"), 0.4);
+    EXPECT_EQ(text(caller, "ACACOLLC"), before);
+    EXPECT_FALSE(InputChangedWarning);
+    EXPECT_EQ(fieldChanged(), 0);
+}
+
 }  // namespace

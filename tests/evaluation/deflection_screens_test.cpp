@@ -314,4 +314,34 @@ TEST_F(DeflectionTest, HelpGoesToTheCellOnlyForAnInputColumn) {
     }
 }
 
+// Point results that cannot be brought up to date are told with the screen's caption: as the
+// screen comes to the front, and again when an input every point depends on is left.
+TEST_F(DeflectionTest, ResultsThatCannotBeComputedAreTold) {
+    const struct {
+        const char* window;
+        const char* caption;
+        const char* input;
+    } cases[] = {
+        {"ReDfR", "Rigid Pavement Deflection Information", "Radius"},
+        {"ReDfC", "Composite Pavement Deflection Information", "RADIUS"},
+        {"ReDfF", "Flexible Pavement Deflection Information and Backcalculation", "Radius"},
+    };
+    kvtest::LostProgramColumn lost("Field", "Equation");
+    for (const auto& c : cases) {
+        const std::string told =
+            std::string("The results of ") + c.caption + " could not be brought up to date: ";
+        dialogs_.calls.clear();
+        auto* s = open(c.window);
+        ASSERT_NE(s, nullptr) << c.window;
+        ASSERT_FALSE(dialogs_.Messages().empty()) << c.window;
+        EXPECT_EQ(dialogs_.Messages().back().rfind(told, 0), 0u) << dialogs_.Messages().back();
+        enter(s, c.input, "6");
+        dialogs_.calls.clear();
+        enter(s, c.input, "7");
+        ASSERT_FALSE(dialogs_.Messages().empty()) << c.window;
+        EXPECT_EQ(dialogs_.Messages().back().rfind(told, 0), 0u) << dialogs_.Messages().back();
+        close(c.window);
+    }
+}
+
 }  // namespace

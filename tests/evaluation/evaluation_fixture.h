@@ -7,9 +7,11 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTest>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "design/design_screens.h"
@@ -39,6 +41,35 @@ class StandInOverlay : public kv::screens::ScreenForm {
     }
     // The stand-in has no rows of its own in the program database.
     void formLoad() override {}
+};
+
+// A program database that has lost a column for as long as the object lives: the statements
+// that read the column fail, and the table Variable too when it is opened again
+// (reopenVariables). What the store remembers of table Variable is forgotten both times, so that
+// no test after it sees the loss.
+class LostProgramColumn {
+  public:
+    LostProgramColumn(std::string table, std::string column, bool reopenVariables = true)
+        : table_(std::move(table)), column_(std::move(column)), reopen_(reopenVariables) {
+        rename(column_, column_ + "Lost");
+    }
+    ~LostProgramColumn() { rename(column_ + "Lost", column_); }
+    LostProgramColumn(const LostProgramColumn&) = delete;
+    LostProgramColumn& operator=(const LostProgramColumn&) = delete;
+
+  private:
+    void rename(const std::string& from, const std::string& to) {
+        kv::store::ProgramDatabase->Execute("ALTER TABLE " + table_ + " RENAME COLUMN " + from +
+                                            " TO " + to);
+        if (reopen_) {
+            kv::store::VariableTable = kv::store::ProgramDatabase->OpenTable("Variable");
+            kv::store::VariableTable->SetIndex("Name");
+        }
+        kv::store::ForgetProgramLookups();
+    }
+    std::string table_;
+    std::string column_;
+    bool reopen_;
 };
 
 class EvaluationTest : public ProjectWindowsTest {
@@ -77,6 +108,13 @@ class EvaluationTest : public ProjectWindowsTest {
         if (auto* e = qobject_cast<QLineEdit*>(w)) return e->text();
         if (auto* l = qobject_cast<QLabel*>(w)) return l->text();
         return QString("<no control %1>").arg(name);
+    }
+    // Closes the window by the close box of its MDI sub-window, wherever the cursor is.
+    static void closeBox(kv::screens::Form* f) {
+        ASSERT_NE(f, nullptr);
+        ASSERT_NE(f->subWindow(), nullptr);
+        f->subWindow()->close();
+        QApplication::processEvents();
     }
     static void press(kv::screens::Form* f, const char* button) {
         auto* b = qobject_cast<QPushButton*>(f->controlByName(button));

@@ -337,4 +337,40 @@ TEST_F(ConditionSurveyTest, NothingChangedHandsNothingBack) {
     }
 }
 
+// Layer results that cannot be brought up to date as the window comes to the front are told with
+// its caption; the condition survey calculator then shows no total and hands none back, so that
+// the caller keeps the structural number it was solved with.
+TEST_F(ConditionSurveyTest, LayersThatCannotBeComputedAreToldAndNoTotalIsHandedBack) {
+    kv::store::SetProjectValue("EXISTLT", Variant(1), Null, Variant(4));
+    kv::store::SetProjectValue("EXISTDC", Variant(1), Null, Variant(1));
+    kv::store::SetProjectValue("ACSURFLC", Variant(1), Null, Variant(0.44));
+    kv::store::SetProjectRValueAt("EXISTEFSN", Variant(1), Null, 1.76);
+    kv::store::SetProjectRValue("CONDEFFSN", 2.2);
+    kvtest::LostProgramColumn lost("Field", "Equation");
+    const struct {
+        const char* window;
+        const char* caption;
+    } cases[] = {{"ExF", kv::evaluation::kExFCaption}, {"SNCHELP", kv::evaluation::kSncCaption}};
+    for (const auto& c : cases) {
+        dialogs_.calls.clear();
+        auto* s = c.window == std::string("SNCHELP") ? openFromOverlay() : open(c.window);
+        ASSERT_NE(s, nullptr) << c.window;
+        ASSERT_EQ(dialogs_.Messages().size(), 1u) << c.window;
+        EXPECT_EQ(dialogs_.Messages()[0].rfind(std::string("The results of ") + c.caption +
+                                                   " could not be brought up to date: ",
+                                               0),
+                  0u)
+            << dialogs_.Messages()[0];
+    }
+    auto* h = qobject_cast<kv::evaluation::ConditionSurveyHelp*>(
+        WindowRegistry::instance().find("SNCHELP"));
+    ASSERT_NE(h, nullptr);
+    EXPECT_EQ(text(h, "SNEFFTOT"), "");
+    press(h, kv::evaluation::kConditionSurveyOkControl);
+    EXPECT_EQ(WindowRegistry::instance().find("SNCHELP"), nullptr);
+    EXPECT_DOUBLE_EQ(kv::store::GetProjectRValue("CONDEFFSN"), 2.2);
+    EXPECT_EQ(fieldChanged(), 0);
+    EXPECT_FALSE(InputChangedWarning);
+}
+
 }  // namespace

@@ -221,4 +221,23 @@ TEST_F(FjcHelpTest, UnitSwitchShowsTheTotalInBothSystems) {
     EXPECT_EQ(text(fjc, "APDETTOT"), "17");
 }
 
+// A count typed and not yet left when the window is closed is stored then; one that cannot be
+// stored is told, keeps the stored count and hands no factor of it back.
+TEST_F(FjcHelpTest, ACountThatCannotBeStoredAtCloseIsTold) {
+    setCounts("20", "", "", "");
+    kv::store::SetProjectRValue("ACPCFJC", 0.62);
+    auto* fjc = openFrom("OvAP", "ACPCFJC");
+    ASSERT_NE(fjc, nullptr);
+    typeInto(fjc, "APDETJTS", "1e999");
+    dialogs_.calls.clear();
+    closeBox(fjc);
+    EXPECT_EQ(kv::screens::WindowRegistry::instance().find("FjcHelp"), nullptr);
+    ASSERT_EQ(dialogs_.Messages().size(), 1u);
+    EXPECT_EQ(dialogs_.Messages()[0].rfind("The value of APDETJTS could not be stored: ", 0), 0u)
+        << dialogs_.Messages()[0];
+    EXPECT_DOUBLE_EQ(kv::store::GetProjectRValue("APDETJTS"), 20);
+    EXPECT_DOUBLE_EQ(kv::store::GetProjectRValue("ACPCFJC"), 0.62);
+    EXPECT_EQ(fieldChanged(), 0);
+}
+
 }  // namespace

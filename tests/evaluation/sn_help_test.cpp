@@ -164,4 +164,43 @@ TEST_F(SNHelpTest, UnitSwitchShowsEveryValueInTheNewUnits) {
     EXPECT_DOUBLE_EQ(kv::store::GetProjectRValue("NDTEFFD"), 12) << "the switch stores nothing";
 }
 
+// A result that cannot be computed is told, shown empty and not handed back: the caller keeps
+// the value it holds instead of receiving one of other inputs.
+TEST_F(SNHelpTest, AResultThatCannotBeComputedIsToldAndNotHandedBack) {
+    setScalar("NDTEFFD", "12");
+    setScalar("NDTEFFEP2", "100000");
+    kv::store::SetProjectRValue("NDTEFFSN", 1.5);
+    kvtest::LostProgramColumn lost("Variable", "Units", false);
+    auto* h = openFromOverlay();
+    ASSERT_NE(h, nullptr);
+    ASSERT_EQ(dialogs_.Messages().size(), 1u);
+    EXPECT_EQ(dialogs_.Messages()[0].rfind(
+                  "The results of Determining SNeff from NDT could not be brought up to date: ", 0),
+              0u)
+        << dialogs_.Messages()[0];
+    EXPECT_EQ(text(h, "NDTEFFSN"), "");
+    press(h, "CmdClose");
+    EXPECT_EQ(kv::screens::WindowRegistry::instance().find("SNHelp"), nullptr);
+    EXPECT_DOUBLE_EQ(storedNumber("NDTEFFSN").toDoubleOr(0), 1.5);
+}
+
+// Without its range a modulus cannot be checked: it is told and not stored, and the box shows
+// the stored modulus again.
+TEST_F(SNHelpTest, AModulusWhoseRangeCannotBeReadIsToldAndNotStored) {
+    setScalar("NDTEFFD", "12");
+    setScalar("NDTEFFEP2", "100000");
+    auto* h = openFromOverlay();
+    ASSERT_NE(h, nullptr);
+    kvtest::LostProgramColumn lost("Variable", "High");
+    dialogs_.calls.clear();
+    enter(h, "NDTEFFEP2", "200000");
+    ASSERT_EQ(dialogs_.Messages().size(), 1u);
+    EXPECT_EQ(dialogs_.Messages()[0],
+              "The value of NDTEFFEP2 could not be stored: Item not found in this collection: "
+              "field 'High'.");
+    EXPECT_DOUBLE_EQ(kv::store::GetProjectRValue("NDTEFFEP2"), 100000);
+    EXPECT_EQ(text(h, "NDTEFFEP2"), "100,000");
+    EXPECT_EQ(text(h, "NDTEFFSN"), "2.51");
+}
+
 }  // namespace
