@@ -3,6 +3,7 @@
 #include "evaluation/existing_pavement.h"
 
 #include <QAbstractButton>
+#include <QHeaderView>
 
 #include "evaluation/evaluation_fixture.h"
 #include "evaluation/evaluation_texts.h"
@@ -144,6 +145,41 @@ TEST_F(EvaluationTest, FlexibleLayersGetTheirStructuralNumbersAndTheirSum) {
     EXPECT_EQ(text(s, "EXISTEFSNSUM"), "0.84");
     ASSERT_EQ(dialogs_.calls.size(), 2u);
     EXPECT_EQ(dialogs_.calls[0].text, "Do you want to delete this row?");
+}
+
+// A total that cannot be computed again after a layer is deleted (two layers whose structural
+// numbers add up beyond any number) is told with the screen's caption and not shown: the total
+// shown before counted the deleted layer.
+TEST_F(EvaluationTest, FlexibleTotalThatCannotBeComputedAfterADeleteIsToldAndNotShown) {
+    for (int row = 1; row <= 3; ++row) {
+        const double big = row < 3 ? 1e154 : 2;
+        kv::store::SetProjectValue("EXISTMAT", Variant(row), Null, Variant("Flexible Surface"));
+        kv::store::SetProjectRValueAt("EXISTLT", Variant(row), Null, big);
+        kv::store::SetProjectRValueAt("EXISTDC", Variant(row), Null, 1);
+        kv::store::SetProjectRValueAt("ACSURFLC", Variant(row), Null, big);
+        kv::store::SetProjectRValueAt("EXISTEFSN", Variant(row), Null, big * big);
+    }
+    auto* s = open<kv::evaluation::ExistingFlexibleScreen>("ExF");
+    ASSERT_NE(s, nullptr);
+    Grid* g = s->grid();
+    ASSERT_EQ(g->cellText(3, 4), "4.00");
+    // The third row selected by a click on its heading, then the Delete key.
+    QHeaderView* rows = g->verticalHeader();
+    QTest::mouseClick(
+        rows->viewport(), Qt::LeftButton, {},
+        QPoint(rows->width() / 2, rows->sectionViewportPosition(2) + rows->sectionSize(2) / 2));
+    QApplication::processEvents();
+    dialogs_.calls.clear();
+    dialogs_.answers.push_back(kv::sys::Answer::Yes);
+    QTest::keyClick(g, Qt::Key_Delete);
+    QApplication::processEvents();
+    const std::vector<std::string> told = dialogs_.Messages();
+    ASSERT_EQ(told.size(), 2u);
+    EXPECT_EQ(told[0], "Do you want to delete this row?");
+    EXPECT_EQ(told[1], std::string("The results of ") + kv::evaluation::kExFCaption +
+                           " could not be brought up to date: Overflow.");
+    EXPECT_EQ(g->cellText(3, 1), "") << "the layer is deleted";
+    EXPECT_EQ(text(s, "EXISTEFSNSUM"), "");
 }
 
 TEST_F(EvaluationTest, FlexibleGridRefusesALetterButNotAMaterial) {
