@@ -25,6 +25,7 @@
 #include "screens/help_state.h"
 #include "screens/solve_bindings.h"
 #include "screens/solve_for.h"
+#include "screens/told_failures.h"
 #include "screens/value_lists.h"
 #include "screens/window_registry.h"
 #include "store/globals.h"
@@ -124,18 +125,28 @@ void SetTagByName(Form& form, const char* name, const QString& tag) {
     Form::setTag(w, tag);
 }
 
+// A dedicated calculator has the controls of its own kind only: one it lacks is left out.
+constexpr const char* kFillByName = "calculator help: fill a control by name";
+// A variable that cannot be read is taken for one not found, and the user is told so.
+constexpr const char* kFindVariable = "help: find the variable";
+
+// The step that fills a help window's texts: a failure leaves a caption out, no value.
+constexpr const char* kShowHelpText = "help window: show the help text";
+
 // HelpText, Label and HelpHead of a help window from the variable's row, each step on its own.
 void SetHelpTexts(Form& helpWindow, const VariableRow& var) {
-    vb::SkipFailure([&] { SetTextByName(helpWindow, "HelpText", Q(var.helpText)); });
-    vb::SkipFailure([&] { SetTextByName(helpWindow, "Label", Q(var.desc)); });
-    vb::SkipFailure(
-        [&] { SetTextByName(helpWindow, "HelpHead", kHelpHeadPrefix + Q(var.helpHead)); });
+    vb::SkipFailure(kShowHelpText, [&] { SetTextByName(helpWindow, "HelpText", Q(var.helpText)); });
+    vb::SkipFailure(kShowHelpText, [&] { SetTextByName(helpWindow, "Label", Q(var.desc)); });
+    vb::SkipFailure(kShowHelpText, [&] {
+        SetTextByName(helpWindow, "HelpHead", kHelpHeadPrefix + Q(var.helpHead));
+    });
 }
 
 // A variable without help text: the window says so and is shown.
 void ShowWithoutHelpText(Form& helpWindow, const QString& variable) {
-    vb::SkipFailure([&] { SetTextByName(helpWindow, "HelpText", kNoHelpInWindow + variable); });
-    vb::SkipFailure([&] { helpWindow.show(); });
+    vb::SkipFailure(kShowHelpText,
+                    [&] { SetTextByName(helpWindow, "HelpText", kNoHelpInWindow + variable); });
+    vb::SkipFailure("help window: show", [&] { helpWindow.show(); });
 }
 
 bool IsSpecialUnit(const QString& u) {
@@ -172,6 +183,10 @@ void OpenHelpFieldRows(const QString& screen, const QString& fieldName, const QS
     OutputFieldRecordset = store::ProgramDatabase->OpenRecordset(
         kHelpOutputRowsSql, db::RecordsetType::Snapshot, params);
 }
+
+// The axle-type list of the help windows: completing a typed word, refusing one not on the list.
+constexpr const char* kCompleteAxleType = "help window: complete the axle type";
+constexpr const char* kRefuseAxleType = "help window: refuse an axle type";
 
 // A help window, created and loaded when it is not open yet; `created` tells which.
 template <typename W>
@@ -251,8 +266,8 @@ void HelpWindowBase::setHidden(const char* name, const QString& text) {
 }
 
 void HelpWindowBase::formLoad() {
-    vb::SkipFailure([&] { setSizeTwips(widthTwips_, heightTwips_); });
-    vb::SkipFailure([&] { FillAxleTypeCombo(comboBox); });
+    vb::SkipFailure("help window: size", [&] { setSizeTwips(widthTwips_, heightTwips_); });
+    vb::SkipFailure("help window: list the axle types", [&] { FillAxleTypeCombo(comboBox); });
 }
 
 void HelpWindowBase::formKeyDown(int keyCode, QWidget* focused) {
@@ -295,16 +310,17 @@ HelpForm::HelpForm() : HelpWindowBase("HelpForm", 6075, 6165) {
 void HelpForm::formActivate() {
     CurrentForm = this;
     const QString fieldName = hidden("FieldName");
-    vb::SkipFailure([&] { OpenHelpFieldRows(screenName(), fieldName, callerScreen); });
-    vb::SkipFailure([&] {
+    vb::SkipFailure("field help: read its field rows",
+                    [&] { OpenHelpFieldRows(screenName(), fieldName, callerScreen); });
+    vb::SkipFailure("field help: show the axle type", [&] {
         const QString code = QString::fromStdString(
             store::GetProjectValueText(fieldName.toStdString(), vb::Null, vb::Null));
         const QString axle = AxleName(code);
         if (comboBox->currentText() != axle) SetComboText(comboBox, axle);
     });
-    vb::SkipFailure([&] { RefreshScreenFields(*this); });
-    vb::SkipFailure([&] { setFieldChanged(false); });
-    vb::SkipFailure([&] {
+    vb::SkipFailure("field help: show the value", [&] { RefreshScreenFields(*this); });
+    vb::SkipFailure("field help: clear the changed mark", [&] { setFieldChanged(false); });
+    vb::SkipFailure("field help: show the value", [&] {
         const QString text = textBox->text();
         const auto n = vb::ParseNumber(text.toStdString());
         const auto proposal = Hooks().proposals.constFind(fieldName);
@@ -326,9 +342,10 @@ void HelpForm::formUnload(bool& cancel) {
     const QString text = textBox->text();
     // The value goes back into the row the window was opened for, and only when it differs from
     // what the store shows there: an unchanged value is never stored again in its rounded form.
-    // Cancel (Esc) hands nothing back.
+    // Cancel (Esc) hands nothing back. A value that could not be stored is told and handed back
+    // as no change.
     bool changed = true;
-    vb::SkipFailure([&] {
+    const bool stored = StoreOrTell(name, [&] {
         if (cancelled_ || text.isEmpty() || name.empty()) return;
         const Variant dim2 = FormDim2Key(*this);
         const Variant dim1 = dim2.isNull() ? vb::Null : Variant(1);
@@ -336,7 +353,8 @@ void HelpForm::formUnload(bool& cancel) {
         if (text.toStdString() == shown) return;
         store::SetProjectValue(name, dim1, dim2, Variant(common::ValNoCommas(text.toStdString())));
     });
-    vb::SkipFailure([&] {
+    // A report that fails leaves the change assumed: the caller is not shown solved again.
+    vb::SkipFailure("field help: report the change", [&] {
         const std::string saved = HelpSavedValue1.isText()
                                       ? HelpSavedValue1.text()
                                       : std::string(HelpSavedValue1.toString());
@@ -347,7 +365,7 @@ void HelpForm::formUnload(bool& cancel) {
                                         name, dim2.isNull() ? vb::Null : Variant(1), dim2),
                                     name)
                        : visibleText().toStdString();
-        const bool differs = now != saved;
+        const bool differs = stored && now != saved;
         changed = HandBackChange(differs, SideOfField(callerScreen, hidden("SolveForField")));
     });
     // The screen that opened the window, active again once it has closed, gets back the served
@@ -358,10 +376,13 @@ void HelpForm::formUnload(bool& cancel) {
     if (caller) {
         QTimer::singleShot(0, caller, [caller, field, changed] {
             if (!caller) return;
-            vb::SkipFailure([&] {
+            vb::SkipFailure("field help: return to the field", [&] {
                 if (QWidget* control = caller->controlByName(field)) caller->setFocusTo(control);
             });
-            if (!changed) vb::SkipFailure([&] { ShowSolvedStatusAgain(*caller); });
+            if (!changed) {
+                vb::SkipFailure("field help: show the solved value again",
+                                [&] { ShowSolvedStatusAgain(*caller); });
+            }
         });
     }
 }
@@ -370,7 +391,7 @@ void HelpForm::controlChanged(QWidget* control) {
     if (control == textBox) {
         OnFieldChange(*this, textBox);
     } else if (control == comboBox && axleMode_) {
-        vb::SkipFailure([&] { CompleteAxleType(comboBox); });
+        vb::SkipFailure(kCompleteAxleType, [&] { CompleteAxleType(comboBox); });
         const QString code = AxleCode(comboBox->currentText());
         if (!code.isEmpty() && textBox->text() != code) textBox->setText(code);
     }
@@ -387,7 +408,7 @@ void HelpForm::controlLostFocus(QWidget* control) {
         OnFieldLostFocus(*this, textBox);
     } else if (control == comboBox && axleMode_) {
         bool rejected = false;
-        vb::SkipFailure([&] { ValidateAxleType(comboBox, rejected); });
+        vb::SkipFailure(kRefuseAxleType, [&] { ValidateAxleType(comboBox, rejected); });
         if (rejected) return;
         const QString code = AxleCode(comboBox->currentText());
         const QString value = code.isEmpty() ? QString("0") : code;
@@ -406,16 +427,17 @@ HelpGrid::HelpGrid() : HelpWindowBase("HelpGrid", 6390, 6495) {
 void HelpGrid::formActivate() {
     CurrentForm = this;
     const QString fieldName = hidden("FieldName");
-    vb::SkipFailure([&] { OpenHelpFieldRows(screenName(), fieldName, callerScreen); });
-    vb::SkipFailure([&] {
+    vb::SkipFailure("grid help: read its field rows",
+                    [&] { OpenHelpFieldRows(screenName(), fieldName, callerScreen); });
+    vb::SkipFailure("grid help: show the axle type", [&] {
         if (!axleMode_) return;
         const QString value = QString::fromStdString(store::GetProjectValueText(
             fieldName.toStdString(),
             common::NullToZero(common::EmptyToNull(hidden("Dim1").toStdString())), cellDim2));
         if (comboBox->currentText() != value) SetComboText(comboBox, value);
     });
-    vb::SkipFailure([&] { SetUnitsCaption(units); });
-    vb::SkipFailure([&] { setFieldChanged(false); });
+    vb::SkipFailure("grid help: show the units", [&] { SetUnitsCaption(units); });
+    vb::SkipFailure("grid help: clear the changed mark", [&] { setFieldChanged(false); });
     HelpSavedValue1 = Variant(visibleText().toStdString());
 }
 
@@ -425,24 +447,30 @@ void HelpGrid::formUnload(bool& cancel) {
     const QString formName = hidden("FormName");
     const Variant row =
         Variant(static_cast<long>(common::ValNoCommas(hidden("Dim1").toStdString())));
-    // The cell is written only when the box no longer holds what it was filled with.
-    vb::SkipFailure([&] {
+    // The cell is written only when the box no longer holds what it was filled with. A cell that
+    // could not be written is told and handed back as no change.
+    const bool stored = StoreOrTell(name, [&] {
         if (name.empty() || textBox->text() == shownText) return;
         store::SetProjectValue(name, row, cellDim2, Variant(textBox->text().toStdString()));
     });
-    // The calling grid screens recompute the row and re-read their grid.
-    vb::SkipFailure([&] {
-        if (!Hooks().gridCallers.contains(formName)) return;
-        Form* caller = WindowRegistry::instance().find(formName);
-        if (!caller) return;
-        RecalcOutputFields(*caller, "", static_cast<int16_t>(row.toDoubleOr(0)));
-        if (Grid* grid = GridOfForm(*caller)) grid->Refresh();
-    });
+    // The calling grid screens recompute the row and re-read their grid: a row left as it was
+    // would show results of the old cell, so a failure is told.
+    if (stored && Hooks().gridCallers.contains(formName)) {
+        if (Form* caller = WindowRegistry::instance().find(formName)) {
+            RecalculateOrTell(caller->screenName().toStdString(), [&] {
+                RecalcOutputFields(*caller, "", static_cast<int16_t>(row.toDoubleOr(0)));
+            });
+            vb::SkipFailure("grid help: show the recalculated row", [&] {
+                if (Grid* grid = GridOfForm(*caller)) grid->Refresh();
+            });
+        }
+    }
     // Change detection as for HelpForm.
-    vb::SkipFailure([&] {
-        const bool differs = visibleText().toStdString() !=
-                             (HelpSavedValue1.isText() ? HelpSavedValue1.text()
-                                                       : std::string(HelpSavedValue1.toString()));
+    vb::SkipFailure("grid help: report the change", [&] {
+        const bool differs =
+            stored && visibleText().toStdString() !=
+                          (HelpSavedValue1.isText() ? HelpSavedValue1.text()
+                                                    : std::string(HelpSavedValue1.toString()));
         HandBackChange(differs, WarningSide::Both);
     });
     store::ProjectChanged = true;
@@ -454,7 +482,7 @@ void HelpGrid::formUnload(bool& cancel) {
     if (caller && column >= 0) {
         QTimer::singleShot(0, caller, [caller, column, r] {
             if (!caller) return;
-            vb::SkipFailure([&] {
+            vb::SkipFailure("grid help: return to the cell", [&] {
                 if (Grid* grid = GridOfForm(*caller)) {
                     caller->setFocusTo(grid);
                     grid->setCurrentCell(r > 0 ? r : 1, column);
@@ -468,7 +496,7 @@ void HelpGrid::controlChanged(QWidget* control) {
     if (control == textBox) {
         OnFieldChange(*this, textBox);
     } else if (control == comboBox && axleMode_) {
-        vb::SkipFailure([&] { CompleteAxleType(comboBox); });
+        vb::SkipFailure(kCompleteAxleType, [&] { CompleteAxleType(comboBox); });
         textBox->setText(comboBox->currentText());
     }
 }
@@ -480,7 +508,7 @@ void HelpGrid::controlGotFocus(QWidget* control) {
 void HelpGrid::controlLostFocus(QWidget* control) {
     if (control == comboBox && axleMode_) {
         bool rejected = false;
-        vb::SkipFailure([&] { ValidateAxleType(comboBox, rejected); });
+        vb::SkipFailure(kRefuseAxleType, [&] { ValidateAxleType(comboBox, rejected); });
         if (!rejected) textBox->setText(comboBox->currentText());
         return;
     }
@@ -489,7 +517,8 @@ void HelpGrid::controlLostFocus(QWidget* control) {
     const std::string name = hidden("FieldName").toStdString();
     // A refused entry empties the box; the cell keeps its value.
     auto refuse = [&](const std::string& message, const std::string& title) {
-        vb::SkipFailure([&] { sys::MsgBox(message, sys::Buttons::OK, sys::Icon::None, title); });
+        vb::SkipFailure("grid help: refuse an entry",
+                        [&] { sys::MsgBox(message, sys::Buttons::OK, sys::Icon::None, title); });
         textBox->setText(QString());
         setFieldChanged(false);
         shownText = QString();
@@ -500,13 +529,23 @@ void HelpGrid::controlLostFocus(QWidget* control) {
         refuse(kMsgNotNumeric, kTitleNotNumeric);
         return;
     }
+    // Without its range the entry cannot be checked: it is told and emptied, and the cell keeps
+    // its value.
     Variant high = vb::Null, low = vb::Null;
-    vb::SkipFailure([&] { GetVariableRange(name, high, low); });
-    vb::SkipFailure([&] { textBox->setText(QString::fromStdString(FormatText(typed, name))); });
+    if (!StoreOrTell(name, [&] { GetVariableRange(name, high, low); })) {
+        textBox->setText(QString());
+        setFieldChanged(false);
+        shownText = QString();
+        queueFocus(textBox);
+        return;
+    }
+    vb::SkipFailure("grid help: show the entry formatted",
+                    [&] { textBox->setText(QString::fromStdString(FormatText(typed, name))); });
     setFieldChanged(false);
     if (textColumn) return;
     double value = 0;
-    vb::SkipFailure([&] { value = common::ValNoCommas(textBox->text().toStdString()); });
+    vb::SkipFailure("grid help: read the entry",
+                    [&] { value = common::ValNoCommas(textBox->text().toStdString()); });
     if ((!low.isNull() && value < low.toDoubleOr(0)) ||
         (!high.isNull() && value > high.toDoubleOr(0))) {
         const auto bound = [](const Variant& b) {
@@ -551,7 +590,7 @@ void ShowFieldHelp(Form& frm) {
     const std::string name = field ? field->objectName().toStdString() : std::string();
     const QString qname = QString::fromStdString(name);
     VariableRow var;
-    vb::SkipFailure([&] { var = FindVariable(name); });
+    vb::SkipFailure(kFindVariable, [&] { var = FindVariable(name); });
     if (var.found && var.helpText.isNull()) {
         sys::MsgBox(kMsgNoHelp + Q(var.desc).toStdString() + ".", sys::Buttons::OK, sys::Icon::None,
                     kTitleHelp);
@@ -578,16 +617,17 @@ void ShowFieldHelp(Form& frm) {
         finish();
         return;
     }
-    vb::SkipFailure(
-        [&] { store::SetProjectValue("FieldName", vb::Null, vb::Null, Variant(name)); });
-    vb::SkipFailure([&] {
+    vb::SkipFailure("field help: note the served field", [&] {
+        store::SetProjectValue("FieldName", vb::Null, vb::Null, Variant(name));
+    });
+    vb::SkipFailure("field help: note the served field", [&] {
         store::SetProjectValue("FormName", vb::Null, vb::Null,
                                Variant(frm.windowName().toStdString()));
     });
     help->helpText->setText(Q(var.helpText));
     help->label->setText(Q(var.desc));
     help->helpHead->setText(kHelpHeadPrefix + Q(var.helpHead));
-    vb::SkipFailure([&] {
+    vb::SkipFailure("field help: show the value", [&] {
         const Variant dim2 = FormDim2Key(frm);
         const std::string shown =
             store::GetProjectValueText(name, dim2.isNull() ? vb::Null : Variant(1), dim2);
@@ -604,24 +644,25 @@ void ShowFieldHelpCalculator(Form& caller, Form& helpWindow) {
     const std::string name = caller.solveForField().toStdString();
     const QString qname = QString::fromStdString(name);
     VariableRow var;
-    vb::SkipFailure([&] { var = FindVariable(name); });
-    vb::SkipFailure([&] { SetTextByName(helpWindow, "SolveForField", qname); });
-    vb::SkipFailure([&] { SetTextByName(helpWindow, "FieldName", qname); });
-    vb::SkipFailure([&] { SetTagByName(helpWindow, "Units", "u" + qname); });
-    vb::SkipFailure([&] { SetTextByName(helpWindow, "FormName", caller.windowName()); });
-    vb::SkipFailure([&] { SetTagByName(helpWindow, "TextBox", qname); });
+    vb::SkipFailure(kFindVariable, [&] { var = FindVariable(name); });
+    vb::SkipFailure(kFillByName, [&] { SetTextByName(helpWindow, "SolveForField", qname); });
+    vb::SkipFailure(kFillByName, [&] { SetTextByName(helpWindow, "FieldName", qname); });
+    vb::SkipFailure(kFillByName, [&] { SetTagByName(helpWindow, "Units", "u" + qname); });
+    vb::SkipFailure(kFillByName,
+                    [&] { SetTextByName(helpWindow, "FormName", caller.windowName()); });
+    vb::SkipFailure(kFillByName, [&] { SetTagByName(helpWindow, "TextBox", qname); });
     if (!var.found) {
         sys::MsgBox(kMsgVariableNotFound + name);
         return;
     }
     if (!var.helpText.isNull()) {
         SetHelpTexts(helpWindow, var);
-        vb::SkipFailure([&] {
+        vb::SkipFailure(kFillByName, [&] {
             SetTextByName(helpWindow, "TextBox",
                           QString::fromStdString(vb::Format(Variant(store::GetProjectRValue(name)),
                                                             store::DisplayPattern(name))));
         });
-        vb::SkipFailure([&] { SetTextByName(helpWindow, "Units", Q(var.units)); });
+        vb::SkipFailure(kFillByName, [&] { SetTextByName(helpWindow, "Units", Q(var.units)); });
         return;
     }
     ShowWithoutHelpText(helpWindow, qname);
@@ -689,18 +730,20 @@ void ShowFieldHelpGrid(Form& caller, Form& helpWindow, int row, int column) {
     const std::string name = caller.solveForField().toStdString();
     const QString qname = QString::fromStdString(name);
     VariableRow var;
-    vb::SkipFailure([&] { var = FindVariable(name); });
-    vb::SkipFailure([&] { SetTextByName(helpWindow, "SolveForField", qname); });
-    vb::SkipFailure([&] { SetTextByName(helpWindow, "FormName", caller.windowName()); });
-    vb::SkipFailure([&] { SetTextByName(helpWindow, "Dim1", QString::number(row)); });
-    vb::SkipFailure([&] { SetTextByName(helpWindow, "Column", QString::number(column)); });
+    vb::SkipFailure(kFindVariable, [&] { var = FindVariable(name); });
+    vb::SkipFailure(kFillByName, [&] { SetTextByName(helpWindow, "SolveForField", qname); });
+    vb::SkipFailure(kFillByName,
+                    [&] { SetTextByName(helpWindow, "FormName", caller.windowName()); });
+    vb::SkipFailure(kFillByName, [&] { SetTextByName(helpWindow, "Dim1", QString::number(row)); });
+    vb::SkipFailure(kFillByName,
+                    [&] { SetTextByName(helpWindow, "Column", QString::number(column)); });
     if (!var.found) {
         sys::MsgBox(kMsgVariableNotFound + name);
         return;
     }
     if (!var.helpText.isNull()) {
         SetHelpTexts(helpWindow, var);
-        vb::SkipFailure([&] {
+        vb::SkipFailure(kFillByName, [&] {
             SetTextByName(helpWindow, "TextBox",
                           QString::fromStdString(vb::Format(
                               Variant(store::GetProjectRValueAt(name, Variant(row), vb::Null)),

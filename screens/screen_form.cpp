@@ -179,7 +179,7 @@ QPushButton* ScreenForm::addHelpButton(QPushButton* button) {
     button->setAutoDefault(true);
     addControl(button, "SSHelp");
     connect(button, &QPushButton::clicked, this,
-            [this] { vb::SkipFailure([this] { helpClicked(); }); });
+            [this] { vb::SkipFailure("screen: help button", [this] { helpClicked(); }); });
     return button;
 }
 
@@ -197,7 +197,7 @@ bool ScreenForm::isFieldControl(const QWidget* control) {
 
 void ScreenForm::formLoad() {
     if (widthTwips_ > 0 && heightTwips_ > 0) setSizeTwips(widthTwips_, heightTwips_);
-    vb::SkipFailure([&] { InitScreenForm(*this); });
+    vb::SkipFailure("screen: set up", [&] { InitScreenForm(*this); });
     if (!firstField_.isEmpty()) FindControlIndex(firstField_, *this);
     if (solvable_) {
         InputChangedWarning = false;
@@ -205,26 +205,31 @@ void ScreenForm::formLoad() {
     }
 }
 
+// The balanced flag is cleared whatever the display shows.
+constexpr const char* kShowWarning = "screen: show the carried warning";
+
 void ScreenForm::formActivate() {
-    vb::SkipFailure([&] { LoadScreenFields(*this); });
+    vb::SkipFailure("screen: show the stored values", [&] { LoadScreenFields(*this); });
     // The focus goes back to the field last used on this window, never to a position recorded
     // on another one.
     const int own = FormFieldIndex(*this);
     if (own >= 0) {
         CurrentFieldIndex = static_cast<int16_t>(own);
-        vb::SkipFailure([&] { setFocusToIndex(own); });
+        vb::SkipFailure("screen: return to the last field", [&] { setFocusToIndex(own); });
     }
     if (solvable_) {
         // A warning carried back from a help window is an unsolved change like a typed one: the
         // equation stays unbalanced until it is solved, whatever windows are opened meanwhile.
         if (InputChangedWarning) {
-            vb::SkipFailure(
-                [&] { ShowSolveForStatus(*this, 1, "", vb::Variant(""), "", "", vb::Variant(1)); });
+            vb::SkipFailure(kShowWarning, [&] {
+                ShowSolveForStatus(*this, 1, "", vb::Variant(""), "", "", vb::Variant(1));
+            });
             if (bool* flag = FormBalancedFlag(screenName(), 1)) *flag = false;
         }
         if (InputChangedWarning2 && controlByName("SolveFor2")) {
-            vb::SkipFailure(
-                [&] { ShowSolveForStatus(*this, 1, "", vb::Variant(""), "", "", vb::Variant(2)); });
+            vb::SkipFailure(kShowWarning, [&] {
+                ShowSolveForStatus(*this, 1, "", vb::Variant(""), "", "", vb::Variant(2));
+            });
             if (bool* flag = FormBalancedFlag(screenName(), 2)) *flag = false;
         }
     }
@@ -257,7 +262,7 @@ void ScreenForm::controlLostFocus(QWidget* control) {
 }
 
 void ScreenForm::formKeyDown(int keyCode, QWidget* focused) {
-    vb::SkipFailure([&] { HandleHelpKey(keyCode, *this); });
+    vb::SkipFailure("screen: help key", [&] { HandleHelpKey(keyCode, *this); });
     if (keyCode != kKeyEnter || !focused) return;
     for (const Group& g : groups_) {
         if (focused->objectName() != g.last) continue;

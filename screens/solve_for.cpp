@@ -19,6 +19,7 @@
 #include "screens/output_box.h"
 #include "screens/solve_bindings.h"
 #include "screens/solve_messages.h"
+#include "screens/told_failures.h"
 #include "screens/value_lists.h"
 #include "store/globals.h"
 #include "store/project_store.h"
@@ -55,24 +56,30 @@ struct FieldInfo {
     Variant seq = vb::Null;
 };
 
+// A field whose row cannot be read is taken for one that cannot be solved for, and the user is
+// told so; its description, pattern and units left out only change captions.
+constexpr const char* kReadField = "solve for: read the field";
+constexpr const char* kShowStatus = "solve for: show the status";
+constexpr const char* kShowSolved = "solve for: show the solved value";
+
 FieldInfo InfoOfControl(QWidget* control) {
     FieldInfo info;
     if (!control) return info;
     info.name = control->objectName().toStdString();
-    vb::SkipFailure([&] {
+    vb::SkipFailure(kReadField, [&] {
         if (store::FieldRecordset && store::FieldRecordset->FindFirst("Name", Variant(info.name))) {
             info.name = store::FieldRecordset->Field("Name").toString();
             info.solveFor = store::FieldRecordset->Field("SolveFor");
             info.seq = store::FieldRecordset->Field("Seq");
         }
     });
-    vb::SkipFailure([&] {
+    vb::SkipFailure(kReadField, [&] {
         store::VariableTable->Seek("=", {Variant(info.name)});
         if (store::VariableTable->NoMatch()) return;
         info.description = TextOrEmpty(store::VariableTable->Field("Desc"));
     });
-    vb::SkipFailure([&] { info.format = store::DisplayPattern(info.name); });
-    vb::SkipFailure([&] { info.units = GetVariableUnits(info.name); });
+    vb::SkipFailure(kReadField, [&] { info.format = store::DisplayPattern(info.name); });
+    vb::SkipFailure(kReadField, [&] { info.units = GetVariableUnits(info.name); });
     return info;
 }
 
@@ -103,10 +110,10 @@ bool ShowSolvedAgain(Form& form, const Variant& label) {
 
 struct BusyGuard {
     BusyGuard() {
-        vb::SkipFailure([] { sys::busyPointer().SetBusy(true); });
+        vb::SkipFailure("solve for: busy pointer", [] { sys::busyPointer().SetBusy(true); });
     }
     ~BusyGuard() {
-        vb::SkipFailure([] { sys::busyPointer().SetBusy(false); });
+        vb::SkipFailure("solve for: busy pointer", [] { sys::busyPointer().SetBusy(false); });
     }
 };
 
@@ -161,7 +168,7 @@ void ShowSolveForStatus(Form& form, int state, const std::string& description, c
 void ShowFormSolveStatus(Form& form) {
     for (int label : {1, 2}) {
         if (const bool* flag = FormBalancedFlag(form.screenName(), label)) {
-            vb::SkipFailure([&] {
+            vb::SkipFailure(kShowStatus, [&] {
                 ShowSolveForStatus(form, *flag ? 0 : 1, "", Variant(""), "", "", Variant(label));
             });
         }
@@ -171,7 +178,7 @@ void ShowFormSolveStatus(Form& form) {
 void ShowSolvedStatusAgain(Form& form) {
     for (int label : {1, 2}) {
         if (const bool* flag = FormBalancedFlag(form.screenName(), label); flag && *flag) {
-            vb::SkipFailure([&] { ShowSolvedAgain(form, Variant(label)); });
+            vb::SkipFailure(kShowSolved, [&] { ShowSolvedAgain(form, Variant(label)); });
         }
     }
 }
@@ -180,63 +187,87 @@ void SolveForSideClick(Form& form, bool& balanced) {
     BusyGuard busy;
     const FieldInfo info = InfoOfField(form);
     if (info.solveFor.isNull()) {
-        vb::SkipFailure([&] { sys::MsgBox(kMsgCannotSolve + info.description); });
-        vb::SkipFailure([&] { form.setFieldChanged(false); });
+        vb::SkipFailure("solve for: refuse the field",
+                        [&] { sys::MsgBox(kMsgCannotSolve + info.description); });
+        vb::SkipFailure("solve for: clear the changed mark", [&] { form.setFieldChanged(false); });
         return;
     }
     // A thickness limited by an earlier computation is no outcome of this solve.
     calc::TakeThicknessLimit();
+    // A solve that stopped part way or results not brought up to date are told, and the screen
+    // waits for another solve: never shown balanced.
+    const auto unsolved = [&] {
+        calc::EquationSolveCompleted = false;
+        vb::SkipFailure(kShowStatus, [&] {
+            ShowSolveForStatus(form, 1, "", Variant(""), "", "", info.solveFor);
+        });
+        balanced = false;
+    };
     int16_t result = -1;
-    vb::SkipFailure([&] { result = SolveForScreen(form.screenName(), vb::CInt(info.seq)); });
-    vb::SkipFailure([&] { RefreshScreenFields(form); });
+    const std::string solving =
+        "Solving for " + (info.description.empty() ? info.name : info.description);
+    if (!RunOrTell(solving,
+                   [&] { result = SolveForScreen(form.screenName(), vb::CInt(info.seq)); })) {
+        unsolved();
+        return;
+    }
+    vb::SkipFailure(kShowSolved, [&] { RefreshScreenFields(form); });
     Variant value = Variant("");
-    vb::SkipFailure([&] {
-        Variant high = vb::Null, low = vb::Null;
-        GetVariableRange(info.name, high, low);
-        const auto number =
-            DisplayedNumber(store::GetProjectValueText(info.name, vb::Null, vb::Null));
-        if (!number) return;
-        const double needed = *number;
-        double v = needed;
-        value = Variant(v);
-        bool clamped = false;
-        if (!high.isNull() && v > high.toDouble()) {
-            v = high.toDouble();
-            clamped = true;
-        } else if (!low.isNull() && v < low.toDouble()) {
-            v = low.toDouble();
-            clamped = true;
-        }
-        if (clamped) {
+    // The solved value limited to its range: without the range it cannot be checked.
+    if (!RunOrTell(solving, [&] {
+            Variant high = vb::Null, low = vb::Null;
+            GetVariableRange(info.name, high, low);
+            const auto number =
+                DisplayedNumber(store::GetProjectValueText(info.name, vb::Null, vb::Null));
+            if (!number) return;
+            const double needed = *number;
+            double v = needed;
             value = Variant(v);
-            store::SetProjectValue(info.name, vb::Null, vb::Null, value);
-            // The limited value does not balance the equation, and no refresh shows it solved.
-            const bool limits = result == 0;
-            if (limits) {
-                result = kSolveLimited;
-                calc::EquationSolveCompleted = false;
+            bool clamped = false;
+            if (!high.isNull() && v > high.toDouble()) {
+                v = high.toDouble();
+                clamped = true;
+            } else if (!low.isNull() && v < low.toDouble()) {
+                v = low.toDouble();
+                clamped = true;
             }
-            // The field shows the limited value, not the solver's.
-            RefreshScreenFields(form);
-            if (limits) {
-                sys::MsgBox(RangeLimitMessage(info.description, needed, low.toDoubleOr(0),
-                                              high.toDoubleOr(0), v, RTrim(info.format),
-                                              ShownUnits(info.units)));
+            if (clamped) {
+                value = Variant(v);
+                store::SetProjectValue(info.name, vb::Null, vb::Null, value);
+                // The limited value does not balance the equation, and no refresh shows it solved.
+                const bool limits = result == 0;
+                if (limits) {
+                    result = kSolveLimited;
+                    calc::EquationSolveCompleted = false;
+                }
+                // The field shows the limited value, not the solver's.
+                RefreshScreenFields(form);
+                if (limits) {
+                    sys::MsgBox(RangeLimitMessage(info.description, needed, low.toDoubleOr(0),
+                                                  high.toDoubleOr(0), v, RTrim(info.format),
+                                                  ShownUnits(info.units)));
+                }
             }
-        }
-    });
+        })) {
+        unsolved();
+        return;
+    }
     if (result == 0 || result == kSolveLimited) {
-        vb::SkipFailure([&] { RecalcOutputFields(form, "", 0); });
+        if (!RecalculateOrTell(form.screenName().toStdString(),
+                               [&] { RecalcOutputFields(form, "", 0); })) {
+            unsolved();
+            return;
+        }
     }
     // A computed overlay thickness limited to its range gets the rule of a solved thickness.
     if (const auto limit = calc::TakeThicknessLimit(); limit && result == 0) {
         result = kSolveLimited;
-        vb::SkipFailure([&] {
+        vb::SkipFailure("solve for: tell the thickness limit", [&] {
             sys::MsgBox(ThicknessLimitMessage(limit->needed, limit->lo, limit->hi, limit->stored));
         });
     }
     if (result == 0) {
-        vb::SkipFailure([&] {
+        vb::SkipFailure(kShowSolved, [&] {
             ShowSolveForStatus(form, 2, info.description, value, info.format, info.units,
                                info.solveFor);
             if (QLabel* status = StatusLabel(form, info.solveFor)) {
@@ -248,10 +279,7 @@ void SolveForSideClick(Form& form, bool& balanced) {
     } else if (result == kSolveLimited) {
         // A limited value was stored: the screen shows it and waits for another solve, and a
         // refresh shows no solved state for it.
-        calc::EquationSolveCompleted = false;
-        vb::SkipFailure(
-            [&] { ShowSolveForStatus(form, 1, "", Variant(""), "", "", info.solveFor); });
-        balanced = false;
+        unsolved();
     }
 }
 
@@ -277,14 +305,14 @@ void RefreshSolveForField(Form& form) {
     const FieldInfo info = InfoOfField(form);
     if (info.solveFor.isNull()) return;
     Variant value = Variant("");
-    vb::SkipFailure([&] {
+    vb::SkipFailure(kShowSolved, [&] {
         if (auto n = DisplayedNumber(store::GetProjectValueText(info.name, vb::Null, vb::Null))) {
             value = Variant(*n);
         }
     });
     auto* first = qobject_cast<QLabel*>(form.controlByName("SolveFor"));
     if (!calc::EquationSolveCompleted || !first || first->text() == kCaptionWaiting) return;
-    vb::SkipFailure([&] {
+    vb::SkipFailure(kShowSolved, [&] {
         ShowSolveForStatus(form, 2, info.description, value, info.format, info.units,
                            info.solveFor);
     });

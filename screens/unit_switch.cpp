@@ -1,6 +1,7 @@
 #include "screens/unit_switch.h"
 
 #include <QHash>
+#include <exception>
 
 #include "platform/sys/environment.h"
 #include "platform/vb/skip_failure.h"
@@ -8,6 +9,7 @@
 #include "screens/field_protocol.h"
 #include "screens/form.h"
 #include "screens/solve_for.h"
+#include "screens/told_failures.h"
 #include "screens/window_registry.h"
 #include "store/globals.h"
 
@@ -30,15 +32,40 @@ std::function<void(bool)>& MenuHook() {
     return hook;
 }
 
+constexpr const char* kBusyPointer = "unit switch: busy pointer";
+
 void Redisplay(Form& form) {
     const QString name = form.windowName();
     auto it = Redisplays().constFind(name);
     if (it != Redisplays().constEnd()) {
-        vb::SkipFailure(kRedisplayStep, [&] { (*it)(form); });
+        (*it)(form);
         return;
     }
-    vb::SkipFailure([&] { RefreshScreenFields(form); });
+    RefreshScreenFields(form);
 }
+
+// The steps of a switch that convert data or redisplay a window: each runs whatever the ones
+// before did, and the first failure is kept to be told once the switch is over.
+class FirstFailure {
+  public:
+    template <typename F>
+    void run(F&& step) {
+        try {
+            step();
+        } catch (...) {
+            if (!failure_) failure_ = std::current_exception();
+        }
+    }
+    // Tells the first failure (as a failed unit switch); false when there was one.
+    bool tell() const {
+        if (!failure_) return true;
+        TellFailed(kUnitSwitchCommand, failure_);
+        return false;
+    }
+
+  private:
+    std::exception_ptr failure_;
+};
 
 }  // namespace
 
@@ -63,15 +90,18 @@ void SetUnitsMenuHook(std::function<void(bool metric)> hook) {
 }
 
 void ApplyUnitsToCurrentForm(const std::string& units) {
-    vb::SkipFailure([] { sys::busyPointer().SetBusy(true); });
+    vb::SkipFailure(kBusyPointer, [] { sys::busyPointer().SetBusy(true); });
     const bool metric = units == "M";
     const bool changed = (store::MetricFlag != 0) != metric;
     store::MetricFlag = metric ? -1 : 0;
-    if (MenuHook()) vb::SkipFailure([&] { MenuHook()(metric); });
-    for (const auto& step : SwitchSteps()) vb::SkipFailure(kRedisplayStep, step);
+    if (MenuHook()) vb::SkipFailure("unit switch: check the menu", [&] { MenuHook()(metric); });
+    // Data or a window left in the old system would show numbers in units it does not name: a
+    // step that fails is told once the others have run.
+    FirstFailure failure;
+    for (const auto& step : SwitchSteps()) failure.run(step);
 
     Form* form = CurrentForm.data();
-    if (form) Redisplay(*form);
+    if (form) failure.run([&] { Redisplay(*form); });
     // The first version redisplayed only the current window and left the windows behind it
     // showing the old system until they were activated: every open window follows at once. A
     // switch to the system in force (after a save) redisplays the current window alone.
@@ -79,17 +109,18 @@ void ApplyUnitsToCurrentForm(const std::string& units) {
         for (Form* other : WindowRegistry::instance().openForms()) {
             // With its own field rows, because the rows open are the current window's.
             if (other != form && other->isLoaded())
-                vb::SkipFailure([&] { WithScreenFieldRows(*other, [&] { Redisplay(*other); }); });
+                failure.run([&] { WithScreenFieldRows(*other, [&] { Redisplay(*other); }); });
         }
     }
-    vb::SkipFailure([] { sys::busyPointer().SetBusy(false); });
+    vb::SkipFailure(kBusyPointer, [] { sys::busyPointer().SetBusy(false); });
+    failure.tell();
     if (!form || !form->controlByName("SolveFor")) return;
 
-    vb::SkipFailure([&] { RefreshSolveForField(*form); });
+    vb::SkipFailure("unit switch: show the solved value", [&] { RefreshSolveForField(*form); });
     // The current field is left and entered once more after the switch: Tab and Shift+Tab are
     // queued, then the field gets the focus. Its text was just reloaded from the store, which is
     // no entry of the user's: leaving it must not store the converted display back.
-    vb::SkipFailure([&] {
+    vb::SkipFailure("unit switch: enter the field again", [&] {
         int index = FormFieldIndex(*form);
         if (index < 0) index = CurrentFieldIndex;
         form->sendTab();
@@ -98,7 +129,7 @@ void ApplyUnitsToCurrentForm(const std::string& units) {
         form->setFocusToIndex(index);
         form->setFieldChanged(false);
     });
-    vb::SkipFailure([] { sys::busyPointer().SetBusy(false); });
+    vb::SkipFailure(kBusyPointer, [] { sys::busyPointer().SetBusy(false); });
 }
 
 }  // namespace kv::screens

@@ -11,20 +11,21 @@ namespace kv::screens {
 class Form;
 
 // "M" selects metric units; any other text (in practice "E") English units. Exact comparison.
-// When the system changes, every other open window is redisplayed too.
+// When the system changes, every other open window is redisplayed too. A switch step or a
+// redisplay that fails does not stop the others; the first failure is told once they have run,
+// as "<kUnitSwitchCommand> failed: <reason>.".
 void ApplyUnitsToCurrentForm(const std::string& units);
+inline constexpr const char* kUnitSwitchCommand = "Switching the units";
 
 // How a window redisplays itself after a switch, by window name (exact). Windows without an
 // entry reload their fields (RefreshScreenFields); a window that shows no values in units
-// registers one that does nothing. An empty function removes the entry. A redisplay that
-// fails is skipped under the label kRedisplayStep.
-inline constexpr const char* kRedisplayStep = "unit redisplay";
+// registers one that does nothing. An empty function removes the entry.
 using UnitRedisplay = std::function<void(Form&)>;
 void RegisterUnitRedisplay(const QString& windowName, UnitRedisplay redisplay);
 
 // A step every switch runs, whichever window is current, before that window is redisplayed:
 // for data that must follow the unit system although no window of it is current. Registered by
-// name; an empty function removes it. A step that fails is skipped under kRedisplayStep.
+// name; an empty function removes it.
 void RegisterUnitSwitchStep(const QString& name, std::function<void()> step);
 
 // The main window's Units menu: called with true when metric is checked, false for English.

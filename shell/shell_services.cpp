@@ -76,16 +76,13 @@ void BalanceAll() {
     for (screens::EquationBinding* b : screens::EquationBindings()) b->balanced = true;
 }
 
-namespace {
-constexpr const char* kUnitSwitchWords = "Switching the units";
-}
-
 void ApplyUnits(const std::string& units) {
     // Half switched, the screens would show numbers in units they do not name: told.
     if (gServices.applyUnits) {
-        screens::RunOrTell(kUnitSwitchWords, [&] { gServices.applyUnits(units); });
+        screens::RunOrTell(screens::kUnitSwitchCommand, [&] { gServices.applyUnits(units); });
     } else {
-        screens::RunOrTell(kUnitSwitchWords, [&] { screens::ApplyUnitsToCurrentForm(units); });
+        screens::RunOrTell(screens::kUnitSwitchCommand,
+                           [&] { screens::ApplyUnitsToCurrentForm(units); });
     }
     if (Mdi* mdi = Mdi::instance()) mdi->setUnitsChecks(store::MetricFlag == -1);
 }

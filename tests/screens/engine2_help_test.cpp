@@ -1,4 +1,5 @@
 // The field help window and the help hand-over.
+#include <QMdiSubWindow>
 #include <QTest>
 
 #include "engine2_fixture.h"
@@ -297,6 +298,32 @@ TEST_F(HelpTest, FocusingTheBoxEmptiesAZeroAndAnEditIsCheckedAndStoredWhenLeft) 
     ASSERT_EQ(dialogs().calls.size(), 1u);
     EXPECT_EQ(dialogs().calls[0].text, "Please enter valid numeric value.");
     EXPECT_NE(R("E2DEPTH").toDoubleOr(0), 125);
+}
+
+// A value the help cannot store is told when its window is closed and handed back as no change:
+// the field keeps its value and the caller is not warned of a change that was not made.
+TEST_F(HelpTest, AValueItCannotStoreIsToldAndHandedBackAsNoChange) {
+    Put("E2DEPTH", Null, Null, Variant(8.33));
+    FixtureSingleScreen* f = Single();
+    Select(f, "E2DEPTH");
+    QTest::keyClick(f->box("E2DEPTH"), Qt::Key_F1);
+    Pump();
+    HelpForm* h = Help();
+    ASSERT_NE(h, nullptr);
+    h->textBox->setFocus(Qt::MouseFocusReason);
+    h->textBox->selectAll();
+    QTest::keyClicks(h->textBox, "1e999");
+    dialogs().calls.clear();
+    ASSERT_NE(h->subWindow(), nullptr);
+    h->subWindow()->close();
+    Pump();
+    EXPECT_EQ(Help(), nullptr);
+    ASSERT_EQ(dialogs().calls.size(), 1u);
+    EXPECT_EQ(dialogs().calls[0].text.rfind("The value of E2DEPTH could not be stored: ", 0), 0u)
+        << dialogs().calls[0].text;
+    EXPECT_EQ(R("E2DEPTH").toDouble(), 8.33);
+    EXPECT_EQ(kv::store::GetProjectRValue("FieldChanged"), 0);
+    EXPECT_FALSE(kv::screens::InputChangedWarning);
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 // The grid-cell help window: opened for a cell, checked, written back into the cell's row.
+#include <QMdiSubWindow>
 #include <QTest>
 
 #include "engine2_fixture.h"
+#include "support/skipped_failures.h"
 
 using kv::screens::HelpGrid;
 using kv::screens::WindowRegistry;
@@ -242,6 +244,63 @@ TEST_F(HelpGridTest, DedicatedCalculatorsAreFilledByControlName) {
     EXPECT_EQ(kv::screens::Form::tagOf(calc2.textBox), "E2DEPTH");
     EXPECT_EQ(calc2.units->text(), "in");
     EXPECT_EQ(calc2.textBox->text(), "8.3");
+}
+
+// Without its range an entry cannot be checked: the user is told, the box is emptied and the
+// cell keeps its value.
+TEST_F(HelpGridTest, AnEntryWhoseRangeCannotBeReadIsToldAndNotStored) {
+    Put("EXISTLT", 3, Null, Variant(4.0));
+    FixtureGridScreen* f = Caller();
+    HelpGrid* h = HelpFor(f, 3, 1);
+    ASSERT_NE(h, nullptr);
+    kv::store::ProgramDatabase->Execute("ALTER TABLE Variable RENAME COLUMN High TO Top");
+    kv::store::VariableTable = kv::store::ProgramDatabase->OpenTable("Variable");
+    kv::store::VariableTable->SetIndex("Name");
+    dialogs().calls.clear();
+    h->textBox->setFocus(Qt::MouseFocusReason);
+    h->textBox->selectAll();
+    QTest::keyClicks(h->textBox, "6");
+    QTest::keyClick(h->textBox, Qt::Key_Tab);
+    Pump();
+    ASSERT_EQ(dialogs().calls.size(), 1u);
+    EXPECT_EQ(dialogs().calls[0].text,
+              "The value of EXISTLT could not be stored: Item not found in this collection: "
+              "field 'High'.");
+    EXPECT_EQ(h->textBox->text(), "");
+    Close(h);
+    EXPECT_EQ(R("EXISTLT", 3).toDoubleOr(-7), 4);
+}
+
+// A cell written back whose row cannot be recalculated is told: the row's results would be
+// those of the old cell.
+TEST_F(HelpGridTest, ARowThatCannotBeRecalculatedIsTold) {
+    Put("EXISTLT", 3, Null, Variant(4.0));
+    Put("EXISTDC", 3, Null, Variant(1.0));
+    Put("ACSURFLC", 3, Null, Variant(0.4));
+    Put("EXISTEFSN", 3, Null, Variant(1.6));
+    FixtureGridScreen* f = Caller();
+    HelpGrid* h = HelpFor(f, 3, 1);
+    ASSERT_NE(h, nullptr);
+    h->textBox->setFocus(Qt::MouseFocusReason);
+    h->textBox->selectAll();
+    QTest::keyClicks(h->textBox, "6");
+    QTest::keyClick(h->textBox, Qt::Key_Tab);
+    Pump();
+    dialogs().calls.clear();
+    // The caller, active again at once, cannot read its field rows either.
+    const kv::test::ExpectSkippedFailure reload("screen: show the stored values");
+    kv::store::ProgramDatabase->Execute("ALTER TABLE Field RENAME COLUMN Type TO Kind");
+    ASSERT_NE(h->subWindow(), nullptr);
+    h->subWindow()->close();
+    kv::store::ProgramDatabase->Execute("ALTER TABLE Field RENAME COLUMN Kind TO Type");
+    Pump();
+    ASSERT_EQ(dialogs().calls.size(), 1u);
+    EXPECT_EQ(
+        dialogs().calls[0].text.rfind("The results of E2Grid could not be brought up to date: ", 0),
+        0u)
+        << dialogs().calls[0].text;
+    EXPECT_EQ(R("EXISTLT", 3).toDoubleOr(-7), 6);
+    EXPECT_NEAR(R("EXISTEFSN", 3).toDoubleOr(-7), 1.6, 1e-9);
 }
 
 }  // namespace

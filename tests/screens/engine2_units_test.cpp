@@ -1,10 +1,10 @@
 // The unit system switch: the current window is redisplayed, stored values stay English.
 #include <QTest>
+#include <stdexcept>
 
 #include "engine2_fixture.h"
 #include "screens/unit_switch.h"
 #include "screens/value_lists.h"
-#include "support/skipped_failures.h"
 
 using kv::screens::ApplyUnitsToCurrentForm;
 using kv::screens::WindowRegistry;
@@ -125,7 +125,6 @@ TEST_F(UnitsTest, TheSameSystemStillRedisplaysAndTheProjectWindowIsLeftAlone) {
 }
 
 TEST_F(UnitsTest, WindowsRegisterTheirOwnRedisplay) {
-    const kv::test::ExpectSkippedFailure failing(kv::screens::kRedisplayStep);
     auto* f = static_cast<FixtureSingleScreen*>(WindowRegistry::instance().show("E2Single"));
     Pump();
     int calls = 0;
@@ -133,15 +132,65 @@ TEST_F(UnitsTest, WindowsRegisterTheirOwnRedisplay) {
         EXPECT_EQ(&form, f);
         EXPECT_EQ(kv::store::MetricFlag, -1) << "the flag is set before the redisplay";
         ++calls;
-        throw std::runtime_error("a failing redisplay is skipped");
     });
     ApplyUnitsToCurrentForm("M");
     Pump();
     EXPECT_EQ(calls, 1);
-    EXPECT_EQ(failing.seen(), 1);
     kv::screens::RegisterUnitRedisplay("E2Single", nullptr);
     ApplyUnitsToCurrentForm("E");
     EXPECT_EQ(calls, 1);
+    EXPECT_TRUE(dialogs().calls.empty());
+}
+
+// A switch step or a redisplay that fails would leave numbers in units their window does not
+// name: the user is told, once, and the rest of the switch still runs.
+struct FailingSwitchCase {
+    const char* what;
+    bool failingStep;       // a switch step fails
+    bool failingRedisplay;  // the current window's redisplay fails
+};
+
+TEST_F(UnitsTest, AFailingStepOfTheSwitchIsToldAndTheOthersStillRun) {
+    const FailingSwitchCase cases[] = {
+        {"a failing switch step", true, false},
+        {"a failing redisplay", false, true},
+        {"both: the first failure is told", true, true},
+    };
+    for (const FailingSwitchCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        Put("E2DEPTH", Null, Null, Variant(1.0));
+        auto* single =
+            static_cast<FixtureSingleScreen*>(WindowRegistry::instance().show("E2Single"));
+        Pump();
+        auto* grid = static_cast<FixtureGridScreen*>(WindowRegistry::instance().show("E2Grid"));
+        Pump();
+        ASSERT_EQ(kv::screens::CurrentForm.data(), grid);
+        int steps = 0;
+        kv::screens::RegisterUnitSwitchStep("fixture step", [&] {
+            ++steps;
+            if (c.failingStep) throw std::runtime_error("the step broke");
+        });
+        kv::screens::RegisterUnitRedisplay("E2Grid", [&](kv::screens::Form&) {
+            if (c.failingRedisplay) throw std::runtime_error("the grid broke");
+        });
+        dialogs().calls.clear();
+        ApplyUnitsToCurrentForm("M");
+        Pump();
+        ASSERT_EQ(dialogs().calls.size(), 1u);
+        EXPECT_EQ(dialogs().calls[0].text, c.failingStep
+                                               ? "Switching the units failed: the step broke."
+                                               : "Switching the units failed: the grid broke.");
+        EXPECT_EQ(steps, 1);
+        EXPECT_EQ(kv::store::MetricFlag, -1);
+        EXPECT_EQ(menu.back(), true);
+        EXPECT_EQ(single->box("E2DEPTH")->text(), "25.4") << "the window behind still follows";
+
+        kv::screens::RegisterUnitSwitchStep("fixture step", nullptr);
+        kv::screens::RegisterUnitRedisplay("E2Grid", nullptr);
+        ApplyUnitsToCurrentForm("E");
+        WindowRegistry::instance().closeAll();
+        Pump();
+    }
 }
 
 TEST_F(UnitsTest, GridUnitNamesConvertAtTheScreensSecondIndexWithoutSqlFromTheirText) {

@@ -182,6 +182,60 @@ TEST_F(SolveTest, RefusedSolveWithEmptyUnknownStoresLow) {
     EXPECT_EQ(status->text(), before);
 }
 
+// Faults of the program database that stop a solve part way.
+void SeqIsNoNumber() {
+    kv::store::ProgramDatabase->Execute(
+        "UPDATE Field SET Seq = 'first' WHERE Screen = 'DeR' AND Name = 'DEPTH'");
+}
+
+void RangesAreLost() {
+    kv::store::ProgramDatabase->Execute("ALTER TABLE Variable RENAME COLUMN High TO Top");
+    kv::store::VariableTable = kv::store::ProgramDatabase->OpenTable("Variable");
+    kv::store::VariableTable->SetIndex("Name");
+}
+
+struct BrokenSolveCase {
+    const char* what;
+    void (*breakIt)();
+    const char* message;
+};
+
+void PrintTo(const BrokenSolveCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
+class BrokenSolveTest : public SolveTest, public ::testing::WithParamInterface<BrokenSolveCase> {};
+
+// A Solve For that stops part way is told, and the screen waits for another solve instead of
+// showing itself balanced.
+TEST_P(BrokenSolveTest, IsToldAndLeavesTheScreenUnbalanced) {
+    const BrokenSolveCase& c = GetParam();
+    StoreRigidInputs();
+    c.breakIt();
+    FixtureScreen* f = openDeR();
+    focus(f, "DEPTH");
+    FormBalancedDeR = true;
+    dialogs.calls.clear();
+    busy.changes.clear();
+    SolveForSideClick(*f, FormBalancedDeR);
+    ASSERT_EQ(dialogs.calls.size(), 1u);
+    EXPECT_EQ(dialogs.calls[0].text, c.message);
+    EXPECT_FALSE(FormBalancedDeR);
+    EXPECT_EQ(status->text(), kCaptionWarning);
+    EXPECT_FALSE(kv::calc::EquationSolveCompleted);
+    EXPECT_EQ(busy.changes, (std::vector<bool>{true, false}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, BrokenSolveTest,
+    ::testing::Values(BrokenSolveCase{"the field's equation index is no number", &SeqIsNoNumber,
+                                      "Solving for Slab thickness failed: Type mismatch."},
+                      BrokenSolveCase{
+                          "the range of the solved value cannot be read", &RangesAreLost,
+                          "Solving for Slab thickness failed: Item not found in this collection: "
+                          "field 'High'."}),
+    kv::test::WhatName);
+
 TEST_F(SolveTest, UnknownScreenNameSolvesNothing) {
     StoreRigidInputs();
     EXPECT_EQ(SolveForScreen("TstA", 1), 0);
