@@ -1,15 +1,18 @@
 #include "lcca/cost_lists.h"
 
+#include <QString>
 #include <cmath>
+#include <exception>
 
 #include "calc/lcc.h"
 #include "lcca/item_quantities.h"
+#include "lcca/lcca_texts.h"
 #include "platform/vb/convert.h"
-#include "platform/vb/skip_failure.h"
 #include "platform/vb/vb_error.h"
 #include "screens/field_protocol.h"
 #include "screens/form.h"
 #include "screens/grid_binding.h"
+#include "screens/told_failures.h"
 #include "store/globals.h"
 #include "store/project_store.h"
 
@@ -65,36 +68,33 @@ std::optional<UnitPair> FindPair(const std::string& column, const std::string& n
     return p;
 }
 
-void LoadCostGrid(const CostListNames& list, screens::Form& form, int16_t row,
+bool LoadCostGrid(const CostListNames& list, screens::Form& form, int16_t row,
                   const std::string& quantityName, const std::string& unitName,
                   const Variant& value) {
     const std::string text = TextOf(value);
-    std::optional<int> item;
-    vb::SkipFailure([&] { item = DefaultQuantityItem(list.quantityList, text); });
     const Variant d = screens::FormDim2Key(form);
-    if (item) {
-        // The default quantities are computed only for a picked name, not for a typed figure.
-        vb::SkipFailure([] { CalcItemQuantity(ItemQuantities, ItemUnits); });
-        const int a = static_cast<int>(d.toDoubleOr(-1));
-        const int k = *item;
-        if (a < 1 || a > 2 || k < 1 || k > kItemCount) return;
-        const std::string unit = ItemUnits[a][k];
-        vb::SkipFailure([&] { screens::WriteGridCell(form, row, unitName, unit); });
-        // The quantity is in the unit just written: its factor gives the English figure.
-        double f = 1;
-        vb::SkipFailure([&] { f = QuantityFactorOfUnit(Variant(unit)); });
-        vb::SkipFailure([&] {
+    // One step: the quantity is stored in the unit just looked up or written, so that a failed
+    // lookup never stores a figure in the wrong unit.
+    return screens::StoreOrTell(quantityName, [&] {
+        const std::optional<int> item = DefaultQuantityItem(list.quantityList, text);
+        if (item) {
+            // The default quantities are computed only for a picked name, not for a typed figure.
+            CalcItemQuantity(ItemQuantities, ItemUnits);
+            const int a = static_cast<int>(d.toDoubleOr(-1));
+            const int k = *item;
+            if (a < 1 || a > 2 || k < 1 || k > kItemCount) return;
+            const std::string unit = ItemUnits[a][k];
+            screens::WriteGridCell(form, row, unitName, unit);
+            // The quantity is in the unit just written: its factor gives the English figure.
+            const double f = QuantityFactorOfUnit(Variant(unit));
             screens::WriteGridCellConverted(form, row, quantityName, vb::CStr(ItemQuantities[a][k]),
                                             f);
-        });
-        return;
-    }
-    double f = 1;
-    vb::SkipFailure([&] {
+            return;
+        }
         const std::string unit = store::GetProjectValueText(list.unit, Variant(row), d);
-        f = QuantityFactorOfUnit(Variant(unit));
+        const double f = QuantityFactorOfUnit(Variant(unit));
+        screens::WriteGridCellConverted(form, row, quantityName, text, f);
     });
-    vb::SkipFailure([&] { screens::WriteGridCellConverted(form, row, quantityName, text, f); });
 }
 
 }  // namespace
@@ -118,34 +118,34 @@ double QuantityFactorOfUnit(const Variant& unitName) {
     return pair ? pair->factor : 1;
 }
 
-void LoadInitialCostGrid(screens::Form& form, int16_t row, const std::string& quantityName,
+bool LoadInitialCostGrid(screens::Form& form, int16_t row, const std::string& quantityName,
                          const std::string& unitName, const Variant& value) {
-    LoadCostGrid(kInitialList, form, row, quantityName, unitName, value);
+    return LoadCostGrid(kInitialList, form, row, quantityName, unitName, value);
 }
 
-void LoadRehabCostGrid(screens::Form& form, int16_t row, const std::string& quantityName,
+bool LoadRehabCostGrid(screens::Form& form, int16_t row, const std::string& quantityName,
                        const std::string& unitName, const Variant& value) {
-    LoadCostGrid(kRehabList, form, row, quantityName, unitName, value);
+    return LoadCostGrid(kRehabList, form, row, quantityName, unitName, value);
 }
 
 void RecalcCostRow(const CostListNames& list, int row, int alternative) {
     const auto r = static_cast<int16_t>(row);
     const auto d = static_cast<int16_t>(alternative);
     if (list.rehabilitation) {
-        vb::SkipFailure([&] { calc::CalcRehabItemCost("RehabItemCost", r, d); });
-        vb::SkipFailure([&] { calc::CalcPWCostR("PWCostR", r, d); });
+        calc::CalcRehabItemCost("RehabItemCost", r, d);
+        calc::CalcPWCostR("PWCostR", r, d);
     } else {
-        vb::SkipFailure([&] { calc::CalcInitialItemCost("InitialItemCost", r, d); });
+        calc::CalcInitialItemCost("InitialItemCost", r, d);
     }
 }
 
 void RecalcCostTotals(const CostListNames& list, int alternative) {
     const Variant first(1), d(alternative);
     if (list.rehabilitation) {
-        vb::SkipFailure([&] { calc::CalcItemTotal4("ItemTotal4", first, d); });
-        vb::SkipFailure([&] { calc::CalcPrWorthTotal4("PrWorthTotal4", first, d); });
+        calc::CalcItemTotal4("ItemTotal4", first, d);
+        calc::CalcPrWorthTotal4("PrWorthTotal4", first, d);
     } else {
-        vb::SkipFailure([&] { calc::CalcItemTotal2("ItemTotal2", first, d); });
+        calc::CalcItemTotal2("ItemTotal2", first, d);
     }
 }
 
@@ -154,10 +154,13 @@ void ConvertCostList(const CostListNames& list, int alternative) {
     const bool metric = store::MetricFlag != 0;
     store::ProjectWriteScope unit(list.quantity);
     bool anyQuantity = false;
+    // A row that fails does not keep the others in the old system; the first failure is thrown
+    // once every row has had its turn.
+    std::exception_ptr firstFailure;
     for (int i = 1; i <= kCostRows; ++i) {
-        vb::SkipFailure([&] {
+        try {
             const std::optional<StoredRow> quantity = ReadRow(list.quantity, i, alternative);
-            if (!quantity) return;
+            if (!quantity) continue;
             const std::optional<StoredRow> unitRow = ReadRow(list.unit, i, alternative);
             const std::string unitName = unitRow ? TextOf(unitRow->s) : std::string();
             // The pair that renames the unit into the system in force; none when the name
@@ -194,9 +197,18 @@ void ConvertCostList(const CostListNames& list, int alternative) {
                 anyQuantity = true;
                 RecalcCostRow(list, i, alternative);
             }
-        });
+        } catch (...) {
+            if (!firstFailure) firstFailure = std::current_exception();
+        }
     }
     if (list.rehabilitation || anyQuantity) RecalcCostTotals(list, alternative);
+    if (firstFailure) std::rethrow_exception(firstFailure);
+}
+
+std::string ListCaption(const CostListNames& list, int alternative) {
+    return QString::fromUtf8(list.rehabilitation ? kRehabCaption : kInitialCaption)
+        .arg(alternative == 1 ? "A" : "B")
+        .toStdString();
 }
 
 }  // namespace kv::lcca

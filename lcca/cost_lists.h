@@ -43,20 +43,27 @@ double QuantityFactorOfUnit(const vb::Variant& unitName);
 
 // A Quantity cell written on a cost page (form's Dim2 = the alternative): a name of the value
 // list brings that default quantity and its unit; anything else is stored as the row's quantity
-// in the row's unit. Failures are skipped.
-void LoadInitialCostGrid(screens::Form& form, int16_t row, const std::string& quantityName,
+// in the row's unit. A failure (a unit whose factor cannot be read) is told as the quantity not
+// stored and the result is false.
+bool LoadInitialCostGrid(screens::Form& form, int16_t row, const std::string& quantityName,
                          const std::string& unitName, const vb::Variant& value);
-void LoadRehabCostGrid(screens::Form& form, int16_t row, const std::string& quantityName,
+bool LoadRehabCostGrid(screens::Form& form, int16_t row, const std::string& quantityName,
                        const std::string& unitName, const vb::Variant& value);
 
 // Brings rows 1..35 of one alternative's list into the unit system in force (unit names,
 // quantities and unit costs together) and recomputes the item costs (and present worths) of the
 // rows with a quantity and the list's totals. A second call in the same system changes nothing
-// but the recomputation. Failures of a row are skipped.
+// but the recomputation. A row that fails does not stop the others; then the first failure is
+// thrown.
 void ConvertCostList(const CostListNames& list, int alternative);
 
-// Recomputes one row's item cost (and present worth) and the list's totals.
+// Recomputes one row's item cost (and present worth) and the list's totals; throws when a figure
+// overflows or the project cannot be read.
 void RecalcCostRow(const CostListNames& list, int row, int alternative);
 void RecalcCostTotals(const CostListNames& list, int alternative);
+
+// The caption of the page that shows the list of alternative 1 (A) or 2 (B), which names the
+// list when its results cannot be brought up to date.
+std::string ListCaption(const CostListNames& list, int alternative);
 
 }  // namespace kv::lcca

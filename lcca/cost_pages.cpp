@@ -19,7 +19,6 @@
 #include "platform/vb/skip_failure.h"
 #include "screens/field_protocol.h"
 #include "screens/grid.h"
-#include "screens/output_box.h"
 #include "screens/value_lists.h"
 #include "screens/window_registry.h"
 #include "store/globals.h"
@@ -100,7 +99,7 @@ CostPage::CostPage(const QString& windowName, const char* captionPattern)
     // writes it.
     connect(dim2_, &QLineEdit::textChanged, this, [this] {
         updateCaption();
-        if (isLoaded()) vb::SkipFailure([&] { showAlternative(); });
+        if (isLoaded()) vb::SkipFailure("cost page: show", [&] { showAlternative(); });
     });
     updateCaption();
 }
@@ -136,14 +135,10 @@ void CostPage::refillUnitLists(int column, const char* quantityField, const char
     const int metric = store::MetricFlag != 0 ? -1 : 0;
     if (metric == listsMetric_) return;
     listsMetric_ = metric;
-    vb::SkipFailure([&] { screens::FillGridValueListByUnits(*this, column, quantityField); });
-    vb::SkipFailure([&] { screens::FillGridValueListByUnits(*this, column + 1, unitField); });
-}
-
-QLineEdit* CostPage::addShownBox(const QString& variable) {
-    QLineEdit* box = screens::GreyOutputBox(this, Qt::AlignLeft | Qt::AlignVCenter);
-    addControl(box, variable, variable);
-    return box;
+    vb::SkipFailure("cost page: unit lists",
+                    [&] { screens::FillGridValueListByUnits(*this, column, quantityField); });
+    vb::SkipFailure("cost page: unit lists",
+                    [&] { screens::FillGridValueListByUnits(*this, column + 1, unitField); });
 }
 
 void CostPage::setColumnWidthsTwips(std::initializer_list<int> widths) {

@@ -38,7 +38,6 @@ class CostPage : public screens::ScreenForm {
   protected:
     // Reloads the page for a new alternative (default: the boxes and the grid).
     virtual void showAlternative();
-    QLineEdit* addShownBox(const QString& variable);  // grey, read-only, outside the Tab order
     void setColumnWidthsTwips(std::initializer_list<int> widths);
     // Fills grid columns `column` and `column + 1` with the by-unit lists of the quantity and
     // unit fields for the unit system in force; nothing when they already hold that system's.

@@ -13,6 +13,7 @@
 #include "screens/field_protocol.h"
 #include "screens/grid.h"
 #include "screens/grid_binding.h"
+#include "screens/told_failures.h"
 #include "screens/value_lists.h"
 #include "screens/window_registry.h"
 #include "store/project_store.h"
@@ -35,17 +36,18 @@ int WizardAlternative() {
 
 InitialCostsPage::InitialCostsPage() : CostPage(kInitialPageName, kInitialCaption) {
     setFormSizeTwips(9330, 4500);
-    QLineEdit* desc = addShownBox("PavDesc");
+    // The description typed on the pavement page, shown here.
+    QLineEdit* desc = addBox({.variable = "PavDesc", .kind = screens::BoxKind::Locked});
+    desc->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     auto* frame = new QGroupBox(this);
     addControl(frame, "Frame1");
     grid_ = new screens::Grid(frame);
     addControl(grid_, "Grid");
-    QLineEdit* total = addShownBox("ItemTotal2");
-    total->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    QLineEdit* total = addBox({.variable = "ItemTotal2", .kind = screens::BoxKind::Locked});
     QPushButton* previous = addCommand("PrevPage", kPreviousButton, [this] { previousPage(); });
     QPushButton* next = addCommand("NextPage", kNextButton, [] { showWindow(kRehabPageName); });
     QPushButton* ok = addCommand("cmdClose", kOkButton, [this] {
-        vb::SkipFailure([&] { screens::UnloadForm(*this); });
+        vb::SkipFailure("initial cost page: close", [&] { screens::UnloadForm(*this); });
         screens::WindowRegistry::instance().close(kPavementPageName);
     });
     // Unit captions kept by the engine's refresh; not shown.
@@ -103,26 +105,36 @@ InitialCostsPage::InitialCostsPage() : CostPage(kInitialPageName, kInitialCaptio
     grid_->onCellWrite = [this](long row, int column, const Variant& value) {
         const int alt = alternative();
         const std::string field = grid_->dataField(column).toStdString();
-        if (column == 1) {
-            LoadInitialCostGrid(*this, static_cast<int16_t>(row), "InitialQuantity", "InitialUnit",
-                                value);
-        } else {
-            vb::SkipFailure([&] { screens::WriteGridCell(*this, row, field, value.toString()); });
+        const bool stored = column == 1
+                                ? LoadInitialCostGrid(*this, static_cast<int16_t>(row),
+                                                      "InitialQuantity", "InitialUnit", value)
+                                : screens::StoreOrTell(field, [&] {
+                                      screens::WriteGridCell(*this, row, field, value.toString());
+                                  });
+        if (stored) {
+            screens::RecalculateOrTell(ListCaption(kInitialList, alt), [&] {
+                RecalcCostRow(kInitialList, static_cast<int>(row), alt);
+                RecalcCostTotals(kInitialList, alt);
+            });
         }
-        RecalcCostRow(kInitialList, static_cast<int>(row), alt);
-        RecalcCostTotals(kInitialList, alt);
-        vb::SkipFailure([&] { screens::RefreshScreenFields(*this); });
+        vb::SkipFailure("initial cost page: show", [&] { screens::RefreshScreenFields(*this); });
     };
     grid_->onRowDelete = [this](long row, bool& cancel) {
         const int alt = alternative();
-        screens::DeleteGridRow(*this, row, Variant(alt), cancel, true);
+        if (!screens::RunOrTell(kDeleteRowWords, [&] {
+                screens::DeleteGridRow(*this, row, Variant(alt), cancel, true);
+            })) {
+            cancel = true;
+        }
         if (cancel) return;
         // The layers of the pavement page stay row for row with the cost items.
-        vb::SkipFailure([&] { DeleteCostRow(kPavementPageName, row, alt); });
+        screens::RunOrTell(kDeleteLayerRowWords,
+                           [&] { DeleteCostRow(kPavementPageName, row, alt); });
         if (screens::Form* first = screens::WindowRegistry::instance().find(kPavementPageName))
-            vb::SkipFailure([&] { screens::RefreshScreenFields(*first); });
-        RecalcCostTotals(kInitialList, alt);
-        vb::SkipFailure([&] { screens::RefreshScreenFields(*this); });
+            vb::SkipFailure("pavement page: show", [&] { screens::RefreshScreenFields(*first); });
+        screens::RecalculateOrTell(ListCaption(kInitialList, alt),
+                                   [&] { RecalcCostTotals(kInitialList, alt); });
+        vb::SkipFailure("initial cost page: show", [&] { screens::RefreshScreenFields(*this); });
         queueFocus(grid_);
     };
 }
@@ -130,7 +142,8 @@ InitialCostsPage::InitialCostsPage() : CostPage(kInitialPageName, kInitialCaptio
 void InitialCostsPage::formLoad() {
     setAlternative(WizardAlternative());
     grid_->setApproxCount(kCostRows);
-    vb::SkipFailure([&] { screens::FillGridValueListCustom(*this, 0, "LayerType"); });
+    vb::SkipFailure("initial cost page: item list",
+                    [&] { screens::FillGridValueListCustom(*this, 0, "LayerType"); });
     refillUnitLists(1, "InitialQuantity", "InitialUnit");
     setColumnWidthsTwips({3000, 1300, 1300, 1400, 1400});
     CostPage::formLoad();
@@ -138,27 +151,32 @@ void InitialCostsPage::formLoad() {
 
 void InitialCostsPage::formActivate() {
     setAlternative(WizardAlternative());
-    vb::SkipFailure([&] { screens::LoadScreenFields(*this); });
+    vb::SkipFailure("initial cost page: show", [&] { screens::LoadScreenFields(*this); });
     showAlternative();
 }
 
 void InitialCostsPage::showAlternative() {
-    vb::SkipFailure([&] { ConvertCostList(kInitialList, alternative()); });
-    vb::SkipFailure([&] { screens::RefreshScreenFields(*this); });
+    const int alt = alternative();
+    screens::RecalculateOrTell(ListCaption(kInitialList, alt),
+                               [&] { ConvertCostList(kInitialList, alt); });
+    vb::SkipFailure("initial cost page: show", [&] { screens::RefreshScreenFields(*this); });
     refillUnitLists(1, "InitialQuantity", "InitialUnit");
 }
 
 void InitialCostsPage::previousPage() {
     const int alt = alternative();
     for (int r = 1; r <= kCostRows; ++r) {
-        vb::SkipFailure([&] {
-            store::SetProjectValue(
-                "LayerType", Variant(r), Variant(alt),
-                Variant(store::GetProjectValueText("InitialItem", Variant(r), Variant(alt))));
-        });
+        // A cost item that is not carried back keeps the page open.
+        if (!screens::StoreOrTell("LayerType", [&] {
+                store::SetProjectValue(
+                    "LayerType", Variant(r), Variant(alt),
+                    Variant(store::GetProjectValueText("InitialItem", Variant(r), Variant(alt))));
+            })) {
+            return;
+        }
     }
-    vb::SkipFailure([] { showWindow(kPavementPageName); });
-    vb::SkipFailure([&] { screens::UnloadForm(*this); });
+    vb::SkipFailure("initial cost page: previous page", [] { showWindow(kPavementPageName); });
+    vb::SkipFailure("initial cost page: close", [&] { screens::UnloadForm(*this); });
 }
 
 }  // namespace kv::lcca

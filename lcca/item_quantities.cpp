@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "platform/vb/convert.h"
-#include "platform/vb/skip_failure.h"
 #include "store/globals.h"
 #include "store/project_store.h"
 
@@ -111,9 +110,7 @@ std::array<AlternativeGeometry, 3> ReadItemGeometry() {
 }
 
 void CalcItemQuantity(ItemQuantityTable& quantities, ItemUnitTable& units) {
-    vb::SkipFailure([&] {
-        ComputeItemQuantities(ReadItemGeometry(), store::MetricFlag != 0, quantities, units);
-    });
+    ComputeItemQuantities(ReadItemGeometry(), store::MetricFlag != 0, quantities, units);
 }
 
 }  // namespace kv::lcca

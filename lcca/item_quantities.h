@@ -50,8 +50,8 @@ void ComputeItemQuantities(const std::array<AlternativeGeometry, 3>& geometry, b
 // Reads both alternatives' geometry from the project store as displayed.
 std::array<AlternativeGeometry, 3> ReadItemGeometry();
 
-// Recomputes both alternatives from the project in the unit system in force (MetricFlag).
-// Never throws.
+// Recomputes both alternatives from the project in the unit system in force (MetricFlag); a
+// failure is thrown to the caller, whose step it is.
 void CalcItemQuantity(ItemQuantityTable& quantities, ItemUnitTable& units);
 
 }  // namespace kv::lcca

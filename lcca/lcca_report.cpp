@@ -39,7 +39,7 @@ bool WriteLCCAnalysisReport(db::Database& db) {
         db.CommitTrans();
         return true;
     } catch (const std::exception& e) {
-        if (began) vb::SkipFailure([&] { db.Rollback(); });
+        if (began) vb::SkipFailure("cost report: roll back", [&] { db.Rollback(); });
         ShowCostFailure(e, "Writing the life-cycle cost totals to the report database");
         return false;
     }

@@ -23,4 +23,10 @@ inline constexpr const char* kNextButton = "Next >>";
 inline constexpr const char* kPreviousButton = "<< Previous";
 inline constexpr const char* kOkButton = "&OK";
 
+// What a failed row deletion names: the page's own row, or the row that goes with it on the
+// other page.
+inline constexpr const char* kDeleteRowWords = "Deleting the row";
+inline constexpr const char* kDeleteLayerRowWords = "Deleting the layer of the row";
+inline constexpr const char* kDeleteCostRowWords = "Deleting the initial cost of the row";
+
 }  // namespace kv::lcca

@@ -5,6 +5,7 @@
 #include "lcca/lcca_texts.h"
 #include "lcca/result_windows.h"
 #include "screens/field_protocol.h"
+#include "screens/told_failures.h"
 #include "screens/unit_switch.h"
 #include "screens/window_registry.h"
 
@@ -24,8 +25,10 @@ void RegisterLccaWindows() {
     // the cost reports print each row as its page shows it.
     screens::RegisterUnitSwitchStep("cost lists", [] {
         for (int alternative : {1, 2}) {
-            ConvertCostList(kInitialList, alternative);
-            ConvertCostList(kRehabList, alternative);
+            for (const CostListNames& list : {kInitialList, kRehabList}) {
+                screens::RecalculateOrTell(ListCaption(list, alternative),
+                                           [&] { ConvertCostList(list, alternative); });
+            }
         }
     });
     // A switch of the unit system converts the cost list of the page in force and refills its

@@ -17,6 +17,7 @@
 #include "screens/field_protocol.h"
 #include "screens/grid.h"
 #include "screens/grid_binding.h"
+#include "screens/told_failures.h"
 #include "screens/value_lists.h"
 #include "screens/window_registry.h"
 #include "store/globals.h"
@@ -127,14 +128,17 @@ PavementInfoPage::PavementInfoPage() : CostPage(kPavementPageName, kPavementCapt
     };
     auto remove = grid_->onRowDelete;
     grid_->onRowDelete = [this, remove](long row, bool& cancel) {
-        remove(row, cancel);
+        if (!screens::RunOrTell(kDeleteRowWords, [&] { remove(row, cancel); })) cancel = true;
         if (cancel) return;
         // The initial costs stay row for row with the layers.
         const int alt = alternative();
-        vb::SkipFailure([&] { DeleteCostRow(kInitialPageName, row, alt); });
-        vb::SkipFailure([&] { calc::CalcItemTotal2("ItemTotal2", Variant(1), Variant(alt)); });
+        screens::RunOrTell(kDeleteCostRowWords, [&] { DeleteCostRow(kInitialPageName, row, alt); });
+        screens::RecalculateOrTell(ListCaption(kInitialList, alt), [&] {
+            calc::CalcItemTotal2("ItemTotal2", Variant(1), Variant(alt));
+        });
         if (screens::Form* costs = screens::WindowRegistry::instance().find(kInitialPageName))
-            vb::SkipFailure([&] { screens::RefreshScreenFields(*costs); });
+            vb::SkipFailure("initial cost page: show",
+                            [&] { screens::RefreshScreenFields(*costs); });
         queueFocus(grid_);
     };
 }
@@ -142,7 +146,8 @@ PavementInfoPage::PavementInfoPage() : CostPage(kPavementPageName, kPavementCapt
 void PavementInfoPage::formLoad() {
     setAlternative(ProjectWindowAlternative());
     grid_->setApproxCount(kCostRows);
-    vb::SkipFailure([&] { screens::FillGridValueListCustom(*this, 1, "LayerType"); });
+    vb::SkipFailure("pavement page: item list",
+                    [&] { screens::FillGridValueListCustom(*this, 1, "LayerType"); });
     setColumnWidthsTwips({855, 3000, 1540, 1540, 1540});
     grid_->Refresh();
     CostPage::formLoad();
@@ -150,7 +155,8 @@ void PavementInfoPage::formLoad() {
 
 void PavementInfoPage::formActivate() {
     ScreenForm::formActivate();
-    vb::SkipFailure([&] { screens::RecalcGridScreenOutputs(*this); });
+    screens::RecalculateOrTell(windowTitle().toStdString(),
+                               [&] { screens::RecalcGridScreenOutputs(*this); });
 }
 
 void PavementInfoPage::controlLostFocus(QWidget* control) {
@@ -160,15 +166,19 @@ void PavementInfoPage::controlLostFocus(QWidget* control) {
     // other length again.
     const bool changed = fieldChanged();
     CostPage::controlLostFocus(control);
-    if (length && changed) vb::SkipFailure([&] { coupleLength(name == "ProjectLength"); });
+    if (length && changed) {
+        const char* other = name == "ProjectLength" ? "ProjectLength2" : "ProjectLength";
+        screens::StoreOrTell(other, [&] { coupleLength(name == "ProjectLength"); });
+    }
     // A committed entry shows as the page shows it when reloaded ("5,280", not "5280"); a
     // refused one has been emptied and stays so. After the coupling, so that the other length
     // is derived from the figure as typed, not as rounded.
     auto* box = qobject_cast<QLineEdit*>(control);
     if (changed && box && !box->text().isEmpty()) {
         const QSignalBlocker quiet(box);  // the stored value shown again, no entry of the user's
-        vb::SkipFailure(
-            [&] { screens::GetFieldValueByTag2(box, Variant(1), Variant(alternative())); });
+        vb::SkipFailure("pavement page: show", [&] {
+            screens::GetFieldValueByTag2(box, Variant(1), Variant(alternative()));
+        });
     }
 }
 
@@ -193,17 +203,20 @@ void PavementInfoPage::coupleLength(bool fromFeet) {
 void PavementInfoPage::nextPage() {
     const int alt = alternative();
     for (int r = 1; r <= kCostRows; ++r) {
-        vb::SkipFailure([&] {
-            // Only a row that holds a layer names its cost item, because the other cost rows
-            // (shoulders, mobilization, traffic control) are the user's own and would lose their
-            // names.
-            const std::string layer =
-                store::GetProjectValueText("LayerType", Variant(r), Variant(alt));
-            if (layer.empty()) return;
-            store::SetProjectValue("InitialItem", Variant(r), Variant(alt), Variant(layer));
-        });
+        // A layer that is not carried over keeps the user on this page.
+        if (!screens::StoreOrTell("InitialItem", [&] {
+                // Only a row that holds a layer names its cost item, because the other cost rows
+                // (shoulders, mobilization, traffic control) are the user's own and would lose
+                // their names.
+                const std::string layer =
+                    store::GetProjectValueText("LayerType", Variant(r), Variant(alt));
+                if (layer.empty()) return;
+                store::SetProjectValue("InitialItem", Variant(r), Variant(alt), Variant(layer));
+            })) {
+            return;
+        }
     }
-    vb::SkipFailure([&] { showWindow(kInitialPageName); });
+    vb::SkipFailure("pavement page: next page", [&] { showWindow(kInitialPageName); });
 }
 
 }  // namespace kv::lcca

@@ -14,6 +14,7 @@
 #include "screens/field_protocol.h"
 #include "screens/grid.h"
 #include "screens/grid_binding.h"
+#include "screens/told_failures.h"
 #include "screens/value_lists.h"
 #include "screens/window_registry.h"
 #include "store/project_store.h"
@@ -41,22 +42,23 @@ bool FixedCell(long row, int column) {
 
 RehabCostsPage::RehabCostsPage() : CostPage(kRehabPageName, kRehabCaption) {
     setFormSizeTwips(9585, 4470);
-    QLineEdit* desc = addShownBox("PavDesc");
+    // The description typed on the pavement page, shown here.
+    QLineEdit* desc = addBox({.variable = "PavDesc", .kind = screens::BoxKind::Locked});
+    desc->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     auto* frame = new QGroupBox(this);
     addControl(frame, "Frame1");
     grid_ = new screens::Grid(frame);
     addControl(grid_, "Grid");
-    QLineEdit* total = addShownBox("ItemTotal4");
-    QLineEdit* worth = addShownBox("PrWorthTotal4");
-    for (QLineEdit* box : {total, worth}) box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    QLineEdit* total = addBox({.variable = "ItemTotal4", .kind = screens::BoxKind::Locked});
+    QLineEdit* worth = addBox({.variable = "PrWorthTotal4", .kind = screens::BoxKind::Locked});
     QPushButton* previous = addCommand("PrevPage", kPreviousButton, [this] {
-        vb::SkipFailure([] { showWindow(kInitialPageName); });
+        vb::SkipFailure("maintenance page: previous page", [] { showWindow(kInitialPageName); });
         screens::UnloadForm(*this);
     });
     QPushButton* ok = addCommand("cmdClose", kOkButton, [this] {
-        vb::SkipFailure([&] { screens::UnloadForm(*this); });
+        vb::SkipFailure("maintenance page: close", [&] { screens::UnloadForm(*this); });
         auto& registry = screens::WindowRegistry::instance();
-        vb::SkipFailure([&] { registry.close(kInitialPageName); });
+        vb::SkipFailure("maintenance page: close", [&] { registry.close(kInitialPageName); });
         registry.close(kPavementPageName);
     });
     addUnitLabel("InitialQuantity", new QLabel("units", this))->hide();
@@ -121,16 +123,20 @@ RehabCostsPage::RehabCostsPage() : CostPage(kRehabPageName, kRehabCaption) {
     grid_->onCellWrite = [this](long row, int column, const Variant& value) {
         if (FixedCell(row, column)) return;
         const int alt = alternative();
-        if (column == 2) {
-            LoadRehabCostGrid(*this, static_cast<int16_t>(row), "RehabQuantity", "RehabUnit",
-                              value);
-        } else {
-            const std::string field = grid_->dataField(column).toStdString();
-            vb::SkipFailure([&] { screens::WriteGridCell(*this, row, field, value.toString()); });
+        const std::string field = grid_->dataField(column).toStdString();
+        const bool stored = column == 2
+                                ? LoadRehabCostGrid(*this, static_cast<int16_t>(row),
+                                                    "RehabQuantity", "RehabUnit", value)
+                                : screens::StoreOrTell(field, [&] {
+                                      screens::WriteGridCell(*this, row, field, value.toString());
+                                  });
+        if (stored) {
+            screens::RecalculateOrTell(ListCaption(kRehabList, alt), [&] {
+                RecalcCostRow(kRehabList, static_cast<int>(row), alt);
+                RecalcCostTotals(kRehabList, alt);
+            });
         }
-        RecalcCostRow(kRehabList, static_cast<int>(row), alt);
-        RecalcCostTotals(kRehabList, alt);
-        vb::SkipFailure([&] { screens::RefreshScreenFields(*this); });
+        vb::SkipFailure("maintenance page: show", [&] { screens::RefreshScreenFields(*this); });
     };
     grid_->onRowDelete = [this](long row, bool& cancel) {
         // The annual maintenance row is never deleted; deleting a later row moves only the rows
@@ -140,10 +146,15 @@ RehabCostsPage::RehabCostsPage() : CostPage(kRehabPageName, kRehabCaption) {
             return;
         }
         const int alt = alternative();
-        screens::DeleteGridRow(*this, row, Variant(alt), cancel, true);
+        if (!screens::RunOrTell(kDeleteRowWords, [&] {
+                screens::DeleteGridRow(*this, row, Variant(alt), cancel, true);
+            })) {
+            cancel = true;
+        }
         if (cancel) return;
-        RecalcCostTotals(kRehabList, alt);
-        vb::SkipFailure([&] { screens::RefreshScreenFields(*this); });
+        screens::RecalculateOrTell(ListCaption(kRehabList, alt),
+                                   [&] { RecalcCostTotals(kRehabList, alt); });
+        vb::SkipFailure("maintenance page: show", [&] { screens::RefreshScreenFields(*this); });
         queueFocus(grid_);
     };
 }
@@ -151,7 +162,8 @@ RehabCostsPage::RehabCostsPage() : CostPage(kRehabPageName, kRehabCaption) {
 void RehabCostsPage::formLoad() {
     setAlternative(WizardAlternative());
     grid_->setApproxCount(kCostRows);
-    vb::SkipFailure([&] { screens::FillGridValueListCustom(*this, 0, "RehabItem"); });
+    vb::SkipFailure("maintenance page: item list",
+                    [&] { screens::FillGridValueListCustom(*this, 0, "RehabItem"); });
     refillUnitLists(2, "RehabQuantity", "RehabUnit");
     setColumnWidthsTwips({2300, 650, 1200, 850, 950, 1370, 1370});
     markAnnualMaintenance();
@@ -160,14 +172,16 @@ void RehabCostsPage::formLoad() {
 
 void RehabCostsPage::formActivate() {
     setAlternative(WizardAlternative());
-    vb::SkipFailure([&] { screens::LoadScreenFields(*this); });
-    vb::SkipFailure([] { CalcItemQuantity(ItemQuantities, ItemUnits); });
+    vb::SkipFailure("maintenance page: show", [&] { screens::LoadScreenFields(*this); });
+    // Picking a default quantity computes them again.
+    vb::SkipFailure("maintenance page: default quantities",
+                    [] { CalcItemQuantity(ItemQuantities, ItemUnits); });
     showAlternative();
 }
 
 void RehabCostsPage::markAnnualMaintenance() {
     const Variant first(1), alt(alternative());
-    vb::SkipFailure([&] {
+    screens::StoreOrTell("RehabItem", [&] {
         if (!store::GetProjectValueText("RehabItem", first, alt).empty()) return;
         store::SetProjectValue("RehabItem", first, alt, Variant(kAnnualMaintenance));
         store::SetProjectValue("RehabYear", first, alt, Variant(kNotApplicable));
@@ -176,8 +190,10 @@ void RehabCostsPage::markAnnualMaintenance() {
 
 void RehabCostsPage::showAlternative() {
     markAnnualMaintenance();
-    vb::SkipFailure([&] { ConvertCostList(kRehabList, alternative()); });
-    vb::SkipFailure([&] { screens::RefreshScreenFields(*this); });
+    const int alt = alternative();
+    screens::RecalculateOrTell(ListCaption(kRehabList, alt),
+                               [&] { ConvertCostList(kRehabList, alt); });
+    vb::SkipFailure("maintenance page: show", [&] { screens::RefreshScreenFields(*this); });
     refillUnitLists(2, "RehabQuantity", "RehabUnit");
 }
 

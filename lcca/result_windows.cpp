@@ -42,8 +42,9 @@ QPushButton* OkButton(screens::Form* form, const QString& name, const QString& c
     auto* ok = new QPushButton(caption, form);
     ok->setAutoDefault(true);
     form->addControl(ok, name);
-    QObject::connect(ok, &QPushButton::clicked, form,
-                     [form] { vb::SkipFailure([&] { screens::UnloadForm(*form); }); });
+    QObject::connect(ok, &QPushButton::clicked, form, [form] {
+        vb::SkipFailure("cost results: close", [&] { screens::UnloadForm(*form); });
+    });
     return ok;
 }
 
@@ -238,7 +239,8 @@ CostChartWindow::CostChartWindow() : Form(kChartName) {
     layout->addWidget(canvas);
     // Values written while the window is open are drawn at once.
     for (QLineEdit* cost : {costA_, costB_}) {
-        connect(cost, &QLineEdit::textChanged, this, [this] { vb::SkipFailure([&] { draw(); }); });
+        connect(cost, &QLineEdit::textChanged, this,
+                [this] { vb::SkipFailure("cost chart: draw", [&] { draw(); }); });
     }
     draw();
 }
@@ -248,7 +250,7 @@ void CostChartWindow::formLoad() {
 }
 
 void CostChartWindow::formActivate() {
-    vb::SkipFailure([&] { draw(); });
+    vb::SkipFailure("cost chart: draw", [&] { draw(); });
 }
 
 void CostChartWindow::draw() {
@@ -313,12 +315,14 @@ void HistogramWindow::formLoad() {
         closeProgress();
         ShowCostFailure(e, "Reading the expenditures of the histogram");
         sheet_.reset();
-        QTimer::singleShot(0, this, [this] { vb::SkipFailure([&] { unloadForm(); }); });
+        QTimer::singleShot(0, this,
+                           [this] { vb::SkipFailure("histogram: close", [&] { unloadForm(); }); });
         return;
     }
     if (!sheet_) {
         sys::MsgBox("No Analysis periods entered.");
-        QTimer::singleShot(0, this, [this] { vb::SkipFailure([&] { unloadForm(); }); });
+        QTimer::singleShot(0, this,
+                           [this] { vb::SkipFailure("histogram: close", [&] { unloadForm(); }); });
         return;
     }
     drawSheet();
@@ -332,7 +336,7 @@ void HistogramWindow::formLoad() {
 void HistogramWindow::showProgress() {
     auto& registry = screens::WindowRegistry::instance();
     if (!registry.isRegistered(kPleaseWaitName)) return;
-    vb::SkipFailure([&] {
+    vb::SkipFailure("histogram: progress window", [&] {
         screens::Form* wait = registry.show(kPleaseWaitName);
         if (!wait) return;
         for (const auto& [name, text] : {std::pair{"Msg", "Calculating Amounts..."},
@@ -356,7 +360,7 @@ void HistogramWindow::showProgressText(const std::string& text) {
 void HistogramWindow::closeProgress() {
     auto& registry = screens::WindowRegistry::instance();
     if (!registry.find(kPleaseWaitName)) return;
-    vb::SkipFailure([&] { registry.close(kPleaseWaitName); });
+    vb::SkipFailure("histogram: progress window", [&] { registry.close(kPleaseWaitName); });
 }
 
 void HistogramWindow::drawSheet() {
