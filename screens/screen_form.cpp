@@ -115,16 +115,22 @@ QLineEdit* ScreenForm::addBoxRow(QGridLayout* rows, const BoxRow& row) {
         return nullptr;
     }
     // Short captions stay on one line and widen the window; long ones wrap.
-    caption->setWordWrap(text.size() > 60);
+    caption->setWordWrap(rowLook_.captionsWrap || text.size() > 60);
+    const Qt::Alignment top = rowLook_.captionsWrap ? Qt::AlignTop : Qt::Alignment();
+    if (rowLook_.captionsWrap) caption->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    if (row.captionControl) addControl(caption, QString::fromUtf8(row.captionControl));
     QLineEdit* box = addBox(row);
     caption->setBuddy(box);
-    caption->setObjectName("lbl" + box->objectName());
+    if (!row.captionControl) caption->setObjectName("lbl" + box->objectName());
     rows->addWidget(caption, at, 0);
-    rows->addWidget(box, at, 1);
+    rows->addWidget(box, at, 1, top);
     if (row.units) {
         auto* units = new QLabel(QString::fromUtf8(row.units), this);
-        if (!row.fixedUnits)
+        if (!row.fixedUnits) {
             addUnitLabel(QString::fromUtf8(row.unitsOf ? row.unitsOf : row.variable), units);
+        } else if (row.unitsControl) {
+            addControl(units, QString::fromUtf8(row.unitsControl));
+        }
         int width = rowLook_.unitsWidth;
         for (const QString& room : rowLook_.unitsRoomFor)
             width = std::max(width,
@@ -132,7 +138,7 @@ QLineEdit* ScreenForm::addBoxRow(QGridLayout* rows, const BoxRow& row) {
         if (width > 0) units->setMinimumWidth(width);
         if (rowLook_.unitsAlignment) units->setAlignment(rowLook_.unitsAlignment);
         if (row.unitsHidden) units->hide();
-        rows->addWidget(units, at, 2);
+        rows->addWidget(units, at, 2, top);
     }
     if (row.note) rows->addWidget(new QLabel(QString::fromUtf8(row.note), this), at, 3);
     return box;

@@ -50,6 +50,10 @@ struct BoxRow {
     bool unitsHidden = false;       // the units caption is hidden as laid out
     bool fixedUnits = false;        // a plain caption, unnamed, that the unit switch leaves alone
     const char* note = nullptr;     // text beside the units
+    // Names of the caption and of a fixed units caption that code reaches by name; nullptr: the
+    // caption is "lbl" + the box's name and the fixed units caption has none.
+    const char* captionControl = nullptr;
+    const char* unitsControl = nullptr;
     // Title of the inner frame holding the row; the screen that builds the frames places it.
     const char* innerFrame = nullptr;
 
@@ -65,6 +69,9 @@ struct RowLook {
     QStringList unitsRoomFor = {};  // units texts the caption keeps room for, unitsMargin beyond
     int unitsMargin = 0;
     Qt::Alignment unitsAlignment = {};
+    // Captions wrap whatever their length, and box and units keep to the top of a caption of
+    // several lines.
+    bool captionsWrap = false;
 };
 
 class ScreenForm : public Form {

@@ -39,6 +39,16 @@ QLabel* TextLabel(QWidget* parent, const QString& text) {
     return label;
 }
 
+// A grid for consecutive rows under the last item of the layout: the caption takes the width
+// left, and the units column keeps its room also when no row has units.
+QGridLayout* RowGrid(QVBoxLayout& layout) {
+    auto* grid = new QGridLayout;
+    grid->setColumnStretch(0, 1);
+    grid->setColumnMinimumWidth(2, 20);
+    layout.addLayout(grid);
+    return grid;
+}
+
 std::string Shown(const char* name) {
     return store::GetProjectValueText(name, vb::Null, vb::Null);
 }
@@ -76,56 +86,55 @@ TrafficHelpWindow::TrafficHelpWindow(Kind kind)
     addControl(text, "Label1");
     layout->addWidget(text);
 
-    // One row: caption (wrapped), box, units.
+    // The rows: caption (wrapped), box and, for a percentage, "%".
+    setRowLook({.unitsWidth = 20, .captionsWrap = true});
     QList<QWidget*> order;
-    auto addRow = [&](const char* variable, const char* captionName, const QString& caption,
-                      const char* unitName) {
-        auto* rows = new QGridLayout;
-        rows->setColumnStretch(0, 1);
-        auto* label = TextLabel(this, caption);
-        addControl(label, captionName);
-        QLineEdit* edit = numberBox();
-        label->setBuddy(edit);
-        addInput(variable, edit);
-        rows->addWidget(label, 0, 0);
-        rows->addWidget(edit, 0, 1, Qt::AlignTop);
-        if (unitName) {
-            auto* units = new QLabel("%", this);
-            units->setMinimumWidth(20);
-            addControl(units, unitName);
-            rows->addWidget(units, 0, 2, Qt::AlignTop);
-        } else {
-            rows->setColumnMinimumWidth(2, 20);
-        }
-        layout->addLayout(rows);
-        order << edit;
-        return edit;
-    };
-
     switch (kind) {
         case Kind::LaneDistribution: {
             heading->setText(kLaneHelpHeading);
-            addRow("TRLANDIS", "Label11", "Design Lane Distribution", "Label4");
+            order << addBoxRow(RowGrid(*layout), {.variable = "TRLANDIS",
+                                                  .caption = "Design Lane Distribution",
+                                                  .units = "%",
+                                                  .fixedUnits = true,
+                                                  .captionControl = "Label11",
+                                                  .unitsControl = "Label4"});
             auto* direction = TextLabel(this, QString());
             addControl(direction, "Label3");
             layout->addWidget(direction);
-            QLineEdit* dir = addRow("TRDIRDIS", "Label10", "Directional Distribution", "Label5");
-            setBoxState(dir, true, kWhite);
+            order << addBoxRow(RowGrid(*layout), {.variable = "TRDIRDIS",
+                                                  .caption = "Directional Distribution",
+                                                  .units = "%",
+                                                  .fixedUnits = true,
+                                                  .captionControl = "Label10",
+                                                  .unitsControl = "Label5"});
             break;
         }
-        case Kind::TrafficInputs:
+        case Kind::TrafficInputs: {
             heading->setText(kTrafficInputHeading);
-            addRow("TrInADT", "Label3", QString(), nullptr);
-            setBoxState(addRow("TrInPerTruck", "Label4", QString(), nullptr), true, kWhite);
-            setBoxState(addRow("TrInADTT", "Label5", QString(), nullptr), true, kWhite);
+            // The captions are the help texts, set at Load.
+            const screens::BoxRow rows[] = {
+                {.variable = "TrInADT", .captionControl = "Label3"},
+                {.variable = "TrInPerTruck", .captionControl = "Label4"},
+                {.variable = "TrInADTT", .captionControl = "Label5"}};
+            QGridLayout* grid = RowGrid(*layout);
+            for (const screens::BoxRow& row : rows) order << addBoxRow(grid, row);
             break;
-        case Kind::TrafficFactors:
+        }
+        case Kind::TrafficFactors: {
             heading->setText(kTrafficFactorHeading);
-            addRow("TrInRESAL", "Label11", "Rigid ESAL / Truck", nullptr);
-            setBoxState(addRow("TrInFESAL", "Label10", "Flexible ESAL / Truck", nullptr), true,
-                        kWhite);
+            const screens::BoxRow rows[] = {{.variable = "TrInRESAL",
+                                             .caption = "Rigid ESAL / Truck",
+                                             .captionControl = "Label11"},
+                                            {.variable = "TrInFESAL",
+                                             .caption = "Flexible ESAL / Truck",
+                                             .captionControl = "Label10"}};
+            QGridLayout* grid = RowGrid(*layout);
+            for (const screens::BoxRow& row : rows) order << addBoxRow(grid, row);
             break;
+        }
     }
+    // As laid out, every box but the first has a white background of its own.
+    for (int i = 1; i < order.size(); ++i) setBoxState(order[i], true, kWhite);
     layout->addStretch(1);
     auto* ok = addCommand(kOkButtonControl, "&OK", [this] { screens::UnloadForm(*this); });
     layout->addWidget(ok, 0, Qt::AlignRight);
