@@ -125,8 +125,8 @@ void AxleDataScreen::bindGrid() {
     grid_->onCellWrite = [this, write](long row, int column, const vb::Variant& value) {
         write(row, column, value);
         keepTotalsWithoutInputs([&] {
-            writeGridTotals();
-            vb::SkipFailure(
+            if (!writeGridTotals()) return;
+            recalculateOrTell(
                 [&] { screens::RecalcOutputFields(*this, "", static_cast<int16_t>(row)); });
         });
     };
@@ -143,16 +143,22 @@ void AxleDataScreen::bindGrid() {
     };
 }
 
-void AxleDataScreen::writeGridTotals() {
-    vb::SkipFailure([] { calc::CalcVariable("RIGE18", vb::Variant("TrRE18T")); });
+bool AxleDataScreen::writeGridTotals() {
+    if (!recalculateOrTell([] {
+            calc::CalcVariable("RIGE18", vb::Variant("TrRE18T"));
+            calc::CalcVariable("FLEXE18", vb::Variant("TrFE18T"));
+        })) {
+        return false;
+    }
     ShowTotal(box("RIGE18"), "RIGE18");
-    vb::SkipFailure([] { calc::CalcVariable("FLEXE18", vb::Variant("TrFE18T")); });
     ShowTotal(box("FLEXE18"), "FLEXE18");
+    return true;
 }
 
 AxleDataScreen::EsalInputs AxleDataScreen::esalInputs() const {
     bool filled = false;
-    vb::SkipFailure([&] {
+    // Unreadable rows count as none: the totals keep their values.
+    vb::SkipFailure("axle data: look for axle groups", [&] {
         const vb::Variant n = store::ProjectDatabase->Scalar(
             "SELECT count(*) FROM Project WHERE Name IN (?, ?, ?) AND Dim2 IS NULL AND "
             "(RValue IS NOT NULL OR (SValue IS NOT NULL AND SValue <> ''))",
@@ -174,15 +180,17 @@ void AxleDataScreen::formLoad() {
         columns.append(c);
     }
     grid_->setColumns(columns);
-    vb::SkipFailure([&] { screens::FillGridValueListProgram(*this, 0, "AxleType"); });
-    vb::SkipFailure([&] { showPeriod(); });
+    vb::SkipFailure("axle data: list the axle types",
+                    [&] { screens::FillGridValueListProgram(*this, 0, "AxleType"); });
+    vb::SkipFailure("axle data: show the period", [&] { showPeriod(); });
 }
 
 void AxleDataScreen::formActivate() {
-    vb::SkipFailure([&] { screens::LoadScreenFields(*this); });
+    vb::SkipFailure("axle data: show the fields", [&] { screens::LoadScreenFields(*this); });
     layOutColumns();
-    vb::SkipFailure([&] { screens::RecalcGridScreenOutputs(*this); });
-    previewTotals();
+    // The rows' ESAL follow a design life changed elsewhere; rows left as they were give no
+    // totals to show.
+    if (recalculateOrTell([&] { screens::RecalcGridScreenOutputs(*this); })) previewTotals();
     grid_->Refresh();
     screens::FindControlIndex("Grid", *this);
 }
@@ -199,7 +207,8 @@ void AxleDataScreen::layOutColumns() {
 
 void AxleDataScreen::controlChanged(QWidget* control) {
     EsalScreen::controlChanged(control);
-    if (control && control->objectName() == "TrPer") vb::SkipFailure([&] { showPeriod(); });
+    if (control && control->objectName() == "TrPer")
+        vb::SkipFailure("axle data: show the period", [&] { showPeriod(); });
 }
 
 void AxleDataScreen::controlGotFocus(QWidget* control) {

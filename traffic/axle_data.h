@@ -33,8 +33,9 @@ class AxleDataScreen : public EsalScreen {
 
   private:
     void bindGrid();
-    // The totals from the rows' ESAL, stored and shown.
-    void writeGridTotals();
+    // The totals from the rows' ESAL, stored and shown; false when they could not be computed
+    // (told, the total boxes emptied).
+    bool writeGridTotals();
 
     // Column widths, with the load units over the load column and the totals under the two
     // ESAL columns.

@@ -5,8 +5,8 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 
-#include "platform/vb/skip_failure.h"
 #include "screens/field_protocol.h"
+#include "screens/told_failures.h"
 #include "screens/unit_switch.h"
 #include "store/globals.h"
 #include "store/project_store.h"
@@ -40,8 +40,10 @@ EsalScreen::Saved EsalScreen::saveTotals() {
 }
 
 void EsalScreen::restoreTotals(const Saved& saved, EsalInputs keep) {
-    if (!keep.rigid) vb::SkipFailure([&] { Restore(kRigid, saved.rigid); });
-    if (!keep.flexible) vb::SkipFailure([&] { Restore(kFlexible, saved.flexible); });
+    // Otherwise the store would keep a total the screen has no inputs for.
+    if (!keep.rigid) screens::StoreOrTell(kRigid, [&] { Restore(kRigid, saved.rigid); });
+    if (!keep.flexible)
+        screens::StoreOrTell(kFlexible, [&] { Restore(kFlexible, saved.flexible); });
 }
 
 bool EsalScreen::holdsNumber(const char* name) {
@@ -54,18 +56,32 @@ bool EsalScreen::holdsNonZero(const char* name) {
 
 void EsalScreen::previewTotals() {
     const Saved saved = saveTotals();
-    vb::SkipFailure([&] { screens::RecalcOutputFields(*this, "", 0); });
+    recalculateOrTell([&] { screens::RecalcOutputFields(*this, "", 0); });
     // The boxes keep what was computed; the store gets both totals back.
     restoreTotals(saved, EsalInputs{});
 }
 
-void EsalScreen::writeTotals() {
+bool EsalScreen::writeTotals() {
     const Saved before = saveTotals();
+    bool computed = false;
     keepTotalsWithoutInputs(
-        [&] { vb::SkipFailure([&] { screens::RecalcOutputFields(*this, "", 0); }); });
+        [&] { computed = recalculateOrTell([&] { screens::RecalcOutputFields(*this, "", 0); }); });
     const Saved after = saveTotals();
     if (!Same(before.rigid, after.rigid) || !Same(before.flexible, after.flexible))
         store::ProjectChanged = true;
+    return computed;
+}
+
+bool EsalScreen::recalculateOrTell(const std::function<void()>& step) {
+    if (screens::RecalculateOrTell(windowTitle().toStdString(), step)) return true;
+    clearShownTotals();
+    return false;
+}
+
+void EsalScreen::clearShownTotals() {
+    for (const char* name : {kRigid, kFlexible}) {
+        if (QLineEdit* total = box(name)) total->clear();
+    }
 }
 
 void EsalScreen::controlLostFocus(QWidget* control) {
@@ -73,7 +89,7 @@ void EsalScreen::controlLostFocus(QWidget* control) {
 }
 
 void EsalScreen::okClicked() {
-    writeTotals();
+    if (!writeTotals()) return;
     screens::UnloadForm(*this);
 }
 

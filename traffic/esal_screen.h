@@ -4,6 +4,8 @@
 // change a design. Activation and a unit switch only show the totals their inputs give; the
 // store takes them when an input of the screen changes or OK is pressed, and a total whose
 // inputs the screen does not hold keeps the value it had.
+#include <functional>
+
 #include "platform/vb/variant.h"
 #include "traffic/traffic_screen.h"
 
@@ -23,10 +25,12 @@ class EsalScreen : public TrafficScreen {
     };
     virtual EsalInputs esalInputs() const = 0;
 
-    // Shows the totals the screen's inputs give; the stored ones stay as they are.
+    // Shows the totals the screen's inputs give; the stored ones stay as they are. A failed
+    // computation is told and leaves the total boxes empty.
     void previewTotals();
-    // Recomputes the outputs and stores the totals the screen holds inputs for.
-    void writeTotals();
+    // Recomputes the outputs and stores the totals the screen holds inputs for; false when the
+    // computation failed (told, the total boxes emptied).
+    bool writeTotals();
 
     void controlLostFocus(QWidget* control) override;
 
@@ -38,8 +42,14 @@ class EsalScreen : public TrafficScreen {
         step();
         restoreTotals(saved, esalInputs());
     }
-    // OK: stores the totals (as writeTotals), then closes the screen.
+    // OK: stores the totals (as writeTotals), then closes the screen; a window whose totals
+    // could not be brought up to date stays open.
     void okClicked();
+    // Runs a recalculation of the screen's outputs; a failure is told with the window's caption
+    // and empties the total boxes, so that no stale total stays on screen as if computed.
+    bool recalculateOrTell(const std::function<void()>& step);
+    // Empties the boxes of the totals RIGE18 and FLEXE18.
+    void clearShownTotals();
     // The "Estimated:" frame of the traffic inputs: rigid depth, SN and Pt on the left, design
     // life, growth rate and the period on the right (the period first when periodFirst).
     QGroupBox* addEstimatedFrame(bool periodFirst);

@@ -16,6 +16,7 @@
 #include "screens/field_protocol.h"
 #include "screens/help_state.h"
 #include "screens/help_windows.h"
+#include "screens/told_failures.h"
 #include "screens/value_lists.h"
 #include "screens/window_registry.h"
 #include "store/globals.h"
@@ -29,6 +30,10 @@ namespace {
 
 const char* const kGroupControls[] = {"TRONEWAY", "TRTWOWAY", "TRDIRDIS", "TRLANDIS",
                                       "Label10",  "Label11",  "Label12",  "Label13"};
+
+constexpr const char* kChooseOption = "pavement inputs: choose an option";
+constexpr const char* kShowOptions = "pavement inputs: show the stored options";
+constexpr const char* kShowPeriod = "pavement inputs: show the period";
 
 std::string Shown(const char* name) {
     return store::GetProjectValueText(name, vb::Null, vb::Null);
@@ -64,7 +69,7 @@ PavementInputsScreen::PavementInputsScreen()
     rows->addWidget(new QLabel("Traffic Input By (M/D/Y)", this), periodRow, 0);
     rows->addWidget(period_, periodRow, 1);
     connect(period_, &QComboBox::activated, this, [this](int) {
-        vb::SkipFailure([&] {
+        vb::SkipFailure("pavement inputs: choose a period", [&] {
             const QString word = period_->currentText();
             storePeriod(word == "Day" ? 1 : word == "Month" ? 2 : 3);
         });
@@ -87,13 +92,13 @@ PavementInputsScreen::PavementInputsScreen()
     addControl(twoWay, "TRTWOWAY", "TRTWOWAY");
     designLane->setChecked(true);
     connect(designLane, &QRadioButton::clicked, this,
-            [this] { vb::SkipFailure([&] { designLaneClicked(); }); });
+            [this] { vb::SkipFailure(kChooseOption, [&] { designLaneClicked(); }); });
     connect(totalTraffic, &QRadioButton::clicked, this,
-            [this] { vb::SkipFailure([&] { totalTrafficClicked(); }); });
+            [this] { vb::SkipFailure(kChooseOption, [&] { totalTrafficClicked(); }); });
     connect(oneWay, &QRadioButton::clicked, this,
-            [this] { vb::SkipFailure([&] { oneWayClicked(); }); });
+            [this] { vb::SkipFailure(kChooseOption, [&] { oneWayClicked(); }); });
     connect(twoWay, &QRadioButton::clicked, this,
-            [this] { vb::SkipFailure([&] { twoWayClicked(); }); });
+            [this] { vb::SkipFailure(kChooseOption, [&] { twoWayClicked(); }); });
 
     auto* distRows = new QGridLayout(distribution_);
     auto* ways = new QHBoxLayout;
@@ -161,7 +166,7 @@ QRadioButton* PavementInputsScreen::option(const QString& name) const {
 void PavementInputsScreen::formLoad() {
     loading_ = true;
     sizeToContents();
-    vb::SkipFailure([&] {
+    vb::SkipFailure("pavement inputs: list the periods", [&] {
         period_->clear();
         for (const std::string& item : screens::ValueListItems(*store::ProgramDatabase, "TrPer"))
             period_->addItem(QString::fromStdString(item));
@@ -169,22 +174,22 @@ void PavementInputsScreen::formLoad() {
     setDistributionGroupEnabled(false);
     if (Shown("TRFACTYPE") == "2") {
         option("Option2")->setChecked(true);
-        vb::SkipFailure([&] { totalTrafficClicked(); });
+        vb::SkipFailure(kShowOptions, [&] { totalTrafficClicked(); });
         totalTrafficFocused();
     } else {
         option("Option1")->setChecked(true);
-        vb::SkipFailure([&] { designLaneClicked(); });
+        vb::SkipFailure(kShowOptions, [&] { designLaneClicked(); });
         designLaneFocused();
     }
     if (option("Option2")->isChecked()) {
         if (Shown("TRWAY") == "2") {
             option("TRTWOWAY")->setChecked(true);
-            vb::SkipFailure([&] { twoWayClicked(); });
+            vb::SkipFailure(kShowOptions, [&] { twoWayClicked(); });
             setBoxState(box("TRLANDIS"), true, kWhite);
             setBoxState(box("TRDIRDIS"), true, kWhite);
         } else {
             option("TRONEWAY")->setChecked(true);
-            vb::SkipFailure([&] { oneWayClicked(); });
+            vb::SkipFailure(kShowOptions, [&] { oneWayClicked(); });
             setBoxState(box("TRLANDIS"), true, kWhite);
             setBoxState(box("TRDIRDIS"), false, kLightGrey);
         }
@@ -197,8 +202,8 @@ void PavementInputsScreen::formLoad() {
 }
 
 void PavementInputsScreen::formActivate() {
-    vb::SkipFailure([&] { screens::LoadScreenFields(*this); });
-    vb::SkipFailure([&] { showPeriod(); });
+    vb::SkipFailure("pavement inputs: show the fields", [&] { screens::LoadScreenFields(*this); });
+    vb::SkipFailure(kShowPeriod, [&] { showPeriod(); });
     focusOwnField();
 }
 
@@ -217,7 +222,7 @@ void PavementInputsScreen::showPeriod() {
 
 void PavementInputsScreen::formUnload(bool& cancel) {
     (void)cancel;
-    vb::SkipFailure([&] {
+    vb::SkipFailure("pavement inputs: offer the ESAL windows", [&] {
         const bool enabled = EsalLaunchersEnabled({
             .trafficDepth = boxText("TRAFFICDEPTH").toStdString(),
             .trafficSn = boxText("TRAFFICSN").toStdString(),
@@ -273,7 +278,7 @@ void PavementInputsScreen::controlLostFocus(QWidget* control) {
     if (const auto code = PeriodCode(period_->currentText().toStdString())) {
         storePeriod(*code);
     } else {
-        vb::SkipFailure([&] { showPeriod(); });
+        vb::SkipFailure(kShowPeriod, [&] { showPeriod(); });
     }
     setFieldChanged(false);
     setSolveForField("TrPer");
@@ -309,11 +314,14 @@ void PavementInputsScreen::helpClicked() {
 }
 
 void PavementInputsScreen::designLaneClicked() {
-    storeOption("TRFACTYPE", "1");
+    if (!storeOption("TRFACTYPE", "1")) showStoredOptions();
 }
 
 void PavementInputsScreen::totalTrafficClicked() {
-    storeOption("TRFACTYPE", "2");
+    if (!storeOption("TRFACTYPE", "2")) {
+        showStoredOptions();
+        return;
+    }
     if (option("TRTWOWAY")->isChecked()) {
         setBoxState(box("TRDIRDIS"), true, windowBackground());
     } else {
@@ -322,12 +330,18 @@ void PavementInputsScreen::totalTrafficClicked() {
 }
 
 void PavementInputsScreen::oneWayClicked() {
-    storeOption("TRWAY", "1");
+    if (!storeOption("TRWAY", "1")) {
+        showStoredOptions();
+        return;
+    }
     setBoxState(box("TRDIRDIS"), false, kLightGrey);
 }
 
 void PavementInputsScreen::twoWayClicked() {
-    storeOption("TRWAY", "2");
+    if (!storeOption("TRWAY", "2")) {
+        showStoredOptions();
+        return;
+    }
     setBoxState(box("TRDIRDIS"), true, windowBackground());
 }
 
@@ -349,15 +363,37 @@ void PavementInputsScreen::setDistributionGroupEnabled(bool enabled) {
     }
 }
 
-void PavementInputsScreen::storeOption(const char* name, const char* value) {
+bool PavementInputsScreen::storeOption(const char* name, const char* value) {
     const std::string before = Shown(name);
-    store::SetProjectValue(name, vb::Null, vb::Null, vb::Variant(std::string(value)));
+    screens::StoreOrTell(name, [&] {
+        store::SetProjectValue(name, vb::Null, vb::Null, vb::Variant(std::string(value)));
+    });
+    // The store tells a write it refuses without throwing: what it holds decides.
+    if (Shown(name) != value) return false;
     if (!loading_ && before != value) store::ProjectChanged = true;
+    return true;
+}
+
+void PavementInputsScreen::showStoredOptions() {
+    const bool total = Shown("TRFACTYPE") == "2";
+    option(total ? "Option2" : "Option1")->setChecked(true);
+    if (!total) {
+        designLaneFocused();
+        return;
+    }
+    totalTrafficFocused();
+    const bool twoWay = Shown("TRWAY") == "2";
+    option(twoWay ? "TRTWOWAY" : "TRONEWAY")->setChecked(true);
+    setBoxState(box("TRDIRDIS"), twoWay, twoWay ? windowBackground() : kLightGrey);
 }
 
 void PavementInputsScreen::storePeriod(int code) {
     const double before = store::GetProjectRValue("TrPer");
-    store::SetProjectRValue("TrPer", code);
+    screens::StoreOrTell("TrPer", [&] { store::SetProjectRValue("TrPer", code); });
+    if (store::GetProjectRValue("TrPer") != code) {
+        vb::SkipFailure(kShowPeriod, [&] { showPeriod(); });
+        return;
+    }
     if (!loading_ && before != code) store::ProjectChanged = true;
 }
 

@@ -39,8 +39,12 @@ class PavementInputsScreen : public TrafficScreen {
     void totalTrafficFocused();
     void setDistributionGroupEnabled(bool enabled);
     // Stores an option's value ("1" or "2"); a change by the engineer marks the project changed.
-    void storeOption(const char* name, const char* value);
-    // Stores the code of a period word; a change by the engineer marks the project changed.
+    // False when the store did not take it (told).
+    bool storeOption(const char* name, const char* value);
+    // The options as stored, after the store refused a choice.
+    void showStoredOptions();
+    // Stores the code of a period word; a change by the engineer marks the project changed. A
+    // code the store did not take (told) gives way to the stored period.
     void storePeriod(int code);
     void showPeriod();
     bool wrapsToFirstField(const QWidget* focused) const;

@@ -12,6 +12,7 @@
 #include "calc/esal.h"
 #include "platform/vb/skip_failure.h"
 #include "screens/field_protocol.h"
+#include "screens/told_failures.h"
 #include "screens/window_registry.h"
 #include "store/globals.h"
 #include "store/project_store.h"
@@ -64,9 +65,9 @@ TrafficFactorScreen::TrafficFactorScreen() : EsalScreen(kTrafficFactorName, kTra
     addControl(adtOption, "OpADT", "OpADT");
     adttOption->setChecked(true);
     connect(adttOption, &QRadioButton::clicked, this,
-            [this] { vb::SkipFailure([&] { modeClicked(true); }); });
+            [this] { vb::SkipFailure("traffic factor: choose ADTT", [&] { modeClicked(true); }); });
     connect(adtOption, &QRadioButton::clicked, this,
-            [this] { vb::SkipFailure([&] { modeClicked(false); }); });
+            [this] { vb::SkipFailure("traffic factor: choose ADT", [&] { modeClicked(false); }); });
     QLineEdit* adtt = numberBox();
     QLineEdit* adt = numberBox();
     QLineEdit* perTruck = numberBox();
@@ -137,7 +138,7 @@ TrafficFactorScreen::EsalInputs TrafficFactorScreen::esalInputs() const {
 void TrafficFactorScreen::formLoad() {
     InstallTrafficContext();
     sizeToContents();
-    vb::SkipFailure([&] { screens::InitScreenForm(*this); });
+    vb::SkipFailure("traffic factor: prepare the screen", [&] { screens::InitScreenForm(*this); });
     // The way the truck traffic was entered comes back with the project.
     const bool adtt = StoredMode() == TruckTrafficMode::Adtt;
     option(adtt ? "OpADTT" : "OpADT")->setChecked(true);
@@ -150,11 +151,14 @@ void TrafficFactorScreen::formLoad() {
 }
 
 void TrafficFactorScreen::formActivate() {
-    vb::SkipFailure([&] { screens::LoadScreenFields(*this); });
+    vb::SkipFailure("traffic factor: show the fields", [&] { screens::LoadScreenFields(*this); });
     // A help window that changed an input hands the change on: the totals are stored.
     if (store::GetProjectRValue("FieldChanged") == -1) {
-        writeTotals();
-        vb::SkipFailure([] { store::SetProjectRValue("FieldChanged", 0); });
+        // Totals not brought up to date leave the change to the next activation.
+        if (writeTotals()) {
+            vb::SkipFailure("traffic factor: take the help's change",
+                            [] { store::SetProjectRValue("FieldChanged", 0); });
+        }
     } else {
         previewTotals();
     }
@@ -169,7 +173,8 @@ void TrafficFactorScreen::controlChanged(QWidget* control) {
 void TrafficFactorScreen::controlGotFocus(QWidget* control) {
     const QString name = control ? control->objectName() : QString();
     if (name == "OpADT" || name == "OpADTT") {
-        vb::SkipFailure([&] { name == "OpADT" ? adtFocused() : adttFocused(); });
+        vb::SkipFailure("traffic factor: show the truck traffic mode",
+                        [&] { name == "OpADT" ? adtFocused() : adttFocused(); });
         return;
     }
     static const QStringList kNotRecorded = {"TrInRESAL", "LIFE", "GROWTHRATE", "RIGE18",
@@ -194,11 +199,6 @@ void TrafficFactorScreen::helpClicked() {
                                                         : kTrafficFactorHelpName);
 }
 
-void TrafficFactorScreen::clearShownTotals() {
-    box("RIGE18")->clear();
-    box("FLEXE18")->clear();
-}
-
 void TrafficFactorScreen::adtFocused() {
     if (!box("TrInPerTruck")->isEnabled()) clearShownTotals();
     setBoxState(box("TrInPerTruck"), true, windowBackground());
@@ -216,7 +216,19 @@ void TrafficFactorScreen::adttFocused() {
 void TrafficFactorScreen::modeClicked(bool adtt) {
     const TruckTrafficMode mode = adtt ? TruckTrafficMode::Adtt : TruckTrafficMode::Adt;
     const bool differs = StoredMode() != mode;
-    store::SetProjectRValue(kModeValue, static_cast<double>(mode));
+    screens::StoreOrTell(kModeValue,
+                         [&] { store::SetProjectRValue(kModeValue, static_cast<double>(mode)); });
+    // A way the store refused is not shown as chosen (the store has told why).
+    if (StoredMode() != mode) {
+        const bool storedAdtt = StoredMode() == TruckTrafficMode::Adtt;
+        option(storedAdtt ? "OpADTT" : "OpADT")->setChecked(true);
+        if (storedAdtt) {
+            adttFocused();
+        } else {
+            adtFocused();
+        }
+        return;
+    }
     if (differs) store::ProjectChanged = true;
     queueFocus(box(adtt ? "TrInADTT" : "TrInADT"));
     writeTotals();

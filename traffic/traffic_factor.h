@@ -31,8 +31,9 @@ class TrafficFactorScreen : public EsalScreen {
   private:
     void adtFocused();
     void adttFocused();
+    // Stores the way the truck traffic is entered and stores the totals it gives; a way the
+    // store refuses gives way to the stored one.
     void modeClicked(bool adtt);
-    void clearShownTotals();
 };
 
 // Installs the traffic context that the traffic-factor keys read: the option of the open

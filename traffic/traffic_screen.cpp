@@ -53,7 +53,7 @@ void TrafficScreen::focusOwnField() {
     const int own = screens::FormFieldIndex(*this);
     if (own < 0) return;
     screens::CurrentFieldIndex = static_cast<int16_t>(own);
-    vb::SkipFailure([&] { setFocusToIndex(own); });
+    vb::SkipFailure("traffic window: focus the last field", [&] { setFocusToIndex(own); });
 }
 
 void ChainTabOrder(const QList<QWidget*>& order) {

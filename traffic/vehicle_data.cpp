@@ -16,6 +16,7 @@
 #include "screens/field_protocol.h"
 #include "screens/help_state.h"
 #include "screens/help_windows.h"
+#include "screens/told_failures.h"
 #include "screens/value_lists.h"
 #include "store/project_store.h"
 #include "traffic/traffic_rules.h"
@@ -170,8 +171,13 @@ VehicleDataScreen::EsalInputs VehicleDataScreen::esalInputs() const {
 }
 
 void VehicleDataScreen::SetAxleTypeFromText(const QString& name, const QString& text) {
-    store::SetProjectRValue(name.toStdString(), calc::AxleTypeCode(text.toStdString()));
-    screens::RecalcOutputFields(*this, name.toStdString(), 0);
+    const std::string variable = name.toStdString();
+    if (!screens::StoreOrTell(variable, [&] {
+            store::SetProjectRValue(variable, calc::AxleTypeCode(text.toStdString()));
+        })) {
+        return;
+    }
+    recalculateOrTell([&] { screens::RecalcOutputFields(*this, variable, 0); });
 }
 
 void VehicleDataScreen::RefreshComboBox3Axle(QComboBox* combo) {
@@ -195,10 +201,12 @@ void VehicleDataScreen::formLoad() {
 }
 
 void VehicleDataScreen::formActivate() {
-    vb::SkipFailure([&] { screens::LoadScreenFields(*this); });
-    for (int row = kFirstAxleRow; row <= kLastAxleRow; ++row)
-        vb::SkipFailure([&] { RefreshComboBox3Axle(axleType(row)); });
-    vb::SkipFailure([&] { showPeriod(); });
+    vb::SkipFailure("vehicle data: show the fields", [&] { screens::LoadScreenFields(*this); });
+    for (int row = kFirstAxleRow; row <= kLastAxleRow; ++row) {
+        vb::SkipFailure("vehicle data: show an axle type",
+                        [&] { RefreshComboBox3Axle(axleType(row)); });
+    }
+    vb::SkipFailure("vehicle data: show the period", [&] { showPeriod(); });
     previewTotals();
     focusOwnField();
 }
@@ -208,7 +216,7 @@ void VehicleDataScreen::controlChanged(QWidget* control) {
     if (IsQuietDisplay(name)) return;
     if (auto* combo = qobject_cast<QComboBox*>(control)) screens::CompleteAxleType(combo);
     EsalScreen::controlChanged(control);
-    if (name == "TrPer") vb::SkipFailure([&] { showPeriod(); });
+    if (name == "TrPer") vb::SkipFailure("vehicle data: show the period", [&] { showPeriod(); });
 }
 
 void VehicleDataScreen::controlGotFocus(QWidget* control) {
@@ -236,7 +244,8 @@ void VehicleDataScreen::controlLostFocus(QWidget* control) {
         return;
     }
     keepTotalsWithoutInputs([&] {
-        vb::SkipFailure([&] { screens::OnFieldLostFocus(*this, combo); });
+        vb::SkipFailure("vehicle data: leave an axle type",
+                        [&] { screens::OnFieldLostFocus(*this, combo); });
         bool rejected = false;
         screens::ValidateAxleType(combo, rejected);
         if (rejected) return;
@@ -245,7 +254,7 @@ void VehicleDataScreen::controlLostFocus(QWidget* control) {
         const vb::Variant stored = store::GetProjectRawRValueAt(name, vb::Null, vb::Null);
         const int code = calc::AxleTypeCode(combo->currentText().toStdString());
         if (!stored.isNull() && stored.toDoubleOr(-1) == code) return;
-        vb::SkipFailure([&] { SetAxleTypeFromText(combo->objectName(), combo->currentText()); });
+        SetAxleTypeFromText(combo->objectName(), combo->currentText());
     });
 }
 
