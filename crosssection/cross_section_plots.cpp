@@ -12,6 +12,7 @@
 #include "platform/vb/convert.h"
 #include "platform/vb/skip_failure.h"
 #include "screens/form.h"
+#include "screens/told_failures.h"
 #include "screens/window_registry.h"
 #include "store/globals.h"
 #include "store/project_store.h"
@@ -32,30 +33,53 @@ Units CurrentUnits() {
     return {"in", "#,##0.0", 1.0};
 }
 
-// A thickness as the screens show it; empty, missing or not a number reads 0.
-double Thickness(const std::string& name, const vb::Variant& layer = vb::Null) {
-    const std::string text = store::GetProjectValueText(name, layer, vb::Null);
+// A number as the screens show it; empty or not a number reads 0.
+double NumberOf(const std::string& text) {
     if (auto n = vb::ParseNumber(common::EmptyToZero(vb::Variant(text)).toString())) return *n;
     return 0.0;
 }
 
-std::string LayerText(const std::string& name, int layer) {
-    return store::GetProjectValueText(name, vb::Variant(layer), vb::Null);
+// A thickness read without a plot (the combined window's scale): a value that cannot be read
+// reads 0, and the chart it belongs to tells it.
+double Thickness(const std::string& name, const vb::Variant& layer = vb::Null) {
+    return NumberOf(store::GetProjectValueText(name, layer, vb::Null));
 }
 
-// The plot's steps, each skipped on failure; the pointer is busy for the plot's lifetime.
+// The values of one plot, read before anything is drawn. The first value that cannot be read is
+// kept, so that the plot draws nothing rather than a section without that layer.
+class Reader {
+  public:
+    double thickness(const std::string& name, const vb::Variant& layer = vb::Null) {
+        return NumberOf(text(name, layer));
+    }
+    std::string text(const std::string& name, const vb::Variant& layer = vb::Null) {
+        store::ValueTextRead read = store::ReadProjectValueText(name, layer, vb::Null);
+        if (failure_.empty()) failure_ = std::move(read.failure);
+        return read.text;
+    }
+    const std::string& failure() const { return failure_; }
+
+  private:
+    std::string failure_;
+};
+
+// The plot's drawing steps, each skipped on failure (they only write the chart's data sheet and
+// captions); the pointer is busy for the plot's lifetime.
 class Plot {
   public:
-    explicit Plot(ChartModel& chart, const char* title) : chart_(chart), units_(CurrentUnits()) {
-        vb::SkipFailure([] { sys::busyPointer().SetBusy(true); });
-        vb::SkipFailure([&] {
+    explicit Plot(ChartModel& chart, const char* title)
+        : chart_(chart), units_(CurrentUnits()), title_(title) {
+        vb::SkipFailure("cross section: busy pointer", [] { sys::busyPointer().SetBusy(true); });
+        vb::SkipFailure("cross section: title", [&] {
             chart_.setHasTitle(true);
             chart_.setTitle(title);
         });
     }
+    // Draws what was written and, once the pointer is back, tells a plot left empty.
     ~Plot() {
-        vb::SkipFailure([&] { chart_.notifyChanged(); });
-        vb::SkipFailure([] { sys::busyPointer().SetBusy(false); });
+        vb::SkipFailure("cross section: redraw the chart", [&] { chart_.notifyChanged(); });
+        vb::SkipFailure("cross section: busy pointer", [] { sys::busyPointer().SetBusy(false); });
+        if (!failure_.empty()) screens::TellNotMade(title_, failure_);
     }
     Plot(const Plot&) = delete;
     Plot& operator=(const Plot&) = delete;
@@ -63,8 +87,18 @@ class Plot {
     const Units& units() const { return units_; }
     std::string format(double value) const { return vb::Format(value, units_.pattern); }
 
+    // True when a value of the plot could not be read: the chart is left empty and the total
+    // blank, and the failure is told, instead of drawing a section without that layer.
+    bool unreadable(const Reader& read, const char* window, const char* labelName) {
+        if (read.failure().empty()) return false;
+        failure_ = read.failure();
+        for (int row = 2; row <= chart_.lastRow(); ++row) blank(row);
+        label(window, labelName, "", 0);
+        return true;
+    }
+
     void subgrade(int row, const char* name, bool shown) {
-        vb::SkipFailure([&] {
+        vb::SkipFailure("cross section: a band", [&] {
             if (!shown) return blank(row);
             chart_.setCell(row, 1, std::string(name));
             chart_.setCell(row, 2, 3 * units_.factor);
@@ -73,7 +107,7 @@ class Plot {
     }
     // A layer band: caption, CR, thickness and unit; the thickness twice as text.
     void band(int row, const std::string& caption, double thickness) {
-        vb::SkipFailure([&] {
+        vb::SkipFailure("cross section: a band", [&] {
             const std::string shown = format(thickness);
             chart_.setCell(row, 1, caption + "\r" + shown + " " + units_.text);
             chart_.setCell(row, 2, shown);
@@ -88,7 +122,7 @@ class Plot {
             blank(row);
     }
     void blank(int row, const char* name = " ") {
-        vb::SkipFailure([&] {
+        vb::SkipFailure("cross section: a band", [&] {
             chart_.setCell(row, 1, std::string(name));
             chart_.setCell(row, 2, 0);
             chart_.setCell(row, 3, 0);
@@ -96,7 +130,7 @@ class Plot {
     }
     // A blank layer row of the layer-table charts shows a white key; a filled one its own fill.
     void whiten(int row, bool white) {
-        vb::SkipFailure([&] {
+        vb::SkipFailure("cross section: a legend key's colour", [&] {
             if (white)
                 chart_.setSeriesColor(row - 1, kWhite);
             else
@@ -104,14 +138,14 @@ class Plot {
         });
     }
     void value(int row, const std::string& name, const Cell& v) {
-        vb::SkipFailure([&] {
+        vb::SkipFailure("cross section: a band", [&] {
             chart_.setCell(row, 1, name);
             chart_.setCell(row, 2, v);
             chart_.setCell(row, 3, v);
         });
     }
     void label(const char* window, const char* labelName, const char* prefix, double total) {
-        vb::SkipFailure([&] {
+        vb::SkipFailure("cross section: total thickness label", [&] {
             const std::string text =
                 total > 0 ? prefix + format(total) + " " + units_.text : std::string(" ");
             screens::Form* form = screens::WindowRegistry::instance().find(window);
@@ -124,6 +158,8 @@ class Plot {
   private:
     ChartModel& chart_;
     Units units_;
+    std::string title_;
+    std::string failure_;
 };
 
 // The filler that tops a column up to the shared scale of the combined window.
@@ -139,12 +175,12 @@ struct Layer {
     std::string material;
     double thickness = 0;
 };
-std::array<Layer, 6> ReadLayers(const char* material, const char* thickness) {
+std::array<Layer, 6> ReadLayers(Reader& read, const char* material, const char* thickness) {
     std::array<Layer, 6> layers;
     for (int k = 0; k < 6; ++k) {
-        const int layer = 6 - k;
-        vb::SkipFailure([&] { layers[k].material = LayerText(material, layer); });
-        vb::SkipFailure([&] { layers[k].thickness = Thickness(thickness, vb::Variant(layer)); });
+        const vb::Variant layer(6 - k);
+        layers[k].material = read.text(material, layer);
+        layers[k].thickness = read.thickness(thickness, layer);
     }
     return layers;
 }
@@ -173,9 +209,10 @@ void LayerRows(Plot& plot, const std::array<Layer, 6>& layers, const char* blank
 void ExistingLayersWithOverlay(ChartModel& chart, const char* title, const char* overlayName,
                                const char* overlayCaption, bool positiveOnly, const char* window) {
     Plot plot(chart, title);
-    const auto layers = ReadLayers("EXISTMAT", "EXISTLT");
-    double overlay = 0;
-    vb::SkipFailure([&] { overlay = Thickness(overlayName); });
+    Reader read;
+    const auto layers = ReadLayers(read, "EXISTMAT", "EXISTLT");
+    const double overlay = read.thickness(overlayName);
+    if (plot.unreadable(read, window, kTotalLabel)) return;
     const double total = Sum(layers) + overlay;
     plot.subgrade(2, kExistingSubgrade, total > 0);
     LayerRows(plot, layers, " ");
@@ -198,14 +235,14 @@ void ScalarOverlay(ChartModel& chart, const char* title, const char* subgradeNam
                    std::initializer_list<ScalarLayer> layers, bool subgradeWhenPositive,
                    const char* window) {
     Plot plot(chart, title);
+    Reader read;
     std::vector<double> values;
     double total = 0;
     for (const ScalarLayer& l : layers) {
-        double v = 0;
-        vb::SkipFailure([&] { v = Thickness(l.variable); });
-        values.push_back(v);
-        total += v;
+        values.push_back(read.thickness(l.variable));
+        total += values.back();
     }
+    if (plot.unreadable(read, window, kTotalLabel)) return;
     plot.subgrade(2, subgradeName, subgradeWhenPositive ? total > 0 : total != 0);
     size_t i = 0;
     for (const ScalarLayer& l : layers) {
@@ -219,13 +256,14 @@ void ScalarOverlay(ChartModel& chart, const char* title, const char* subgradeNam
 
 void PlotRigidCrossSection(ChartModel& chart, const std::string& screenCode, double scaleMax) {
     Plot plot(chart, kRigidTitle);
-    double base = 0, slab = 0;
-    vb::SkipFailure([&] { base = Thickness("SBD"); });
-    vb::SkipFailure([&] { slab = Thickness("DEPTH"); });
-    const double total = slab + base;
+    Reader read;
+    const double base = read.thickness("SBD");
+    const double slab = read.thickness("DEPTH");
     const bool combined = screenCode != "DeR";
-    plot.label(combined ? kCombinedName : kRigidName, combined ? kRigidLabelCombined : kTotalLabel,
-               kTotalPrefixDesign, total);
+    const char* window = combined ? kCombinedName : kRigidName;
+    if (plot.unreadable(read, window, combined ? kRigidLabelCombined : kTotalLabel)) return;
+    const double total = slab + base;
+    plot.label(window, combined ? kRigidLabelCombined : kTotalLabel, kTotalPrefixDesign, total);
     plot.subgrade(2, kSubgrade, total > 0);
     plot.bandOrBlank(3, kBaseCaption, base);
     plot.bandOrBlank(4, kSlabCaption, slab);
@@ -234,11 +272,14 @@ void PlotRigidCrossSection(ChartModel& chart, const std::string& screenCode, dou
 
 void PlotFlexibleCrossSection(ChartModel& chart, const std::string& screenCode, double scaleMax) {
     Plot plot(chart, kFlexibleTitle);
-    const auto layers = ReadLayers("LDLayerMat", "LDLayerThick");
-    const double total = Sum(layers);
+    Reader read;
+    const auto layers = ReadLayers(read, "LDLayerMat", "LDLayerThick");
     const bool combined = screenCode != "DeF";
-    plot.label(combined ? kCombinedName : kFlexibleName,
-               combined ? kFlexibleLabelCombined : kTotalLabel, kTotalPrefixDesign, total);
+    const char* window = combined ? kCombinedName : kFlexibleName;
+    const char* label = combined ? kFlexibleLabelCombined : kTotalLabel;
+    if (plot.unreadable(read, window, label)) return;
+    const double total = Sum(layers);
+    plot.label(window, label, kTotalPrefixDesign, total);
     plot.subgrade(2, kSubgrade, total > 0);
     LayerRows(plot, layers, "      ");
     if (screenCode == "DeS") Filler(plot, 9, scaleMax, total);
@@ -263,9 +304,10 @@ void PlotBondedOverlayCrossSection(ChartModel& chart) {
 
 void PlotUnbondedOverlayCrossSection(ChartModel& chart) {
     Plot plot(chart, kUnbondedTitle);
-    double existing = 0, overlay = 0;
-    vb::SkipFailure([&] { existing = Thickness("EXISTDEPTH"); });
-    vb::SkipFailure([&] { overlay = Thickness("UBOLDEPTH"); });
+    Reader read;
+    const double existing = read.thickness("EXISTDEPTH");
+    const double overlay = read.thickness("UBOLDEPTH");
+    if (plot.unreadable(read, kUnbondedName, kTotalLabel)) return;
     const double total = existing + overlay;
     plot.subgrade(2, kExistingSubbaseSubgrade, total != 0);
     plot.bandOrBlank(3, "Existing PCC Thickness", existing);

@@ -1,7 +1,9 @@
 #pragma once
 // The plot routines of the cross-section windows: each reads its thicknesses from the project
 // (display values, so already in the active unit system), fills the chart's title and data
-// sheet, and writes the total-thickness label of its window. A failing step is skipped.
+// sheet, and writes the total-thickness label of its window. A plot with a value that cannot be
+// read (no row in the project, a damaged number) leaves its chart empty and its total blank,
+// and says so ("<chart title> could not be made: <why>."); a failing drawing step is skipped.
 #include <string>
 
 namespace kv::crosssection {
@@ -21,7 +23,8 @@ void PlotACOverlayACPCCCrossSection(ChartModel& chart);
 void PlotACOverlayFracturedPCCCrossSection(ChartModel& chart);
 void PlotACOverlayPCCCrossSection(ChartModel& chart);
 
-// Sum of the six flexible layer thicknesses, and slab plus base, in the units shown.
+// Sum of the six flexible layer thicknesses, and slab plus base, in the units shown; a value
+// that cannot be read counts 0.
 void GetFlexibleTotalThickness(double& total);
 void GetRigidTotalThickness(double& total);
 

@@ -10,7 +10,6 @@
 #include "crosssection/cross_section_plots.h"
 #include "crosssection/cross_section_texts.h"
 #include "platform/sys/environment.h"
-#include "platform/vb/skip_failure.h"
 #include "screens/engine_state.h"
 #include "screens/unit_switch.h"
 #include "screens/window_registry.h"
@@ -72,9 +71,10 @@ void PlotCombined(screens::Form& window) {
     ChartModel* chart1 = ModelOf(window, "Chart1");
     ChartModel* chart2 = ModelOf(window, "Chart2");
     if (!chart1 || !chart2) return;
+    // A value that cannot be read reads 0 here; the chart it belongs to is left empty and told.
     double flexible = 0, rigid = 0;
-    vb::SkipFailure([&] { GetFlexibleTotalThickness(flexible); });
-    vb::SkipFailure([&] { GetRigidTotalThickness(rigid); });
+    GetFlexibleTotalThickness(flexible);
+    GetRigidTotalThickness(rigid);
     if (flexible > rigid) {
         PlotFlexibleCrossSection(*chart1, "DeS", 0);
         PlotRigidCrossSection(*chart2, "DeS", flexible);

@@ -69,6 +69,10 @@ void TellNotMade(const std::string& what, const std::exception_ptr& error) {
     Tell(NotMadeMessage(what, FailureReason(error)));
 }
 
+void TellNotMade(const std::string& what, const std::string& reason) {
+    Tell(NotMadeMessage(what, reason));
+}
+
 std::string FailedMessage(const std::string& what, const std::string& reason) {
     return what + " failed: " + reason + ".";
 }

@@ -31,6 +31,8 @@ void TellNotRecalculated(const std::string& screen, const std::exception_ptr& er
 // for (a report) is left empty by a failure.
 std::string NotMadeMessage(const std::string& what, const std::string& reason);
 void TellNotMade(const std::string& what, const std::exception_ptr& error);
+// The same with a reason of the caller's own.
+void TellNotMade(const std::string& what, const std::string& reason);
 
 // "<what> failed: <reason>.", shown with an OK button when a command the user gave (a save, an
 // open, a unit switch) stopped part way.

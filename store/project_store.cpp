@@ -477,12 +477,49 @@ Variant GetProjectRawRValueAt(const std::string& name, const Variant& dim1, cons
     return row ? row->rvalue : vb::Null;
 }
 
-bool ProjectValueUnreadable(const std::string& name, const Variant& dim1, const Variant& dim2) {
-    const std::optional<ProjectRow> row = FindProject(name, dim1, dim2);
-    if (!row) return false;
-    const Variant& r = row->rvalue;
+namespace {
+
+// A stored number that is no finite number: text in the number column, +Inf or NaN.
+bool UnreadableNumber(const Variant& r) {
     if (r.isNull() || r.isEmpty() || r.isInteger() || r.isBool()) return false;
     return !r.isDouble() || !std::isfinite(r.dbl());
+}
+
+// A value's name with its indexes, as a message names it: "LDLayerThick 3".
+std::string KeyText(const std::string& name, const Variant& dim1, const Variant& dim2) {
+    std::string key = name;
+    for (const Variant* dim : {&dim1, &dim2}) {
+        if (!dim->isNull() && !dim->isEmpty()) key += " " + vb::CStr(*dim);
+    }
+    return key;
+}
+
+}  // namespace
+
+bool ProjectValueUnreadable(const std::string& name, const Variant& dim1, const Variant& dim2) {
+    const std::optional<ProjectRow> row = FindProject(name, dim1, dim2);
+    return row && UnreadableNumber(row->rvalue);
+}
+
+ValueTextRead ReadProjectValueText(const std::string& name, const Variant& dim1,
+                                   const Variant& dim2) {
+    const std::string key = KeyText(name, dim1, dim2);
+    if (!ProjectOpen()) return {.text = "", .failure = "no project is open"};
+    std::optional<ProjectRow> row;
+    try {
+        row = SeekProject(name, dim1, dim2);
+    } catch (const std::exception& e) {
+        const auto* vbe = dynamic_cast<const vb::VbError*>(&e);
+        return {
+            .text = "",
+            .failure = key + " could not be read (" + (vbe ? vbe->description() : e.what()) + ")"};
+    }
+    if (!row) return {.text = "", .failure = "the project has no row for " + key};
+    if (!FindVariable(name))
+        return {.text = "", .failure = "the program has no Variable row for " + name};
+    if (UnreadableNumber(row->rvalue))
+        return {.text = "", .failure = "the stored value of " + key + " is no number"};
+    return {.text = ValueText(name, dim1, dim2), .failure = ""};
 }
 
 std::vector<std::string> UnreadableProjectValues() {

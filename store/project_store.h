@@ -66,6 +66,17 @@ std::string GetInitialCostValueText(const std::string& name, const Variant& dim1
 std::string GetRehabCostValueText(const std::string& name, const Variant& dim1,
                                   const Variant& dim2);
 
+// A value's text as GetProjectValueText shows it, or why it cannot be shown: failure names the
+// value ("the project has no row for LDLayerThick 3") and is empty when the value was read. An
+// empty value is read as "". No project open, no row for the key, a row that cannot be read, no
+// Variable row, and a stored number that is no finite number are failures.
+struct ValueTextRead {
+    std::string text;
+    std::string failure;
+};
+ValueTextRead ReadProjectValueText(const std::string& name, const Variant& dim1,
+                                   const Variant& dim2);
+
 // Stores what a user typed (current unit system); "" or Null empties the value; a text that is
 // no number is kept in SValue alone.
 void SetProjectValue(const std::string& name, const Variant& dim1, const Variant& dim2,

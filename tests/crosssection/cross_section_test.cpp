@@ -269,6 +269,83 @@ TEST_F(CrossSectionTest, WindowsAreCentredAndHoldEverythingTheyShow) {
     }
 }
 
+// A chart with a value that cannot be read (a row missing from a damaged project, a stored
+// number that is no number) is left empty with a blank total and told, instead of showing a
+// section without that layer; the other chart of the combined window is drawn.
+TEST_F(CrossSectionTest, AChartWithAValueThatCannotBeReadIsLeftEmptyAndTold) {
+    struct Case {
+        const char* what;
+        const char* screen;  // its Cross Section button opens the window; "" to open it directly
+        const char* window;
+        const char* chart;
+        const char* label;
+        const char* damage;  // on table Project of the open project
+        std::string told;
+    };
+    const Case cases[] = {
+        {"rigid design without its slab row", "DeR", "DeRCS", "Chart1", "TotalThickness",
+         "DELETE FROM Project WHERE Name = 'DEPTH'",
+         "Rigid Pavement Design Cross Section could not be made: the project has no row for "
+         "DEPTH."},
+        {"flexible design without a layer row", "DeF", "DeFCS", "Chart1", "TotalThickness",
+         "DELETE FROM Project WHERE Name = 'LDLayerThick' AND Dim1 = 2",
+         "Flexible Design Cross Section could not be made: the project has no row for "
+         "LDLayerThick 2."},
+        {"combined window without the slab row: the rigid chart", "DeS", "DeSCS", "Chart2",
+         "TotalThickness1", "DELETE FROM Project WHERE Name = 'DEPTH'",
+         "Rigid Pavement Design Cross Section could not be made: the project has no row for "
+         "DEPTH."},
+        {"unbonded overlay with a damaged number", "", "OvUPCS", "Chart1", "TotalThickness",
+         "UPDATE Project SET RValue = 'x' WHERE Name = 'UBOLDEPTH'",
+         "Unbonded PCC Overlay Cross Section could not be made: the stored value of UBOLDEPTH "
+         "is no number."},
+        {"bonded overlay without its overlay row", "", "OvBPCS", "Chart1", "TotalThickness",
+         "DELETE FROM Project WHERE Name = 'BOLDEPTH'",
+         "Bonded Overlay Design Cross Section could not be made: the project has no row for "
+         "BOLDEPTH."},
+        {"AC on AC without an existing material row", "", "OvAACS", "Chart1", "TotalThickness",
+         "DELETE FROM Project WHERE Name = 'EXISTMAT' AND Dim1 = 1",
+         "AC Overlay of AC Pavement Cross Section could not be made: the project has no row for "
+         "EXISTMAT 1."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        kv::store::ProjectChanged = false;
+        ASSERT_TRUE(kv::store::NewProject());
+        for (const char* name : {"SBD", "DEPTH", "EXISTDEPTH", "UBOLDEPTH", "BOLDEPTH"})
+            set(name, "6");
+        set("LDLayerMat", "Granular Base", vb::Variant(1));
+        set("LDLayerThick", "6", vb::Variant(1));
+        set("EXISTMAT", "Asphalt Concrete", vb::Variant(1));
+        set("EXISTLT", "5", vb::Variant(1));
+        kv::store::ProjectDatabase->Execute(c.damage);
+        dialogs_.calls.clear();
+        auto* w = *c.screen
+                      ? crossSectionFrom(c.screen, kv::design::kCrossSectionButtonControl, c.window)
+                      : show(c.window);
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(dialogs_.Messages(), std::vector<std::string>{c.told});
+        const ChartModel& drawn = chart(w, c.chart);
+        EXPECT_TRUE(drawn.hasTitle());
+        for (int row = 2; row <= drawn.lastRow(); ++row)
+            EXPECT_EQ(Row(drawn, row), "' ' | int 0 | int 0") << row;
+        EXPECT_EQ(label(w, c.label), " ");
+        ASSERT_TRUE(kv::screens::WindowRegistry::instance().close(c.window));
+        QApplication::processEvents();
+    }
+}
+
+TEST_F(CrossSectionTest, TheCombinedWindowDrawsTheChartWhoseValuesCanBeRead) {
+    set("LDLayerMat", "Granular Base", vb::Variant(1));
+    set("LDLayerThick", "6", vb::Variant(1));
+    kv::store::ProjectDatabase->Execute("DELETE FROM Project WHERE Name = 'DEPTH'");
+    auto* w = crossSectionFrom("DeS", kv::design::kCrossSectionButtonControl, "DeSCS");
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(dialogs_.Messages().size(), 1u);
+    EXPECT_EQ(Row(chart(w, "Chart1"), 8), "'Granular Base\r6.0 in' | '6.0' | '6.0'");
+    EXPECT_EQ(label(w, "TotalThickness2"), "Total Thickness is 6.0 in");
+}
+
 TEST(CrossSectionCentring, HalvesTheDifferenceDroppingTheRemainder) {
     using kv::crosssection::CentreOffsetTwips;
     EXPECT_EQ(CentreOffsetTwips(12000, 7035), 2482);

@@ -121,6 +121,43 @@ TEST_F(ProjectStoreTest, MissingRowReadsEmptyAndChangesNothing) {
     EXPECT_EQ(DumpProject(), before);
 }
 
+// A value that cannot be read is told apart from an empty one, with the value named.
+TEST_F(ProjectStoreTest, ReadingAValueTellsWhyItCannotBeShown) {
+    SetProjectValue("TestThick", Null, Null, "12.5");
+    SetProjectValue("TestArr", 1, 2, "3");
+    SetProjectValue("Orphan", Null, Null, "5");
+    kv::store::ProjectDatabase->Execute(
+        "UPDATE Project SET RValue = 'x' WHERE Name = 'TestArr' AND Dim1 = 2 AND Dim2 = 2");
+    struct Case {
+        const char* what;
+        const char* name;
+        Variant dim1, dim2;
+        std::string text;
+        std::string failure;
+    };
+    const std::vector<Case> cases = {
+        {"a number", "TestThick", Null, Null, "12.50", ""},
+        {"an array value", "TestArr", 1, 2, "3.0", ""},
+        {"an empty value", "TestPlain", Null, Null, "", ""},
+        {"no row", "NoSuchRow", Null, Null, "", "the project has no row for NoSuchRow"},
+        {"no row at the indexes", "TestArr", 9, 2, "", "the project has no row for TestArr 9 2"},
+        {"no Variable row", "Orphan", Null, Null, "", "the program has no Variable row for Orphan"},
+        {"text in the number column", "TestArr", 2, 2, "",
+         "the stored value of TestArr 2 2 is no number"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ValueTextRead read = ReadProjectValueText(c.name, c.dim1, c.dim2);
+        EXPECT_EQ(read.text, c.text);
+        EXPECT_EQ(read.failure, c.failure);
+        // A value that is read shows as the fields show it.
+        if (c.failure.empty()) EXPECT_EQ(read.text, GetProjectValueText(c.name, c.dim1, c.dim2));
+    }
+    CloseProjectDatabase();
+    EXPECT_EQ(ReadProjectValueText("TestThick", Null, Null).failure, "no project is open");
+    OpenWorkFile();
+}
+
 TEST_F(ProjectStoreTest, NoWorkDatabaseGivesZeroAndEmpty) {
     SetProjectValue("TestThick", Null, Null, "3");
     CloseProjectDatabase();
