@@ -211,10 +211,12 @@ void ExportReportsToRtf() {
     // that stops part-way.
     std::string written, unwritten;
     auto cleanUp = [&] {
-        vb::SkipFailure([&] { registry.close(kPleaseWaitName); });
-        vb::SkipFailure([] { sys::busyPointer().SetBusy(false); });
-        vb::SkipFailure([&] { CloseAccessApplication(app); });
-        vb::SkipFailure([&] {
+        vb::SkipFailure("export: close the progress window",
+                        [&] { registry.close(kPleaseWaitName); });
+        vb::SkipFailure("export: busy pointer", [] { sys::busyPointer().SetBusy(false); });
+        // Every file is written whole or not at all: closing the renderer loses none.
+        vb::SkipFailure("export: close the renderer", [&] { CloseAccessApplication(app); });
+        vb::SkipFailure("export: close the report database", [&] {
             if (db) db->Close();
         });
         db.reset();
@@ -332,7 +334,8 @@ void ExportReportsToRtf() {
             PumpEvents();
             db.reset();
             PumpEvents();
-            vb::SkipFailure([&] { registry.close(kPleaseWaitName); });
+            vb::SkipFailure("export: close the progress window",
+                            [&] { registry.close(kPleaseWaitName); });
             progress = nullptr;
             sys::busyPointer().SetBusy(false);
             const std::string result =

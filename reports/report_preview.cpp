@@ -19,6 +19,7 @@
 #include "platform/vb/skip_failure.h"
 #include "reports/report_texts.h"
 #include "screens/engine_state.h"
+#include "screens/told_failures.h"
 #include "screens/window_registry.h"
 
 namespace kv::reports {
@@ -59,12 +60,12 @@ void PumpEvents() {
 void ShowListed(int i) {
     ReportsPreview* w = ReportWindows[i];
     if (!w) return;
-    vb::SkipFailure([&] {
+    vb::SkipFailure("report preview: show a report", [&] {
         if (auto* sw = w->subWindow()) sw->show();
         w->show();
     });
     PumpEvents();
-    vb::SkipFailure([&] {
+    vb::SkipFailure("report preview: show a report", [&] {
         if (auto* sw = w->subWindow()) {
             sw->showMaximized();
             if (auto* area = sw->mdiArea()) area->setActiveSubWindow(sw);
@@ -197,7 +198,9 @@ void ReportsPreview::previousReport() {
 }
 
 void ReportsPreview::printReport() {
-    vb::SkipFailure([&] {
+    // The layout and the tables are read again for the print: a failure is told, so that a
+    // report that did not go to the printer is not taken for printed.
+    screens::RunOrTell(text::kPrintingReport, [&] {
         report_->PrintDevice = 1;
         report_->PrintReport();
     });
@@ -207,10 +210,10 @@ void ReportsPreview::closeAll() {
     for (int i = 1; i <= ReportWindowCount && i <= kMaxReportWindows; ++i) {
         ReportsPreview* w = ReportWindows[i];
         if (!w || w->closed()) continue;  // closed by the user: nothing to close
-        vb::SkipFailure([&] { w->closeWindow(); });
+        vb::SkipFailure("report preview: close a report", [&] { w->closeWindow(); });
     }
     QApplication::processEvents();
-    vb::SkipFailure([] {
+    vb::SkipFailure("report preview: back to the project window", [] {
         auto& registry = screens::WindowRegistry::instance();
         screens::Form* tab = registry.find(QStringLiteral("TabForm"));
         if (!tab) return;
@@ -224,7 +227,7 @@ void ReportsPreview::closeAll() {
 
 void ArrangeReportPreview(ReportsPreview* window) {
     if (!window) return;
-    vb::SkipFailure([] { SetMainMenusEnabled(false); });
+    vb::SkipFailure("report preview: disable the menus", [] { SetMainMenusEnabled(false); });
     if (ReportsBuilding) return;
     const int w = window->width() * 15;
     const int h = window->height() * 15;

@@ -123,7 +123,8 @@ void ShowFirst(bool maximised) {
     else
         frame->showNormal();
     w->show();
-    if (!maximised) vb::SkipFailure([&] { FitReportPreviewToPage(w); });
+    if (!maximised)
+        vb::SkipFailure("reports: fit the preview to the page", [&] { FitReportPreviewToPage(w); });
     if (auto* sw = w->subWindow()) {
         if (auto* area = sw->mdiArea()) area->setActiveSubWindow(sw);
     }
@@ -158,6 +159,29 @@ std::string ScreenReportCode(const QString& screen) {
     }
     if (s == "LcA1" || s == "LcA1_2" || s == "LcA1_4") return "LCA1";
     return "";
+}
+
+// Adds a report ticked on the Reports tab to the run once its tables are written, or names it
+// among the refused when its screen is not balanced. A failure the writers do not tell reaches
+// the caller.
+void AddTicked(Run& run, const ReportCode& row) {
+    const std::string code = row.code;
+    bool support = false;
+    if (code == "LCA1") {
+        try {
+            if (!WriteReportTables(code, *run.db, support, true)) return;
+        } catch (const std::exception& e) {
+            // Cost reports over tables this run could not write are not made.
+            sys::MsgBox(std::string(text::kErrorUpdating) + e.what());
+            return;
+        }
+        Add(run, "LCA1", row.title);
+        Add(run, "LCA2", FindReportCode("LCA2")->title);
+    } else if (!ReportBalanced(row)) {
+        run.unbalanced += std::string(row.title) + "\n";
+    } else if (WriteReportTables(code, *run.db, support, false)) {
+        Add(run, code == "OvUP" && !support ? "OvUP_Part" : code, row.title);
+    }
 }
 
 }  // namespace
@@ -345,9 +369,10 @@ void RunReportsTab() {
     ReportWindowCount = 0;
     auto cleanUp = [&] {
         ReportsBuilding = false;
-        vb::SkipFailure([&] { registry.close(kPleaseWaitName); });
+        vb::SkipFailure("reports: close the progress window",
+                        [&] { registry.close(kPleaseWaitName); });
         Busy(false);
-        vb::SkipFailure([&] {
+        vb::SkipFailure("reports: close the report database", [&] {
             if (run.db) run.db->Close();
         });
         run.db.reset();
@@ -377,24 +402,13 @@ void RunReportsTab() {
         const std::string code = row.code;
         if (code == "OvUP_Part" || code == "LCA2") continue;  // made with OvUP and LCA1
         if (!ReportControlTicked(row.control)) continue;
-        vb::SkipFailure([&] {
-            bool support = false;
-            if (code == "LCA1") {
-                try {
-                    if (!WriteReportTables(code, *run.db, support, true)) return;
-                } catch (const std::exception& e) {
-                    // Cost reports over tables this run could not write are not made.
-                    sys::MsgBox(std::string(text::kErrorUpdating) + e.what());
-                    return;
-                }
-                Add(run, "LCA1", row.title);
-                Add(run, "LCA2", FindReportCode("LCA2")->title);
-            } else if (!ReportBalanced(row)) {
-                run.unbalanced += std::string(row.title) + "\n";
-            } else if (WriteReportTables(code, *run.db, support, false)) {
-                Add(run, code == "OvUP" && !support ? "OvUP_Part" : code, row.title);
-            }
-        });
+        // A report whose tables or balance cannot be checked is left out and named, so that a
+        // run never lacks a ticked report without a word.
+        try {
+            AddTicked(run, row);
+        } catch (...) {
+            screens::TellNotMade(row.title, std::current_exception());
+        }
     }
     Busy(true);
     if (run.codes.empty() && run.unbalanced.empty()) {
@@ -403,13 +417,15 @@ void RunReportsTab() {
         cleanUp();
         return;
     }
-    vb::SkipFailure([&] { WriteGenInfoReport(*run.db); });
-    vb::SkipFailure([&] {
+    // The writer tells its own failure; the reports are made with the rows it left.
+    vb::SkipFailure("reports: write the general information", [&] { WriteGenInfoReport(*run.db); });
+    vb::SkipFailure("reports: show progress", [&] {
         if (registry.isRegistered(kPleaseWaitName)) progress = registry.show(kPleaseWaitName);
     });
     BuildWindows(run, false, progress);
     ReportsBuilding = false;
-    if (ReportWindowCount > 0) vb::SkipFailure([] { ShowFirst(true); });
+    if (ReportWindowCount > 0)
+        vb::SkipFailure("reports: show the first report", [] { ShowFirst(true); });
     ReportWindowIndex = 1;
     if (!run.unbalanced.empty()) {
         sys::MsgBox(text::kReportsRefusedHead + run.unbalanced + text::kReportsRefusedTail,

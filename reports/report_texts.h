@@ -51,6 +51,8 @@ inline constexpr const char* kDatabaseMissingTail = " directory.\n\nPlease reins
 inline constexpr const char* kReportCaptionMiddle = "  Report ";
 inline constexpr const char* kReportCaptionOutOf = " out of ";
 inline constexpr const char* kReportDatabaseFile = "Karvel.mdb";
+// What the Print Report button did, as a message of its failure names it.
+inline constexpr const char* kPrintingReport = "Printing the report";
 inline constexpr const char* kReportDatabaseUnreadable =
     "The report database could not be opened: ";
 

@@ -5,6 +5,7 @@
 #include <map>
 #include <optional>
 #include <sstream>
+#include <utility>
 
 #include "platform/db/database.h"
 #include "platform/vb/convert.h"
@@ -58,6 +59,15 @@ std::string Shown(const Variant& v, const std::string& format) {
     return vb::CStr(v);
 }
 
+// "The rows of T could not be read: why." (what = "rows"), the text a report shows in place of
+// what it could not read.
+std::string ReadFailureText(const char* what, const std::string& table,
+                            const std::exception& error) {
+    const auto* vbe = dynamic_cast<const vb::VbError*>(&error);
+    return std::string("The ") + what + " of " + table +
+           " could not be read: " + (vbe ? vbe->description() : error.what()) + ".";
+}
+
 class Builder {
   public:
     explicit Builder(db::Database& db) : db_(db) {}
@@ -93,11 +103,16 @@ class Builder {
                 auto rs = db_.OpenRecordset(table, db::RecordsetType::Snapshot);
                 if (rs->HasCurrent()) row = ReadRow(*rs);
             }
-        } catch (const std::exception&) {
+        } catch (const std::exception& e) {
+            // Its fields print empty: the report says why, once per table.
             row.clear();
+            failures_.push_back(ReadFailureText("values", table, e));
         }
         return firstRows_.emplace(vb::ToUpper(table), std::move(row)).first->second;
     }
+
+    // What FirstRow could not read since the last call, one text per table.
+    std::vector<std::string> takeReadFailures() { return std::exchange(failures_, {}); }
 
     // The rows of a table in stored order; none when it does not exist. A table that cannot be
     // read throws.
@@ -142,6 +157,7 @@ class Builder {
 
     db::Database& db_;
     std::map<std::string, Row> firstRows_;
+    std::vector<std::string> failures_;
 };
 
 struct PendingGrid {
@@ -149,12 +165,6 @@ struct PendingGrid {
     std::vector<std::string> skipFields;
     std::vector<std::pair<std::string, std::string>> columns;  // heading, text
 };
-
-std::string ReadFailureText(const std::string& table, const std::exception& error) {
-    const auto* vbe = dynamic_cast<const vb::VbError*>(&error);
-    return "The rows of " + table +
-           " could not be read: " + (vbe ? vbe->description() : error.what()) + ".";
-}
 
 // Adds the grid to the report. A table that cannot be read is said in the report in place of
 // the grid, so that a printed report never shows it empty; the text is returned as well.
@@ -170,7 +180,7 @@ std::optional<std::string> FinishGrid(Builder& b, PendingGrid& g, ReportDocument
     } catch (const std::exception& e) {
         ReportBlock said;
         said.kind = ReportBlock::Kind::Text;
-        said.text = ReadFailureText(g.table, e);
+        said.text = ReadFailureText("rows", g.table, e);
         doc.blocks.push_back(said);
         g = PendingGrid{};
         return said.text;
@@ -238,7 +248,23 @@ ReportDocument BuildReport(const std::string& layoutText, db::Database& db,
     auto fail = [&](const std::string& message) {
         if (errors) errors->push_back({number, message});
     };
+    // A table whose values a statement could not read is said after it, so that the printed
+    // report never shows those values empty without a word.
+    auto sayReadFailures = [&] {
+        for (std::string& text : b.takeReadFailures()) {
+            fail(text);
+            ReportBlock said;
+            said.kind = ReportBlock::Kind::Text;
+            said.text = std::move(text);
+            doc.blocks.push_back(std::move(said));
+        }
+    };
+    auto finishGrid = [&] {
+        if (auto failed = FinishGrid(b, grid, doc)) fail(*failed);
+        sayReadFailures();
+    };
     while (std::getline(in, line)) {
+        sayReadFailures();
         ++number;
         if (!line.empty() && line.back() == '\r') line.pop_back();
         const std::string trimmed = vb::Trim(line);
@@ -249,7 +275,7 @@ ReportDocument BuildReport(const std::string& layoutText, db::Database& db,
             space == std::string::npos ? std::string() : vb::Trim(trimmed.substr(space));
         const std::vector<std::string> parts = SplitParts(rest);
         if (inGrid && keyword != "column") {
-            if (auto failed = FinishGrid(b, grid, doc)) fail(*failed);
+            finishGrid();
             inGrid = false;
             if (keyword == "end") continue;
         }
@@ -300,9 +326,8 @@ ReportDocument BuildReport(const std::string& layoutText, db::Database& db,
             fail("unknown statement '" + keyword + "'");
         }
     }
-    if (inGrid) {
-        if (auto failed = FinishGrid(b, grid, doc)) fail(*failed);
-    }
+    if (inGrid) finishGrid();
+    sayReadFailures();
     return doc;
 }
 

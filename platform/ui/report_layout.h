@@ -77,7 +77,8 @@ struct LayoutError {
 
 // Parses the layout text and fills it from the database. Statements it does not know are
 // reported in errors (when given) and skipped; a grid whose table cannot be read is reported
-// there too, and the report says so in its place.
+// there too, and the report says so in its place; a table whose values a statement cannot read
+// is reported likewise, and the report says so after that statement.
 ReportDocument BuildReport(const std::string& layoutText, db::Database& db,
                            std::vector<LayoutError>* errors = nullptr);
 

@@ -44,4 +44,19 @@ TEST_F(ReportPrint, PrintReportPrintsThePageHeaderFooterAndMargins) {
     }
 }
 
+// Print Report reads the layout again: when it cannot, the failure is told and nothing is
+// printed, so that the user does not wait for a page that never comes.
+TEST_F(ReportPrint, APrintWhoseLayoutCannotBeReadIsTold) {
+    tick({"rbTRopTrAx"});
+    press(kv::shell::kReportButtonControl);
+    ASSERT_EQ(windows().size(), 1u);
+    std::filesystem::remove(std::filesystem::path(folder()) / "Reports" / "Rep_TrAx.vsr");
+    pressInWindow(windows()[0], "PrintRep");
+    ASSERT_EQ(dialogs_.Messages().size(), 1u);
+    EXPECT_EQ(dialogs_.Messages()[0].rfind("Printing the report failed: ", 0), 0u)
+        << dialogs_.Messages()[0];
+    EXPECT_EQ(printer_.printed, 0);
+    EXPECT_FALSE(windows()[0]->closed());
+}
+
 }  // namespace

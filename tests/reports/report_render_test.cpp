@@ -360,6 +360,27 @@ TEST_F(ReportRender, AGridWhoseTableCannotBeReadSaysSo) {
     EXPECT_EQ(errors[0].message, doc.blocks[1].text);
 }
 
+// Fields whose table cannot be read are said in the report after the first of them, once, not
+// printed empty without a word.
+TEST_F(ReportRender, FieldsWhoseTableCannotBeReadSaySo) {
+    report_->Execute("CREATE TABLE Gone (A INTEGER, B INTEGER)");
+    ASSERT_TRUE(report_->TableExists("Gone"));
+    kv::db::Database::Open(report_->Path())->Execute("DROP TABLE Gone");
+    std::vector<ui::LayoutError> errors;
+    const ui::ReportDocument doc = ui::BuildReport(
+        "heading Layers\nfield A | {Gone.A}\nfield B | {Gone.B}\ntext after\n", *report_, &errors);
+    ASSERT_EQ(doc.blocks.size(), 5u);
+    EXPECT_EQ(doc.blocks[1].label, "A");
+    EXPECT_EQ(doc.blocks[2].kind, ui::ReportBlock::Kind::Text);
+    EXPECT_EQ(doc.blocks[2].text.rfind("The values of Gone could not be read: ", 0), 0u)
+        << doc.blocks[2].text;
+    EXPECT_EQ(doc.blocks[3].label, "B");
+    EXPECT_EQ(doc.blocks[4].text, "after");
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].line, 2);
+    EXPECT_EQ(errors[0].message, doc.blocks[2].text);
+}
+
 TEST_F(ReportRender, RtfEscapes) {
     const std::pair<const char*, const char*> cases[] = {
         {"plain", "plain"},

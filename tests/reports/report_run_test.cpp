@@ -8,6 +8,7 @@
 
 #include "design/design_screens.h"
 #include "overlay/overlay_windows.h"
+#include "platform/vb/vb_error.h"
 #include "report_run_fixture.h"
 #include "screens/engine_state.h"
 
@@ -253,6 +254,20 @@ TEST_F(ReportRun, AReportWhoseLayoutCannotBeReadIsToldAndTheOthersAreMade) {
     EXPECT_EQ(codes(), (std::vector<std::string>{"TrAx", "TrVe"}));
     EXPECT_FALSE(windows()[0]->report()->rendered());
     EXPECT_TRUE(windows()[1]->report()->rendered());
+}
+
+// A ticked report whose balance cannot be checked (its screen's results check fails) is left
+// out and named with the reason; the other reports of the run are made.
+TEST_F(ReportRun, AReportWhoseBalanceCannotBeCheckedIsToldAndTheOthersAreMade) {
+    kv::screens::SetScreenResultsCheck(
+        "OvBP", []() -> bool { throw kv::vb::VbError(3021, "No current record."); });
+    tick({"rbOVopBP", "rbOVopAA"});
+    press(kv::shell::kReportButtonControl);
+    kv::screens::SetScreenResultsCheck("OvBP", nullptr);
+    EXPECT_EQ(dialogs_.Messages(), std::vector<std::string>{"Bonded Overlay Design could not be "
+                                                            "made: No current record."});
+    EXPECT_EQ(codes(), std::vector<std::string>{"OvAA"});
+    EXPECT_TRUE(windows()[0]->report()->rendered());
 }
 
 TEST_F(ReportRun, UnbondedOverlayWithSupportDataUsesTheFullReport) {
