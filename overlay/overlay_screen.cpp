@@ -29,6 +29,7 @@
 #include "screens/help_windows.h"
 #include "screens/output_box.h"
 #include "screens/solve_for.h"
+#include "screens/told_failures.h"
 #include "screens/value_lists.h"
 #include "screens/window_registry.h"
 #include "store/project_store.h"
@@ -164,35 +165,32 @@ void OverlayScreen::formLoad() {
 }
 
 void OverlayScreen::formActivate() {
+    // A box the recalculation changes recalculates the result as well: one failure, one message.
+    screens::OneRecalculationTell once;
     if (d_.copiesExistingDepth) {
         // The fractured slab takes the existing slab thickness as displayed.
-        vb::SkipFailure([&] {
+        screens::StoreOrTell("CSPCLT", [&] {
             store::SetProjectValue(
                 "CSPCLT", vb::Null, vb::Null,
                 vb::Variant(store::GetProjectValueText("EXISTDEPTH", vb::Null, vb::Null)));
         });
     }
-    vb::SkipFailure([&] { screens::LoadScreenFields(*this); });
+    vb::SkipFailure("overlay screen: show the values", [&] { screens::LoadScreenFields(*this); });
     const int own = screens::FormFieldIndex(*this);
     if (own >= 0) {
         screens::CurrentFieldIndex = static_cast<int16_t>(own);
-        vb::SkipFailure([&] { setFocusToIndex(own); });
+        vb::SkipFailure("overlay screen: focus", [&] { setFocusToIndex(own); });
     }
-    const auto showWarning = [this] {
-        vb::SkipFailure([&] {
-            screens::ShowSolveForStatus(*this, 1, "", vb::Variant(""), "", "", vb::Variant(1));
-        });
-        *balancedFlag() = false;
-    };
     InputsSeen seen;
-    vb::SkipFailure([&] { seen = SeeInputs(d_); });
-    if (seen.changed) {
+    // Without knowing whether a value changed, the results cannot be taken as solved.
+    if (recalculate([&] { seen = SeeInputs(d_); }) && seen.changed) {
         // A value changed on another screen or calculator changes the effective values and the
         // overlay like a typed input; results from the old values are no longer solved.
-        vb::SkipFailure([&] { screens::RecalcOutputFields(*this, "", 0); });
+        recalculate([&] { screens::RecalcOutputFields(*this, "", 0); });
         // The recalculated boxes are no entry of the user's: nothing waits to be committed, and
         // Solve For still works on the field the cursor is in.
-        vb::SkipFailure([&] { setFieldChanged(false); });
+        vb::SkipFailure("overlay screen: take the recalculated boxes as no entry",
+                        [&] { setFieldChanged(false); });
         if (QWidget* current = control(screens::FormFieldIndex(*this)))
             setSolveForField(current->objectName());
         if (seen.results) showWarning();
@@ -211,14 +209,16 @@ void OverlayScreen::formActivate() {
 
 void OverlayScreen::formUnload(bool& cancel) {
     ScreenForm::formUnload(cancel);
-    if (!cancel && d_.clearsDistressOnClose) vb::SkipFailure([] { calc::ClearDistressValues(); });
+    if (!cancel && d_.clearsDistressOnClose) {
+        vb::SkipFailure("overlay screen: empty the joint and crack counts",
+                        [] { calc::ClearDistressValues(); });
+    }
 }
 
 void OverlayScreen::controlChanged(QWidget* control) {
     ScreenForm::controlChanged(control);
-    if (d_.recalcOnChange.contains(control->objectName())) {
-        vb::SkipFailure([&] { recalcResult(false); });
-    }
+    if (d_.recalcOnChange.contains(control->objectName()))
+        recalculate([&] { recalcResult(false); });
 }
 
 void OverlayScreen::controlGotFocus(QWidget* control) {
@@ -230,12 +230,15 @@ void OverlayScreen::controlGotFocus(QWidget* control) {
 
 void OverlayScreen::controlLostFocus(QWidget* control) {
     if (!isFieldControl(control)) return;
+    // The field protocol recalculates the outputs, then the screen its result: one failure is
+    // told once.
+    screens::OneRecalculationTell once;
     screens::OnFieldLostFocus(*this, control);
-    if (d_.recalcAfterLeaving.contains(control->objectName())) {
-        vb::SkipFailure([&] { recalcResult(true); });
-    }
-    // An entry made here is known to the screen; the field protocol warns where it must.
-    vb::SkipFailure([&] { RememberInputs(d_, false); });
+    if (d_.recalcAfterLeaving.contains(control->objectName()))
+        recalculate([&] { recalcResult(true); });
+    // An entry made here is known to the screen; the field protocol warns where it must. Were it
+    // not, the next activation would take it for a change made elsewhere and warn as well.
+    vb::SkipFailure("overlay screen: remember the inputs", [&] { RememberInputs(d_, false); });
 }
 
 void OverlayScreen::recalcResult(bool show) {
@@ -247,28 +250,45 @@ void OverlayScreen::recalcResult(bool show) {
     }
 }
 
+bool OverlayScreen::recalculate(const std::function<void()>& step) {
+    if (screens::RecalculateOrTell(d_.caption, step)) return true;
+    // No result from the old values stays on screen as solved.
+    if (QLineEdit* b = box(S(d_.result))) b->clear();
+    showWarning();
+    return false;
+}
+
+void OverlayScreen::showWarning() {
+    vb::SkipFailure("overlay screen: show the warning", [&] {
+        screens::ShowSolveForStatus(*this, 1, "", vb::Variant(""), "", "", vb::Variant(1));
+    });
+    *balancedFlag() = false;
+}
+
 void OverlayScreen::solveFor() {
+    screens::OneRecalculationTell once;
     bool inOrder = false;
-    vb::SkipFailure([&] {
+    vb::SkipFailure("overlay screen: check the serviceabilities", [&] {
         QLineEdit* po = box(S(d_.po));
         QLineEdit* pt = box(S(d_.pt));
         inOrder = po && pt &&
                   calc::ServiceabilityInOrder(po->text().toStdString(), pt->text().toStdString());
     });
+    bool upToDate = true;
     if (!inOrder) {
-        vb::SkipFailure([] {
+        vb::SkipFailure("overlay screen: serviceability message", [] {
             sys::MsgBox(kMsgServiceability, sys::Buttons::OK, sys::Icon::None,
                         kTitleServiceability);
         });
     } else {
-        vb::SkipFailure([&] { screens::SolveForSideClick(*this, 1); });
+        upToDate = recalculate([&] { screens::SolveForSideClick(*this, 1); });
         if (d_.consumesCarriedWarning) screens::InputChangedWarning = false;
     }
-    if (*d_.resultKey) vb::SkipFailure([&] { recalcResult(true); });
+    if (upToDate && *d_.resultKey) upToDate = recalculate([&] { recalcResult(true); });
     // Solved now: balanced with the solved state shown (a refusal leaves the status as it was).
-    const bool solved = inOrder && *balancedFlag() && !statusShowsWarning() &&
+    const bool solved = upToDate && inOrder && *balancedFlag() && !statusShowsWarning() &&
                         statusCaption() != QLatin1String(screens::kCaptionWaiting);
-    vb::SkipFailure([&] { RememberInputs(d_, solved); });
+    vb::SkipFailure("overlay screen: remember the inputs", [&] { RememberInputs(d_, solved); });
     // The boxes reloaded by the solve changed SolveForField: it names the current field again.
     if (QWidget* current = control(screens::FormFieldIndex(*this)))
         setSolveForField(current->objectName());
@@ -299,8 +319,10 @@ void OverlayScreen::helpClicked() {
         if (target.open(*this)) return;
         break;
     }
-    if (d_.defaultsOverlayModulus && field == QLatin1String("OLEC"))
-        vb::SkipFailure([&] { storeOverlayModulusDefault(); });
+    // A default that could not be stored is told before the help shows the modulus without it.
+    if (d_.defaultsOverlayModulus && field == QLatin1String("OLEC") &&
+        !screens::StoreOrTell("OLEC", [&] { storeOverlayModulusDefault(); }))
+        return;
     screens::ShowFieldHelp(*this);
 }
 

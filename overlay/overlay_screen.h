@@ -96,6 +96,11 @@ class OverlayScreen : public screens::ScreenForm {
     void crossSection();
     // CalcVariable of the result; shown in its box when asked.
     void recalcResult(bool show);
+    // Runs a step that brings the results up to date; false when it failed, which is told, and
+    // the screen then shows no result and the warning, and is not balanced.
+    bool recalculate(const std::function<void()>& step);
+    // The status display's warning (input changed, solve again); the screen is not balanced.
+    void showWarning();
     // Hands the status display's warning to a window about to open.
     void carryWarning();
     bool storeOverlayModulusDefault();

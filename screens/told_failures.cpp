@@ -57,8 +57,34 @@ std::string NotRecalculatedMessage(const std::string& screen, const std::string&
     return "The results of " + screen + " could not be brought up to date: " + reason + ".";
 }
 
+namespace {
+
+// The scopes of OneRecalculationTell open, and whether one of them has told already.
+struct RecalculationTells {
+    int scopes = 0;
+    bool told = false;
+};
+
+RecalculationTells& Recalculations() {
+    static RecalculationTells tells;
+    return tells;
+}
+
+}  // namespace
+
 void TellNotRecalculated(const std::string& screen, const std::exception_ptr& error) {
+    RecalculationTells& tells = Recalculations();
+    if (tells.scopes > 0 && tells.told) return;
+    if (tells.scopes > 0) tells.told = true;
     Tell(NotRecalculatedMessage(screen, FailureReason(error)));
+}
+
+OneRecalculationTell::OneRecalculationTell() {
+    ++Recalculations().scopes;
+}
+
+OneRecalculationTell::~OneRecalculationTell() {
+    if (--Recalculations().scopes == 0) Recalculations().told = false;
 }
 
 std::string NotMadeMessage(const std::string& what, const std::string& reason) {

@@ -27,6 +27,17 @@ void TellNotStored(const std::string& name, const std::string& reason);
 std::string NotRecalculatedMessage(const std::string& screen, const std::string& reason);
 void TellNotRecalculated(const std::string& screen, const std::exception_ptr& error);
 
+// While one lives, results that cannot be brought up to date are told once, however many steps
+// of one user action fail (a field left recalculates the screen's outputs, then the screen its
+// own result from them).
+class OneRecalculationTell {
+  public:
+    OneRecalculationTell();
+    ~OneRecalculationTell();
+    OneRecalculationTell(const OneRecalculationTell&) = delete;
+    OneRecalculationTell& operator=(const OneRecalculationTell&) = delete;
+};
+
 // "<what> could not be made: <reason>.", shown with an OK button when something the user asked
 // for (a report) is left empty by a failure.
 std::string NotMadeMessage(const std::string& what, const std::string& reason);
