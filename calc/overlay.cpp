@@ -174,6 +174,7 @@ void StoreAcOverlayOfPccThickness(const std::string& name, double future, double
 }
 
 void CalcACACPCOverlayThick(const std::string& name) {
+    if (ClearedUnlessEntered(name, {"ACACPCFUTD", "ACACPCEFFD"})) return;
     StoreAcOverlayOfPccThickness(name, R("ACACPCFUTD"), R("ACACPCEFFD"));
 }
 
@@ -204,6 +205,7 @@ void CalcACPCEffD(const std::string& name) {
 }
 
 void CalcACPCOverlayThick(const std::string& name) {
+    if (ClearedUnlessEntered(name, {"ACPCFUTD", "ACPCEFFD"})) return;
     StoreAcOverlayOfPccThickness(name, R("ACPCFUTD"), R("ACPCEFFD"));
 }
 
@@ -213,6 +215,7 @@ void CalcBOLEffDepth(const std::string& name) {
 }
 
 void CalcBOLDepth(const std::string& name) {
+    if (ClearedUnlessEntered(name, {"BOLFUTDEPTH", "BOLEFFDEPTH"})) return;
     const double future = R("BOLFUTDEPTH"), effective = R("BOLEFFDEPTH");
     const double stored = overlay::BondedOverlayThickness(future, effective);
     StoreThickness(name, future - effective, 2, 20, stored);
@@ -227,6 +230,7 @@ void CalcUBOLEffDepth(const std::string& name) {
 }
 
 void CalcUBOLDepth(const std::string& name) {
+    if (ClearedUnlessEntered(name, {"UBOLFUTDEPTH", "UBOLEFFDEPTH"})) return;
     const double future = R("UBOLFUTDEPTH"), effective = R("UBOLEFFDEPTH");
     const double stored = overlay::UnbondedOverlayThickness(future, effective);
     const double square = future * future - effective * effective;

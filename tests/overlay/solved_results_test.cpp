@@ -497,7 +497,7 @@ TEST_F(SolvedResultsTest, EffectiveStructuralNumberFollowsTheConditionSurvey) {
 namespace {
 
 // A result never computed stays empty: on a new project the effective structural numbers and
-// the overlay thicknesses of the AC overlay screens show nothing, on opening and after the
+// the overlay thicknesses of the overlay screens show nothing, on opening and after the
 // cursor has passed through the inputs without an entry.
 TEST_F(SolvedResultsTest, ResultsNeverComputedStayEmpty) {
     struct Case {
@@ -507,6 +507,10 @@ TEST_F(SolvedResultsTest, ResultsNeverComputedStayEmpty) {
     } cases[] = {
         {"OvAA", {"ACACEFFSN", "ACACTHICK"}, {"ACACFUTSN", "NDTEFFSN", "CONDEFFSN", "ACACOLLC"}},
         {"OvAFP", {"ACCSEFFSN", "ACCSTHICK"}, {"ACCSFUTSN", "CSPCLC", "CSPCDC", "ACCSOLLC"}},
+        {"OvAAP", {"ACACPCEFFD", "ACACPCOLT"}, {"ACACPCFUTD", "ACACPCFJC", "ACACPCFAC"}},
+        {"OvAP", {"ACPCEFFD", "ACPCOLT"}, {"ACPCFUTD", "ACPCFJC", "ACPCFFAT"}},
+        {"OvBP", {"BOLEFFDEPTH", "BOLDEPTH"}, {"BOLFUTDEPTH", "BOLFJC", "BOLFFAT"}},
+        {"OvUP", {"UBOLEFFDEPTH", "UBOLDEPTH"}, {"UBOLFUTDEPTH", "UBOLFJCU"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.screen);
