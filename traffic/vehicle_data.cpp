@@ -172,9 +172,15 @@ VehicleDataScreen::EsalInputs VehicleDataScreen::esalInputs() const {
 
 void VehicleDataScreen::SetAxleTypeFromText(const QString& name, const QString& text) {
     const std::string variable = name.toStdString();
-    if (!screens::StoreOrTell(variable, [&] {
-            store::SetProjectRValue(variable, calc::AxleTypeCode(text.toStdString()));
-        })) {
+    const int code = calc::AxleTypeCode(text.toStdString());
+    screens::StoreOrTell(variable, [&] { store::SetProjectRValue(variable, code); });
+    // The store tells a write it refuses without throwing: a type it does not hold gives way to
+    // the stored one, and the totals stay as they were.
+    const vb::Variant stored = store::GetProjectRawRValueAt(variable, vb::Null, vb::Null);
+    if (stored.isNull() || stored.toDoubleOr(-1) != code) {
+        vb::SkipFailure("vehicle data: show an axle type", [&] {
+            RefreshComboBox3Axle(qobject_cast<QComboBox*>(controlByName(name)));
+        });
         return;
     }
     recalculateOrTell([&] { screens::RecalcOutputFields(*this, variable, 0); });

@@ -20,7 +20,8 @@ class VehicleDataScreen : public EsalScreen {
     EsalInputs esalInputs() const override;
 
     // Stores the code of an axle-type text (0 for any text but the three words) and recomputes
-    // the totals; a failure of either is told.
+    // the totals; a failure of either is told, and a code the store refuses gives way to the
+    // stored one.
     void SetAxleTypeFromText(const QString& name, const QString& text);
     // Shows the word of the stored code of the combo box's variable ("" for no code).
     static void RefreshComboBox3Axle(QComboBox* combo);

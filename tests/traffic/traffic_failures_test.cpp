@@ -146,4 +146,17 @@ TEST_F(TrafficRefusingWritesTest, ARefusedTruckTrafficModeGivesWayToTheStoredOne
     EXPECT_FALSE(box(f, "TrInADT")->isEnabled());
 }
 
+TEST_F(TrafficRefusingWritesTest, ARefusedAxleTypeGivesWayToTheStoredOne) {
+    setTrafficInputs();
+    set("AT66", "2");
+    auto* f = open(kv::traffic::kVehicleDataName);
+    typeInto(f, "AT66", "s");
+    ASSERT_EQ(control<QComboBox>(f, "AT66")->currentText(), "Single");
+    refuseWrites("AT66");
+    key(Qt::Key_Tab);
+    expectToldNotStored("AT66");
+    EXPECT_EQ(control<QComboBox>(f, "AT66")->currentText(), "Tandem");
+    EXPECT_EQ(stored("AT66"), 2);
+}
+
 }  // namespace
