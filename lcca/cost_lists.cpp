@@ -84,9 +84,10 @@ bool LoadCostGrid(const CostListNames& list, screens::Form& form, int16_t row,
             const int k = *item;
             if (a < 1 || a > 2 || k < 1 || k > kItemCount) return;
             const std::string unit = ItemUnits[a][k];
-            screens::WriteGridCell(form, row, unitName, unit);
-            // The quantity is in the unit just written: its factor gives the English figure.
+            // The quantity is in the unit written with it: its factor gives the English figure.
+            // Read first, so that a unit whose factor cannot be read is not written either.
             const double f = QuantityFactorOfUnit(Variant(unit));
+            screens::WriteGridCell(form, row, unitName, unit);
             screens::WriteGridCellConverted(form, row, quantityName, vb::CStr(ItemQuantities[a][k]),
                                             f);
             return;

@@ -93,8 +93,8 @@ TEST_F(CostFailuresTest, ACostThatOverflowsIsToldAndTheTotalsKeepTheirFigures) {
 }
 
 // Without the table of unit pairs no metric quantity can be turned into its English figure:
-// a quantity typed in metric units is not stored, and a switch of the unit system names each
-// cost list it could not convert.
+// a quantity typed or picked in metric units is not stored, nor the unit that would come with
+// it, and a switch of the unit system names each cost list it could not convert.
 TEST_F(CostFailuresTest, AQuantityWhoseUnitCannotBeReadIsToldAndNotStored) {
     const struct {
         const char* what;
@@ -110,6 +110,14 @@ TEST_F(CostFailuresTest, AQuantityWhoseUnitCannotBeReadIsToldAndNotStored) {
                            kv::screens::WindowRegistry::instance().find(kv::lcca::kInitialPageName))
                            ->grid(),
                        1, 1, "100");
+         },
+         "The value of InitialQuantity could not be stored: "},
+        {"a default quantity picked in metric units", true, "sq m", true,
+         [this] {
+             enterCell(qobject_cast<CostPage*>(
+                           kv::screens::WindowRegistry::instance().find(kv::lcca::kInitialPageName))
+                           ->grid(),
+                       1, 1, "Weight - Layer 10");
          },
          "The value of InitialQuantity could not be stored: "},
         {"a switch to metric units", false, "sq yd", false,
@@ -134,6 +142,7 @@ TEST_F(CostFailuresTest, AQuantityWhoseUnitCannotBeReadIsToldAndNotStored) {
         expectToldOnce(c.told);
         EXPECT_DOUBLE_EQ(rvalue("InitialQuantity", 1, 1).toDoubleOr(-1), 50);
         EXPECT_EQ(svalue("InitialQuantity", 1, 1), "50");
+        EXPECT_EQ(svalue("InitialUnit", 1, 1), c.unit) << "the quantity keeps its unit";
         restoreUnitPairs();
     }
 }
