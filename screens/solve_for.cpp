@@ -312,6 +312,10 @@ void RefreshSolveForField(Form& form) {
     });
     auto* first = qobject_cast<QLabel*>(form.controlByName("SolveFor"));
     if (!calc::EquationSolveCompleted || !first || first->text() == kCaptionWaiting) return;
+    // A change waiting for its solve keeps its warning: a solved state shown over it would also
+    // let the screen close as balanced.
+    if (QLabel* shown = StatusLabel(form, info.solveFor); shown && shown->text() == kCaptionWarning)
+        return;
     vb::SkipFailure(kShowSolved, [&] {
         ShowSolveForStatus(form, 2, info.description, value, info.format, info.units,
                            info.solveFor);

@@ -4,6 +4,7 @@
 #include "platform/vb/convert.h"
 #include "screens/field_protocol.h"
 #include "screens/solve_for.h"
+#include "screens/unit_switch.h"
 #include "support/case_names.h"
 
 namespace kvtest {
@@ -302,6 +303,28 @@ TEST_F(SolveTest, UnsolvedChangeSurvivesWindowSwitches) {
     EXPECT_EQ(status->text(), kCaptionWarning);
     dialogs.answers.push_back(kv::sys::Answer::Yes);
     EXPECT_TRUE(WindowRegistry::instance().close("DeR"));
+    EXPECT_FALSE(FormBalancedDeR);
+}
+
+// A change waiting for its solve keeps its warning when the screen is shown again in other units:
+// the solved state of the field in use is not put back over it, and closing still asks.
+TEST_F(SolveTest, UnsolvedChangeSurvivesAUnitSwitch) {
+    StoreRigidInputs();
+    FixtureScreen* f = openDeR();
+    focus(f, "DEPTH");
+    SolveForSideClick(*f, FormBalancedDeR);
+    ASSERT_TRUE(FormBalancedDeR);
+    Enter(f, "K", "250", "J");
+    ASSERT_EQ(status->text(), kCaptionWarning);
+    ApplyUnitsToCurrentForm("M");
+    QApplication::processEvents();
+    EXPECT_EQ(status->text(), kCaptionWarning);
+    EXPECT_FALSE(FormBalancedDeR);
+    dialogs.calls.clear();
+    dialogs.answers.push_back(kv::sys::Answer::Yes);
+    EXPECT_TRUE(WindowRegistry::instance().close("DeR"));
+    ASSERT_EQ(dialogs.calls.size(), 1u);
+    EXPECT_EQ(dialogs.calls[0].title, "Not Solved");
     EXPECT_FALSE(FormBalancedDeR);
 }
 
