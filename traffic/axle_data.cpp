@@ -55,7 +55,7 @@ AxleDataScreen::AxleDataScreen() : EsalScreen(kAxleDataName, kAxleDataCaption) {
     QLineEdit* rigid = addBox({.variable = "RIGE18", .kind = screens::BoxKind::Output});
     QLineEdit* flexible = addBox({.variable = "FLEXE18", .kind = screens::BoxKind::Output});
 
-    QPushButton* help = addHelp();
+    QPushButton* help = addFieldHelpButton();
     auto* ok = addCommand("cmdClose", "&OK", [this] { okClicked(); });
 
     // Never shown: the Dim2 of grid screens (empty here), the status display, the units of the

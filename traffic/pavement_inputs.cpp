@@ -133,7 +133,7 @@ PavementInputsScreen::PavementInputsScreen()
     order << designLane << totalTraffic << oneWay << twoWay << lane << direction;
 
     auto* ok = addCommand(kOkButtonControl, "OK", [this] { screens::UnloadForm(*this); });
-    QPushButton* help = addHelp();
+    QPushButton* help = addFieldHelpButton();
     order << ok << help;
     ChainTabOrder(order);
 

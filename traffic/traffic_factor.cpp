@@ -102,7 +102,7 @@ TrafficFactorScreen::TrafficFactorScreen() : EsalScreen(kTrafficFactorName, kTra
     for (QLineEdit* e : {rigidTotal, flexTotal}) e->setMinimumWidth(130);
 
     auto* ok = addCommand("cmdOK", "&OK", [this] { okClicked(); });
-    QPushButton* help = addHelp();
+    QPushButton* help = addFieldHelpButton();
     ChainTabOrder({adttOption, adtOption, adtt, adt, perTruck, rigid, flexible, ok, help});
     addStatusLabel("SolveFor")->hide();
 

@@ -4,7 +4,6 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
-#include <QPushButton>
 
 #include "platform/sys/dialogs.h"
 #include "platform/vb/convert.h"
@@ -25,12 +24,6 @@ QLineEdit* TrafficScreen::numberBox() {
     edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     edit->setMinimumWidth(90);
     return edit;
-}
-
-QPushButton* TrafficScreen::addHelp() {
-    auto* b = new QPushButton(QStringLiteral("&Help"), this);
-    b->setToolTip(QStringLiteral("Help for the selected field (F1)"));
-    return addHelpButton(b);
 }
 
 void TrafficScreen::setBoxState(QWidget* w, bool enabled, const QColor& background) {

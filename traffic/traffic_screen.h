@@ -10,7 +10,6 @@
 #include "screens/screen_form.h"
 
 class QLineEdit;
-class QPushButton;
 
 namespace kv::traffic {
 
@@ -26,8 +25,6 @@ class TrafficScreen : public screens::ScreenForm {
   protected:
     // A right-aligned box for a number, not yet bound to a variable.
     QLineEdit* numberBox();
-    // The help button SSHelp.
-    QPushButton* addHelp();
 
     // Enables or disables a box and gives it a background colour.
     static void setBoxState(QWidget* box, bool enabled, const QColor& background);

@@ -136,7 +136,7 @@ VehicleDataScreen::VehicleDataScreen() : EsalScreen(kVehicleDataName, kVehicleDa
                                              .kind = screens::BoxKind::Output});
     for (QLineEdit* e : {rigid, flexible}) e->setMinimumWidth(130);
     auto* ok = addCommand("cmdClose", "&OK", [this] { okClicked(); });
-    QPushButton* help = addHelp();
+    QPushButton* help = addFieldHelpButton();
     order << ok << help;
     ChainTabOrder(order);
     addGroup("AW51", "NA70");
