@@ -199,8 +199,9 @@ void DataHelpScreen::formUnload(bool& cancel) {
     const std::string now = store::GetProjectValueText(target, vb::Null, vb::Null);
     const bool differs = now != targetTextAtLoad_.toStdString();
     const std::string caller = caller_ ? caller_->screenName().toStdString() : std::string();
-    screens::RecalculateOrTell(
-        caller, [&] { ApplyHandBackRule(kStructuralNumberWindow, caller, target, differs); });
+    screens::RecalculateOrTell(caller_ ? screens::ShownName(*caller_) : caller, [&] {
+        ApplyHandBackRule(kStructuralNumberWindow, caller, target, differs);
+    });
 }
 
 }  // namespace kv::design

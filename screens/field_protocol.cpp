@@ -459,9 +459,7 @@ void OnFieldLostFocus(Form& form, QWidget* control) {
             }
             // Recalculation and warning state: outputs left as they were would be stale. The
             // message names the window by its caption, as the user knows it.
-            const QString caption =
-                form.windowTitle().isEmpty() ? form.screenName() : form.windowTitle();
-            RecalculateOrTell(caption.toStdString(), [&] { RecalcOutputFields(form, tag, 0); });
+            RecalculateOrTell(ShownName(form), [&] { RecalcOutputFields(form, tag, 0); });
             const double label = solveFor.toDoubleOr(0);
             if (label >= 1) {
                 const int which = label == 2 ? 2 : 1;

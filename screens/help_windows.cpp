@@ -457,7 +457,7 @@ void HelpGrid::formUnload(bool& cancel) {
     // would show results of the old cell, so a failure is told.
     if (stored && Hooks().gridCallers.contains(formName)) {
         if (Form* caller = WindowRegistry::instance().find(formName)) {
-            RecalculateOrTell(caller->screenName().toStdString(), [&] {
+            RecalculateOrTell(ShownName(*caller), [&] {
                 RecalcOutputFields(*caller, "", static_cast<int16_t>(row.toDoubleOr(0)));
             });
             vb::SkipFailure("grid help: show the recalculated row", [&] {

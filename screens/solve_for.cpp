@@ -253,8 +253,7 @@ void SolveForSideClick(Form& form, bool& balanced) {
         return;
     }
     if (result == 0 || result == kSolveLimited) {
-        if (!RecalculateOrTell(form.screenName().toStdString(),
-                               [&] { RecalcOutputFields(form, "", 0); })) {
+        if (!RecalculateOrTell(ShownName(form), [&] { RecalcOutputFields(form, "", 0); })) {
             unsolved();
             return;
         }

@@ -3,6 +3,7 @@
 #include "platform/sys/dialogs.h"
 #include "platform/vb/skip_failure.h"
 #include "platform/vb/vb_error.h"
+#include "screens/form.h"
 #include "store/project_store.h"
 
 namespace kv::screens {
@@ -16,6 +17,11 @@ std::string WithoutFullStop(std::string text) {
 }
 
 }  // namespace
+
+std::string ShownName(const Form& form) {
+    const QString caption = form.windowTitle().isEmpty() ? form.screenName() : form.windowTitle();
+    return caption.toStdString();
+}
 
 void TellStoreMessage(const store::StoreMessage& message) {
     vb::SkipFailure("tell a store message", [&] {

@@ -10,6 +10,11 @@
 
 namespace kv::screens {
 
+class Form;
+
+// The window as the user knows it in a message: its caption, or its screen name when it has none.
+std::string ShownName(const Form& form);
+
 // Shows a message of the store with an OK button: a warning with the exclamation icon. The
 // shell installs it as the store's teller (store::SetTeller).
 void TellStoreMessage(const store::StoreMessage& message);

@@ -279,6 +279,7 @@ TEST_F(HelpGridTest, ARowThatCannotBeRecalculatedIsTold) {
     Put("ACSURFLC", 3, Null, Variant(0.4));
     Put("EXISTEFSN", 3, Null, Variant(1.6));
     FixtureGridScreen* f = Caller();
+    f->setWindowTitle("Existing Layers");  // the message names the window by its caption
     HelpGrid* h = HelpFor(f, 3, 1);
     ASSERT_NE(h, nullptr);
     h->textBox->setFocus(Qt::MouseFocusReason);
@@ -295,9 +296,9 @@ TEST_F(HelpGridTest, ARowThatCannotBeRecalculatedIsTold) {
     kv::store::ProgramDatabase->Execute("ALTER TABLE Field RENAME COLUMN Kind TO Type");
     Pump();
     ASSERT_EQ(dialogs().calls.size(), 1u);
-    EXPECT_EQ(
-        dialogs().calls[0].text.rfind("The results of E2Grid could not be brought up to date: ", 0),
-        0u)
+    EXPECT_EQ(dialogs().calls[0].text.rfind(
+                  "The results of Existing Layers could not be brought up to date: ", 0),
+              0u)
         << dialogs().calls[0].text;
     EXPECT_EQ(R("EXISTLT", 3).toDoubleOr(-7), 6);
     EXPECT_NEAR(R("EXISTEFSN", 3).toDoubleOr(-7), 1.6, 1e-9);
