@@ -19,6 +19,8 @@
 #include "platform/vb/skip_failure.h"
 #include "screens/field_protocol.h"
 #include "screens/grid.h"
+#include "screens/grid_binding.h"
+#include "screens/told_failures.h"
 #include "screens/value_lists.h"
 #include "screens/window_registry.h"
 #include "store/globals.h"
@@ -139,6 +141,22 @@ void CostPage::refillUnitLists(int column, const char* quantityField, const char
                     [&] { screens::FillGridValueListByUnits(*this, column, quantityField); });
     vb::SkipFailure("cost page: unit lists",
                     [&] { screens::FillGridValueListByUnits(*this, column + 1, unitField); });
+}
+
+void CostPage::writeCostCell(const CostListNames& list, long row, int column, int quantityColumn,
+                             QuantityLoader load, const vb::Variant& value) {
+    const int alt = alternative();
+    const std::string field = grid_->dataField(column).toStdString();
+    const bool stored =
+        column == quantityColumn
+            ? load(*this, static_cast<int16_t>(row), list.quantity, list.unit, value)
+            : screens::StoreOrTell(
+                  field, [&] { screens::WriteGridCell(*this, row, field, value.toString()); });
+    if (!stored) return;
+    screens::RecalculateOrTell(ListCaption(list, alt), [&] {
+        RecalcCostRow(list, static_cast<int>(row), alt);
+        RecalcCostTotals(list, alt);
+    });
 }
 
 void CostPage::setColumnWidthsTwips(std::initializer_list<int> widths) {

@@ -4,8 +4,12 @@
 // shows the alternative held in its hidden Dim2 (1 = A, 2 = B); every value it shows is read from
 // the project store and every change reaches the store at once.
 #include <QString>
+#include <cstdint>
 #include <initializer_list>
+#include <string>
 
+#include "lcca/cost_lists.h"
+#include "platform/vb/variant.h"
 #include "screens/screen_form.h"
 
 class QLineEdit;
@@ -42,6 +46,13 @@ class CostPage : public screens::ScreenForm {
     // Fills grid columns `column` and `column + 1` with the by-unit lists of the quantity and
     // unit fields for the unit system in force; nothing when they already hold that system's.
     void refillUnitLists(int column, const char* quantityField, const char* unitField);
+    // A cell of the list's grid written: the quantity column through load (a default quantity
+    // or a quantity in the row's unit), any other column as typed; once stored, the row's cost
+    // and the list's totals are recomputed, and a failure of either is told.
+    using QuantityLoader = bool (*)(screens::Form&, int16_t, const std::string&, const std::string&,
+                                    const vb::Variant&);
+    void writeCostCell(const CostListNames& list, long row, int column, int quantityColumn,
+                       QuantityLoader load, const vb::Variant& value);
 
     screens::Grid* grid_ = nullptr;
     QLineEdit* dim2_ = nullptr;

@@ -103,20 +103,7 @@ InitialCostsPage::InitialCostsPage() : CostPage(kInitialPageName, kInitialCaptio
         check(column, old, text, cancel);
     };
     grid_->onCellWrite = [this](long row, int column, const Variant& value) {
-        const int alt = alternative();
-        const std::string field = grid_->dataField(column).toStdString();
-        const bool stored = column == 1
-                                ? LoadInitialCostGrid(*this, static_cast<int16_t>(row),
-                                                      "InitialQuantity", "InitialUnit", value)
-                                : screens::StoreOrTell(field, [&] {
-                                      screens::WriteGridCell(*this, row, field, value.toString());
-                                  });
-        if (stored) {
-            screens::RecalculateOrTell(ListCaption(kInitialList, alt), [&] {
-                RecalcCostRow(kInitialList, static_cast<int>(row), alt);
-                RecalcCostTotals(kInitialList, alt);
-            });
-        }
+        writeCostCell(kInitialList, row, column, 1, LoadInitialCostGrid, value);
         vb::SkipFailure("initial cost page: show", [&] { screens::RefreshScreenFields(*this); });
     };
     grid_->onRowDelete = [this](long row, bool& cancel) {

@@ -122,20 +122,7 @@ RehabCostsPage::RehabCostsPage() : CostPage(kRehabPageName, kRehabCaption) {
     };
     grid_->onCellWrite = [this](long row, int column, const Variant& value) {
         if (FixedCell(row, column)) return;
-        const int alt = alternative();
-        const std::string field = grid_->dataField(column).toStdString();
-        const bool stored = column == 2
-                                ? LoadRehabCostGrid(*this, static_cast<int16_t>(row),
-                                                    "RehabQuantity", "RehabUnit", value)
-                                : screens::StoreOrTell(field, [&] {
-                                      screens::WriteGridCell(*this, row, field, value.toString());
-                                  });
-        if (stored) {
-            screens::RecalculateOrTell(ListCaption(kRehabList, alt), [&] {
-                RecalcCostRow(kRehabList, static_cast<int>(row), alt);
-                RecalcCostTotals(kRehabList, alt);
-            });
-        }
+        writeCostCell(kRehabList, row, column, 2, LoadRehabCostGrid, value);
         vb::SkipFailure("maintenance page: show", [&] { screens::RefreshScreenFields(*this); });
     };
     grid_->onRowDelete = [this](long row, bool& cancel) {
