@@ -290,8 +290,7 @@ screens::Grid* BuildDeflectionBody(screens::ScreenForm& form, QHBoxLayout* head,
     for (const AverageDef& a : averageDefs) averages->setItem(a.column, AverageBox(form, a));
 
     QPushButton* ok = AddCloseButton(form, "cmdClose");
-    auto* help = new QPushButton(kHelpButtonCaption, &form);
-    form.addHelpButton(help);
+    QPushButton* help = form.addHelpButton();
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);

@@ -41,12 +41,6 @@ void StoreScalar(const char* name, const QString& value) {
     store::SetProjectValue(name, vb::Null, vb::Null, vb::Variant(value.toStdString()));
 }
 
-QPushButton* AddHelp(screens::ScreenForm& form) {
-    auto* help = new QPushButton(kHelpButtonCaption, &form);
-    help->setToolTip(QStringLiteral("Help for the selected field (F1)"));
-    return form.addHelpButton(help);
-}
-
 // The layer grid of ExF and SNCHELP, registered as the control "Grid".
 screens::Grid* MakeLayerGrid(screens::ScreenForm& form, QWidget* parent) {
     auto* grid = new screens::Grid(parent);
@@ -168,7 +162,7 @@ ExistingSlabScreen::ExistingSlabScreen(bool composite)
     for (const screens::BoxRow& r : std::span(slabRows).subspan(composite ? 0 : 1))
         order << addBoxRow(rows, r);
     QPushButton* ok = AddCloseButton(*this, "cmdClose");
-    QPushButton* help = AddHelp(*this);
+    QPushButton* help = addFieldHelpButton(kHelpButtonCaption);
     order << ok << help;
     for (int i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
 
@@ -272,7 +266,7 @@ ExistingFlexibleScreen::ExistingFlexibleScreen() : ScreenForm(kExistingFlexibleW
         if (!text.isEmpty()) hiddenText("Dim2")->clear();
     });
     QPushButton* ok = AddCloseButton(*this, "cmdClose");
-    QPushButton* help = AddHelp(*this);
+    QPushButton* help = addFieldHelpButton(kHelpButtonCaption);
     setTabOrder(grid_, rm);
     setTabOrder(rm, ep);
     setTabOrder(ep, ok);
@@ -427,7 +421,7 @@ ConditionSurveyHelp::ConditionSurveyHelp() : ScreenForm(kConditionSurveyWindow) 
         vb::SkipFailure("condition survey: close", [&] { screens::UnloadForm(*this); });
         okPressed_ = false;
     });
-    QPushButton* help = AddHelp(*this);
+    QPushButton* help = addFieldHelpButton(kHelpButtonCaption);
 
     auto* bottom = new QHBoxLayout;
     bottom->addLayout(rows, 1);

@@ -189,8 +189,8 @@ QPushButton* ScreenForm::addHelpButton(QPushButton* button) {
     return button;
 }
 
-QPushButton* ScreenForm::addFieldHelpButton() {
-    auto* button = new QPushButton(QString::fromUtf8(kFieldHelpCaption), this);
+QPushButton* ScreenForm::addFieldHelpButton(const QString& caption) {
+    auto* button = new QPushButton(caption, this);
     button->setToolTip(QStringLiteral("Help for the selected field (F1)"));
     return addHelpButton(button);
 }

@@ -131,9 +131,9 @@ class ScreenForm : public Form {
                             std::function<void()> onClick);
     // The help button SSHelp; its click runs helpClicked().
     QPushButton* addHelpButton(QPushButton* button = nullptr);
-    // The help button SSHelp captioned "&Help", its tooltip saying it helps with the selected
-    // field (F1 does the same).
-    QPushButton* addFieldHelpButton();
+    // The help button SSHelp captioned "&Help" (or caption), its tooltip saying it helps with the
+    // selected field (F1 does the same).
+    QPushButton* addFieldHelpButton(const QString& caption = QString::fromUtf8(kFieldHelpCaption));
     // Hidden FieldChanged and SolveForField (made by the constructor) and Dim2 on demand.
     QLineEdit* addDim2() { return addHiddenText("Dim2"); }
 
