@@ -56,13 +56,7 @@ DataHelpScreen::DataHelpScreen(bool secondLevel)
     addControl(textBox_, "TextBox");
     auto* units = new QLabel(secondLevel ? QString() : QStringLiteral("Label2"), this);
     addControl(units, "Units");
-    auto* ok = new QPushButton("&OK", this);
-    ok->setFocusPolicy(Qt::StrongFocus);
-    ok->setAutoDefault(true);
-    addControl(ok, "Command1");
-    connect(ok, &QPushButton::clicked, this, [this] {
-        vb::SkipFailure("structural number help: close", [&] { screens::UnloadForm(*this); });
-    });
+    QPushButton* ok = screens::AddCloseCommand(*this, "Command1");
     addHiddenText("FieldName");
     addHiddenText(secondLevel ? "FormName" : "formName");
 

@@ -80,13 +80,7 @@ KValueHelp::KValueHelp() : ScreenForm(kKValueWindow) {
     messages->addWidget(msg1);
     messages->addWidget(msg2);
 
-    auto* ok = new QPushButton("&OK", this);
-    ok->setFocusPolicy(Qt::StrongFocus);
-    ok->setAutoDefault(true);
-    addControl(ok, "cmdClose");
-    connect(ok, &QPushButton::clicked, this, [this] {
-        vb::SkipFailure("k-value help: close", [&] { screens::UnloadForm(*this); });
-    });
+    QPushButton* ok = screens::AddCloseCommand(*this, "cmdClose");
     QPushButton* help = addHelpButton();
     addHiddenText("FieldName");
     addHiddenText("FormName");

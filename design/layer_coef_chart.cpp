@@ -48,12 +48,7 @@ LayerCoefChart::LayerCoefChart() : Form(kLayerCoefWindow) {
     textBox_ = new QLineEdit(this);
     textBox_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     addControl(textBox_, "TextBox");
-    auto* ok = new QPushButton("&OK", this);
-    ok->setFocusPolicy(Qt::StrongFocus);
-    ok->setAutoDefault(true);
-    addControl(ok, "Command1");
-    connect(ok, &QPushButton::clicked, this,
-            [this] { vb::SkipFailure("layer coefficient chart: close", [&] { unloadForm(); }); });
+    QPushButton* ok = screens::AddCloseCommand(*this, "Command1");
     for (const char* name : {"FormName", "SolveForField", "FieldChanged", "Dim1", "Column"})
         addHiddenText(name);
 

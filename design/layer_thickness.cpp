@@ -73,12 +73,7 @@ LayerThicknessScreen::LayerThicknessScreen() : ScreenForm(kLayerThicknessWindow)
     res_ = screens::GreyOutputBox(this, Qt::AlignCenter);
     res_->setMinimumWidth(res_->fontMetrics().horizontalAdvance(kStructureShort) + 16);
     addControl(res_, "Res");
-    auto* ok = new QPushButton("&OK", this);
-    ok->setFocusPolicy(Qt::StrongFocus);
-    ok->setAutoDefault(true);
-    addControl(ok, "Command2");
-    connect(ok, &QPushButton::clicked, this,
-            [this] { vb::SkipFailure("close by OK", [&] { screens::UnloadForm(*this); }); });
+    QPushButton* ok = screens::AddCloseCommand(*this, "Command2");
     QPushButton* help = addHelpButton();
     QLineEdit* carry = addHiddenText("SNCarry");
     setTag(carry, "SNCarry");

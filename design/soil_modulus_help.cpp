@@ -63,13 +63,7 @@ SoilModulusHelp::SoilModulusHelp() : ScreenForm(kSoilModulusWindow) {
     auto* msg2 = new QLabel(QString::fromStdString(SrmNotesText()), this);
     msg2->setWordWrap(true);
     addControl(msg2, "msg2");
-    auto* ok = new QPushButton("&OK", this);
-    ok->setFocusPolicy(Qt::StrongFocus);
-    ok->setAutoDefault(true);
-    addControl(ok, "cmdClose");
-    connect(ok, &QPushButton::clicked, this, [this] {
-        vb::SkipFailure("soil modulus help: close", [&] { screens::UnloadForm(*this); });
-    });
+    QPushButton* ok = screens::AddCloseCommand(*this, "cmdClose");
     QLineEdit* fieldName = addHiddenText("FieldName");
     // A caller naming a target starts a new hand-over.
     connect(fieldName, &QLineEdit::textChanged, this, [this] { resultReady_ = false; });

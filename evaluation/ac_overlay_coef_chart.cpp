@@ -55,7 +55,7 @@ AcOverlayCoefChart::AcOverlayCoefChart() : Form(kAcOverlayCoefWindow) {
     addControl(textBox_, "TextBox");
     auto* units = new QLabel("Label1", this);
     addControl(units, "Units");
-    QPushButton* ok = AddCloseButton(*this, kCoefChartOkControl);
+    QPushButton* ok = screens::AddCloseCommand(*this, kCoefChartOkControl);
     for (const char* name : {"FormName", "FieldName", "SolveForField", "FieldChanged"})
         addHiddenText(name);
     // A value written by the hand-over is the one a change is measured against.

@@ -289,7 +289,7 @@ screens::Grid* BuildDeflectionBody(screens::ScreenForm& form, QHBoxLayout* head,
     auto* averages = new ColumnStrip(grid, &form, new QLabel("Average", &form));
     for (const AverageDef& a : averageDefs) averages->setItem(a.column, AverageBox(form, a));
 
-    QPushButton* ok = AddCloseButton(form, "cmdClose");
+    QPushButton* ok = screens::AddCloseCommand(form, "cmdClose");
     QPushButton* help = form.addHelpButton();
 
     auto* buttons = new QHBoxLayout;

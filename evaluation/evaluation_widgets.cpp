@@ -15,17 +15,6 @@
 
 namespace kv::evaluation {
 
-QPushButton* AddCloseButton(screens::Form& form, const QString& name) {
-    auto* ok = new QPushButton(QStringLiteral("&OK"), &form);
-    ok->setFocusPolicy(Qt::StrongFocus);
-    ok->setAutoDefault(true);
-    form.addControl(ok, name);
-    QObject::connect(ok, &QPushButton::clicked, &form, [&form] {
-        vb::SkipFailure("evaluation window: close", [&] { form.unloadForm(); });
-    });
-    return ok;
-}
-
 void LayOutGridColumns(screens::Grid& grid, const QVector<int>& widthsTwips, int rows) {
     QHeaderView* header = grid.horizontalHeader();
     header->setDefaultAlignment(Qt::AlignCenter | Qt::Alignment(Qt::TextWordWrap));

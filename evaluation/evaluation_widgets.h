@@ -19,10 +19,6 @@ class Grid;
 
 namespace kv::evaluation {
 
-// A button that takes the focus before its click (so the field being left is stored first) and
-// closes the window through its Unload handling; registered under `name`.
-QPushButton* AddCloseButton(screens::Form& form, const QString& name);
-
 // The rows of single fields: boxes wide enough for the widest value, units captions with room
 // for "per mile".
 inline const screens::RowLook kEvaluationRows{

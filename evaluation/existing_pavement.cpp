@@ -161,7 +161,7 @@ ExistingSlabScreen::ExistingSlabScreen(bool composite)
     // The rigid pavement has no AC layer.
     for (const screens::BoxRow& r : std::span(slabRows).subspan(composite ? 0 : 1))
         order << addBoxRow(rows, r);
-    QPushButton* ok = AddCloseButton(*this, "cmdClose");
+    QPushButton* ok = screens::AddCloseCommand(*this, "cmdClose");
     QPushButton* help = addFieldHelpButton(kHelpButtonCaption);
     order << ok << help;
     for (int i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
@@ -265,7 +265,7 @@ ExistingFlexibleScreen::ExistingFlexibleScreen() : ScreenForm(kExistingFlexibleW
     connect(hiddenText("Dim2"), &QLineEdit::textChanged, this, [this](const QString& text) {
         if (!text.isEmpty()) hiddenText("Dim2")->clear();
     });
-    QPushButton* ok = AddCloseButton(*this, "cmdClose");
+    QPushButton* ok = screens::AddCloseCommand(*this, "cmdClose");
     QPushButton* help = addFieldHelpButton(kHelpButtonCaption);
     setTabOrder(grid_, rm);
     setTabOrder(rm, ep);
@@ -412,11 +412,7 @@ ConditionSurveyHelp::ConditionSurveyHelp() : ScreenForm(kConditionSurveyWindow) 
     list->hide();
     list->setProperty("kvHiddenState", true);
     addControl(list, "GridList");
-    auto* ok = new QPushButton("&OK", this);
-    ok->setFocusPolicy(Qt::StrongFocus);
-    ok->setAutoDefault(true);
-    addControl(ok, kConditionSurveyOkControl);
-    connect(ok, &QPushButton::clicked, this, [this] {
+    QPushButton* ok = addCommand(kConditionSurveyOkControl, "&OK", [this] {
         okPressed_ = true;
         vb::SkipFailure("condition survey: close", [&] { screens::UnloadForm(*this); });
         okPressed_ = false;

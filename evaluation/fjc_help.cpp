@@ -98,7 +98,7 @@ FjcHelp::FjcHelp() : ScreenForm(kFjcHelpWindow) {
     };
     for (const screens::BoxRow& r : distressRows) addBoxRow(rows, r);
 
-    auto* ok = AddCloseButton(*this, "CmdClose");
+    auto* ok = screens::AddCloseCommand(*this, "CmdClose");
     QLineEdit* fieldName = addHiddenText("FieldName");
     addHiddenText("FormName");
     connect(fieldName, &QLineEdit::textChanged, this, [this] { followField(); });

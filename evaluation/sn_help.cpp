@@ -76,7 +76,7 @@ SNHelp::SNHelp() : ScreenForm(kSNHelpWindow) {
     msg2->setWordWrap(true);
     addControl(msg2, "msg2");
     addHiddenText("FieldName");
-    QPushButton* ok = AddCloseButton(*this, "CmdClose");
+    QPushButton* ok = screens::AddCloseCommand(*this, "CmdClose");
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(title);

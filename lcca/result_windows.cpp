@@ -38,16 +38,6 @@ QLineEdit* GreyBox(QWidget* parent, Qt::Alignment align = Qt::AlignRight | Qt::A
     return screens::GreyOutputBox(parent, align);
 }
 
-QPushButton* OkButton(screens::Form* form, const QString& name, const QString& caption) {
-    auto* ok = new QPushButton(caption, form);
-    ok->setAutoDefault(true);
-    form->addControl(ok, name);
-    QObject::connect(ok, &QPushButton::clicked, form, [form] {
-        vb::SkipFailure("cost results: close", [&] { screens::UnloadForm(*form); });
-    });
-    return ok;
-}
-
 int Px(double twips) {
     return static_cast<int>(twips / 15);
 }
@@ -152,7 +142,7 @@ SummaryWindow::SummaryWindow() : Form(kSummaryName) {
         }
         ++r;
     }
-    QPushButton* ok = OkButton(this, "Command3", kOkButton);
+    QPushButton* ok = screens::AddCloseCommand(*this, "Command3", kOkButton);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     buttons->addWidget(ok);
@@ -230,7 +220,7 @@ CostChartWindow::CostChartWindow() : Form(kChartName) {
         addControl(label, QString("HValues%1").arg(i));
         labels_.append(label);
     }
-    auto* ok = OkButton(this, "cmdClose", kOkButton);
+    auto* ok = screens::AddCloseCommand(*this, "cmdClose", kOkButton);
     ok->setParent(canvas);
     ok->setGeometry(Px(5610), Px(300), Px(915), Px(400));
     ok_ = ok;
@@ -291,7 +281,7 @@ HistogramWindow::HistogramWindow() : Form(kHistogramName) {
     view_ = new QChartView(this);
     view_->setRenderHint(QPainter::Antialiasing);
     addControl(view_, "Chart1");
-    auto* close = OkButton(this, "cmdbClose", "&Close");
+    auto* close = screens::AddCloseCommand(*this, "cmdbClose", "&Close");
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     buttons->addWidget(close);

@@ -166,17 +166,26 @@ QGroupBox* ScreenForm::addStatusFrame(const QString& labelName) {
     return frame;
 }
 
-QPushButton* ScreenForm::addCommand(const QString& name, const QString& caption,
-                                    std::function<void()> onClick) {
-    auto* b = new QPushButton(caption, this);
+QPushButton* AddCommand(Form& form, const QString& name, const QString& caption,
+                        std::function<void()> onClick) {
+    auto* b = new QPushButton(caption, &form);
     b->setFocusPolicy(Qt::StrongFocus);
     b->setAutoDefault(true);
-    addControl(b, name);
-    connect(b, &QPushButton::clicked, this,
-            [where = "button " + name.toStdString(), onClick = std::move(onClick)] {
-                vb::SkipFailure(where, onClick);
-            });
+    form.addControl(b, name);
+    QObject::connect(b, &QPushButton::clicked, &form,
+                     [where = "button " + name.toStdString(), onClick = std::move(onClick)] {
+                         vb::SkipFailure(where, onClick);
+                     });
     return b;
+}
+
+QPushButton* AddCloseCommand(Form& form, const QString& name, const QString& caption) {
+    return AddCommand(form, name, caption, [&form] { form.unloadForm(); });
+}
+
+QPushButton* ScreenForm::addCommand(const QString& name, const QString& caption,
+                                    std::function<void()> onClick) {
+    return AddCommand(*this, name, caption, std::move(onClick));
 }
 
 QPushButton* ScreenForm::addHelpButton(QPushButton* button) {

@@ -61,6 +61,15 @@ struct BoxRow {
     const char* name() const { return control ? control : variable; }
 };
 
+// A command button of form named name: it takes the focus before its click runs (so the field
+// being left is stored first); onClick runs guarded, labelled "button " + name.
+QPushButton* AddCommand(Form& form, const QString& name, const QString& caption,
+                        std::function<void()> onClick);
+// A command button that closes form (its unload rules apply), captioned "&OK" unless caption
+// says otherwise.
+QPushButton* AddCloseCommand(Form& form, const QString& name,
+                             const QString& caption = QStringLiteral("&OK"));
+
 // The widths of one family of screens' rows, kept as each family was laid out.
 struct RowLook {
     int boxWidth = 90;              // least width of a box in pixels
