@@ -6,7 +6,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <array>
-#include <exception>
 #include <optional>
 #include <string>
 
@@ -126,17 +125,13 @@ void FjcHelp::followField() {
 }
 
 void FjcHelp::recalculate() {
-    try {
-        CalcFjcFromDistress(*this);
-        staleTold_ = false;
-    } catch (...) {
-        // No total and no factor rather than those of earlier counts, which would be handed
-        // back; told once until a computation works again.
-        box("APDETTOT")->clear();
-        box("APBOLFJC")->clear();
-        if (!staleTold_) screens::TellNotRecalculated(kFjcCaption, std::current_exception());
-        staleTold_ = true;
-    }
+    // No total and no factor rather than those of earlier counts, which would be handed back.
+    screens::RecalculateOrTellOnce(
+        staleTold_, kFjcCaption, [&] { CalcFjcFromDistress(*this); },
+        [&] {
+            box("APDETTOT")->clear();
+            box("APBOLFJC")->clear();
+        });
 }
 
 void FjcHelp::formLoad() {

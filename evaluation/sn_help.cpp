@@ -6,7 +6,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <cmath>
-#include <exception>
 
 #include "common/values.h"
 #include "evaluation/evaluation_texts.h"
@@ -102,14 +101,9 @@ void SNHelp::formActivate() {
 }
 
 void SNHelp::recalculate() {
-    try {
-        CalcNDTEffective(*this);
-        staleTold_ = false;
-    } catch (...) {
-        box("NDTEFFSN")->clear();
-        if (!staleTold_) screens::TellNotRecalculated(kSnNdtCaption, std::current_exception());
-        staleTold_ = true;
-    }
+    screens::RecalculateOrTellOnce(
+        staleTold_, kSnNdtCaption, [&] { CalcNDTEffective(*this); },
+        [&] { box("NDTEFFSN")->clear(); });
 }
 
 void SNHelp::showStoredModulus(QLineEdit* ep) {

@@ -5,6 +5,7 @@
 // (vb::SkipFailure).
 #include <exception>
 #include <string>
+#include <utility>
 
 #include "store/store_messages.h"
 
@@ -55,39 +56,51 @@ void TellNotMade(const std::string& what, const std::string& reason);
 std::string FailedMessage(const std::string& what, const std::string& reason);
 void TellFailed(const std::string& what, const std::exception_ptr& error);
 
-// Runs a command; when it throws, the failure is told as TellFailed and the result is false.
+// Runs step; when it throws, tell(subject, the failure) and the result is false.
 template <typename F>
-bool RunOrTell(const std::string& what, F&& step) {
+bool RunTelling(void (*tell)(const std::string&, const std::exception_ptr&),
+                const std::string& subject, F&& step) {
     try {
         step();
         return true;
     } catch (...) {
-        TellFailed(what, std::current_exception());
+        tell(subject, std::current_exception());
         return false;
     }
+}
+
+// Runs a command; when it throws, the failure is told as TellFailed and the result is false.
+template <typename F>
+bool RunOrTell(const std::string& what, F&& step) {
+    return RunTelling(TellFailed, what, std::forward<F>(step));
 }
 
 // Runs step; when it throws, the failure is told as a value of name not stored and the result
 // is false, so that the caller does not go on as if it had been stored.
 template <typename F>
 bool StoreOrTell(const std::string& name, F&& step) {
-    try {
-        step();
-        return true;
-    } catch (...) {
-        TellNotStored(name, std::current_exception());
-        return false;
-    }
+    return RunTelling(TellNotStored, name, std::forward<F>(step));
 }
 
 // Runs a recalculation of screen; when it throws, the failure is told and the result is false.
 template <typename F>
 bool RecalculateOrTell(const std::string& screen, F&& step) {
+    return RunTelling(TellNotRecalculated, screen, std::forward<F>(step));
+}
+
+// As RecalculateOrTell for a window that recalculates on every keystroke or activation: a
+// failure is told once until a recalculation works again (told keeps that state); onFailure
+// runs first, to empty the results the failure left stale.
+template <typename F, typename G>
+bool RecalculateOrTellOnce(bool& told, const std::string& screen, F&& step, G&& onFailure) {
     try {
         step();
+        told = false;
         return true;
     } catch (...) {
-        TellNotRecalculated(screen, std::current_exception());
+        onFailure();
+        if (!told) TellNotRecalculated(screen, std::current_exception());
+        told = true;
         return false;
     }
 }
