@@ -496,7 +496,10 @@ StoreSolveResult RunSolve(int index, const std::array<const char*, N>& names,
     EquationSolveCompleted = false;
     StoreSolveResult out;
     const double lo = limits.lo, hi = limits.hi;
-    const char* unknown = names[static_cast<std::size_t>(index) - 1];
+    // An index outside the names has no case: the solvers answer so and nothing is stored, so
+    // the name is looked up only when the index is one of them.
+    const bool named = index >= 1 && static_cast<std::size_t>(index) <= N;
+    const char* unknown = named ? names[static_cast<std::size_t>(index) - 1] : "";
     try {
         // The inputs by one statement, each as GetProjectRValue reads it; the solvers never use
         // the unknown's own value, so it is not read.
