@@ -6,10 +6,12 @@
 
 #include <cerrno>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <vector>
 
 #include "common/files.h"
+#include "platform/db/database.h"
 #include "platform/sys/environment.h"
 #include "platform/sys/replace_file.h"
 #include "platform/vb/vb_error.h"
@@ -122,6 +124,26 @@ bool Replace(const Replacement& r, const UpdateContext& context, int backedUpSte
     return true;
 }
 
+// Opens the installed program database exclusively for the length of the update, so that a
+// running Karvel, which holds it open, is found and no Karvel starts on a half-replaced
+// installation. Karvel running adds a problem; a file that is missing or is no database is none
+// of the update's concern (nullptr).
+std::shared_ptr<db::Database> HoldInstalledDatabase(const std::string& path,
+                                                    std::vector<std::string>& problems) {
+    if (!common::FileExists(path)) return nullptr;
+    try {
+        db::Database::Options options;
+        options.exclusive = true;
+        options.readOnly = true;
+        return db::Database::Open(path, options);
+    } catch (const vb::VbError& e) {
+        if (e.number() == vb::err::DatabaseLocked)
+            problems.push_back(std::string(msg::kKarvelRunningHead) + path +
+                               msg::kKarvelRunningTail);
+        return nullptr;
+    }
+}
+
 }  // namespace
 
 UpdateOutcome UpdateKarvelFiles(const UpdateContext& context, const std::string& fileName) {
@@ -139,8 +161,10 @@ UpdateOutcome UpdateKarvelFiles(const UpdateContext& context, const std::string&
     program.present = Present(program, outcome);
     database.present = Present(database, outcome);
 
-    // Every new copy is checked before anything is replaced, so a wrong one replaces nothing.
+    // Every new copy is checked before anything is replaced, so a wrong one replaces nothing;
+    // so is whether Karvel runs, which holds its program database for the whole run.
     std::vector<std::string> problems;
+    const std::shared_ptr<db::Database> held = HoldInstalledDatabase(database.installed, problems);
     for (const Replacement* r : {&program, &database}) {
         if (!r->present) continue;
         if (auto problem = r->problem(r->newCopy)) problems.push_back(*problem);

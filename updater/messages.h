@@ -50,6 +50,9 @@ inline constexpr const char* kCompleted = "Process completed!";
 inline constexpr const char* kExitQuestion = "Do you wish to exit the update program?";
 inline constexpr const char* kCompletedTitle = "Completed";
 inline constexpr const char* kNothingReplaced = "No file was replaced.";
+inline constexpr const char* kKarvelRunningHead = "Karvel is running: its program database ";
+inline constexpr const char* kKarvelRunningTail =
+    " is in use. Please close Karvel first and then run the update again.";
 inline constexpr const char* kChangesFailed =
     "Some of the changes could not be made. Please correct the problem and run the update again.";
 

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <vector>
 
+#include "common/program_database.h"
 #include "platform/db/database.h"
 #include "platform/vb/skip_failure.h"
 
@@ -54,12 +55,11 @@ std::optional<std::string> ProgramDatabaseProblem(const std::string& path) {
         const vb::Variant verdict = database->Scalar("PRAGMA integrity_check(1)");
         if (!verdict.isText() || verdict.text() != "ok") {
             problem = which + " is damaged.";
-        } else {
-            for (const char* table : kProgramDatabaseTables) {
-                if (database->TableExists(table)) continue;
-                problem = which + " lacks the table " + table + ".";
-                break;
-            }
+        } else if (const auto missing = common::MissingProgramDatabaseParts(*database);
+                   !missing.empty()) {
+            std::string parts;
+            for (const std::string& part : missing) parts += (parts.empty() ? "" : "; ") + part;
+            problem = which + " lacks " + parts + ".";
         }
     } catch (const vb::VbError& e) {
         problem = which + " is damaged (" + e.description() + ").";

@@ -1,8 +1,8 @@
 // Felbrook over an arbitrary file: the checks of a new copy (as the program file and as the
 // program database) and the database changes run on it twice. A file the checks accept is a
-// sound database with every table the program opens; a problem names the file; the changes
-// never stop the updater, and when the first run made every change the second finds them all
-// there, changes nothing and says nothing.
+// sound database with every table, column and index the program reads; a problem names the file;
+// the changes never stop the updater, and when the first run made every change the second finds
+// them all there, changes nothing and says nothing.
 #include <unistd.h>
 
 #include <cstdint>
@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "common/program_database.h"
 #include "platform/db/database.h"
 #include "platform/sys/dialogs.h"
 #include "updater/database_changes.h"
@@ -108,8 +109,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         check(problem->find(path) != std::string::npos, "a database problem without the file");
     } else {
         auto d = db::Database::Open(path);
-        for (const char* table : kv::updater::kProgramDatabaseTables)
-            check(d->TableExists(table), "an accepted program database lacks a table");
+        check(kv::common::MissingProgramDatabaseParts(*d).empty(),
+              "an accepted program database lacks what Karvel reads");
     }
     check(felbrook.dialogs.calls.empty(), "a check showed a message");
 

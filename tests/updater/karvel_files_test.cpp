@@ -245,6 +245,57 @@ TEST_F(KarvelFilesTest, ANewCopyThatCannotServeReplacesNothingAndIsNamed) {
          "The new program database file " + database + " lacks the table Convert."},
         {"damaged database", [&] { Damage(database); },
          "The new program database file " + database + " is damaged"},
+        {"empty tables of the right names, without the columns and indexes Karvel reads",
+         [&] {
+             std::filesystem::remove(database);
+             auto db = db::Database::Create(database);
+             for (const char* table :
+                  {"Screen", "Field", "Variable", "Convert", "Value", "RecentFiles"})
+                 db->Execute(std::string("CREATE TABLE [") + table + "] (Name TEXT)");
+             db->Close();
+         },
+         "The new program database file " + database +
+             " lacks rows in table Screen; the column Screen of table Field; the column Class "
+             "of table Field; the column Type of table Field; the column Seq of table Field; the "
+             "column SolveFor of table Field; the column Equation of table Field; the column "
+             "FieldOrder of table Field; rows in table Field; the column Format of table "
+             "Variable; the column Dim1 of table Variable; the column Dim2 of table Variable; "
+             "the column Units of table Variable; the column Low of table Variable; the column "
+             "High of table Variable; the column LowMetric of table Variable; the column "
+             "HighMetric of table Variable; the column Desc of table Variable; the column "
+             "HelpText of table Variable; the column HelpHead of table Variable; the index Name "
+             "of table Variable, over its column Name; rows in table Variable; the column "
+             "English of table Convert; the column Metric of table Convert; the column Factor "
+             "of table Convert; the index English of table Convert, over its column English; "
+             "the index Metric of table Convert, over its column Metric; the column Value of "
+             "table Value; the column Sort of table Value; the column UnitSystem of table "
+             "Value; the column FileName of table RecentFiles; the column SortOrder of table "
+             "RecentFiles; the column OpenDate of table RecentFiles."},
+        {"an index Karvel seeks on missing",
+         [&] {
+             auto db = db::Database::Open(database);
+             db->Execute("DROP INDEX " + db::Database::PhysicalIndexName("Variable", "Name"));
+             db->Close();
+         },
+         "The new program database file " + database +
+             " lacks the index Name of table Variable, over its column Name."},
+        {"an index of the right name over another column",
+         [&] {
+             auto db = db::Database::Open(database);
+             db->Execute("DROP INDEX " + db::Database::PhysicalIndexName("Convert", "English"));
+             db->CreateIndex("Convert", {"English", {"Factor"}});
+             db->Close();
+         },
+         "The new program database file " + database +
+             " lacks the index English of table Convert, over its column English."},
+        {"a column Karvel reads missing",
+         [&] {
+             auto db = db::Database::Open(database);
+             db->Execute("ALTER TABLE Variable DROP COLUMN HelpHead");
+             db->Close();
+         },
+         "The new program database file " + database +
+             " lacks the column HelpHead of table Variable."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -257,7 +308,10 @@ TEST_F(KarvelFilesTest, ANewCopyThatCannotServeReplacesNothingAndIsNamed) {
         EXPECT_TRUE(outcome.failed);
         EXPECT_FALSE(outcome.completed);
         ASSERT_EQ(outcome.notes.size(), 2u);
-        EXPECT_EQ(outcome.notes[0].rfind(c.problem, 0), 0u) << outcome.notes[0];
+        if (c.problem.back() == '.')
+            EXPECT_EQ(outcome.notes[0], c.problem);
+        else
+            EXPECT_EQ(outcome.notes[0].rfind(c.problem, 0), 0u) << outcome.notes[0];
         EXPECT_EQ(outcome.notes[1], "No file was replaced.");
         EXPECT_EQ(ReadText(Inst("Karvel")), "old program");
         EXPECT_EQ(ReadText(Inst("DataBase/brax.tpl")), "old database");
@@ -267,6 +321,34 @@ TEST_F(KarvelFilesTest, ANewCopyThatCannotServeReplacesNothingAndIsNamed) {
     // The program database the build makes passes the same checks.
     EXPECT_EQ(ProgramDatabaseProblem(kvtest::builtProgramDir() + "/DataBase/brax.tpl"),
               std::nullopt);
+}
+
+// Karvel holds its program database open while it runs: the update finds it in use, says so and
+// replaces nothing; once Karvel is closed the same update goes through.
+TEST_F(KarvelFilesTest, KarvelRunningReplacesNothingAndSaysSo) {
+    WriteProgramDatabase(Inst("DataBase/brax.tpl"), "old database");
+    db::Database::Options asKarvel;
+    asKarvel.exclusive = true;
+    auto running = db::Database::Open(Inst("DataBase/brax.tpl"), asKarvel);
+
+    const UpdateOutcome refused = Run(Inst("Karvel"));
+    EXPECT_TRUE(refused.failed);
+    EXPECT_FALSE(refused.completed);
+    EXPECT_EQ(refused.notes,
+              (std::vector<std::string>{"Karvel is running: its program database " +
+                                            Inst("DataBase/brax.tpl") +
+                                            " is in use. Please close Karvel first and then run "
+                                            "the update again.",
+                                        "No file was replaced."}));
+    EXPECT_EQ(ReadText(Inst("Karvel")), "old program");
+    EXPECT_EQ(FilesIn(temp.file("inst/DataBase")), std::vector<std::string>{"brax.tpl"});
+
+    running->Close();
+    const UpdateOutcome done = Run(Inst("Karvel"));
+    EXPECT_TRUE(done.completed);
+    EXPECT_FALSE(done.failed);
+    EXPECT_EQ(DatabaseLabel(Inst("DataBase/brax.tpl")), "new database 1");
+    EXPECT_EQ(DatabaseLabel(Inst("DataBase/brax.101")), "old database");
 }
 
 TEST(SafeCopyFileTest, AReadFailureLeavesTheTargetWholeAndNoTemporaryFile) {

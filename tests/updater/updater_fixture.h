@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/db/database.h"
+#include "support/temp_dir.h"
 #include "updater/process.h"
 
 namespace kvtest {
@@ -48,15 +49,15 @@ inline std::string ProgramText(const std::string& label) {
     return "#!/bin/sh\n# " + label + "\n";
 }
 
-// Writes a program database with the tables Karvel opens; label is the name of its one screen.
+// Writes a copy of the program database the build makes, labelled: label is the description
+// of a screen of its own.
 inline void WriteProgramDatabase(const std::string& path, const std::string& label) {
     std::filesystem::create_directories(std::filesystem::path(path).parent_path());
     std::filesystem::remove(path);
-    auto db = kv::db::Database::Create(path);
-    for (const char* table : {"Screen", "Field", "Variable", "Convert", "Value", "RecentFiles"}) {
-        db->Execute(std::string("CREATE TABLE ") + table + " (Name TEXT)");
-    }
-    db->Execute("INSERT INTO Screen (Name) VALUES (?)", {kv::vb::Variant(label)});
+    std::filesystem::copy_file(builtProgramDir() + "/DataBase/brax.tpl", path);
+    auto db = kv::db::Database::Open(path);
+    db->Execute("INSERT INTO Screen (Name, Description) VALUES ('Label', ?)",
+                {kv::vb::Variant(label)});
     db->Close();
 }
 
@@ -65,7 +66,8 @@ inline std::string DatabaseLabel(const std::string& path) {
     kv::db::Database::Options options;
     options.readOnly = true;
     auto db = kv::db::Database::Open(path, options);
-    const std::string label = db->Scalar("SELECT Name FROM Screen").toString();
+    const std::string label =
+        db->Scalar("SELECT Description FROM Screen WHERE Name = 'Label'").toString();
     db->Close();
     return label;
 }
