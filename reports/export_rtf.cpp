@@ -263,6 +263,13 @@ void ExportReportsToRtf() {
 
         std::vector<Queued> queue;
         std::string unbalanced;
+        // A writer that failed told it: the run does not add that no report was selected.
+        bool writerFailed = false;
+        auto writeTables = [&](const std::string& code, bool& support, bool withLccTotals) {
+            const bool ok = WriteReportTables(code, *db, support, withLccTotals);
+            writerFailed = writerFailed || !ok;
+            return ok;
+        };
         auto confirmAndQueue = [&](const std::string& suffix, const std::string& report) {
             bool mayWrite = false;
             ConfirmReplaceExportFile(target(suffix), mayWrite);
@@ -279,7 +286,7 @@ void ExportReportsToRtf() {
             bool support = false;
             if (code == "OvUP") {
                 // Tables written first: whether support data exist chooses the report.
-                if (!WriteReportTables(code, *db, support, false)) continue;
+                if (!writeTables(code, support, false)) continue;
                 if (support)
                     confirmAndQueue(row.suffix, row.report);
                 else
@@ -288,12 +295,12 @@ void ExportReportsToRtf() {
             }
             bool mayWrite = false;
             ConfirmReplaceExportFile(target(row.suffix), mayWrite);
-            if (mayWrite && WriteReportTables(code, *db, support, false))
+            if (mayWrite && writeTables(code, support, false))
                 queue.push_back({row.report, base + row.suffix});
         }
         if (ReportControlTicked("rbCost")) {
             bool support = false;
-            if (WriteReportTables("LCA1", *db, support, true)) {
+            if (writeTables("LCA1", support, true)) {
                 confirmAndQueue("_Cost Report(A).rtf", "LCA1_Export");
                 confirmAndQueue("_Cost Report(B).rtf", "LCA2_Export");
             }
@@ -301,8 +308,10 @@ void ExportReportsToRtf() {
 
         sys::busyPointer().SetBusy(true);
         if (queue.empty() && unbalanced.empty()) {
-            sys::MsgBox(text::kNoReportsSelected, sys::Buttons::OK, sys::Icon::None,
-                        text::kReportsTitle);
+            if (!writerFailed) {
+                sys::MsgBox(text::kNoReportsSelected, sys::Buttons::OK, sys::Icon::None,
+                            text::kReportsTitle);
+            }
             cleanUp();
             return;
         }

@@ -34,12 +34,14 @@ bool gCommandRunning = false;
 constexpr const char* kTabFormName = "TabForm";
 constexpr const char* kPleaseWaitName = "PleaseWait";
 
-// What one run collects: the codes of the windows to make, their titles and the refused titles.
+// What one run collects: the codes of the windows to make, their titles and the refused titles;
+// ticked tells that a report was asked for even when none of them could be made.
 struct Run {
     std::shared_ptr<db::Database> db;
     std::string codes;
     std::array<std::string, kMaxReportWindows + 1> titles;
     std::string unbalanced;
+    bool ticked = false;
 };
 
 void Add(Run& run, const std::string& code, const std::string& title) {
@@ -402,6 +404,7 @@ void RunReportsTab() {
         const std::string code = row.code;
         if (code == "OvUP_Part" || code == "LCA2") continue;  // made with OvUP and LCA1
         if (!ReportControlTicked(row.control)) continue;
+        run.ticked = true;
         // A report whose tables or balance cannot be checked is left out and named, so that a
         // run never lacks a ticked report without a word.
         try {
@@ -412,8 +415,11 @@ void RunReportsTab() {
     }
     Busy(true);
     if (run.codes.empty() && run.unbalanced.empty()) {
-        sys::MsgBox(text::kNoReportsSelected, sys::Buttons::OK, sys::Icon::None,
-                    text::kReportsTitle);
+        // Ticked reports that could not be made were told one by one.
+        if (!run.ticked) {
+            sys::MsgBox(text::kNoReportsSelected, sys::Buttons::OK, sys::Icon::None,
+                        text::kReportsTitle);
+        }
         cleanUp();
         return;
     }

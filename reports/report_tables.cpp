@@ -59,16 +59,13 @@ double DisplayNumber(const std::string& name, const Variant& dim1, const Variant
 Variant Read(FieldKind kind, const std::string& name, const Variant& dim1, const Variant& dim2) {
     switch (kind) {
         case FieldKind::Value:
+        case FieldKind::Count:
             // A stored value that is no number prints empty, as its screen shows it.
             if (store::ProjectValueUnreadable(name, dim1, dim2)) return vb::Null;
             return DisplayNumber(name, dim1, dim2);
         case FieldKind::Integer: {
             const std::string text = store::GetProjectValueText(name, dim1, dim2);
             return static_cast<int>(text.empty() ? 0 : vb::CInt(Variant(text)));
-        }
-        case FieldKind::Count: {
-            const std::string text = store::GetProjectValueText(name, dim1, dim2);
-            return static_cast<int>(text.empty() ? 0 : vb::CLng(Variant(text)));
         }
         case FieldKind::Unit:
             return screens::GetVariableUnits(name);
@@ -575,7 +572,11 @@ bool WriteTrAxReport(db::Database& db) {
         int listed = 0;
         for (int i = 1; i <= rows && listed < kMaxAxleRows; ++i) {
             const Variant row(i);
-            if (DisplayNumber("AxleWeight", row, vb::Null) == 0) continue;
+            // A load that is no number is shown empty, not as 0: its row is listed.
+            if (DisplayNumber("AxleWeight", row, vb::Null) == 0 &&
+                !store::ProjectValueUnreadable("AxleWeight", row, vb::Null)) {
+                continue;
+            }
             if (store::GetProjectValueText("AxleType", row, vb::Null).empty()) continue;
             rs->AddNew();
             Assign(*rs,

@@ -21,7 +21,8 @@ namespace kv::reports {
 enum class FieldKind {
     Value,    // the display text read as a number (empty = 0)
     Integer,  // the display text read as a 16-bit integer
-    Count,    // the display text read as a 32-bit integer (axle counts reach 100,000,000)
+    Count,    // the display text read as a number of any size, so that a count beyond the
+              // grid's limit in a file edited by hand prints whole instead of failing the writer
     Unit,     // the unit name of the source variable in the unit system in force
     Text,     // the display text as it stands
 };

@@ -102,7 +102,7 @@ INSERT INTO TrVe DEFAULT VALUES;
 CREATE TABLE TrAx (
     AxleType   TEXT COLLATE NOCASE,
     AxleWeight DOUBLE,
-    NumOfAxles INTEGER,
+    NumOfAxles DOUBLE,  -- a count as the grid shows it: beyond 32 bits in a file edited by hand
     RE18       DOUBLE,
     FE18       DOUBLE,
     RIGE18     DOUBLE,
