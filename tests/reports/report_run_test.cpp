@@ -140,15 +140,21 @@ TEST_F(ReportRun, CostReportsCarryTheLifeCycleTotalsOfTheCostModel) {
     EXPECT_FALSE(db->Scalar("SELECT InitialCostB FROM LCCAnalysis").isNull());
 }
 
+// The totals writer tells its own failure, as the cost screens' writer does; the ticked cost
+// reports are then not called unselected.
 TEST_F(ReportRun, NoCostReportsWhenTheLifeCycleTotalsFail) {
-    rp::SetLccAnalysisWriter([](kv::db::Database&) { return false; });
+    rp::SetLccAnalysisWriter([](kv::db::Database&) {
+        kv::sys::MsgBox("Error updating : the totals");
+        return false;
+    });
     currentScreen("LcA1");
     kv::shell::PrintCurrent();
     EXPECT_EQ(rp::ReportWindowCount, 0);
+    dialogs_.calls.clear();
     tick({"rbCost"});
     press(kv::shell::kReportButtonControl);
     EXPECT_EQ(rp::ReportWindowCount, 0);
-    EXPECT_EQ(dialogs_.Messages(), std::vector<std::string>{"No reports selected"});
+    EXPECT_EQ(dialogs_.Messages(), std::vector<std::string>{"Error updating : the totals"});
 }
 
 TEST_F(ReportRun, PrintWithoutTheReportDatabaseSaysSoAndCreatesTheFolders) {
