@@ -6,6 +6,7 @@
 
 #include "platform/sys/environment.h"
 #include "support/temp_dir.h"
+#include "support/waits.h"
 
 namespace kv::sys {
 namespace {
@@ -93,8 +94,7 @@ TEST(ProcessStarterTest, StartsAProgramDetachedAndReportsAMissingOne) {
     kvtest::TempDir dir;
     std::string marker = dir.file("started");
     ASSERT_TRUE(processStarter().Start("sh", {"-c", "echo hi > '" + marker + "'"}));
-    for (int i = 0; i < 200 && !std::filesystem::exists(marker); ++i) usleep(10000);
-    EXPECT_TRUE(std::filesystem::exists(marker));
+    EXPECT_TRUE(kvtest::WaitUntil([&] { return std::filesystem::exists(marker); }));
     EXPECT_FALSE(processStarter().Start("/no/such/program-here", {}));
     EXPECT_FALSE(processStarter().Start("", {}));
 }

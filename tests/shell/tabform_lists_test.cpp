@@ -16,6 +16,7 @@
 #include "shell/list_maintenance.h"
 #include "store/globals.h"
 #include "support/temp_dir.h"
+#include "support/waits.h"
 
 namespace {
 
@@ -359,7 +360,7 @@ TEST_F(ListsTest, AFailedWriteIsToldAndTheGridShowsWhatIsStored) {
     };
     page_->show();
     page_->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(page_.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(page_.get(), kvtest::kEventTimeoutMs));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         db_->Execute(std::string("CREATE TRIGGER Refuse BEFORE ") + c.refused +
@@ -368,7 +369,10 @@ TEST_F(ListsTest, AFailedWriteIsToldAndTheGridShowsWhatIsStored) {
         Choose("Shoulder Types");
         dialogs_.calls.clear();
         c.gesture();
-        QTest::qWait(20);  // the editor commits, and tells, through the event loop
+        // The editor commits, and tells, through the event loop: wait for the message itself.
+        QTRY_VERIFY_WITH_TIMEOUT(
+            !dialogs_.calls.empty() && dialogs_.calls.back().icon == kv::sys::Icon::Exclamation,
+            kvtest::kEventTimeoutMs);
         db_->Execute("DROP TRIGGER Refuse");
         ASSERT_FALSE(dialogs_.calls.empty());
         const auto& told = dialogs_.calls.back();

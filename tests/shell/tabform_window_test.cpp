@@ -14,6 +14,7 @@
 
 #include "screens/screen_form.h"
 #include "shell/list_maintenance.h"
+#include "support/waits.h"
 #include "tabform_fixture.h"
 
 namespace {
@@ -215,7 +216,7 @@ TEST_F(TabFormWindowTest, LaunchersWithoutARegisteredScreenAreNotOffered) {
 
 TEST_F(TabFormWindowTest, EnterOnALauncherOptionPressesItsButton) {
     form->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form, kvtest::kEventTimeoutMs));
     form->selectTab(TabForm::Design);
     auto* option = form->button("oDeS");
     option->setChecked(true);
