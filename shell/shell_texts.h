@@ -1,5 +1,7 @@
 #pragma once
 // Messages, captions and titles of the shell.
+#include <string>
+
 namespace kv::shell::text {
 
 inline constexpr const char* kTitle = "Karvel";
@@ -13,6 +15,12 @@ inline constexpr const char* kNoApplicationKey =
     "Error reading .INI values\n(unable to locate application file)";
 inline constexpr const char* kFileMissingHead = "One file is missing (";
 inline constexpr const char* kFileMissingTail = ").\n\nPlease reinstall program.";
+// brax.ini names one file for both databases.
+inline std::string CustomIsApplicationMessage(const std::string& custom,
+                                              const std::string& application) {
+    return "Error reading .INI values\n(Custom names " + custom + ", the application file " +
+           application + "; it must name the lists file of its own, custom.tpl)";
+}
 inline constexpr const char* kProblemTitle = "Problem";
 inline constexpr const char* kReportsMissing =
     "A necessary system component needed to run reports could not be found.\n\r\t\t"

@@ -273,6 +273,18 @@ Mdi* Startup::run(const std::string& commandLine) {
             }
             return Outcome::Done;
         },
+        // The lists file must be a file of its own: the program database is open exclusively,
+        // and opening it a second time would be refused as if another user held it.
+        [&] {
+            std::error_code ec;
+            if (std::filesystem::equivalent(sys::JoinPath(dataFolder, custom),
+                                            sys::JoinPath(dataFolder, application), ec)) {
+                Message(text::CustomIsApplicationMessage(custom, application), sys::Icon::Critical,
+                        text::kInitErrorTitle);
+                return Outcome::End;
+            }
+            return Outcome::Done;
+        },
         [&] {
             return guarded([&] {
                 store::CustomDatabase = db::Database::Open(sys::JoinPath(dataFolder, custom));

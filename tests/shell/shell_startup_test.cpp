@@ -98,21 +98,30 @@ TEST_P(StartupIniTest, ShowsOneMessageAndEnds) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, StartupIniTest,
-    ::testing::Values(IniCase{"EmptyApplication", "[brax]\nApplication=\nCustom=custom.tpl\n",
-                              kNoKey, "Init Error", Icon::Critical},
-                      IniCase{"EmptyCustom", "[brax]\nApplication=brax.tpl\nCustom=\n", kNoKey,
-                              "Init Error", Icon::Critical},
-                      IniCase{"NoCustomKey", "[brax]\nApplication=brax.tpl\n", kNoKey, "Init Error",
-                              Icon::Critical},
-                      // The custom database is not checked when the program database is missing.
-                      IniCase{"ProgramDatabaseMissing",
-                              "[brax]\nApplication=gone.tpl\nCustom=gone2.tpl\n",
-                              "One file is missing (gone.tpl).\n\nPlease reinstall program.",
-                              "Karvel", Icon::None},
-                      IniCase{"CustomDatabaseMissing",
-                              "[brax]\nApplication=brax.tpl\nCustom=gone2.tpl\n",
-                              "One file is missing (gone2.tpl).\n\nPlease reinstall program.",
-                              "Karvel", Icon::None}),
+    ::testing::Values(
+        IniCase{"EmptyApplication", "[brax]\nApplication=\nCustom=custom.tpl\n", kNoKey,
+                "Init Error", Icon::Critical},
+        IniCase{"EmptyCustom", "[brax]\nApplication=brax.tpl\nCustom=\n", kNoKey, "Init Error",
+                Icon::Critical},
+        IniCase{"NoCustomKey", "[brax]\nApplication=brax.tpl\n", kNoKey, "Init Error",
+                Icon::Critical},
+        // The custom database is not checked when the program database is missing.
+        IniCase{"ProgramDatabaseMissing", "[brax]\nApplication=gone.tpl\nCustom=gone2.tpl\n",
+                "One file is missing (gone.tpl).\n\nPlease reinstall program.", "Karvel",
+                Icon::None},
+        IniCase{"CustomDatabaseMissing", "[brax]\nApplication=brax.tpl\nCustom=gone2.tpl\n",
+                "One file is missing (gone2.tpl).\n\nPlease reinstall program.", "Karvel",
+                Icon::None},
+        IniCase{"CustomIsTheApplicationFile", "[brax]\nApplication=brax.tpl\nCustom=brax.tpl\n",
+                "Error reading .INI values\n(Custom names brax.tpl, the application "
+                "file brax.tpl; it must name the lists file of its own, custom.tpl)",
+                "Init Error", Icon::Critical},
+        IniCase{"CustomIsTheApplicationFileByAnotherName",
+                "[brax]\nApplication=brax.tpl\nCustom=./brax.tpl\n",
+                "Error reading .INI values\n(Custom names ./brax.tpl, the "
+                "application file brax.tpl; it must name the lists file of its own, "
+                "custom.tpl)",
+                "Init Error", Icon::Critical}),
     kv::test::WhatName);
 
 TEST_F(StartupTest, WithoutCommandLineReachesTheProjectWindowOnANewProject) {
