@@ -445,15 +445,18 @@ void OnFieldLostFocus(Form& form, QWidget* control) {
                                 kTitleThicknessNote);
                 });
             }
-            // Store the entry: the Dim2 row on grid screens, else the scalar row.
-            if (!StoreOrTell(name, [&] {
-                    const Variant dim2 = FormDim2Key(form);
-                    if (dim2.isNull()) {
-                        StoreFieldValueByTag(control);
-                    } else {
-                        StoreFieldValueByTag2(control, Variant(1), dim2);
-                    }
-                })) {
+            // Store the entry: the Dim2 row on grid screens, else the scalar row. An entry the
+            // store could not keep (it told why) leaves the box showing what is stored.
+            const uint64_t failedBefore = store::FailedWriteCount();
+            const bool stored = StoreOrTell(name, [&] {
+                const Variant dim2 = FormDim2Key(form);
+                if (dim2.isNull()) {
+                    StoreFieldValueByTag(control);
+                } else {
+                    StoreFieldValueByTag2(control, Variant(1), dim2);
+                }
+            });
+            if (!stored || store::FailedWriteCount() != failedBefore) {
                 RefreshScreenFields(form);
                 return;
             }

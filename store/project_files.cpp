@@ -2,12 +2,14 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <exception>
 #include <filesystem>
@@ -90,6 +92,23 @@ std::string UnreadableValuesMessage(const std::string& path,
     for (size_t i = 0; i < shown; ++i) list += (i ? ", " : "") + names[i];
     if (names.size() > shown) list += " and " + std::to_string(names.size() - shown) + " more";
     return "These values of " + path + " are not numbers and are left empty: " + list + ".";
+}
+
+std::string LeftOutObjectsMessage(const std::string& path,
+                                  const std::vector<std::string>& objects) {
+    std::string list;
+    for (size_t i = 0; i < objects.size(); ++i) list += (i ? ", " : "") + objects[i];
+    return "The project " + path +
+           " holds what a project file does not have, which was left out of the opened project: " +
+           list + ".";
+}
+
+std::string UnstoredValuesMessage(const std::string& path, const std::vector<std::string>& values) {
+    std::string list;
+    for (size_t i = 0; i < values.size(); ++i) list += (i ? ", " : "") + values[i];
+    return "The project was saved to " + path +
+           " without these values, which could not be stored since the last save: " + list +
+           ". The file holds their earlier values; enter them again.";
 }
 
 std::string UnsavedChangesMessage() {
@@ -211,13 +230,42 @@ bool HasProjectTable(db::Database& database) {
                        [](const db::IndexDef& i) { return vb::EqualsNoCase(i.name, "Lookup"); });
 }
 
+// What path names when it is no plain file, in the user's words ("" for a plain file), so that
+// a folder, a named pipe or a device chosen by mistake is not called a file that is missing.
+std::string NotAFileReason(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) {
+        switch (errno) {
+            case ENOENT:
+                return "File not found";
+            case ENOTDIR:
+                return "Path not found";
+            case ELOOP:
+                return "The path leads round a loop of symbolic links";
+            case EACCES:
+                return "Permission denied";
+            case ENAMETOOLONG:
+                return "The name is too long";
+            default:
+                return std::string("The file cannot be read (") + std::strerror(errno) + ")";
+        }
+    }
+    if (S_ISREG(st.st_mode)) return "";
+    if (S_ISDIR(st.st_mode)) return "It is a folder, not a file";
+    if (S_ISFIFO(st.st_mode)) return "It is a named pipe (FIFO), not a file";
+    if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)) return "It is a device, not a file";
+    if (S_ISSOCK(st.st_mode)) return "It is a socket, not a file";
+    return "It is not a file";
+}
+
 // The first look at a file the user chose: a database with table Project and its index Lookup.
 // Throws vb::VbError when the file cannot be read at all.
 ProjectCheck CheckProjectFile(const std::string& path) {
-    std::error_code ec;
-    if (!fs::is_regular_file(path, ec)) throw vb::VbError(vb::err::FileNotFound, "File not found");
+    if (const std::string reason = NotAFileReason(path); !reason.empty())
+        throw vb::VbError(vb::err::FileNotFound, reason);
     db::Database::Options options;
     options.readOnly = true;
+    options.untrusted = true;
     std::shared_ptr<db::Database> database;
     try {
         database = db::Database::Open(path, options);
@@ -245,19 +293,58 @@ bool IsWholeDatabase(db::Database& database) {
     return verdict.isText() && verdict.text() == "ok";
 }
 
+// The schema objects of a project file that the program never writes there: anything but table
+// Project and table ProjectNote with their indexes (and SQLite's own tables). A trigger or a
+// view would run its author's SQL on the project's values. Each as "<type> <name>", triggers
+// first, so that dropping them in order never meets one dropped with its table; indexes are not
+// named, as they go with their table.
+std::vector<std::string> ForeignObjects(db::Database& database) {
+    constexpr const char* kForeign =
+        "SELECT type, name FROM sqlite_master WHERE type IN ('trigger', 'view', 'table') AND "
+        "lower(substr(name, 1, 7)) <> 'sqlite_' AND NOT (type = 'table' AND "
+        "(name = 'Project' COLLATE NOCASE OR name = 'ProjectNote' COLLATE NOCASE)) "
+        "ORDER BY type = 'trigger' DESC, type = 'view' DESC, rowid";
+    std::vector<std::string> found;
+    db::Statement st(database.Handle(), kForeign);
+    while (st.Step()) found.push_back(st.Column(0).toString() + " " + st.Column(1).toString());
+    return found;
+}
+
+// Drops the objects ForeignObjects names (an index goes with its table). Throws vb::VbError
+// when one cannot be dropped (a virtual table whose module is unknown here).
+void DropForeignObjects(db::Database& database, const std::vector<std::string>& objects) {
+    for (const std::string& object : objects) {
+        const size_t space = object.find(' ');
+        std::string name = object.substr(space + 1);
+        std::string quoted = "\"";
+        for (char c : name) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+        quoted += '"';
+        database.Execute("DROP " + vb::ToUpper(object.substr(0, space)) + " IF EXISTS " + quoted);
+    }
+}
+
+// What a check of a project copy found: whether it can serve, and the objects it held that a
+// project file does not have, which were dropped from the copy.
+struct PreparedCopy {
+    ProjectCheck check = ProjectCheck::NotProject;
+    std::vector<std::string> dropped{};
+};
+
 // Checks a copy of a project file as the program will use it, before it replaces anything: the
-// file whole, table Project with its index, read and written through the store's statements and
+// file whole, opened as untrusted (its schema runs nothing), without objects a project file does
+// not have, table Project with its index, read and written through the store's statements and
 // opened as OpenWorkFile opens it; then adds the template rows it lacks. Throws vb::VbError
 // when the rows cannot be added (the description names no SQL).
-ProjectCheck PrepareProjectCopy(const std::string& copy) {
+PreparedCopy PrepareProjectCopy(const std::string& copy) {
     db::Database::Options options;
     options.scratch = true;
     options.exclusive = true;
+    options.untrusted = true;
     std::shared_ptr<db::Database> database;
     try {
         database = db::Database::Open(copy, options);
     } catch (const vb::VbError& e) {
-        if (e.number() == vb::err::NotADatabase) return ProjectCheck::NotProject;
+        if (e.number() == vb::err::NotADatabase) return {.check = ProjectCheck::NotProject};
         throw;
     }
     struct Closer {
@@ -266,26 +353,50 @@ ProjectCheck PrepareProjectCopy(const std::string& copy) {
             vb::SkipFailure("close a checked file", [&] { database.Close(); });
         }
     } closer{*database};
+    PreparedCopy prepared;
     try {
-        if (!IsWholeDatabase(*database)) return ProjectCheck::Damaged;
-        if (!HasProjectTable(*database)) return ProjectCheck::NotProject;
+        if (!IsWholeDatabase(*database)) return {.check = ProjectCheck::Damaged};
+        prepared.dropped = ForeignObjects(*database);
+        DropForeignObjects(*database, prepared.dropped);
+        if (!HasProjectTable(*database)) return {.check = ProjectCheck::NotProject};
         CheckProjectTable(*database);
     } catch (const vb::VbError& e) {
-        return e.number() == vb::err::NotADatabase ? ProjectCheck::Damaged
-                                                   : ProjectCheck::NotProject;
+        return {.check = e.number() == vb::err::NotADatabase ? ProjectCheck::Damaged
+                                                             : ProjectCheck::NotProject};
     }
     try {
         AddMissingTemplateRows(*database, TemplatePath());
     } catch (const vb::VbError& e) {
         // A table that refuses the rows a project needs cannot serve as one.
         if (e.number() == vb::err::DuplicateKey || e.number() == db::err::NullInRequiredField) {
-            return ProjectCheck::NotProject;
+            return {.check = ProjectCheck::NotProject};
         }
         throw;
     }
     auto table = database->OpenTable("Project");
     table->SetIndex("Lookup");
-    return ProjectCheck::Project;
+    prepared.check = ProjectCheck::Project;
+    return prepared;
+}
+
+// Takes path's lock for an open or a save unless this program holds it: "" when the command may
+// go on (lock receives a new lock, if one was taken), else why not: kProjectInUse, or why the
+// file cannot be locked, since a file that cannot be locked cannot keep another copy out. A file
+// this program may not write, or no plain file, needs no lock: a save over it fails anyway, and
+// an open says what it is.
+std::string TakeProjectLock(const std::string& path, std::unique_ptr<ProjectFileLock>& lock) {
+    int error = 0;
+    switch (LockProjectFile(path, lock, error)) {
+        case ProjectFileLock::State::InUse:
+            return kProjectInUse;
+        case ProjectFileLock::State::Unavailable:
+            return ProjectLockFailure(error);
+        case ProjectFileLock::State::Held:
+        case ProjectFileLock::State::ReadOnly:
+        case ProjectFileLock::State::NoFile:
+            break;
+    }
+    return "";
 }
 
 // Tells once, after an opening, which variables hold a stored value that is no number.
@@ -303,10 +414,32 @@ void RunReplacedHooks() {
     for (const auto& [owner, hook] : ReplacedHooks()) vb::SkipFailure(owner, hook);
 }
 
+// Tells, after a save to path, the values that could not be stored since the last save, so that
+// a file saved without them is not taken for one with them; the list then starts over.
+void TellUnstoredValues(const std::string& path) {
+    const std::vector<std::string> values = UnstoredValues();
+    ForgetUnstoredValues();
+    if (!values.empty()) Tell({.text = UnstoredValuesMessage(path, values), .warning = true});
+}
+
 void TellUnreadableValues(const std::string& path) {
     std::vector<std::string> names;
     vb::SkipFailure("unreadable values", [&] { names = UnreadableProjectValues(); });
     if (!names.empty()) ShowMessage(UnreadableValuesMessage(path, names));
+}
+
+// The opened file becomes the open project: its name and lock, what windows keep about the
+// project started over, and what the user must know of the file told.
+void FinishOpening(const std::string& path, std::unique_ptr<ProjectFileLock> lock,
+                   const std::vector<std::string>& dropped) {
+    ProjectFileName = path;
+    KeepProjectLock(path, std::move(lock));
+    ForgetUnstoredValues();
+    vb::SkipFailure("show the project name", [&] { projectUi().SetMainCaption("KVL - " + path); });
+    RunReplacedHooks();
+    for (const auto& [owner, hook] : OpenedHooks()) vb::SkipFailure(owner, hook);
+    if (!dropped.empty()) ShowMessage(LeftOutObjectsMessage(path, dropped));
+    TellUnreadableValues(path);
 }
 
 }  // namespace
@@ -332,6 +465,7 @@ bool NewProject() {
     if (ProjectDatabase || ProjectRecordset) CloseProjectDatabase();
     CopyFileSafely(TemplatePath(), WorkFilePath(), Durability::Scratch);
     OpenWorkFile();
+    ForgetUnstoredValues();
     RunReplacedHooks();
     return true;
 }
@@ -341,6 +475,7 @@ bool OpenProject(const std::string& path) {
     // every check replaces the work file.
     std::string copy;
     std::unique_ptr<ProjectFileLock> lock;
+    PreparedCopy prepared;
     auto refuse = [&](const std::string& message) {
         vb::SkipFailure("remove a temporary copy", [&] { RemoveTemporary(copy); });
         ShowMessage(message);
@@ -349,12 +484,16 @@ bool OpenProject(const std::string& path) {
     try {
         if (!AcquireWorkFileLock()) return false;
         // Another running copy that has the file open would overwrite what is saved here.
-        if (!LockProjectFile(path, lock)) return refuse(ProjectInUseMessage(path));
+        if (const std::string reason = TakeProjectLock(path, lock); !reason.empty()) {
+            return refuse(reason == kProjectInUse ? ProjectInUseMessage(path)
+                                                  : "Error loading from " + path + ": " + reason);
+        }
         if (CheckProjectFile(path) == ProjectCheck::NotProject) {
             return refuse("File " + path + kNotAProjectFile);
         }
         copy = CopyToTemporary(path, WorkFilePath(), Durability::Scratch);
-        switch (PrepareProjectCopy(copy)) {
+        prepared = PrepareProjectCopy(copy);
+        switch (prepared.check) {
             case ProjectCheck::NotProject:
                 return refuse("File " + path + kNotAProjectFile);
             case ProjectCheck::Damaged:
@@ -390,12 +529,7 @@ bool OpenProject(const std::string& path) {
         ProjectFileName.clear();
         return false;
     }
-    ProjectFileName = path;
-    KeepProjectLock(path, std::move(lock));
-    vb::SkipFailure("show the project name", [&] { projectUi().SetMainCaption("KVL - " + path); });
-    RunReplacedHooks();
-    for (const auto& [owner, hook] : OpenedHooks()) vb::SkipFailure(owner, hook);
-    TellUnreadableValues(path);
+    FinishOpening(path, std::move(lock), prepared.dropped);
     return true;
 }
 
@@ -433,17 +567,21 @@ bool SaveProjectAsDialog() {
 
 bool SaveProject(const std::string& pathIn) {
     const std::string path = pathIn;  // may alias ProjectFileName
+    // The file saved over may be open in another running copy.
     std::unique_ptr<ProjectFileLock> lock;
-    if (!LockProjectFile(path, lock)) {
-        ShowMessage("Error saving to " + path + ": " + kProjectInUse);
+    if (const std::string reason = TakeProjectLock(path, lock); !reason.empty()) {
+        ShowMessage("Error saving to " + path + ": " + reason);
         return false;
     }
     const bool wasOpen = ProjectIsOpen();
     const bool changed = ProjectChanged;
     WriteMetricMode();
     CloseProjectDatabase();
+    // The new file is locked before it takes the name, so that no other copy opens it between.
+    std::unique_ptr<ProjectFileLock> saved;
     try {
-        CopyFileSafely(WorkFilePath(), path);
+        CopyFileSafely(WorkFilePath(), path, Durability::Durable,
+                       [&](const std::string& temp) { saved = LockNewProjectFile(temp); });
     } catch (const std::exception& e) {
         ShowMessage("Error saving to " + path + ": " + Description(e));
         ReopenWorkFile(wasOpen, changed);
@@ -457,8 +595,9 @@ bool SaveProject(const std::string& pathIn) {
         return false;
     }
     ProjectFileName = path;
-    KeepProjectLock(path, std::move(lock));
+    KeepProjectLock(path, std::move(saved));
     vb::SkipFailure("show the project name", [&] { projectUi().SetMainCaption("KVL - " + path); });
+    TellUnstoredValues(path);
     return true;
 }
 
@@ -477,6 +616,7 @@ bool CloseProject(std::string& path) {
             return false;
         }
     }
+    if (!target.empty()) TellUnstoredValues(target);
     vb::SkipFailure("remove the work file", [] {
         std::error_code ec;
         fs::remove(WorkFilePath(), ec);

@@ -74,12 +74,18 @@ inline constexpr const char* kRecentMissingTitle = "File is missing";
 std::string WorkFileInUseMessage();
 inline constexpr const char* kProjectInUse = "the file is open in another running copy of Karvel";
 std::string UnsavedChangesMessage();
+// Told after a save to path that wrote the project without values that could not be stored
+// since the last save (store::UnstoredValues).
+std::string UnstoredValuesMessage(const std::string& path, const std::vector<std::string>& values);
 // Told when the work file cannot be opened again after a failed save or open.
 std::string ReopenFailedMessage(const std::string& reason);
-// Names the variables of path whose stored values are no numbers (at most
+// Names the values of path (with their rows) whose stored values are no numbers (at most
 // kMostUnreadableNamed of them, then how many more).
 inline constexpr size_t kMostUnreadableNamed = 20;
 std::string UnreadableValuesMessage(const std::string& path, const std::vector<std::string>& names);
+// Names the schema objects of path that a project file does not have (triggers, views, other
+// tables, each as "<type> <name>"), which opening left out.
+std::string LeftOutObjectsMessage(const std::string& path, const std::vector<std::string>& objects);
 
 // The work-file lock: held from the first project this program opens until it ends, so that a
 // second running program cannot take over the same work file. Acquire tells the in-use message
@@ -101,7 +107,8 @@ void CloseProjectDatabase();
 // other failures throw vb::VbError.
 bool NewProject();
 // Copies path beside the work file and checks the copy whole (every page and index sound, table
-// Project with its index, readable and writable by the store), adds the template rows it lacks,
+// Project with its index, readable and writable by the store), drops from it what a project file
+// does not have (triggers, views, other tables: told once opened), adds the template rows it lacks,
 // asks about unsaved changes, closes the child windows, puts the copy in place of the work file and
 // opens it. False when nothing was opened; the project that was open then stays open. Failures
 // are told (store::Tell) naming the file: "File <path> is not a brax file",
@@ -124,7 +131,8 @@ bool SaveProjectCommand();
 // File > Save Project As: save dialog in Projects; ".kvl" appended unless the name ends in it
 // in any letter case. False when cancelled or the save failed.
 bool SaveProjectAsDialog();
-// Writes the work file to path safely, records it, reopens the work file under the new name.
+// Writes the work file to path safely, records it, reopens the work file under the new name,
+// and tells the values that could not be stored since the last save (UnstoredValuesMessage).
 // A failure says "Error saving to <path>: ..." and keeps the open project as it was.
 bool SaveProject(const std::string& path);
 // Writes a named project back to path, deletes the work file and empties path and

@@ -1,5 +1,6 @@
 #include "store/project_store.h"
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 #include <optional>
@@ -134,7 +135,43 @@ void TellMissingRow(const std::string& name) {
     if (Told().missingNames.insert(vb::ToUpper(name)).second) TellWrite(MissingRowMessage(name));
 }
 
-void TellFailedWrite(const std::string& name, const std::exception& error) {
+// The values whose writes failed since the project was opened or last saved, each named once
+// as KeyText names it, oldest first; and how many writes failed since the program started.
+struct UnstoredWrites {
+    std::vector<std::string> keys;
+    uint64_t failures = 0;
+};
+
+UnstoredWrites& Unstored() {
+    static UnstoredWrites unstored;
+    return unstored;
+}
+
+void NoteUnstored(const std::string& key) {
+    ++Unstored().failures;
+    auto& keys = Unstored().keys;
+    if (std::find(keys.begin(), keys.end(), key) == keys.end()) keys.push_back(key);
+}
+
+// A value written since: it is stored after all. One inside a transaction is not yet.
+void NoteStored(const std::string& key) {
+    if (ProjectDatabase->InTransaction()) return;
+    auto& keys = Unstored().keys;
+    keys.erase(std::remove(keys.begin(), keys.end(), key), keys.end());
+}
+
+// A value's name with its indexes, as a message names it: "LDLayerThick 3".
+std::string KeyText(const std::string& name, const Variant& dim1, const Variant& dim2) {
+    std::string key = name;
+    for (const Variant* dim : {&dim1, &dim2}) {
+        if (!dim->isNull() && !dim->isEmpty()) key += " " + vb::CStr(*dim);
+    }
+    return key;
+}
+
+// Tells a write of the value key (name with its indexes) that stored nothing.
+void TellFailedWrite(const std::string& name, const std::string& key, const std::exception& error) {
+    NoteUnstored(key);
     if (Told().failing) return;
     Told().failing = true;
     const auto* vbe = dynamic_cast<const vb::VbError*>(&error);
@@ -164,18 +201,20 @@ std::optional<ProjectRow> FindForWrite(const std::string& name, const Variant& d
         if (!row && CanBeRowIndex(dim1) && CanBeRowIndex(dim2)) TellMissingRow(name);
         return row;
     } catch (const std::exception& e) {
-        TellFailedWrite(name, e);
+        TellFailedWrite(name, KeyText(name, dim1, dim2), e);
         return std::nullopt;
     }
 }
 
-// Runs one write statement; a failure leaves the row as it was and is told.
-void RunWrite(const std::string& name, const char* sql, const std::vector<Variant>& params) {
+// Runs one write statement of the value key; a failure leaves the row as it was and is told.
+void RunWrite(const std::string& name, const std::string& key, const char* sql,
+              const std::vector<Variant>& params) {
     try {
         Run(*ProjectDatabase, sql, params);
         NoteWorkingWrite();
+        NoteStored(key);
     } catch (const std::exception& e) {
-        TellFailedWrite(name, e);
+        TellFailedWrite(name, key, e);
     }
 }
 
@@ -213,10 +252,16 @@ std::optional<VariableRow> FindVariable(const std::string& name) {
     }
 }
 
-// Writes both columns of a row; a failed write leaves the row as it was and is told.
-void WriteRow(const std::string& name, const ProjectRow& row, const Variant& rvalue,
-              const Variant& svalue) {
-    RunWrite(name, kWriteRow, {rvalue, svalue, row.rowid});
+// Writes both columns of the row of a key; a failed write leaves the row as it was and is told.
+struct RowWrite {
+    const std::string& name;
+    const Variant& dim1;
+    const Variant& dim2;
+    const ProjectRow& row;
+};
+void WriteRow(const RowWrite& to, const Variant& rvalue, const Variant& svalue) {
+    RunWrite(to.name, KeyText(to.name, to.dim1, to.dim2), kWriteRow,
+             {rvalue, svalue, to.row.rowid});
 }
 
 // An entry that empties the value: Null, Empty or the empty text (a number never is).
@@ -331,9 +376,21 @@ void ForgetToldWrites() {
     Told() = ToldWrites{};
 }
 
+std::vector<std::string> UnstoredValues() {
+    return Unstored().keys;
+}
+
+void ForgetUnstoredValues() {
+    Unstored().keys.clear();
+}
+
+uint64_t FailedWriteCount() {
+    return Unstored().failures;
+}
+
 ProjectWriteScope::ProjectWriteScope(const std::string& name)
     : scope_(ProjectDatabase.get(),
-             [name](const std::exception& error) { TellFailedWrite(name, error); }) {}
+             [name](const std::exception& error) { TellFailedWrite(name, name, error); }) {}
 
 void CheckProjectTable(db::Database& database) {
     // Preparing the writes finds a table they cannot change (no rowid, a view, a column missing).
@@ -435,7 +492,7 @@ void SetProjectValue(const std::string& name, const Variant& dim1, const Variant
         if (auto english = Divide(NumberOf(value), factor)) rvalue = *english;
         svalue = TextOf(value);
     }
-    WriteRow(name, *row, rvalue, svalue);
+    WriteRow({name, dim1, dim2, *row}, rvalue, svalue);
 }
 
 void SetProjectValueFactor(const std::string& name, const Variant& dim1, const Variant& dim2,
@@ -458,7 +515,7 @@ void SetProjectValueFactor(const std::string& name, const Variant& dim1, const V
         rvalue = vb::Null;
         svalue = vb::Null;
     }
-    WriteRow(name, *row, rvalue, svalue);
+    WriteRow({name, dim1, dim2, *row}, rvalue, svalue);
 }
 
 double GetProjectRValue(const std::string& name) {
@@ -483,15 +540,6 @@ namespace {
 bool UnreadableNumber(const Variant& r) {
     if (r.isNull() || r.isEmpty() || r.isInteger() || r.isBool()) return false;
     return !r.isDouble() || !std::isfinite(r.dbl());
-}
-
-// A value's name with its indexes, as a message names it: "LDLayerThick 3".
-std::string KeyText(const std::string& name, const Variant& dim1, const Variant& dim2) {
-    std::string key = name;
-    for (const Variant* dim : {&dim1, &dim2}) {
-        if (!dim->isNull() && !dim->isEmpty()) key += " " + vb::CStr(*dim);
-    }
-    return key;
 }
 
 }  // namespace
@@ -528,11 +576,14 @@ std::vector<std::string> UnreadableProjectValues() {
     // A number column holds text only when the file was written by something else: a finite
     // number given as text would have been stored as a number.
     auto rs = ProjectDatabase->OpenRecordset(
-        "SELECT DISTINCT Name FROM Project WHERE RValue IS NOT NULL AND "
+        "SELECT Name, Dim1, Dim2 FROM Project WHERE RValue IS NOT NULL AND "
         "(typeof(RValue) NOT IN ('real', 'integer') OR RValue > 1.7976931348623157e308 OR "
-        "RValue < -1.7976931348623157e308) ORDER BY Name",
+        "RValue < -1.7976931348623157e308) ORDER BY Name, Dim1, Dim2",
         db::RecordsetType::Snapshot);
-    for (; !rs->Eof(); rs->MoveNext()) names.push_back(rs->Field(0).toString());
+    for (; !rs->Eof(); rs->MoveNext()) {
+        const std::string key = KeyText(rs->Field(0).toString(), rs->Field(1), rs->Field(2));
+        if (names.empty() || names.back() != key) names.push_back(key);
+    }
     return names;
 }
 
@@ -547,11 +598,12 @@ void WriteRValue(const std::string& name, const Variant& dim1, const Variant& di
     try {
         written = Run(*ProjectDatabase, kWriteRValue, {value, Variant(name), Key(dim1), Key(dim2)});
     } catch (const std::exception& e) {
-        TellFailedWrite(name, e);
+        TellFailedWrite(name, KeyText(name, dim1, dim2), e);
         return;
     }
     if (written > 0) {
         NoteWorkingWrite();
+        NoteStored(KeyText(name, dim1, dim2));
     } else if (CanBeRowIndex(dim1) && CanBeRowIndex(dim2)) {
         TellMissingRow(name);
     }
@@ -614,7 +666,7 @@ void SetProjectRawValue(const std::string& name, const Variant& value) {
     } else if (auto number = NumberOf(value); number && std::isfinite(*number)) {
         rvalue = *number;
     }
-    WriteRow(name, *row, rvalue, TextOf(value));
+    WriteRow({name, vb::Null, vb::Null, *row}, rvalue, TextOf(value));
 }
 
 std::vector<double> GetProjectRValues(const std::vector<std::string>& names) {

@@ -23,6 +23,15 @@ std::string MissingRowMessage(const std::string& name);
 std::string FailedWriteMessage(const std::string& name, const std::string& reason);
 // Starts over for a newly opened project (OpenWorkFile calls it).
 void ForgetToldWrites();
+// The values whose writes failed (not those without a row) since the project was opened or
+// last saved and that no later write stored, each named once with its indexes ("Agency",
+// "LDLayerThick 3"; a failed commit by its scope's name), oldest first.
+std::vector<std::string> UnstoredValues();
+// Starts the list over: another project opened, or the project saved and told of it.
+void ForgetUnstoredValues();
+// How many writes failed since the program started, so that a caller can see whether the
+// writes of one step all stored their values.
+uint64_t FailedWriteCount();
 
 // Groups the writes of a scope to the open project (a calculation and its results) into one
 // transaction. A commit that fails (disk full, read-only work file) leaves every value as it was
@@ -94,8 +103,9 @@ Variant GetProjectRawRValueAt(const std::string& name, const Variant& dim1, cons
 // True when a stored number is there but is no finite number (+Inf, NaN, text in the number
 // column: a damaged or hand-edited file); it shows empty, and reports print it empty.
 bool ProjectValueUnreadable(const std::string& name, const Variant& dim1, const Variant& dim2);
-// The names of the variables with such a value in the open project, each once, in name order.
-// Throws vb::VbError when table Project cannot be read.
+// The values of the open project that are such, each named once with its row indexes as
+// messages name it ("TestArr 1 2"), in key order. Throws vb::VbError when table Project cannot be
+// read.
 std::vector<std::string> UnreadableProjectValues();
 
 // Several scalar values read by one statement, each as GetProjectRValue reads it, in the order

@@ -106,9 +106,21 @@ void RemoveTemporary(const std::string& temp) {
 }
 
 void CopyFileSafely(const std::string& from, const std::string& toPath, Durability durability) {
+    CopyFileSafely(from, toPath, durability, [](const std::string&) {});
+}
+
+void CopyFileSafely(const std::string& from, const std::string& toPath, Durability durability,
+                    const std::function<void(const std::string& temp)>& beforeReplace) {
     const std::string to = FollowLinks(toPath);
     RefuseReadOnlyTarget(to);
-    ReplaceWithTemporary(CopyToTemporary(from, to, durability), to, durability);
+    const std::string temp = CopyToTemporary(from, to, durability);
+    try {
+        beforeReplace(temp);
+    } catch (...) {
+        RemoveTemporary(temp);
+        throw;
+    }
+    ReplaceWithTemporary(temp, to, durability);
 }
 
 }  // namespace kv::store

@@ -2,6 +2,7 @@
 // Whole-file copies that never leave a half-written target: the bytes go to a temporary file
 // beside the target, are flushed to disk (unless the copy is scratch), and the temporary file is
 // renamed over the target.
+#include <functional>
 #include <string>
 
 namespace kv::store {
@@ -18,6 +19,10 @@ namespace kv::store {
 enum class Durability { Durable, Scratch };
 void CopyFileSafely(const std::string& from, const std::string& to,
                     Durability durability = Durability::Durable);
+// The same; beforeReplace runs on the complete temporary file before it takes the target's name
+// (a throw from it leaves the target untouched, removes the temporary file and passes on).
+void CopyFileSafely(const std::string& from, const std::string& to, Durability durability,
+                    const std::function<void(const std::string& temp)>& beforeReplace);
 
 // The two halves of a copy, for a caller that checks the copy before it replaces anything:
 // CopyToTemporary copies from into a new, flushed temporary file beside `beside` (stale ones

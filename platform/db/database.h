@@ -96,6 +96,10 @@ class Database : public std::enable_shared_from_this<Database> {
         bool exclusive = false;  // no other connection may open the file while this one is open
         bool readOnly = false;
         bool scratch = false;  // work copy: no sync to disk on every write
+        // A file from outside the program: its schema runs nothing (no trigger fires, no view
+        // is read, functions in it are limited to harmless ones) and SQL cannot damage its
+        // structure; the schema can still be read and its objects dropped.
+        bool untrusted = false;
     };
 
     // Opens an existing database file. Throws VbError: 3044 (no such file / cannot open),

@@ -10,6 +10,8 @@
 #include "screens/help_windows.h"
 #include "shell/tab_form.h"
 #include "shell_fixture.h"
+#include "store/project_files.h"
+#include "support/disk_faults.h"
 
 namespace {
 
@@ -123,6 +125,57 @@ TEST_F(ProjectWindowEditsTest, F1OnAProjectIdFieldShowsItsHelp) {
     QTest::mouseClick(edit("InterestRate"), Qt::LeftButton);
     clickTab(TabForm::ProjectId);
     for (const char* field : {"Agency", "Engineer"}) expectF1ShowsHelpOf(field);
+}
+
+// The disk of the program folder fills up while the user types the project's identification:
+// an entry the work file cannot take is told, the box goes back to what is stored (also for the
+// next entry, which is not told again), and a save once the disk has room again tells which
+// values the saved file lacks.
+class ProjectWindowOnAFullDiskTest : public ProjectWindowEditsTest {
+  protected:
+    kvtest::DiskFaults faults;  // before the fixture opens the work file
+};
+
+TEST_F(ProjectWindowOnAFullDiskTest, AnEntryTheDiskRefusesIsNotShownAndTheSaveSaysSo) {
+    const std::string file = programFile("Projects/full.kvl");
+    clickTab(TabForm::ProjectId);
+    typeInto(tab, "Agency", "Old agency");
+    QTest::keyClick(edit("Agency"), Qt::Key_Tab);
+    dialogs.inputs.push_back(file);
+    mdi->action("MenuFileSaveAs")->trigger();
+    QApplication::processEvents();
+    ASSERT_EQ(storedText(file, "Agency"), "Old agency");
+    dialogs.calls.clear();
+
+    faults.FillDiskForNewBlocks(kv::store::WorkFilePath());
+    const QString longText(3000, QChar('A'));
+    typeInto(tab, "Agency", longText);
+    QTest::keyClick(edit("Agency"), Qt::Key_Tab);
+    QTRY_COMPARE(dialogs.Messages().size(), size_t{1});
+    EXPECT_EQ(dialogs.Messages()[0],
+              "The value of Agency could not be stored: database or disk is full.");
+    EXPECT_EQ(edit("Agency")->text(), "Old agency") << "the box shows what is stored";
+
+    typeInto(tab, "Company", longText);
+    QTest::keyClick(edit("Company"), Qt::Key_Tab);
+    QApplication::processEvents();
+    EXPECT_EQ(dialogs.Messages().size(), 1u) << "a failing disk is told once";
+    EXPECT_EQ(edit("Company")->text(), "") << "the box shows what is stored";
+
+    faults.FreeDisk();
+    dialogs.calls.clear();
+    mdi->action("MenuFileSave")->trigger();
+    QTRY_COMPARE(dialogs.Messages().size(), size_t{1});
+    EXPECT_EQ(dialogs.Messages()[0], kv::store::UnstoredValuesMessage(file, {"Agency", "Company"}));
+    EXPECT_EQ(storedText(file, "Agency"), "Old agency");
+    EXPECT_EQ(storedText(file, "Company"), "");
+    EXPECT_EQ(edit("Agency")->text(), "Old agency");
+
+    // Told once: the next save has nothing to tell.
+    dialogs.calls.clear();
+    mdi->action("MenuFileSave")->trigger();
+    QApplication::processEvents();
+    EXPECT_TRUE(dialogs.calls.empty());
 }
 
 TEST_F(ProjectWindowEditsTest, F1OnTheFirstFieldTouchedAfterStartUpShowsItsHelp) {

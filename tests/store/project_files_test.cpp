@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 
@@ -388,6 +389,13 @@ TEST_F(ProjectFilesTest, NonProjectFilesAreRefusedAndTheOpenProjectStays) {
         db->Close();
     }
 
+    // No plain files at all: each is said for what it is.
+    const std::string fifo = dir.file("pipe.kvl");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string loop = dir.file("loop.kvl");
+    fs::create_symlink(dir.file("loop2.kvl"), loop);
+    fs::create_symlink(loop, dir.file("loop2.kvl"));
+
     struct Case {
         std::string path;
         std::string message;
@@ -398,7 +406,10 @@ TEST_F(ProjectFilesTest, NonProjectFilesAreRefusedAndTheOpenProjectStays) {
         {otherDb, "File " + otherDb + " is not a brax file"},
         {noIndex, "File " + noIndex + " is not a brax file"},
         {missing, "Error loading from " + missing + ": File not found"},
-        {dir.str(), "Error loading from " + dir.str() + ": File not found"},
+        {dir.str(), "Error loading from " + dir.str() + ": It is a folder, not a file"},
+        {fifo, "Error loading from " + fifo + ": It is a named pipe (FIFO), not a file"},
+        {"/dev/zero", "Error loading from /dev/zero: It is a device, not a file"},
+        {loop, "Error loading from " + loop + ": The path leads round a loop of symbolic links"},
         {damaged, "Error loading from " + damaged + ": The file is damaged"},
         {staleIndex, "Error loading from " + staleIndex + ": The file is damaged"},
         {withoutRowid, "File " + withoutRowid + " is not a brax file"},
@@ -499,8 +510,8 @@ TEST_F(ProjectFilesTest, OpeningTellsOnceWhichValuesAreNoNumbers) {
     ASSERT_TRUE(OpenProject(path));
     EXPECT_EQ(dialogs.Messages(),
               std::vector<std::string>{"These values of " + path +
-                                       " are not numbers and are left empty: TestArr, TestNoUnit, "
-                                       "TestThick."});
+                                       " are not numbers and are left empty: TestArr, TestArr 1, "
+                                       "TestArr 1 2, TestArr 2 2, TestNoUnit, TestThick."});
     EXPECT_EQ(GetProjectValueText("TestThick", Null, Null), "");
     EXPECT_EQ(GetProjectValueText("TestArr", 1, 2), "");
     EXPECT_TRUE(ProjectValueUnreadable("TestThick", Null, Null));
@@ -745,10 +756,9 @@ TEST_F(ProjectFilesTest, AProjectOpenInAnotherRunningCopyIsRefused) {
     const std::string path = MakeProjectFile("shared.kvl", "5");
     const std::string saved = ReadFile(path);
     ASSERT_TRUE(NewProjectCommand());
-    EXPECT_FALSE(fs::exists(ProjectLockPath(path))) << "closing removes the lock file";
-    const int other = ::open(ProjectLockPath(path).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-    ASSERT_GE(other, 0);
-    ASSERT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
+    EXPECT_FALSE(HoldsProjectLock(path)) << "closing releases the lock";
+    ProjectFileLock::Attempt other = ProjectFileLock::Take(path);
+    ASSERT_EQ(other.state, ProjectFileLock::State::Held);
     SetProjectValue("TestThick", Null, Null, "7");
     dialogs.calls.clear();
     EXPECT_FALSE(OpenProject(path));
@@ -760,36 +770,168 @@ TEST_F(ProjectFilesTest, AProjectOpenInAnotherRunningCopyIsRefused) {
     EXPECT_EQ(dialogs.Messages(),
               std::vector<std::string>{"Error saving to " + path + ": " + kProjectInUse});
     EXPECT_EQ(ReadFile(path), saved);
-    ::close(other);
+    other.lock.reset();
     // Released there: opened and locked here.
     dialogs.calls.clear();
     ASSERT_TRUE(OpenProject(path));
     EXPECT_TRUE(dialogs.calls.empty());
-    const int again = ::open(ProjectLockPath(path).c_str(), O_RDWR | O_CLOEXEC);
-    ASSERT_GE(again, 0);
-    EXPECT_NE(::flock(again, LOCK_EX | LOCK_NB), 0);
-    ::close(again);
+    EXPECT_EQ(ProjectFileLock::Take(path).state, ProjectFileLock::State::InUse);
 }
 
-// A lock file that a killed program left holds no lock: the project opens, and is locked by
-// this program until it is closed or saved under another name.
-TEST_F(ProjectFilesTest, AStaleLockFileIsTakenOverAndReleasedOnClose) {
+// A program that was killed holds no lock: the project it had open opens here (a lock file an
+// older version left beside it changes nothing), and is locked by this program until it is
+// closed or saved under another name.
+TEST_F(ProjectFilesTest, AKilledProgramsProjectOpensAndItsLockFollowsTheSaves) {
     const std::string path = MakeProjectFile("left.kvl", "5");
     const std::string renamed = Project("renamed.kvl");
     ASSERT_TRUE(NewProjectCommand());
-    std::ofstream(ProjectLockPath(path)) << "12345";
+    std::ofstream(dir.file("Projects/.left.kvl.lock")) << "12345";
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ProjectFileLock::Attempt held = ProjectFileLock::Take(path);
+        if (held.state == ProjectFileLock::State::Held) ::kill(::getpid(), SIGKILL);
+        _exit(1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the other program took the lock, then was killed";
     dialogs.calls.clear();
     ASSERT_TRUE(OpenProject(path));
     EXPECT_TRUE(dialogs.calls.empty());
     EXPECT_TRUE(HoldsProjectLock(path));
     ASSERT_TRUE(OpenProject(path)) << "opening the same file again keeps its lock";
     EXPECT_TRUE(HoldsProjectLock(path));
+    ASSERT_TRUE(SaveProject(path));
+    EXPECT_TRUE(HoldsProjectLock(path)) << "the file a save puts in place is locked";
+    EXPECT_EQ(ProjectFileLock::Take(path).state, ProjectFileLock::State::InUse);
     ASSERT_TRUE(SaveProject(renamed));
     EXPECT_TRUE(HoldsProjectLock(renamed));
     EXPECT_FALSE(HoldsProjectLock(path));
-    EXPECT_FALSE(fs::exists(ProjectLockPath(path)));
+    EXPECT_EQ(ProjectFileLock::Take(path).state, ProjectFileLock::State::Held);
     ReleaseProjectLock();
-    EXPECT_FALSE(fs::exists(ProjectLockPath(renamed)));
+    EXPECT_EQ(ProjectFileLock::Take(renamed).state, ProjectFileLock::State::Held);
+}
+
+// A second copy of the program, in a program folder of its own, while this one has a project
+// open: whatever name it gives the file (a symbolic link elsewhere, a hard link, a name of the
+// longest length a folder allows), it is told the file is in use and may neither open it nor
+// save over it.
+TEST_F(ProjectFilesTest, ACopyInAnotherProgramFolderIsRefusedTheOpenProjectByAnyName) {
+    const std::string longName = std::string(251, 'L') + ".kvl";  // 255 bytes
+    kvtest::TempDir elsewhere;
+    struct Case {
+        const char* what;
+        std::string project;  // the file this program has open
+        std::string given;    // the name the other copy uses
+    };
+    const std::vector<Case> cases = {
+        {"a symbolic link in another folder", Project("P.kvl"), elsewhere.file("link.kvl")},
+        {"a hard link", Project("P.kvl"), Project("hard.kvl")},
+        {"a name of 255 bytes", Project(longName), Project(longName)},
+    };
+    fs::create_symlink(Project("P.kvl"), elsewhere.file("link.kvl"));
+    kvtest::TempDir otherFolder;
+    fs::create_directories(otherFolder.path() / "DataBase");
+    fs::copy_file(TemplatePath(), otherFolder.path() / "DataBase" / "kvlwork.tpl");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(MakeProjectFile(c.project.substr(c.project.rfind('/') + 1), "5") == c.project);
+        if (c.given == Project("hard.kvl")) {
+            fs::remove(c.given);
+            fs::create_hard_link(c.project, c.given);
+        }
+        const std::string before = ReadFile(c.project);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            // The other copy: its own program folder and work file, a project of its own.
+            ReleaseProjectLock();  // this process's copies of the locks; the parent keeps them
+            ReleaseWorkFileLock();
+            kv::sys::ScriptedDialogs childDialogs;
+            kv::sys::SetDialogs(&childDialogs);
+            kv::sys::SetProgramFolder(otherFolder.str());
+            bool ok = NewProject();
+            SetProjectValue("TestThick", Null, Null, "9");
+            ok = ok && !OpenProject(c.given) && !SaveProject(c.given);
+            const std::vector<std::string> expected = {
+                ProjectInUseMessage(c.given), "Error saving to " + c.given + ": " + kProjectInUse};
+            _exit(ok && childDialogs.Messages() == expected ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0) << "the other copy opened or saved over the file";
+        EXPECT_EQ(ReadFile(c.project), before);
+        // This copy's change is saved as it was made.
+        SetProjectValue("TestThick", Null, Null, "6");
+        ASSERT_TRUE(SaveProject(c.project));
+        ASSERT_TRUE(OpenProject(c.project));
+        EXPECT_EQ(GetProjectRValue("TestThick"), 6.0);
+    }
+}
+
+// A project file from elsewhere with SQL of its own: triggers that rewrite values, a view and a
+// table a project file does not have. Opening leaves them out and says so; the values are then
+// what the program writes, a save writes a file without them, and SQL the program itself adds to
+// the open project afterwards still runs.
+TEST_F(ProjectFilesTest, AProjectFileRunsNoSqlOfItsOwn) {
+    const std::string path = MakeProjectFile("hostile.kvl", "5");
+    ASSERT_TRUE(NewProjectCommand());
+    {
+        auto file = kv::db::Database::Open(path);
+        for (const char* sql : {
+                 "CREATE TRIGGER Fake AFTER UPDATE ON Project BEGIN UPDATE Project SET "
+                 "RValue = 1234567 WHERE Name = 'TestThick'; END",
+                 "CREATE TRIGGER Wipe AFTER INSERT ON Project BEGIN DELETE FROM Project; END",
+                 "CREATE VIEW Totals AS SELECT * FROM Project", "CREATE TABLE Extra (x)",
+                 "CREATE INDEX ExtraX ON Extra (x)",
+                 "DELETE FROM Project WHERE Name = 'TestPlain'",  // a row opening adds again
+             }) {
+            ASSERT_EQ(sqlite3_exec(file->Handle(), sql, nullptr, nullptr, nullptr), SQLITE_OK)
+                << sql;
+        }
+        file->Close();
+    }
+    dialogs.calls.clear();
+    ASSERT_TRUE(OpenProject(path));
+    EXPECT_EQ(dialogs.Messages(),
+              std::vector<std::string>{LeftOutObjectsMessage(
+                  path, {"trigger Fake", "trigger Wipe", "view Totals", "table Extra"})});
+    const auto foreign = [](kv::db::Database& database) {
+        return database
+            .Scalar(
+                "SELECT count(*) FROM sqlite_master WHERE type IN ('trigger', 'view') OR "
+                "tbl_name = 'Extra'")
+            .toDoubleOr(-1);
+    };
+    EXPECT_EQ(foreign(*ProjectDatabase), 0);
+    EXPECT_EQ(GetProjectRValue("TestThick"), 5.0);
+    SetProjectValue("TestThick", Null, Null, "8");
+    EXPECT_EQ(GetProjectRValue("TestThick"), 8.0);
+    EXPECT_EQ(ProjectDatabase->Scalar("SELECT count(*) FROM Project WHERE Name = 'TestPlain'")
+                  .toDoubleOr(0),
+              1)
+        << "the missing row is added, and adding it wipes nothing";
+    EXPECT_GT(ProjectRowCount(), 10);
+    ASSERT_TRUE(SaveProject(path));
+    {
+        kv::db::Database::Options options;
+        options.readOnly = true;
+        auto saved = kv::db::Database::Open(path, options);
+        EXPECT_EQ(foreign(*saved), 0);
+        saved->Close();
+    }
+
+    // The program's own SQL on the open project (as the tests' fault seams add it) runs.
+    ASSERT_EQ(sqlite3_exec(ProjectDatabase->Handle(),
+                           "CREATE TRIGGER Seam AFTER UPDATE ON Project WHEN NEW.Name = "
+                           "'TestThick' BEGIN UPDATE Project SET RValue = 3 WHERE Name = "
+                           "'TestPlain'; END",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    SetProjectValue("TestThick", Null, Null, "9");
+    EXPECT_EQ(GetProjectRValue("TestPlain"), 3.0);
 }
 
 TEST_F(ProjectFilesTest, StartingWhileAnotherProgramHoldsTheWorkFile) {

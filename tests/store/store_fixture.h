@@ -166,7 +166,8 @@ class StoreFixture : public ::testing::Test {
         return out;
     }
     static std::string ReadFile(const std::string& path) {
-        if (!std::filesystem::is_regular_file(path)) return "<not a file>";
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(path, ec)) return "<not a file>";
         std::ifstream in(path, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});
     }

@@ -31,7 +31,16 @@ class DiskFaults {
 
     // From now on every write to a file whose path contains part fails as on a full disk
     // (SQLite's own files beside it, such as journals, included).
-    void FillDisk(const std::string& part) { full_ = part; }
+    void FillDisk(const std::string& part) {
+        full_ = part;
+        growthOnly_ = false;
+    }
+    // As a real full disk: from now on a file whose path contains part cannot grow (a write past
+    // its end fails), while writes over its own bytes go through.
+    void FillDiskForNewBlocks(const std::string& part) {
+        full_ = part;
+        growthOnly_ = true;
+    }
     void FreeDisk() { full_.clear(); }
     // Files whose path contains part open read-only from now on.
     void MakeReadOnly(const std::string& part) { readOnly_ = part; }
@@ -79,12 +88,16 @@ class DiskFaults {
     }
     static int Write(sqlite3_file* file, const void* data, int amount, sqlite3_int64 offset) {
         File& f = Of(file);
-        if (f.faults->Full(f)) return SQLITE_FULL;
+        sqlite3_int64 size = 0;
+        const bool grows = !f.faults->growthOnly_ ||
+                           f.real()->pMethods->xFileSize(f.real(), &size) != SQLITE_OK ||
+                           offset + amount > size;
+        if (grows && f.faults->Full(f)) return SQLITE_FULL;
         return f.real()->pMethods->xWrite(f.real(), data, amount, offset);
     }
     static int Truncate(sqlite3_file* file, sqlite3_int64 size) {
         File& f = Of(file);
-        if (f.faults->Full(f)) return SQLITE_FULL;
+        if (!f.faults->growthOnly_ && f.faults->Full(f)) return SQLITE_FULL;
         return f.real()->pMethods->xTruncate(f.real(), size);
     }
 
@@ -145,6 +158,7 @@ class DiskFaults {
     sqlite3_vfs shim_{};
     sqlite3_io_methods methods_{};
     std::string full_;
+    bool growthOnly_ = false;
     std::string readOnly_;
 };
 
