@@ -12,6 +12,7 @@
 #include "common/sql_helpers.h"
 #include "platform/vb/convert.h"
 #include "platform/vb/skip_failure.h"
+#include "platform/vb/vb_error.h"
 #include "store/globals.h"
 #include "store/project_store.h"
 
@@ -45,7 +46,7 @@ double SumOfRows(const std::string& name) {
     return sum.toDoubleOr(0);
 }
 
-void CalcTrafficFactorESAL(const std::string& name, const char* esalPerTruck) {
+double TrafficFactorValue(const char* esalPerTruck) {
     TrafficInputs in = ReadTrafficInputs();
     double trucks = 0;
     if (trafficContext().AdttEntered()) {
@@ -54,8 +55,25 @@ void CalcTrafficFactorESAL(const std::string& name, const char* esalPerTruck) {
         trucks =
             store::GetProjectRValue("TrInADT") * (store::GetProjectRValue("TrInPerTruck") / 100.0);
     }
-    double esal = TrafficFactorEsal(in, trucks, store::GetProjectRValue(esalPerTruck));
-    store::SetProjectRValue(name, esal);
+    return TrafficFactorEsal(in, trucks, store::GetProjectRValue(esalPerTruck));
+}
+
+void CalcTrafficFactorESAL(const std::string& name, const char* esalPerTruck) {
+    store::SetProjectRValue(name, TrafficFactorValue(esalPerTruck));
+}
+
+const char* EsalPerTruck(Pavement pavement) {
+    return pavement == Pavement::Rigid ? "TrInRESAL" : "TrInFESAL";
+}
+
+// A computation's value, or nullopt when one of its equations has no value (VbError).
+template <typename F>
+std::optional<double> ValueOrNone(F&& compute) {
+    try {
+        return compute();
+    } catch (const vb::VbError&) {
+        return std::nullopt;
+    }
 }
 
 // The traffic inputs every axle of a table shares, and TrPer as stored.
@@ -148,10 +166,10 @@ int16_t AxleTypeCodeOf(const Variant& text) {
 // The row inputs of the axle-data table, in the order of kRowNames.
 constexpr const char* kRowNames[] = {"AxleType", "AxleWeight", "NumOfAxles"};
 
-// One axle-data row, the result written to (name, row, Null). The row's inputs come from rows
-// (the table read beforehand) or, without it, are read here.
-void RowEsal(Pavement pavement, const AxleTableInputs& in, const std::string& name, int16_t row,
-             const std::vector<store::ProjectArray>* rows) {
+// One axle-data row's ESAL. The row's inputs come from rows (the table read beforehand) or,
+// without it, are read here.
+double RowEsalValue(Pavement pavement, const AxleTableInputs& in, int16_t row,
+                    const std::vector<store::ProjectArray>* rows) {
     const Variant dim1(static_cast<int>(row));
     int16_t code = 0;
     double load = 0;
@@ -175,8 +193,14 @@ void RowEsal(Pavement pavement, const AxleTableInputs& in, const std::string& na
         load = store::GetProjectRValueAt(kRowNames[1], dim1, vb::Null);
         repetitions = store::GetProjectRValueAt(kRowNames[2], dim1, vb::Null);
     }
-    const double esal = AxleEsalFor(pavement, in.traffic, code, load, repetitions, in.period);
-    store::SetProjectRValueAt(name, dim1, vb::Null, esal);
+    return AxleEsalFor(pavement, in.traffic, code, load, repetitions, in.period);
+}
+
+// One axle-data row, the result written to (name, row, Null).
+void RowEsal(Pavement pavement, const AxleTableInputs& in, const std::string& name, int16_t row,
+             const std::vector<store::ProjectArray>* rows) {
+    const double esal = RowEsalValue(pavement, in, row, rows);
+    store::SetProjectRValueAt(name, Variant(static_cast<int>(row)), vb::Null, esal);
 }
 
 }  // namespace
@@ -332,6 +356,18 @@ void CalcVehicleESAL(double& flexTotal, double& rigidTotal) {
     }
 }
 
+std::optional<double> AxleRowEsal(Pavement pavement, int16_t row) {
+    return ValueOrNone([&] { return RowEsalValue(pavement, ReadAxleTableInputs(), row, nullptr); });
+}
+
+std::optional<double> VehicleTableEsal(Pavement pavement) {
+    return ValueOrNone([&] { return VehicleEsal(pavement); });
+}
+
+std::optional<double> TrafficFactorTotal(Pavement pavement) {
+    return ValueOrNone([&] { return TrafficFactorValue(EsalPerTruck(pavement)); });
+}
+
 void CalcTotalRigidESAL(const std::string& name) {
     store::SetProjectRValue(name, Finite(SumOfRows("RE18")));
 }
@@ -349,11 +385,11 @@ void CalcVehicleFlexESAL(const std::string& name) {
 }
 
 void CalcTrafficFactorRigidESAL(const std::string& name) {
-    CalcTrafficFactorESAL(name, "TrInRESAL");
+    CalcTrafficFactorESAL(name, EsalPerTruck(Pavement::Rigid));
 }
 
 void CalcTrafficFactorFlexESAL(const std::string& name) {
-    CalcTrafficFactorESAL(name, "TrInFESAL");
+    CalcTrafficFactorESAL(name, EsalPerTruck(Pavement::Flexible));
 }
 
 void CalcRowRigidESAL(const std::string& name, int16_t row) {

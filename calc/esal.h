@@ -1,6 +1,7 @@
 #pragma once
 // Load equivalency factors and ESAL totals.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -66,6 +67,16 @@ double AxleEsalFor(Pavement pavement, const TrafficInputs& in, int16_t axleCode,
                    double repetitions, int16_t period);
 // Traffic-factor ESAL: daily trucks x ESAL per truck x 365.25 x growth x distribution.
 double TrafficFactorEsal(const TrafficInputs& in, double trucksPerDay, double esalPerTruck);
+
+// The totals and rows the three ESAL screens show, computed from the inputs in the store as the
+// screens compute them, without writing anything: nullopt where an equation has no value (the
+// screen then shows no figure). A store that cannot be read throws.
+// Axle-data row `row` (its type, load and count with the shared traffic inputs and TrPer).
+std::optional<double> AxleRowEsal(Pavement pavement, int16_t row);
+// The vehicle table's total.
+std::optional<double> VehicleTableEsal(Pavement pavement);
+// The traffic factors' total, with the truck traffic the traffic context says was entered.
+std::optional<double> TrafficFactorTotal(Pavement pavement);
 
 // Store-backed routines.
 void CalcAxleESAL(int16_t axleCode, double loadKips, double repetitions, int16_t period,

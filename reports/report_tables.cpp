@@ -11,6 +11,7 @@
 #include "calc/axle_types.h"
 #include "calc/composite_k.h"
 #include "calc/cost_model.h"
+#include "calc/esal.h"
 #include "common/program_version.h"
 #include "common/sql_helpers.h"
 #include "common/values.h"
@@ -151,8 +152,8 @@ std::string ProjectFileShown() {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-const std::vector<Spec> kTrTr = {V("TrInADTT"),  V("TrInADT"), V("TrInPerTruck"), V("TrInRESAL"),
-                                 V("TrInFESAL"), V("RIGE18"),  V("FLEXE18")};
+const std::vector<Spec> kTrTr = {V("TrInADTT"), V("TrInADT"), V("TrInPerTruck"), V("TrInRESAL"),
+                                 V("TrInFESAL")};
 
 const std::vector<Spec> kFlexDesign = {V("SN"), V("FLEXE18"), V("FLEXREL"), V("FLEXDEV"),
                                        V("RM"), V("FLEXPO"),  V("FLEXPT"),  U("uRM", "RM")};
@@ -494,6 +495,28 @@ bool WriteGenInfoReport(db::Database& db) {
 
 // --- traffic ---
 
+namespace {
+
+// A figure an ESAL screen computes, as the screen shows it: formatted as the variable's values
+// are shown and read back as a number; Null when the screen shows none.
+Variant ShownFigure(const char* name, const std::optional<double>& english) {
+    if (!english) return vb::Null;
+    const std::string text = store::FormatProjectNumber(name, *english);
+    if (text.empty()) return vb::Null;
+    return vb::CDbl(Variant(text));
+}
+
+// The design ESAL totals a traffic report prints are those its screen computes from its inputs,
+// not the stored ones: looking at a traffic screen does not store its totals, so the stored
+// ones may belong to another screen or to inputs since changed.
+void SetShownTotals(db::Recordset& rs, const std::optional<double>& rigid,
+                    const std::optional<double>& flexible) {
+    rs.SetField("RIGE18", ShownFigure("RIGE18", rigid));
+    rs.SetField("FLEXE18", ShownFigure("FLEXE18", flexible));
+}
+
+}  // namespace
+
 bool WriteTrFaReport(db::Database& db) {
     return Guarded(db, [&] {
         std::string facType = text::kDesignLane;
@@ -530,7 +553,16 @@ bool WriteTrFaReport(db::Database& db) {
 
 bool WriteTrTrReport(db::Database& db) {
     const bool shared = WriteTrFaReport(db);
-    return WriteSimpleTable(db, "TrTr", kTrTr) && shared;
+    const bool own = Guarded(db, [&] {
+        auto rs = db.OpenRecordset("TrTr", db::RecordsetType::Dynaset);
+        rs->Edit();
+        Assign(*rs, kTrTr, vb::Null, vb::Null);
+        SetShownTotals(*rs, calc::TrafficFactorTotal(calc::Pavement::Rigid),
+                       calc::TrafficFactorTotal(calc::Pavement::Flexible));
+        rs->Update();
+        rs->Close();
+    });
+    return own && shared;
 }
 
 bool WriteTrVeReport(db::Database& db) {
@@ -547,10 +579,10 @@ bool WriteTrVeReport(db::Database& db) {
             rs->Update();
         }
         rs->Edit();
-        Assign(*rs,
-               {V("NA53"), V("NA56"), V("NA59"), V("NA62"), V("NA65"), V("NA70"), V("RIGE18"),
-                V("FLEXE18")},
-               vb::Null, vb::Null);
+        Assign(*rs, {V("NA53"), V("NA56"), V("NA59"), V("NA62"), V("NA65"), V("NA70")}, vb::Null,
+               vb::Null);
+        SetShownTotals(*rs, calc::VehicleTableEsal(calc::Pavement::Rigid),
+                       calc::VehicleTableEsal(calc::Pavement::Flexible));
         rs->SetField("uAW", screens::GetVariableUnits("AW51"));
         rs->Update();
         rs->Close();
@@ -558,39 +590,66 @@ bool WriteTrVeReport(db::Database& db) {
     return own && shared;
 }
 
+namespace {
+
+// The axle groups a report lists, with their ESAL as the axle-data screen computes them.
+struct AxleGroup {
+    int row = 0;
+    std::optional<double> rigid, flexible;
+};
+
+// Every axle group with a type and a load, gaps in the grid skipped, up to the most a report
+// lists: the rows the totals are summed over.
+std::vector<AxleGroup> ListedAxleGroups() {
+    std::vector<AxleGroup> groups;
+    const int rows = GridRows("AxleType");
+    for (int i = 1; i <= rows && static_cast<int>(groups.size()) < kMaxAxleRows; ++i) {
+        const Variant row(i);
+        // A load that is no number is shown empty, not as 0: its row is listed.
+        if (DisplayNumber("AxleWeight", row, vb::Null) == 0 &&
+            !store::ProjectValueUnreadable("AxleWeight", row, vb::Null)) {
+            continue;
+        }
+        if (store::GetProjectValueText("AxleType", row, vb::Null).empty()) continue;
+        const auto r = static_cast<int16_t>(i);
+        groups.push_back({i, calc::AxleRowEsal(calc::Pavement::Rigid, r),
+                          calc::AxleRowEsal(calc::Pavement::Flexible, r)});
+    }
+    return groups;
+}
+
+// The sum of the groups' ESAL of one pavement; nullopt when a group has none.
+std::optional<double> SumOfGroups(const std::vector<AxleGroup>& groups,
+                                  std::optional<double> AxleGroup::*esal) {
+    double sum = 0;
+    for (const AxleGroup& g : groups) {
+        if (!(g.*esal)) return std::nullopt;
+        sum += *(g.*esal);
+    }
+    return sum;
+}
+
+}  // namespace
+
 bool WriteTrAxReport(db::Database& db) {
     const bool shared = WriteTrFaReport(db);
     const bool own = Guarded(db, [&] {
-        const double rigid = DisplayNumber("RIGE18", vb::Null, vb::Null);
-        const double flexible = DisplayNumber("FLEXE18", vb::Null, vb::Null);
+        const std::vector<AxleGroup> groups = ListedAxleGroups();
+        const std::optional<double> rigid = SumOfGroups(groups, &AxleGroup::rigid);
+        const std::optional<double> flexible = SumOfGroups(groups, &AxleGroup::flexible);
         db.Execute("Delete * From TrAx");
         if (QCoreApplication::instance()) QCoreApplication::processEvents();
         auto rs = db.OpenRecordset("TrAx", db::RecordsetType::Dynaset);
-        // Every axle group with a type and a load, gaps in the grid skipped, so that the rows
-        // listed are the rows the totals were summed over.
-        const int rows = GridRows("AxleType");
-        int listed = 0;
-        for (int i = 1; i <= rows && listed < kMaxAxleRows; ++i) {
-            const Variant row(i);
-            // A load that is no number is shown empty, not as 0: its row is listed.
-            if (DisplayNumber("AxleWeight", row, vb::Null) == 0 &&
-                !store::ProjectValueUnreadable("AxleWeight", row, vb::Null)) {
-                continue;
-            }
-            if (store::GetProjectValueText("AxleType", row, vb::Null).empty()) continue;
+        for (const AxleGroup& g : groups) {
+            const Variant row(g.row);
             rs->AddNew();
-            Assign(*rs,
-                   {T("AxleType"),
-                    V("AxleWeight"),
-                    {"NumOfAxles", FieldKind::Count},
-                    V("RE18"),
-                    V("FE18")},
-                   row, vb::Null);
-            rs->SetField("RIGE18", rigid);
-            rs->SetField("FLEXE18", flexible);
+            Assign(*rs, {T("AxleType"), V("AxleWeight"), {"NumOfAxles", FieldKind::Count}}, row,
+                   vb::Null);
+            rs->SetField("RE18", ShownFigure("RE18", g.rigid));
+            rs->SetField("FE18", ShownFigure("FE18", g.flexible));
+            SetShownTotals(*rs, rigid, flexible);
             rs->SetField("uAxleWeight", screens::GetVariableUnits("AxleWeight"));
             rs->Update();
-            ++listed;
         }
         rs->Close();
     });

@@ -33,7 +33,8 @@ inline constexpr int kMaxAxleRows = 50;
 bool WriteGenInfoReport(db::Database& db);
 
 // Traffic: each of the three writes TrFa first, then its own table. WriteTrFaReport is called
-// only through them.
+// only through them. The axle groups' ESAL and the design ESAL totals are those the traffic
+// screen computes from its inputs (blank where it computes none), not the stored totals.
 bool WriteTrFaReport(db::Database& db);
 bool WriteTrTrReport(db::Database& db);
 bool WriteTrVeReport(db::Database& db);

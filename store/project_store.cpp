@@ -364,6 +364,15 @@ std::string DisplayPattern(const std::string& name) {
     return ConvertedPattern(PatternOf(*variable), GetConversionFactor(variable->units));
 }
 
+std::string FormatProjectNumber(const std::string& name, double english) {
+    const std::optional<VariableRow> variable = FindVariable(name);
+    if (!variable) return std::string();
+    const double factor = GetConversionFactor(variable->units);
+    const double shown = english * factor;
+    if (!std::isfinite(shown)) return std::string();
+    return vb::Format(shown, ConvertedPattern(PatternOf(*variable), factor));
+}
+
 std::string MissingRowMessage(const std::string& name) {
     return "The value of " + name + " could not be stored: the project has no row for it.";
 }

@@ -66,6 +66,9 @@ double GetConversionFactor(const Variant& units);
 // the decimals a metric conversion takes away added back (ConvertedPattern). "" for a variable
 // without a row or without a Format. Every display of a variable's value formats with it.
 std::string DisplayPattern(const std::string& name);
+// The text a number held in English units under `name` is shown with, as GetProjectValueText
+// shows a stored one; "" without a Variable row or for a number that is not finite.
+std::string FormatProjectNumber(const std::string& name, double english);
 
 // Text to show in a field: number converted and formatted with the variable's pattern, text as
 // stored, "" for an empty value or a missing row.

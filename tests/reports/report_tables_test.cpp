@@ -118,7 +118,8 @@ TEST_F(ReportTablesTest, VehicleTableNamesTheAxleTypeCodes) {
 }
 
 // The axle table lists the groups the totals were summed over: every row with a type and a
-// load, whatever lies between them, up to fifty.
+// load, whatever lies between them, up to fifty. The rows' ESAL and the totals are computed
+// from the groups, as the axle-data screen computes them: stored ones are not printed.
 TEST_F(ReportTablesTest, AxleTableListsEveryAxleGroupWithData) {
     struct Case {
         const char* what;
@@ -147,14 +148,30 @@ TEST_F(ReportTablesTest, AxleTableListsEveryAxleGroupWithData) {
         SCOPED_TRACE(c.what);
         ASSERT_NO_FATAL_FAILURE(SetUp());
         c.fill();
+        for (const auto& [name, value] : {std::pair{"TRAFFICDEPTH", "9"},
+                                          {"TRAFFICSN", "5"},
+                                          {"PT", "2.5"},
+                                          {"LIFE", "20"},
+                                          {"GROWTHRATE", "0"},
+                                          {"TrPer", "3"}}) {
+            put(name, value);
+        }
         put("RIGE18", "1,250");
         put("FLEXE18", "980");
         ASSERT_TRUE(rp::WriteTrAxReport(*report_));
         std::vector<std::string> weights;
-        for (int i = 0; i < static_cast<int>(rows("TrAx").size()); ++i) {
+        double rigid = 0;
+        double flexible = 0;
+        const int listed = static_cast<int>(rows("TrAx").size());
+        for (int i = 0; i < listed; ++i) {
             weights.push_back(text("TrAx", "AxleWeight", i));
-            EXPECT_EQ(number("TrAx", "RIGE18", i), 1250);
-            EXPECT_EQ(number("TrAx", "FLEXE18", i), 980);
+            EXPECT_GT(number("TrAx", "RE18", i), 1.5) << i;
+            rigid += number("TrAx", "RE18", i);
+            flexible += number("TrAx", "FE18", i);
+        }
+        for (int i = 0; i < listed; ++i) {
+            EXPECT_NEAR(number("TrAx", "RIGE18", i), rigid, 1) << i;
+            EXPECT_NEAR(number("TrAx", "FLEXE18", i), flexible, 1) << i;
         }
         EXPECT_EQ(weights, c.weights);
         TearDown();
