@@ -322,10 +322,23 @@ void PavementInputsScreen::totalTrafficClicked() {
         showStoredOptions();
         return;
     }
+    // A screen opened for the design lane shows no direction, yet the ESAL routines apply the
+    // stored one to total traffic: it is shown now, so that no factor applies unseen.
+    if (!option("TRONEWAY")->isChecked() && !option("TRTWOWAY")->isChecked()) showStoredWay();
     if (option("TRTWOWAY")->isChecked()) {
         setBoxState(box("TRDIRDIS"), true, windowBackground());
     } else {
         box("TRDIRDIS")->setEnabled(false);
+    }
+}
+
+void PavementInputsScreen::showStoredWay() {
+    const bool twoWay = Shown("TRWAY") == "2";
+    option(twoWay ? "TRTWOWAY" : "TRONEWAY")->setChecked(true);
+    if (twoWay) {
+        twoWayClicked();
+    } else {
+        oneWayClicked();
     }
 }
 

@@ -43,6 +43,9 @@ class PavementInputsScreen : public TrafficScreen {
     bool storeOption(const char* name, const char* value);
     // The options as stored, after the store refused a choice.
     void showStoredOptions();
+    // Selects the direction option of the stored TRWAY (2 two-way, anything else one-way, then
+    // stored as 1), as a click on it does.
+    void showStoredWay();
     // Stores the code of a period word; a change by the engineer marks the project changed. A
     // code the store did not take (told) gives way to the stored period.
     void storePeriod(int code);

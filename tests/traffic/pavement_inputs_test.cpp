@@ -56,6 +56,45 @@ TEST_F(PavementInputsTest, StoredTotalTrafficRestoresTheDistributionGroup) {
     }
 }
 
+// A project stored with a direction and reopened for the design lane: Total Traffic clicked
+// shows the stored direction, and the traffic is distributed by what the screen shows.
+TEST_F(PavementInputsTest, TotalTrafficClickedShowsTheDirectionItsTrafficIsDividedBy) {
+    struct Case {
+        const char* what;
+        const char* way;  // stored before the screen opens
+        bool twoWay;      // shown after the click
+        double factor;    // lane 80 % times the direction's share
+    };
+    const Case cases[] = {
+        {"two ways stored", "2", true, 0.80 * 0.50},
+        {"one way stored", "1", false, 0.80},
+        {"no direction stored", "", false, 0.80},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        setTrafficInputs("20", "0");
+        set("TRFACTYPE", "1");
+        set("TRWAY", c.way);
+        set("TRLANDIS", "80");
+        set("TRDIRDIS", "50");
+        set("TrInMode", "1");
+        auto* f = open("TrFa");
+        ASSERT_TRUE(opt(f, "Option1")->isChecked());
+        click(f, "Option2");
+        EXPECT_EQ(opt(f, "TRTWOWAY")->isChecked(), c.twoWay);
+        EXPECT_EQ(opt(f, "TRONEWAY")->isChecked(), !c.twoWay);
+        EXPECT_EQ(box(f, "TRDIRDIS")->isEnabled(), c.twoWay);
+        EXPECT_EQ(shown("TRWAY"), c.twoWay ? "2" : "1");
+        click(f, "Command1");
+
+        auto* factors = open("TrTr");
+        enterAll(factors, {{"TrInADTT", "1000"}, {"TrInRESAL", "1"}, {"TrInFESAL", "1"}});
+        // 1,000 trucks x 1 ESAL x 365.25 days x 20 years, distributed as shown.
+        EXPECT_NEAR(stored("RIGE18"), 7305000.0 * c.factor, 0.05);
+        close(factors);
+    }
+}
+
 TEST_F(PavementInputsTest, OptionClicksStoreTheTrafficTypeAndMarkTheProjectChanged) {
     auto* f = open("TrFa");
     kv::store::ProjectChanged = false;
