@@ -1,7 +1,11 @@
 #include "calc/layers.h"
 
+#include <vector>
+
 #include "calc/checked_math.h"
 #include "common/sql_helpers.h"
+#include "platform/db/database.h"
+#include "platform/vb/convert.h"
 #include "store/globals.h"
 #include "store/project_store.h"
 
@@ -52,6 +56,17 @@ void ClearOtherLayerAdditThick(int16_t row) {
             {Variant(static_cast<int>(row)), Variant("LDAdditThick")});
     }
     CalcLDAdditThick("LDAdditThick", row);
+}
+
+void RecalcHeldLayerAdditThick() {
+    if (!store::ProjectDatabase) return;
+    std::vector<int16_t> rows;
+    auto rs = store::ProjectDatabase->OpenRecordset(
+        "SELECT Dim1 FROM Project WHERE Name = ? AND Dim2 IS NULL AND RValue IS NOT NULL",
+        db::RecordsetType::Snapshot, {Variant("LDAdditThick")});
+    for (; !rs->Eof(); rs->MoveNext()) rows.push_back(vb::CInt(rs->Field("Dim1")));
+    rs->Close();
+    for (int16_t row : rows) CalcLDAdditThick("LDAdditThick", row);
 }
 
 }  // namespace kv::calc

@@ -14,5 +14,8 @@ void CalcLDLayerStructNo(const std::string& name, int16_t row);
 void CalcLDAdditThick(const std::string& name, int16_t row);
 // Empties LDAdditThick of every row but `row`, then computes it for `row`.
 void ClearOtherLayerAdditThick(int16_t row);
+// Computes LDAdditThick again for every row that holds one, so that a changed sum of the layers
+// (a row deleted) reaches the additional thickness shown; rows without one stay empty.
+void RecalcHeldLayerAdditThick();
 
 }  // namespace kv::calc

@@ -144,6 +144,11 @@ LayerThicknessScreen::LayerThicknessScreen() : ScreenForm(kLayerThicknessWindow)
         if (QLineEdit* s = box("SSN"))
             s->setText(
                 QString::fromStdString(store::GetProjectValueText("SSN", vb::Null, vb::Null)));
+        // The additional thickness shown answers the shortfall of the layers that remain.
+        screens::RecalculateOrTell(kLayerThicknessWindow,
+                                   [] { calc::RecalcHeldLayerAdditThick(); });
+        grid_->Refresh();
+        checkStructure();
         queueFocus(grid_);
     };
     auto enter = grid_->onColumnEnter;

@@ -88,6 +88,17 @@ void Assign(db::Recordset& rs, const std::vector<Spec>& specs, const Variant& di
     }
 }
 
+// As Assign, except that a value field whose display text is empty is written empty, as its
+// grid cell shows it, instead of 0.
+void AssignShown(db::Recordset& rs, const std::vector<Spec>& specs, const Variant& dim1,
+                 const Variant& dim2) {
+    for (const Spec& s : specs) {
+        const bool blank = s.kind == FieldKind::Value &&
+                           store::GetProjectValueText(s.variable(), dim1, dim2).empty();
+        rs.SetField(s.field, blank ? Variant(vb::Null) : Read(s.kind, s.variable(), dim1, dim2));
+    }
+}
+
 // The protocol of a table with one pre-made row: edit the first row, assign, update.
 Written WriteOneRow(db::Database& db, const char* table, const std::vector<Spec>& specs) {
     Written written;
@@ -664,7 +675,7 @@ bool WriteFlexPavementDesignReport(db::Database& db) {
         auto rs = db.OpenRecordset("LayerThickness", db::RecordsetType::Dynaset);
         for (int i = 1; i <= kLayerRows; ++i) {
             rs->Edit();
-            Assign(*rs, kLayer, Variant(i), vb::Null);
+            AssignShown(*rs, kLayer, Variant(i), vb::Null);
             // The layer's own number and the thickness unit, which the layout prints.
             rs->SetField("LayerNo", i);
             rs->SetField("uLDLayerThick", screens::GetVariableUnits("LDLayerThick"));

@@ -374,15 +374,19 @@ TEST_F(ReportTablesTest, ValuesAndUnitsFollowTheUnitSystem) {
     EXPECT_EQ(number("ModulusOfSubgrade", "MRSG"), 8.618);  // 1,250 psi shown as 8.618 MPa
 }
 
-TEST_F(ReportTablesTest, EmptyLayerRowsHoldZeroAndAnEmptyMaterial) {
+// An empty cell of the layer grid prints empty, as the grid shows it, never as 0.
+TEST_F(ReportTablesTest, EmptyLayerCellsStayEmpty) {
     putRow("LDLayerMat", 1, "Asphalt Concrete");
     putRow("LDLayerThick", 1, "4");
+    putRow("LDLayerThick", 2, "0");
     ASSERT_TRUE(rp::WriteFlexPavementDesignReport(*report_));
     EXPECT_EQ(text("LayerThickness", "LDLayerMat", 0), "Asphalt Concrete");
     EXPECT_EQ(number("LayerThickness", "LDLayerThick", 0), 4);
+    EXPECT_EQ(text("LayerThickness", "LDAdditThickness", 0), "") << "no additional thickness";
+    EXPECT_EQ(number("LayerThickness", "LDLayerThick", 1), 0) << "a 0 typed is a 0";
     EXPECT_EQ(text("LayerThickness", "LDLayerMat", 5), "");
-    EXPECT_EQ(number("LayerThickness", "LDLayerThick", 5), 0);
-    EXPECT_EQ(number("LayerThickness", "SN", 5), 0);
+    EXPECT_EQ(text("LayerThickness", "LDLayerThick", 5), "");
+    EXPECT_EQ(text("LayerThickness", "SN", 5), "");
 }
 
 TEST_F(ReportTablesTest, LocationIsCutTo255Characters) {

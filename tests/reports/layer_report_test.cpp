@@ -1,0 +1,82 @@
+// The layer thickness determination as a user works it, and the flexible design report that
+// prints its layers: a deleted layer's shortfall reaches the additional thickness at once, and
+// what the grid leaves empty the report prints empty.
+#include <QHeaderView>
+
+#include "report_run_fixture.h"
+#include "screens/engine_state.h"
+#include "screens/grid.h"
+#include "shell/window_catalog.h"
+
+namespace {
+
+using kv::screens::Form;
+using kv::screens::Grid;
+
+class LayerReport : public kvtest::ReportRunTest {
+  protected:
+    void SetUp() override {
+        kvtest::ReportRunTest::SetUp();
+        kv::shell::RegisterProgramWindows();
+    }
+    void TearDown() override {
+        // Other tests of this program run without the screens' results checks.
+        for (const char* screen :
+             {"DeR", "DeF", "DeS", "OvAA", "OvAFP", "OvWT", "OvAAP", "OvAP", "OvBP", "OvUP"})
+            kv::screens::SetScreenResultsCheck(screen, nullptr);
+        for (int i = 0; i < 10; ++i) dialogs_.answers.push_back(kv::sys::Answer::No);
+        kvtest::ReportRunTest::TearDown();
+    }
+    // The grid row selected by a click on its heading, then the Delete key, answered Yes.
+    void deleteRow(Grid* grid, int row) {
+        QHeaderView* rows = grid->verticalHeader();
+        QTest::mouseClick(rows->viewport(), Qt::LeftButton, {},
+                          QPoint(rows->width() / 2, rows->sectionViewportPosition(row - 1) +
+                                                        rows->sectionSize(row - 1) / 2));
+        QApplication::processEvents();
+        dialogs_.answers.push_back(kv::sys::Answer::Yes);
+        key(Qt::Key_Delete);
+    }
+};
+
+// A solved flexible design of SN 4.40 and three layers: 0.44 x 4 = 1.76, 0.14 x 6 = 0.84,
+// 0.11 x 8 = 0.88 (m = 1). The last layer typed needs (4.40 - 3.48) / 0.11 = 8.36 in more; the
+// second deleted, it needs (4.40 - 2.64) / 0.11 = 16.00 in.
+TEST_F(LayerReport, ADeletedLayerReachesTheAdditionalThicknessAndTheReport) {
+    for (const auto& [name, value] : {std::pair{"SN", "4.4"},
+                                      {"FLEXE18", "5000000"},
+                                      {"FLEXREL", "95"},
+                                      {"FLEXDEV", "0.45"},
+                                      {"RM", "5000"},
+                                      {"FLEXPO", "4.2"},
+                                      {"FLEXPT", "2.5"}})
+        kvtest::PutValue(name, kv::vb::Null, kv::vb::Null, value);
+    Form* lay = kv::screens::WindowRegistry::instance().show("LayDet");
+    QApplication::processEvents();
+    ASSERT_NE(lay, nullptr);
+    Grid* grid = lay->findChild<Grid*>();
+    ASSERT_NE(grid, nullptr);
+    const char* layers[][3] = {{"0.44", "1", "4"}, {"0.14", "1", "6"}, {"0.11", "1", "8"}};
+    for (int r = 0; r < 3; ++r) {
+        for (int c = 0; c < 3; ++c) enterCell(grid, r + 1, c + 1, layers[r][c]);
+    }
+    ASSERT_EQ(grid->cellText(3, 5), "8.36");
+
+    deleteRow(grid, 2);
+    ASSERT_EQ(grid->cellText(2, 3), "8.00") << "the third layer moved up";
+    EXPECT_EQ(qobject_cast<QLineEdit*>(lay->controlByName("SSN"))->text(), "2.64");
+    EXPECT_EQ(grid->cellText(2, 5), "16.00");
+    EXPECT_EQ(grid->cellText(1, 5), "");
+
+    // The flexible design report, ticked on the project window's Reports tab.
+    tick({"rbNDopF"});
+    press(kv::shell::kReportButtonControl);
+    ASSERT_EQ(windows().size(), 1u) << (dialogs_.calls.empty() ? "" : dialogs_.calls.back().text);
+    const QString shown = windows()[0]->report()->document()->toPlainText();
+    EXPECT_TRUE(shown.contains("16.00 in")) << shown.toStdString();
+    EXPECT_FALSE(shown.contains("8.36")) << shown.toStdString();
+    EXPECT_FALSE(shown.contains("0.00 in")) << "an empty cell prints empty\n"
+                                            << shown.toStdString();
+}
+
+}  // namespace
