@@ -94,6 +94,17 @@ QHBoxLayout* LayerUnitsRow(screens::ScreenForm& form, QWidget* frame, const char
     return units;
 }
 
+// Computes the layers' total again and shows it; a total that cannot be computed is told and
+// not shown, since it would count layers as they were.
+void ShowLayerTotal(screens::ScreenForm& form, const char* total) {
+    if (screens::RecalculateOrTell(form.windowTitle().toStdString(),
+                                   [&] { calc::CalcVariable(total, vb::Variant(total)); })) {
+        ShowStored(form, total);
+    } else if (auto* box = qobject_cast<QLineEdit*>(form.controlByName(total))) {
+        box->clear();
+    }
+}
+
 // A deleted layer row recomputes the total and shows it; a cancelled delete leaves it.
 void RecalcTotalAfterRowDelete(screens::ScreenForm& form, screens::Grid& grid, const char* total) {
     auto remove = grid.onRowDelete;
@@ -101,17 +112,7 @@ void RecalcTotalAfterRowDelete(screens::ScreenForm& form, screens::Grid& grid, c
         sys::BusyScope busy;
         remove(row, cancel);
         grid.Refresh();
-        // A total that cannot be computed again is told and not shown: it counts the deleted
-        // layer.
-        if (!cancel) {
-            if (screens::RecalculateOrTell(form.windowTitle().toStdString(), [&] {
-                    calc::CalcVariable(total, vb::Variant(total));
-                })) {
-                ShowStored(form, total);
-            } else if (auto* box = qobject_cast<QLineEdit*>(form.controlByName(total))) {
-                box->clear();
-            }
-        }
+        if (!cancel) ShowLayerTotal(form, total);
         form.queueFocus(&grid);
     };
 }
@@ -334,7 +335,13 @@ void ExistingFlexibleScreen::formActivate() {
     ScreenForm::formActivate();
     LayOutGridColumns(*grid_, {2000, 840, 840, 840, 1800}, kLayerRows);
     screens::FitWindowToContents(*this);
-    screens::RecalculateOrTell(kExFCaption, [&] { screens::RecalcGridScreenOutputs(*this); });
+    // The layers may have changed elsewhere (the condition survey help shares them): their
+    // total follows the rows shown.
+    if (screens::RecalculateOrTell(kExFCaption, [&] { screens::RecalcGridScreenOutputs(*this); })) {
+        ShowLayerTotal(*this, "EXISTEFSNSUM");
+    } else {
+        box("EXISTEFSNSUM")->clear();
+    }
 }
 
 void ExistingFlexibleScreen::formUnload(bool& cancel) {

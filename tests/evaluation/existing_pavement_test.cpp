@@ -303,6 +303,31 @@ TEST_F(ConditionSurveyTest, TotalOfTheListedLayersIsShownAsItOpens) {
     EXPECT_NEAR(kv::store::GetProjectRValue("CONDEFFSN"), 2.6, 1e-9);
 }
 
+// A layer added in the calculator while the existing flexible pavement screen stays open: back
+// on that screen, the total counts the rows it shows. 1.60 + 0.84 + 0.80 = 3.24.
+TEST_F(ConditionSurveyTest, ALayerAddedInTheCalculatorReachesTheExistingPavementTotal) {
+    auto* exf = open<kv::evaluation::ExistingFlexibleScreen>("ExF");
+    ASSERT_NE(exf, nullptr);
+    const char* layers[][3] = {{"4", "1", "0.40"}, {"6", "1", "0.14"}};
+    for (int r = 0; r < 2; ++r) {
+        for (int c = 0; c < 3; ++c) enterCell(exf->grid(), r + 1, c + 1, layers[r][c]);
+    }
+    ASSERT_EQ(text(exf, "EXISTEFSNSUM"), "2.44");
+
+    auto* h = openFromOverlay();
+    ASSERT_NE(h, nullptr);
+    for (const auto& [column, typed] : {std::pair{1, "8"}, {2, "1"}, {3, "0.10"}})
+        enterCell(h->grid(), 3, column, typed);
+    EXPECT_EQ(text(h, "SNEFFTOT"), "3.24");
+    press(h, kv::evaluation::kConditionSurveyOkControl);
+    ASSERT_EQ(WindowRegistry::instance().find("SNCHELP"), nullptr);
+
+    clickInto(exf->grid());
+    ASSERT_EQ(WindowRegistry::instance().activeForm(), exf);
+    EXPECT_EQ(exf->grid()->cellText(3, 4), "0.80");
+    EXPECT_EQ(text(exf, "EXISTEFSNSUM"), "3.24");
+}
+
 // The total shown in metric units (MSN) is handed back as the structural number it is.
 TEST_F(ConditionSurveyTest, MetricTotalIsHandedBackInEnglishUnits) {
     kv::store::MetricFlag = -1;
