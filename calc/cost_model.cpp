@@ -105,11 +105,13 @@ AlternativeInputs ReadAlternativeInputs(int alternative) {
     AlternativeInputs in;
     in.analysisPeriod =
         store::GetProjectRValue(alternative == 1 ? "AnalysisPeriodA" : "AnalysisPeriodB");
-    in.initialTotal = GetProjectRValueAt("ItemTotal2", first, alt);
-    in.rehabTotal = GetProjectRValueAt("ItemTotal4", first, alt);
-    in.annualItemCost = GetProjectRValueAt("RehabItemCost", first, alt);
+    // Every figure from the rows and the period in force: the totals a page stored are only as
+    // new as the page's last edit, and the annual maintenance runs over the period of now.
+    in.initialTotal = SumProjectRValues("InitialItemCost", alternative);
     in.annualQuantity = GetProjectRValueAt("RehabQuantity", first, alt);
     in.annualUnitCost = GetProjectRValueAt("RehabUnitCost", first, alt);
+    in.annualItemCost = cost::Checked(in.annualQuantity * in.annualUnitCost * in.analysisPeriod);
+    in.rehabTotal = in.annualItemCost;
     for (int row = 2; row <= 35; ++row) {
         RehabWork work;
         work.cost = GetProjectRValueAt("RehabItemCost", vb::Variant(row), alt);
@@ -117,6 +119,7 @@ AlternativeInputs ReadAlternativeInputs(int alternative) {
         work.year = GetProjectRValueAt("RehabYear", vb::Variant(row), alt);
         work.row = row;
         in.works.push_back(work);
+        in.rehabTotal = cost::Checked(in.rehabTotal + work.cost);
     }
     return in;
 }

@@ -41,11 +41,11 @@ struct RehabWork {
 // What the model reads of one alternative.
 struct AlternativeInputs {
     double analysisPeriod = 0;
-    double initialTotal = 0;       // ItemTotal2
-    double rehabTotal = 0;         // ItemTotal4 (annual maintenance included)
+    double initialTotal = 0;       // the sum of the initial cost rows
+    double rehabTotal = 0;         // annual maintenance and the works of rows 2 .. 35
     double annualQuantity = 0;     // RehabQuantity of row 1
     double annualUnitCost = 0;     // RehabUnitCost of row 1
-    double annualItemCost = 0;     // RehabItemCost of row 1 (maintenance over the period)
+    double annualItemCost = 0;     // row 1's quantity x unit cost over the analysis period
     std::vector<RehabWork> works;  // rows 2 .. 35
 };
 

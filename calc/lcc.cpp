@@ -40,6 +40,11 @@ void StoreTotal(const char* total, const char* list, const vb::Variant& row,
 }  // namespace
 
 void CalcDiscountRate(const std::string& name) {
+    // Without an interest rate there is no rate to discount by: 0 would be one nobody entered.
+    if (store::GetProjectRawRValueAt("InterestRate", vb::Null, vb::Null).isNull()) {
+        store::SetProjectValue(name, vb::Null, vb::Null, vb::Null);
+        return;
+    }
     store::SetProjectRValue(name, cost::DiscountRate(GetProjectRValue("InterestRate"),
                                                      GetProjectRValue("InflationRate")));
 }

@@ -7,6 +7,8 @@
 
 namespace kv::calc {
 
+// The discount rate of the interest and inflation rates (an empty inflation reads 0); empty,
+// number and text, while the interest rate is empty.
 void CalcDiscountRate(const std::string& name);
 void CalcItemTotal2(const std::string& name, const vb::Variant& row, const vb::Variant& dim2);
 void CalcItemTotal3(const std::string& name, const vb::Variant& row, const vb::Variant& dim2);

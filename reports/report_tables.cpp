@@ -422,7 +422,10 @@ void WritePavementTable(db::Database& db, const char* table, int alternative,
         // The texts the layout prints: the page's own, with the decimals its unit gives them.
         rs->SetField("MaintQuantityText", store::GetRehabCostValueText("RehabQuantity", row, n));
         rs->SetField("MaintUnitCostText", store::GetRehabCostValueText("RehabUnitCost", row, n));
-        rs->SetField("MAintItemCost", CostListNumber("RehabItemCost", row, n));
+        // The annual maintenance over the period in force, from the cost model, because the
+        // stored row is only as new as the page's last edit.
+        rs->SetField("MAintItemCost",
+                     k == 1 ? costs.maintenance : CostListNumber("RehabItemCost", row, n));
         // From the cost model at the rates in force, because the stored present worth of a row
         // is only as new as the row's last edit.
         rs->SetField("PWCostM", costs.rowPresentWorth[k - 1]);

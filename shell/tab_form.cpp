@@ -816,8 +816,19 @@ bool TabForm::refuseCostPeriod(QWidget* control) {
 void TabForm::controlLostFocus(QWidget* control) {
     if (!control || !isFieldName(control->objectName())) return;
     if (refuseCostPeriod(control)) return;
+    const bool typed = fieldChanged();
     vb::SkipFailure(kFieldStep, [&] { screens::OnFieldLostFocus(*this, control); });
-    if (auto* edit = qobject_cast<QLineEdit*>(control)) edit->setModified(false);
+    auto* edit = qobject_cast<QLineEdit*>(control);
+    if (!edit) return;
+    edit->setModified(false);
+    // Letters refused empty the rate they were typed over without recomputing anything: the
+    // discount rate follows the emptied rate at once. A rate passed through is no entry.
+    const QString name = control->objectName();
+    if (typed && (name == "InterestRate" || name == "InflationRate") && edit->text().isEmpty()) {
+        screens::RecalculateOrTell(windowTitle().toStdString(), [&] {
+            screens::RecalcOutputFields(*this, name.toStdString(), 0);
+        });
+    }
 }
 
 void TabForm::commitEditedFields() {

@@ -13,6 +13,7 @@
 #include "lcca_fixture.h"
 #include "platform/db/database.h"
 #include "platform/sys/environment.h"
+#include "reports/report_tables.h"
 #include "shell/tab_form.h"
 #include "shell/window_catalog.h"
 
@@ -269,8 +270,8 @@ TEST_F(ResultsTest, AnEmptyProjectSummarisesToZero) {
 // A figure beyond a double's range: the window shows the math error once and fills no box.
 TEST_F(ResultsTest, ASummaryThatCannotBeComputedSaysSoAndFillsNothing) {
     costBothAlternatives();
-    kv::store::SetProjectRValueAt("ItemTotal2", Variant(1), Variant(1), 1.5e308);
-    kv::store::SetProjectRValueAt("ItemTotal4", Variant(1), Variant(1), 1.5e308);
+    kv::store::SetProjectRValueAt("InitialItemCost", Variant(1), Variant(1), 1.5e308);
+    kv::store::SetProjectRValueAt("RehabItemCost", Variant(2), Variant(1), 1.5e308);
     auto* summary = open<kv::lcca::SummaryWindow>(kv::lcca::kSummaryName);
     ASSERT_EQ(dialogs_.calls.size(), 1u);
     EXPECT_EQ(dialogs_.calls[0].text, "Math Overflow Error: One or more values out of range.");
@@ -286,16 +287,16 @@ TEST_F(ResultsTest, TheReportTableIsWrittenWholeOrNotAtAll) {
     auto db = reportDb();
     db->Execute("UPDATE LCCAnalysis SET InitialCostA = 1, EUACB = 2");
     const std::vector<double> before = reportRow(*db);
-    // A total beyond a double's range is a math error of the model.
-    kv::store::SetProjectRValueAt("ItemTotal2", Variant(1), Variant(1), 1.5e308);
-    kv::store::SetProjectRValueAt("ItemTotal4", Variant(1), Variant(1), 1.5e308);
+    // A cost beyond a double's range is a math error of the model.
+    kv::store::SetProjectRValueAt("InitialItemCost", Variant(1), Variant(1), 1.5e308);
+    kv::store::SetProjectRValueAt("RehabItemCost", Variant(2), Variant(1), 1.5e308);
     EXPECT_FALSE(kv::lcca::WriteLCCAnalysisReport(*db));
     EXPECT_EQ(reportRow(*db), before);
     ASSERT_EQ(dialogs_.calls.size(), 1u);
     EXPECT_EQ(dialogs_.calls[0].text, "Math Overflow Error: One or more values out of range.");
     // A table without its row: nothing is written and the run is told.
-    kv::lcca::RecalcCostTotals(kv::lcca::kInitialList, 1);
-    kv::lcca::RecalcCostTotals(kv::lcca::kRehabList, 1);
+    kv::lcca::RecalcCostRow(kv::lcca::kInitialList, 1, 1);
+    kv::lcca::RecalcCostRow(kv::lcca::kRehabList, 2, 1);
     db->Execute("DELETE FROM LCCAnalysis");
     EXPECT_FALSE(kv::lcca::WriteLCCAnalysisReport(*db));
     EXPECT_EQ(dialogs_.calls.size(), 2u);
@@ -328,7 +329,7 @@ TEST_F(ResultsTest, TheChartFollowsItsValues) {
 // A figure of twenty digits widens its box: never only its last digits.
 TEST_F(ResultsTest, TheSummaryShowsEveryDigit) {
     costBothAlternatives();
-    kv::store::SetProjectRValueAt("ItemTotal2", Variant(1), Variant(1), 99999998900426500.0);
+    kv::store::SetProjectRValueAt("InitialItemCost", Variant(1), Variant(1), 99999998900426500.0);
     auto* summary = open<kv::lcca::SummaryWindow>(kv::lcca::kSummaryName);
     QApplication::processEvents();
     ASSERT_EQ(summary->boxText("InitialCost1"), "99,999,998,900,426,500");
@@ -358,8 +359,8 @@ TEST_F(ResultsTest, TheChartsLabelsShowEveryDigit) {
 // The chart's launcher says when its values cannot be computed, and draws no chart of 0 and 0.
 TEST_F(ResultsTest, AChartThatCannotBeComputedSaysSo) {
     costBothAlternatives();
-    kv::store::SetProjectRValueAt("ItemTotal2", Variant(1), Variant(1), 1.5e308);
-    kv::store::SetProjectRValueAt("ItemTotal4", Variant(1), Variant(1), 1.5e308);
+    kv::store::SetProjectRValueAt("InitialItemCost", Variant(1), Variant(1), 1.5e308);
+    kv::store::SetProjectRValueAt("RehabItemCost", Variant(2), Variant(1), 1.5e308);
     kv::screens::Form* tab = projectWindow();
     graph(tab, "PW");
     ASSERT_EQ(dialogs_.calls.size(), 1u);
@@ -386,6 +387,86 @@ TEST_F(ResultsTest, AHistogramWithoutPeriodsSaysSoAndCloses) {
     ASSERT_EQ(dialogs_.calls.size(), 1u);
     EXPECT_EQ(dialogs_.calls[0].text, "No Analysis periods entered.");
     EXPECT_EQ(kv::screens::WindowRegistry::instance().find(kv::lcca::kHistogramName), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// What the user does on the project window's Life Cycle Costing tab.
+class CostTabTest : public ResultsTest {
+  protected:
+    kv::screens::Form* costTab() {
+        auto* tab = qobject_cast<kv::shell::TabForm*>(projectWindow());
+        tab->selectTab(kv::shell::TabForm::LifeCycleCosting);
+        QApplication::processEvents();
+        return tab;
+    }
+    static QLineEdit* field(kv::screens::Form* tab, const char* name) {
+        return qobject_cast<QLineEdit*>(tab->controlByName(name));
+    }
+    // Chooses a launcher option and presses the costs' OK, as the mouse does.
+    static void launch(kv::screens::Form* tab, const char* option) {
+        auto* o = qobject_cast<QAbstractButton*>(tab->controlByName(option));
+        ASSERT_NE(o, nullptr) << option;
+        QTest::mouseClick(o, Qt::LeftButton, {}, QPoint(6, o->height() / 2));
+        auto* ok = qobject_cast<QAbstractButton*>(tab->controlByName(kv::shell::kCostsOkControl));
+        QTest::mouseClick(ok, Qt::LeftButton);
+        QApplication::processEvents();
+    }
+};
+
+// Interest 6 and inflation 2 give a discount rate of 3.92; letters typed over the interest are
+// refused and empty it, and with it the discount rate.
+TEST_F(CostTabTest, ADiscountRateWhoseInterestIsEmptiedIsEmpty) {
+    kv::screens::Form* tab = costTab();
+    enterAll(tab, {{"InterestRate", "6"}, {"InflationRate", "2"}});
+    ASSERT_EQ(field(tab, "DiscountRate")->text(), "3.92");
+
+    enter(tab, "InterestRate", "abc");
+    ASSERT_EQ(dialogs_.Messages(), std::vector<std::string>{"Please enter valid numeric value."});
+    EXPECT_EQ(field(tab, "InterestRate")->text(), "");
+    EXPECT_EQ(field(tab, "DiscountRate")->text(), "");
+    EXPECT_TRUE(
+        kv::store::GetProjectRawRValueAt("DiscountRate", kv::vb::Null, kv::vb::Null).isNull());
+    EXPECT_EQ(kv::store::GetProjectValueText("DiscountRate", kv::vb::Null, kv::vb::Null), "");
+
+    // An emptied interest rate empties the discount rate too.
+    enterAll(tab, {{"InterestRate", "6"}});
+    ASSERT_EQ(field(tab, "DiscountRate")->text(), "3.92");
+    enterAll(tab, {{"InterestRate", ""}});
+    EXPECT_EQ(field(tab, "DiscountRate")->text(), "");
+}
+
+// Alternative A costs 250 a year for maintenance and 20,000 in year 10. Its analysis period
+// shortened from 20 to 18 years on the project window: the maintenance over the period is
+// 250 x 18 = 4,500, and every result shows it without the maintenance page being opened again.
+TEST_F(CostTabTest, AShorterAnalysisPeriodReachesEveryFigureAtOnce) {
+    costBothAlternatives();
+    kv::screens::Form* tab = costTab();
+    enterAll(tab, {{"AnalysisPeriodA", "18"}});
+    ASSERT_EQ(kv::store::GetProjectRValue("AnalysisPeriodA"), 18);
+
+    launch(tab, "oLcS");
+    auto* summary = qobject_cast<kv::lcca::SummaryWindow*>(
+        kv::screens::WindowRegistry::instance().find(kv::lcca::kSummaryName));
+    ASSERT_NE(summary, nullptr);
+    EXPECT_EQ(summary->boxText("RehabCost1"), "24,500");
+    EXPECT_EQ(summary->boxText("TodaysCost1"), "124,500");
+
+    graph(tab, "MaintenanceCosts");
+    auto* chart = qobject_cast<kv::lcca::CostChartWindow*>(
+        kv::screens::WindowRegistry::instance().find(kv::lcca::kChartName));
+    ASSERT_NE(chart, nullptr);
+    EXPECT_EQ(chart->label(7), "4,500") << "the top label is A's maintenance";
+
+    auto db = reportDb();
+    kv::reports::WriteCostAnalysisReport(*db);
+    EXPECT_DOUBLE_EQ(
+        db->Scalar("SELECT MAintItemCost FROM PavementA WHERE Number = 1").toDoubleOr(-1), 4500);
+    ASSERT_TRUE(kv::lcca::WriteLCCAnalysisReport(*db));
+    EXPECT_DOUBLE_EQ(reportRow(*db)[2], 24500) << "RehabCost A";
+    EXPECT_TRUE(dialogs_.calls.empty());
 }
 
 }  // namespace
