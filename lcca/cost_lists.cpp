@@ -113,6 +113,12 @@ std::optional<int> DefaultQuantityItem(const std::string& listName, const std::s
     return std::nullopt;
 }
 
+bool UnitOfOtherSystem(const std::string& unitName) {
+    const bool metric = store::MetricFlag != 0;
+    return FindPair(metric ? "English" : "Metric", unitName) &&
+           !FindPair(metric ? "Metric" : "English", unitName);
+}
+
 double QuantityFactorOfUnit(const Variant& unitName) {
     if (store::MetricFlag == 0) return 1;
     const auto pair = FindPair("Metric", TextOf(unitName));

@@ -36,6 +36,11 @@ inline constexpr CostListNames kRehabList = {"RehabQuantity", "RehabUnit", "Reha
 // a pattern.
 std::optional<int> DefaultQuantityItem(const std::string& listName, const std::string& text);
 
+// True when the unit name belongs to the other unit system than the one in force: a name of
+// table Convert's Metric column (and of no English one) in English units, and the reverse in
+// metric units. Names without a pair belong to both.
+bool UnitOfOtherSystem(const std::string& unitName);
+
 // The factor that turns a quantity in the named unit into the stored English quantity
 // (English = quantity / factor): in metric units the Factor of the pair whose metric name it
 // is, else 1.

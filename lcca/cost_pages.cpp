@@ -39,12 +39,23 @@ void ShowOutOfRange(const Variant& low, double high) {
     sys::MsgBox(std::string(screens::kMsgOutOfRange) + lowText + " and " + vb::CStr(high));
 }
 
+// A unit name that is a number, or a unit of the other unit system (whose quantity the row would
+// read in the wrong unit at the next switch), is refused with the list message.
+bool RefuseUnitName(const std::string& typed) {
+    if (typed.empty()) return false;
+    if (!vb::ParseNumber(typed) && !UnitOfOtherSystem(typed)) return false;
+    sys::MsgBox(screens::kMsgSelectFromList, sys::Buttons::OK, sys::Icon::None,
+                screens::kTitleList);
+    return true;
+}
+
 }  // namespace
 
 bool RefuseCostCell(CostPage& page, const CostListNames& list, long row, const QString& field,
                     const QString& text) {
     const std::string name = field.toStdString();
     const std::string typed = text.trimmed().toStdString();
+    if (name == list.unit) return RefuseUnitName(typed);
     const bool quantity = name == list.quantity;
     const bool year = list.rehabilitation && name == kYearField;
     if (!quantity && !year && name != list.unitCost) return false;

@@ -102,7 +102,8 @@ class RehabCostsPage : public CostPage {
 
 struct CostListNames;
 
-// The cost pages' own check of a typed cell, before the grid's range check: a Quantity that is
+// The cost pages' own check of a typed cell, before the grid's range check: a unit name that is
+// a number or a unit of the other unit system (the list message), a Quantity that is
 // neither a number nor a name of its list, a Unit Cost or an Analysis Year that is no number,
 // a year beyond the alternative's analysis period, a year erased from a row with a cost, and a
 // quantity or unit cost typed into a rehabilitation row without a year are refused with the

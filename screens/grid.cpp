@@ -353,20 +353,38 @@ void Grid::moveToNextCell() {
         closeEditor(editor, QAbstractItemDelegate::NoHint);
         if (lastEditRefused_) return;
     }
-    QModelIndex c = currentIndex();
-    if (!c.isValid()) {
-        setCurrentIndex(model_->index(0, 0));
-        return;
+    const QModelIndex next = nextEntryCell(currentIndex(), true);
+    if (next.isValid()) setCurrentIndex(next);
+}
+
+QModelIndex Grid::nextEntryCell(const QModelIndex& from, bool forward) const {
+    const int columns = static_cast<int>(columns_.size());
+    if (columns == 0 || approxCount_ == 0) return {};
+    int row = from.isValid() ? from.row() : 0;
+    int column = from.isValid() ? from.column() : -1;
+    for (int step = 0; step < columns; ++step) {
+        column += forward || !from.isValid() ? 1 : -1;
+        if (column >= columns) {
+            // The next row is the one the row navigation gives, within the grid's rows.
+            const vb::Variant next = relativeBookmark(vb::Variant(static_cast<long>(row + 1)), 1);
+            if (next.isNull()) return {};
+            row = static_cast<int>(next.toDoubleOr(row + 2)) - 1;
+            column = 0;
+        } else if (column < 0) {
+            if (row == 0) return {};
+            --row;
+            column = columns - 1;
+        }
+        if (!columns_[column].locked) return model_->index(row, column);
     }
-    int column = c.column() + 1;
-    int row = c.row();
-    if (column >= columns_.size()) {
-        const vb::Variant next = relativeBookmark(vb::Variant(static_cast<long>(row + 1)), 1);
-        if (next.isNull()) return;
-        row = static_cast<int>(next.toDoubleOr(row + 1)) - 1;
-        column = 0;
+    return {};
+}
+
+QModelIndex Grid::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) {
+    if (action != MoveNext && action != MovePrevious) {
+        return QTableView::moveCursor(action, modifiers);
     }
-    setCurrentIndex(model_->index(row, column));
+    return nextEntryCell(currentIndex(), action == MoveNext);
 }
 
 void Grid::editorOpened(int column, bool& cancel) {

@@ -101,9 +101,13 @@ class Grid : public QTableView, public ScreenGrid {
     void offerRowDelete(const QPoint& at);
     // Drops the cached rows and repaints; every visible cell is asked again.
     void Refresh() override;
-    // Moves to the next cell (the next column, then the first column of the next row), committing
-    // an open edit first. Runs at once.
+    // Moves to the next cell that takes an entry (the next column, then the first column of the
+    // next row; locked columns are passed by), committing an open edit first. Runs at once.
     void moveToNextCell();
+    // The cell after (forward) or before `from` in reading order that takes an entry: locked
+    // columns are passed by. Invalid past the first or last row; the first such cell of the grid
+    // for an invalid `from`.
+    QModelIndex nextEntryCell(const QModelIndex& from, bool forward) const;
     // The bookmark `offset` rows from `start` (Null start: from the beginning, or from the end
     // for a negative offset), as the RelativeBookmark handler answers; Null when there is none.
     vb::Variant relativeBookmark(const vb::Variant& start, long offset) const;
@@ -133,6 +137,9 @@ class Grid : public QTableView, public ScreenGrid {
     bool raiseKeyDown(int keyCode, int shift);
 
   protected:
+    // Tab and Shift+Tab move as nextEntryCell does, so that a value typed after Tab never lands in
+    // a locked column, where it would be lost, nor shifts into the next row's cells.
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void showEvent(QShowEvent* event) override;

@@ -167,7 +167,7 @@ void CompleteAxleType(QComboBox* combo) {
 
 bool RefuseAxleType(const QString& text) {
     if (text.isEmpty() || calc::AxleTypeCode(text.toStdString()) != 0) return false;
-    sys::MsgBox("Please select item from the list", sys::Buttons::OK, sys::Icon::None, "List");
+    sys::MsgBox(kMsgSelectFromList, sys::Buttons::OK, sys::Icon::None, kTitleList);
     return true;
 }
 

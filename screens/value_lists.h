@@ -39,6 +39,10 @@ void FillGridValueListByUnits(Form& form, int column, const std::string& list);
 // form's Dim2 is empty) into the unit system in force, by the pairs of table Convert.
 void ConvertGridUnits(const std::string& name, Form& form);
 
+// The message, and its title, of a text that is to be chosen from a list.
+inline constexpr const char* kMsgSelectFromList = "Please select item from the list";
+inline constexpr const char* kTitleList = "List";
+
 // Axle-type combo boxes.
 void FillAxleTypeCombo(QComboBox* combo);
 void CompleteAxleType(QComboBox* combo);

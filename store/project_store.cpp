@@ -12,6 +12,7 @@
 #include "store/converted_pattern.h"
 #include "store/globals.h"
 #include "store/store_messages.h"
+#include "store/unit_cost_text.h"
 
 namespace kv::store {
 
@@ -473,20 +474,49 @@ std::string GetProjectValueText(const std::string& name, const Variant& dim1, co
     return ValueText(name, dim1, dim2);
 }
 
+namespace {
+
+// The variables of one cost list's row that its unit cost is shown against.
+struct CostRowNames {
+    const char* quantity;
+    const char* unit;
+    const char* unitCost;
+    const char* itemCost;
+};
+constexpr CostRowNames kInitialRow = {"InitialQuantity", "InitialUnit", "InitialUnitCost",
+                                      "InitialItemCost"};
+constexpr CostRowNames kRehabRow = {"RehabQuantity", "RehabUnit", "RehabUnitCost", "RehabItemCost"};
+
+std::string CostValueText(const CostRowNames& list, const std::string& name, const Variant& dim1,
+                          const Variant& dim2) {
+    if (name == list.quantity) return ValueText(name, dim1, dim2, {.unitRow = list.unit});
+    if (name != list.unitCost) return ValueText(name, dim1, dim2);
+    const std::string shown = ValueText(name, dim1, dim2, {.unitRow = list.unit, .perUnit = true});
+    // The unit cost shows the decimals that make its row multiply out.
+    const std::optional<ProjectRow> row = FindProject(name, dim1, dim2);
+    const std::optional<VariableRow> variable = FindVariable(name);
+    if (!row || !variable || row->rvalue.isNull() || row->rvalue.isText()) return shown;
+    Variant unit = vb::Null;
+    if (auto unitValue = FindProject(list.unit, dim1, dim2)) unit = unitValue->svalue;
+    const std::string pattern =
+        ConvertedPattern(PatternOf(*variable), 1.0 / MetricUnitFactor(unit));
+    return UnitCostMultiplyingOut(
+        row->rvalue.toDouble(), pattern, shown,
+        {.quantity = ValueText(list.quantity, dim1, dim2, {.unitRow = list.unit}),
+         .itemCost = ValueText(list.itemCost, dim1, dim2),
+         .itemCostPattern = DisplayPattern(list.itemCost)});
+}
+
+}  // namespace
+
 std::string GetInitialCostValueText(const std::string& name, const Variant& dim1,
                                     const Variant& dim2) {
-    if (name == "InitialQuantity") return ValueText(name, dim1, dim2, {.unitRow = "InitialUnit"});
-    if (name == "InitialUnitCost")
-        return ValueText(name, dim1, dim2, {.unitRow = "InitialUnit", .perUnit = true});
-    return ValueText(name, dim1, dim2);
+    return CostValueText(kInitialRow, name, dim1, dim2);
 }
 
 std::string GetRehabCostValueText(const std::string& name, const Variant& dim1,
                                   const Variant& dim2) {
-    if (name == "RehabQuantity") return ValueText(name, dim1, dim2, {.unitRow = "RehabUnit"});
-    if (name == "RehabUnitCost")
-        return ValueText(name, dim1, dim2, {.unitRow = "RehabUnit", .perUnit = true});
-    return ValueText(name, dim1, dim2);
+    return CostValueText(kRehabRow, name, dim1, dim2);
 }
 
 void SetProjectValue(const std::string& name, const Variant& dim1, const Variant& dim2,

@@ -73,6 +73,9 @@ std::string FormatProjectNumber(const std::string& name, double english);
 // Text to show in a field: number converted and formatted with the variable's pattern, text as
 // stored, "" for an empty value or a missing row.
 std::string GetProjectValueText(const std::string& name, const Variant& dim1, const Variant& dim2);
+// The same for a cell of a cost list (initial, or maintenance and rehabilitation): a quantity in
+// its row's unit, and a unit cost with the decimals that make its row multiply out
+// (UnitCostMultiplyingOut), as the page and its report show them.
 std::string GetInitialCostValueText(const std::string& name, const Variant& dim1,
                                     const Variant& dim2);
 std::string GetRehabCostValueText(const std::string& name, const Variant& dim1,

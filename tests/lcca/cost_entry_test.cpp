@@ -5,6 +5,7 @@
 #include "calc/cost_model.h"
 #include "lcca/lcca_texts.h"
 #include "lcca_fixture.h"
+#include "screens/unit_switch.h"
 #include "shell/tab_form.h"
 
 using kv::lcca::CostPage;
@@ -198,6 +199,135 @@ TEST_F(CostEntryTest, TheInitialCostGridRefusesLettersInItsNumbers) {
     dialogs_.calls.clear();
     enterCell(costs->grid(), 2, 1, "Project Length");
     EXPECT_EQ(dialogs_.Messages(), std::vector<std::string>{});
+}
+
+// Keys pressed where the cursor is, one by one, as the keyboard sends them.
+void TypeKeys(const QString& text) {
+    for (const QChar ch : text) {
+        QWidget* target = QApplication::focusWidget();
+        ASSERT_NE(target, nullptr);
+        QTest::keyClick(target, ch.toLatin1());
+    }
+}
+void PressKey(Qt::Key key) {
+    QWidget* target = QApplication::focusWidget();
+    ASSERT_NE(target, nullptr);
+    QTest::keyClick(target, key);
+}
+
+// A row typed across with Tab or Enter, as in a spreadsheet: the key passes the computed Item
+// Cost by, so that each figure lands in the cell it was typed for and none is lost.
+TEST_F(CostEntryTest, TabAndEnterPassTheItemCostByAsTheRowIsTyped) {
+    CostPage* first = open(kv::lcca::kPavementPageName);
+    press(first, "NextPage");
+    CostPage* costs = open(kv::lcca::kInitialPageName);
+    ASSERT_NE(costs, nullptr);
+    kv::screens::Grid* grid = costs->grid();
+    const struct {
+        const char* what;
+        Qt::Key key;
+        int row;  // the unit cost is typed here, the next row across
+    } cases[] = {{"Tab", Qt::Key_Tab, 1}, {"Enter", Qt::Key_Return, 4}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QModelIndex unitCost = grid->model()->index(c.row - 1, 3);
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                          grid->visualRect(unitCost).center());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return grid->currentIndex() == unitCost; }));
+        // A unit cost, key, "Mobilization", key, "1", key, key, "20000", key.
+        ASSERT_NO_FATAL_FAILURE(TypeKeys("5"));
+        PressKey(c.key);
+        ASSERT_NO_FATAL_FAILURE(TypeKeys("Mobilization"));
+        PressKey(c.key);
+        ASSERT_NO_FATAL_FAILURE(TypeKeys("1"));
+        PressKey(c.key);
+        PressKey(c.key);
+        ASSERT_NO_FATAL_FAILURE(TypeKeys("20000"));
+        PressKey(c.key);
+        const int next = c.row + 1;
+        EXPECT_TRUE(QTest::qWaitFor([&] {
+            return shown("InitialUnitCost", next, 1) == "20,000.00";
+        })) << shown("InitialUnitCost", next, 1);
+        EXPECT_EQ(shown("InitialUnitCost", c.row, 1), "5.00");
+        EXPECT_EQ(shown("InitialItem", next, 1), "Mobilization");
+        EXPECT_EQ(shown("InitialQuantity", next, 1), "1.00");
+        EXPECT_EQ(shown("InitialUnit", next, 1), "");
+        EXPECT_EQ(shown("InitialItem", next + 1, 1), "");
+        EXPECT_DOUBLE_EQ(number("InitialItemCost", next, 1), 20000);
+        EXPECT_EQ(dialogs_.Messages(), std::vector<std::string>{});
+    }
+}
+
+// A unit name that is a number, or a unit of the other unit system, is refused with the list
+// message and the cell keeps its unit; names of the system in force and names of no system are
+// taken.
+TEST_F(CostEntryTest, AUnitNameIsRefusedWhenItIsANumberOrOfTheOtherSystem) {
+    CostPage* first = open(kv::lcca::kPavementPageName);
+    press(first, "NextPage");
+    CostPage* costs = open(kv::lcca::kInitialPageName);
+    ASSERT_NE(costs, nullptr);
+    enterCell(costs->grid(), 1, 2, "sq yd");
+    ASSERT_EQ(shown("InitialUnit", 1, 1), "sq yd");
+    const struct {
+        const char* what;
+        bool metric;
+        const char* typed;
+        bool refused;
+    } cases[] = {
+        {"a number", false, "20000", true},
+        {"a metric unit in English units", false, "sq m", true},
+        {"an English unit in metric units", true, "sq yd", true},
+        {"a unit of the English list", false, "ton (e)", false},
+        {"a unit of no system", false, "lump sum", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        metric(c.metric);
+        dialogs_.calls.clear();
+        const std::string before = shown("InitialUnit", 1, 1);
+        enterCell(costs->grid(), 1, 2, c.typed);
+        if (c.refused) {
+            ASSERT_EQ(dialogs_.Messages(),
+                      std::vector<std::string>{"Please select item from the list"});
+            EXPECT_EQ(dialogs_.LastMessage()->title, "List");
+            EXPECT_EQ(shown("InitialUnit", 1, 1), before);
+        } else {
+            EXPECT_EQ(dialogs_.Messages(), std::vector<std::string>{});
+            EXPECT_EQ(shown("InitialUnit", 1, 1), c.typed);
+        }
+    }
+    metric(false);
+}
+
+// After a switch of the unit system a converted unit cost shows the decimals that make its row
+// multiply out: quantity times unit cost as shown gives the item cost as shown.
+TEST_F(CostEntryTest, AConvertedUnitCostShowsTheDecimalsItsRowNeeds) {
+    CostPage* first = open(kv::lcca::kPavementPageName);
+    press(first, "NextPage");
+    CostPage* costs = open(kv::lcca::kInitialPageName);
+    ASSERT_NE(costs, nullptr);
+    kv::screens::ApplyUnitsToCurrentForm("M");
+    // 10,000 sq m at 0.50: 5,000.
+    enterCell(costs->grid(), 1, 2, "sq m");
+    enterCell(costs->grid(), 1, 1, "10000");
+    enterCell(costs->grid(), 1, 3, "0.5");
+    ASSERT_EQ(dialogs_.Messages(), std::vector<std::string>{});
+    ASSERT_EQ(costs->grid()->cellText(1, 4), "5,000");
+    kv::screens::ApplyUnitsToCurrentForm("E");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return costs->grid()->cellText(1, 2) == "sq yd"; }));
+    const QString quantity = costs->grid()->cellText(1, 1);
+    const QString unitCost = costs->grid()->cellText(1, 3);
+    const QString itemCost = costs->grid()->cellText(1, 4);
+    EXPECT_EQ(itemCost, "5,000");
+    const auto q = kv::vb::ParseNumber(quantity.toStdString());
+    const auto u = kv::vb::ParseNumber(unitCost.toStdString());
+    ASSERT_TRUE(q && u) << quantity.toStdString() << " " << unitCost.toStdString();
+    EXPECT_EQ(kv::vb::Format(*q * *u, "#,##0"), itemCost.toStdString())
+        << quantity.toStdString() << " x " << unitCost.toStdString();
+    // The report prints what the page shows.
+    EXPECT_EQ(kv::store::GetInitialCostValueText("InitialUnitCost", kv::vb::Variant(1),
+                                                 kv::vb::Variant(1)),
+              unitCost.toStdString());
 }
 
 // A committed entry of the pavement page shows its variable's format, in both unit systems, as
