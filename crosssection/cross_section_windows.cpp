@@ -230,6 +230,7 @@ CrossSectionWindow::CrossSectionWindow(const QString& windowName) : Form(windowN
     close->setGeometry(Pixels(spec->close));
     addControl(close, QStringLiteral("cmdbClose"));
     connect(close, &QPushButton::clicked, this, [this] { unloadForm(); });
+    setClosesOnEscape(true);
 }
 
 ChartControl* CrossSectionWindow::chartControl(const QString& name) const {

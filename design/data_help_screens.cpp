@@ -57,6 +57,7 @@ DataHelpScreen::DataHelpScreen(bool secondLevel)
     auto* units = new QLabel(secondLevel ? QString() : QStringLiteral("Label2"), this);
     addControl(units, "Units");
     QPushButton* ok = screens::AddCloseCommand(*this, "Command1");
+    setClosesOnEscape(true);
     addHiddenText("FieldName");
     addHiddenText(secondLevel ? "FormName" : "formName");
 

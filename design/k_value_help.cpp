@@ -81,6 +81,7 @@ KValueHelp::KValueHelp() : ScreenForm(kKValueWindow) {
     messages->addWidget(msg2);
 
     QPushButton* ok = screens::AddCloseCommand(*this, "cmdClose");
+    setClosesOnEscape(true);
     QPushButton* help = addHelpButton();
     addHiddenText("FieldName");
     addHiddenText("FormName");

@@ -49,6 +49,7 @@ LayerCoefChart::LayerCoefChart() : Form(kLayerCoefWindow) {
     textBox_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     addControl(textBox_, "TextBox");
     QPushButton* ok = screens::AddCloseCommand(*this, "Command1");
+    setClosesOnEscape(true);
     for (const char* name : {"FormName", "SolveForField", "FieldChanged", "Dim1", "Column"})
         addHiddenText(name);
 

@@ -74,6 +74,7 @@ LayerThicknessScreen::LayerThicknessScreen() : ScreenForm(kLayerThicknessWindow)
     res_->setMinimumWidth(res_->fontMetrics().horizontalAdvance(kStructureShort) + 16);
     addControl(res_, "Res");
     QPushButton* ok = screens::AddCloseCommand(*this, "Command2");
+    setClosesOnEscape(true);
     QPushButton* help = addHelpButton();
     QLineEdit* carry = addHiddenText("SNCarry");
     setTag(carry, "SNCarry");

@@ -64,6 +64,7 @@ SoilModulusHelp::SoilModulusHelp() : ScreenForm(kSoilModulusWindow) {
     msg2->setWordWrap(true);
     addControl(msg2, "msg2");
     QPushButton* ok = screens::AddCloseCommand(*this, "cmdClose");
+    setClosesOnEscape(true);
     QLineEdit* fieldName = addHiddenText("FieldName");
     // A caller naming a target starts a new hand-over.
     connect(fieldName, &QLineEdit::textChanged, this, [this] { resultReady_ = false; });

@@ -56,6 +56,7 @@ AcOverlayCoefChart::AcOverlayCoefChart() : Form(kAcOverlayCoefWindow) {
     auto* units = new QLabel("Label1", this);
     addControl(units, "Units");
     QPushButton* ok = screens::AddCloseCommand(*this, kCoefChartOkControl);
+    setClosesOnEscape(true);
     for (const char* name : {"FormName", "FieldName", "SolveForField", "FieldChanged"})
         addHiddenText(name);
     // A value written by the hand-over is the one a change is measured against.

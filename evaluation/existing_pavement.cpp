@@ -425,6 +425,8 @@ ConditionSurveyHelp::ConditionSurveyHelp() : ScreenForm(kConditionSurveyWindow) 
         okPressed_ = false;
     });
     QPushButton* help = addFieldHelpButton(kHelpButtonCaption);
+    // Esc closes as the close box does: without the OK button's own write.
+    setClosesOnEscape(true);
 
     auto* bottom = new QHBoxLayout;
     bottom->addLayout(rows, 1);

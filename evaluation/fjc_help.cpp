@@ -98,6 +98,7 @@ FjcHelp::FjcHelp() : ScreenForm(kFjcHelpWindow) {
     for (const screens::BoxRow& r : distressRows) addBoxRow(rows, r);
 
     auto* ok = screens::AddCloseCommand(*this, "CmdClose");
+    setClosesOnEscape(true);
     QLineEdit* fieldName = addHiddenText("FieldName");
     addHiddenText("FormName");
     connect(fieldName, &QLineEdit::textChanged, this, [this] { followField(); });

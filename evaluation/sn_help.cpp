@@ -76,6 +76,7 @@ SNHelp::SNHelp() : ScreenForm(kSNHelpWindow) {
     addControl(msg2, "msg2");
     addHiddenText("FieldName");
     QPushButton* ok = screens::AddCloseCommand(*this, "CmdClose");
+    setClosesOnEscape(true);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(title);

@@ -62,6 +62,12 @@ void Busy(bool busy) {
     sys::busyPointer().SetBusy(busy);
 }
 
+// Closes the "Please Wait" window of a run; nothing when it is not open.
+void CloseProgress() {
+    vb::SkipFailure("reports: close the progress window",
+                    [] { screens::WindowRegistry::instance().close(kPleaseWaitName); });
+}
+
 // The windows of the run: one per code, filled and captioned. firstVisible: window 1 stays
 // shown while the others are hidden (the print); otherwise all stay hidden (the Reports tab).
 // A failure of the print reaches its failure exit; the Reports tab skips the failing step.
@@ -106,6 +112,9 @@ void BuildWindows(Run& run, bool print, screens::Form* progress) {
             w->report()->PrintReport();
         } catch (...) {
             if (print) throw;
+            // No empty progress box stays behind the message: it goes first, for good.
+            if (progress) CloseProgress();
+            progress = nullptr;
             screens::TellNotMade(run.titles[i], std::current_exception());
         }
         refresh();
@@ -371,8 +380,7 @@ void RunReportsTab() {
     ReportWindowCount = 0;
     auto cleanUp = [&] {
         ReportsBuilding = false;
-        vb::SkipFailure("reports: close the progress window",
-                        [&] { registry.close(kPleaseWaitName); });
+        CloseProgress();
         Busy(false);
         vb::SkipFailure("reports: close the report database", [&] {
             if (run.db) run.db->Close();
@@ -430,6 +438,8 @@ void RunReportsTab() {
     });
     BuildWindows(run, false, progress);
     ReportsBuilding = false;
+    // Closed before the first report and any message come forward.
+    CloseProgress();
     if (ReportWindowCount > 0)
         vb::SkipFailure("reports: show the first report", [] { ShowFirst(true); });
     ReportWindowIndex = 1;

@@ -159,12 +159,27 @@ void Form::setSolveForField(const QString& tag) {
     if (auto* e = hiddenText("SolveForField")) e->setText(tag);
 }
 
+// A simulated Tab reaches the window in front when it runs: once a command has brought another
+// window forward, the keys queued for this one are dropped, so that they neither bring this
+// window back to the front nor move the focus of the one just opened.
 void Form::sendTab() {
-    queue([this] { moveFocus(true); });
+    queue([this] {
+        if (!isBehindAnotherWindow()) moveFocus(true);
+    });
 }
 
 void Form::sendBackTab() {
-    queue([this] { moveFocus(false); });
+    queue([this] {
+        if (!isBehindAnotherWindow()) moveFocus(false);
+    });
+}
+
+bool Form::isBehindAnotherWindow() const {
+    QMdiSubWindow* frame = subWindow();
+    QMdiArea* area = frame ? frame->mdiArea() : nullptr;
+    if (!area) return false;
+    QMdiSubWindow* front = area->currentSubWindow();
+    return front && front != frame;
 }
 
 void Form::sendEnter() {
@@ -332,6 +347,11 @@ bool Form::handleKey(QWidget* target, QKeyEvent* event) {
     if (!isOwnWidget(focused)) focused = target;
     const int code = keyCodeOf(event);
     formKeyDown(code, focused);
+    if (code == kKeyEscape && closesOnEscape_) {
+        // After the key, as a click on the close box would be.
+        queue([this] { unloadForm(); });
+        return true;
+    }
     if (code != kKeyEnter) return false;
     // Enter presses a command button; check boxes and option buttons are not toggled by it.
     if (auto* button = qobject_cast<QPushButton*>(target)) {
@@ -387,8 +407,13 @@ bool Form::eventFilter(QObject* watched, QEvent* event) {
             return false;
         }
         case QEvent::Close:
-            if (w == subWindow()) return !acceptClose(event);
-            return false;
+            if (w != subWindow()) return false;
+            if (hidesOnCloseBox_ && !closingFromRegistry_) {
+                event->ignore();
+                WindowRegistry::instance().hide(this);
+                return true;
+            }
+            return !acceptClose(event);
         default:
             return false;
     }

@@ -84,6 +84,15 @@ class Form : public QWidget {
     void queueFocus(QWidget* control);
     void queue(std::function<void()> action);
 
+    // Esc closes the window as its close box does (through its Unload handling), for the helps,
+    // calculators and views that a user dismisses with Esc; off by default.
+    void setClosesOnEscape(bool closes) { closesOnEscape_ = closes; }
+    bool closesOnEscape() const { return closesOnEscape_; }
+    // The close box hides the window, keeping its state, instead of closing it (a window that
+    // lives as long as the program); showing it again through the registry brings it back, and
+    // closing it through the registry still closes it. Off by default.
+    void setHidesOnCloseBox(bool hides) { hidesOnCloseBox_ = hides; }
+
     // Focus moves to the control; errors (hidden, disabled, no control) are ignored.
     bool setFocusTo(QWidget* control);
     bool setFocusToIndex(int index);
@@ -115,6 +124,8 @@ class Form : public QWidget {
     friend class WindowRegistry;
     bool handleKey(QWidget* target, QKeyEvent* event);
     bool isOwnWidget(const QWidget* w) const;
+    // True when another window of the MDI area is in front of this one.
+    bool isBehindAnotherWindow() const;
     // Runs Unload for a close request; false (and the event ignored) when it refused.
     bool acceptClose(QEvent* event);
     void runQueue();
@@ -126,6 +137,8 @@ class Form : public QWidget {
     bool queueScheduled_ = false;
     bool closingFromRegistry_ = false;
     QPointer<Form> opener_;
+    bool closesOnEscape_ = false;
+    bool hidesOnCloseBox_ = false;
 };
 
 // Finds the Form a widget belongs to (nullptr when none).

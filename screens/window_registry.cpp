@@ -99,6 +99,8 @@ void WindowRegistry::forget(Form* form) {
     form->closingFromRegistry_ = true;
     Form* opener = form->opener_;
     if (opener && opener->closingFromRegistry_) opener = nullptr;
+    // A window put away by its close box stays away.
+    if (opener && opener->subWindow() && opener->subWindow()->isHidden()) opener = nullptr;
     // The windows this one opened return to its own opener.
     for (const auto& f : open_) {
         if (f && f->opener_ == form) f->opener_ = opener != f ? opener : nullptr;
@@ -129,6 +131,24 @@ Form* WindowRegistry::show(const QString& windowName) {
     }
     if (active_ != form) activate(form);
     return form;
+}
+
+void WindowRegistry::hide(Form* form) {
+    if (!form) return;
+    const bool wasActive = area_ && form->subWindow()
+                               ? area_->currentSubWindow() == form->subWindow()
+                               : active_ == form;
+    if (auto* sw = form->subWindow()) {
+        sw->hide();
+    } else {
+        form->hide();
+    }
+    if (active_ == form) active_ = nullptr;
+    Form* opener = form->opener_;
+    if (wasActive && opener && opener != form && !opener->closingFromRegistry_ &&
+        opener->isVisible()) {
+        activate(opener);
+    }
 }
 
 void WindowRegistry::activate(Form* form) {

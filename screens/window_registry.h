@@ -52,6 +52,9 @@ class WindowRegistry : public QObject {
     Form* show(const QString& windowName);
     // Makes the window the active one (runs its Activate).
     void activate(Form* form);
+    // Hides an open window without closing it (nothing else changes); show brings it back, with
+    // its Activate. The window it opened from becomes active again, as on closing.
+    void hide(Form* form);
     // Closes one window through its Unload handling; false when it refused.
     bool close(const QString& windowName);
     // Closes every open window, stopping at the first that refuses; false then.

@@ -5,6 +5,7 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPixmap>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <cstdlib>
@@ -90,8 +91,7 @@ AboutBox::AboutBox() : Form(kAboutName) {
     auto* top = new QHBoxLayout();
     auto* image = new QLabel(this);
     image->setObjectName("Image1");
-    image->setFixedSize(48, 48);
-    image->setFrameShape(QFrame::Box);
+    image->setPixmap(QPixmap(QString::fromUtf8(text::kAssociationLogo)));
     top->addWidget(image, 0, Qt::AlignTop);
     auto* texts = new QVBoxLayout();
     lblTitle_ = new QLabel(this);
@@ -100,9 +100,9 @@ AboutBox::AboutBox() : Form(kAboutName) {
     big.setBold(true);
     lblTitle_->setFont(big);
     lblVersion_ = new QLabel(this);
-    auto* description = new QLabel(text::kAboutDescription, this);
-    auto* address = new QLabel(text::kAboutAddress, this);
-    auto* web = new QLabel(text::kAboutWeb, this);
+    auto* description = new QLabel(text::kAssociationName, this);
+    auto* address = new QLabel(text::kAssociationAddress, this);
+    auto* web = new QLabel(text::kAssociationWeb, this);
     auto* product = new QLabel(text::kAboutProduct, this);
     for (QLabel* l : {lblTitle_, lblVersion_, description, address, web, product}) {
         texts->addWidget(l);

@@ -11,6 +11,7 @@ namespace kv::shell {
 
 HelpViewer::HelpViewer() : Form(kHelpViewerName) {
     setWindowTitle("Karvel Help");
+    setClosesOnEscape(true);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     browser_ = new QTextBrowser(this);

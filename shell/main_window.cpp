@@ -251,14 +251,25 @@ void Mdi::fillWindowMenu() {
     windowMenu_->clear();
     QMdiSubWindow* active = area_->activeSubWindow();
     int n = 0;
-    for (QMdiSubWindow* sw : area_->subWindowList(QMdiArea::CreationOrder)) {
-        if (!sw->isVisible()) continue;
+    auto add = [&](QString title, bool checked) {
         ++n;
         // A title's own "&" is shown, not taken for a shortcut marker.
-        const QString title = sw->windowTitle().replace('&', "&&");
-        QAction* a = windowMenu_->addAction(QString("&%1 %2").arg(n).arg(title));
+        QAction* a = windowMenu_->addAction(QString("&%1 %2").arg(n).arg(title.replace('&', "&&")));
         a->setCheckable(true);
-        a->setChecked(sw == active);
+        a->setChecked(checked);
+        return a;
+    };
+    // The project window is always offered: put away by its close box, it comes back from here.
+    auto& registry = screens::WindowRegistry::instance();
+    screens::Form* tab = registry.find(kTabFormName);
+    if (registry.isRegistered(kTabFormName) && (!tab || !tab->isVisible())) {
+        QAction* a = add(tab ? tab->windowTitle() : QString(text::kTitle), false);
+        connect(a, &QAction::triggered, this,
+                [] { vb::SkipFailure(kMenuStep, [] { ShowTabForm(); }); });
+    }
+    for (QMdiSubWindow* sw : area_->subWindowList(QMdiArea::CreationOrder)) {
+        if (!sw->isVisible()) continue;
+        QAction* a = add(sw->windowTitle(), sw == active);
         QPointer<QMdiSubWindow> target = sw;
         connect(a, &QAction::triggered, this, [this, target] {
             if (target) area_->setActiveSubWindow(target);
@@ -340,10 +351,9 @@ void Mdi::saveProjectAs() {
 }
 
 void Mdi::openRecentFile(int k) {
+    // The project window comes forward as it does for Open, also when its close box put it away.
     vb::SkipFailure(kMenuStep, [] {
-        if (screens::Form* tab = screens::WindowRegistry::instance().find(kTabFormName)) {
-            SetCurrentForm(tab);
-        }
+        if (screens::Form* tab = ShowTabForm()) SetCurrentForm(tab);
     });
     std::string name;
     vb::SkipFailure(kMenuStep, [&] {

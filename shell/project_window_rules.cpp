@@ -7,6 +7,7 @@
 #include "platform/db/database.h"
 #include "store/globals.h"
 #include "store/project_store.h"
+#include "traffic/traffic_rules.h"
 
 namespace kv::shell {
 
@@ -104,6 +105,17 @@ bool GridScreenHasValues(const std::string& screen) {
         if (store::GetProjectRValueAt(name, Variant(1), vb::Null) != 0) return true;
     }
     return false;
+}
+
+bool StoredInputsOfferEsalLaunchers() {
+    return traffic::EsalLaunchersEnabled({
+        .trafficDepth = DisplayText("TRAFFICDEPTH"),
+        .trafficSn = DisplayText("TRAFFICSN"),
+        .pt = DisplayText("PT"),
+        .life = DisplayText("LIFE"),
+        .growthRate = DisplayText("GROWTHRATE"),
+        .period = traffic::PeriodWordOrDay(store::GetProjectRValue("TrPer")),
+    });
 }
 
 CostOptionsEnabled CostOptionsFromPeriods(std::string_view periodA, std::string_view periodB) {

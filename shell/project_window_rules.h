@@ -38,6 +38,10 @@ bool VehicleScreenHasValues(const std::string& screen);
 bool CostPageHasValues(const std::string& screen, int dim2);
 // The input fields except Grid, at (name, 1, Null): the first row of each column.
 bool GridScreenHasValues(const std::string& screen);
+// The stored pavement and traffic inputs offer the three ESAL launchers, by the rule that screen
+// applies when it closes (a rigid thickness or structural number, the serviceability, life,
+// growth rate and period all given).
+bool StoredInputsOfferEsalLaunchers();
 
 // --- cost options ---
 

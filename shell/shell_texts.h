@@ -52,9 +52,14 @@ inline constexpr const char* kSysInfoUnavailable = "System Information Is Unavai
 }  // namespace kv::shell::text
 
 namespace kv::shell::text {
-// Product content of the About box.
-inline constexpr const char* kAboutDescription = "Karvel Pavement Design Software";
-inline constexpr const char* kAboutAddress = "Pavement design by the 1993 AASHTO method";
-inline constexpr const char* kAboutWeb = "";
+// Product content of the About box and of the project window's product tab: the association the
+// program was made for, its address and web address, and its logo among the shell's pictures.
+inline constexpr const char* kAssociationName = "Association of Pavement Engineers";
+inline constexpr const char* kAssociationAddress = "1200 Roadway Avenue, Suite 400, Springfield";
+inline constexpr const char* kAssociationWeb = "www.pavement-engineers.example.org";
+inline constexpr const char* kAssociationLogo = ":/shell/association_logo.png";
+inline constexpr const char* kPreparedFor = "Prepared for the ";
+inline constexpr const char* kProductDescription =
+    "Pavement design and evaluation after the 1993 AASHTO Guide";
 inline constexpr const char* kAboutProduct = "Karvel";
 }  // namespace kv::shell::text

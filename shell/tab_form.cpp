@@ -12,6 +12,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
@@ -39,6 +40,7 @@
 #include "shell/about_box.h"
 #include "shell/list_maintenance.h"
 #include "shell/project_window_rules.h"
+#include "shell/shell_texts.h"
 #include "store/project_store.h"
 
 namespace kv::shell {
@@ -139,6 +141,9 @@ TabForm::TabForm() : ScreenForm(QString::fromLatin1(kTabFormName)) {
     screens::ProjectWindow().updateOverlayOptions = [this] { UpdateOverlayOptions(); };
     connect(this, &QObject::destroyed, [] { screens::ProjectWindow() = {}; });
     setWindowTitle(QStringLiteral("Karvel"));
+    // The program's home window: its close box puts it away with its choices kept, and File and
+    // Window bring it back.
+    setHidesOnCloseBox(true);
     tabs_ = new QTabWidget(this);
     tabs_->setObjectName("VSIndexTab");
     auto* layout = new QVBoxLayout(this);
@@ -492,7 +497,7 @@ QWidget* TabForm::buildProductPage() {
     auto* layout = new QVBoxLayout(page);
     auto* picture = new QLabel(page);
     picture->setObjectName("Picture1");
-    picture->setPixmap(QApplication::windowIcon().pixmap(48, 48));
+    picture->setPixmap(QPixmap(QString::fromUtf8(text::kAssociationLogo)));
     auto* name = new QLabel("Karvel", page);
     QFont big = name->font();
     big.setPointSize(big.pointSize() + 8);
@@ -500,11 +505,11 @@ QWidget* TabForm::buildProductPage() {
     name->setFont(big);
     version_ = new QLabel(page);
     version_->setObjectName("lblVersion");
-    const char* const lines[] = {
-        "Pavement design and evaluation after the 1993 AASHTO Guide",
-        "Prepared for the Association of Pavement Engineers",
-        "1200 Roadway Avenue, Suite 400, Springfield",
-        "www.pavement-engineers.example.org",
+    const QString lines[] = {
+        text::kProductDescription,
+        QString(text::kPreparedFor) + text::kAssociationName,
+        text::kAssociationAddress,
+        text::kAssociationWeb,
     };
     layout->addWidget(picture, 0, Qt::AlignHCenter);
     layout->addWidget(name, 0, Qt::AlignHCenter);
@@ -589,6 +594,14 @@ void TabForm::UpdateTabFormPage(int index) {
             found = false;
             vb::SkipFailure(kPageStep, [&] { found = ScreenHasValues("TrTr"); });
             if (found) button("TrafficFactor")->setEnabled(true);
+            // A project opened again offers what its pavement and traffic inputs offered when
+            // that screen last closed, without opening it again.
+            found = false;
+            vb::SkipFailure(kPageStep, [&] { found = StoredInputsOfferEsalLaunchers(); });
+            if (found) {
+                for (const char* name : {"AxleData", "VehicleType", "TrafficFactor"})
+                    button(name)->setEnabled(true);
+            }
             break;
         }
         case Design:

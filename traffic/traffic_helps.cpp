@@ -137,6 +137,7 @@ TrafficHelpWindow::TrafficHelpWindow(Kind kind)
     for (int i = 1; i < order.size(); ++i) setBoxState(order[i], true, kWhite);
     layout->addStretch(1);
     auto* ok = addCommand(kOkButtonControl, "&OK", [this] { screens::UnloadForm(*this); });
+    setClosesOnEscape(true);
     layout->addWidget(ok, 0, Qt::AlignRight);
     order << ok;
     ChainTabOrder(order);

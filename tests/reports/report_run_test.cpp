@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "design/design_screens.h"
 #include "overlay/overlay_windows.h"
@@ -295,6 +296,54 @@ TEST_F(ReportRun, UnbalancedReportsOfTheTabAreListed) {
                   "were balanced!\nAC Overlay of AC  Pavement\nAC Overlay of PCC Pavement\n\n"
                   "Please go back and balance the form(s) first."});
     EXPECT_EQ(captions(), std::vector<std::string>{"Bonded Overlay Design  Report 1 out of 1."});
+}
+
+// Every message of a run from the Reports tab comes with the progress window already closed, so
+// that no empty box stays behind the message until OK.
+TEST_F(ReportRun, TheProgressWindowIsClosedBeforeAnyMessage) {
+    // The dialogs that note, at each message, whether the progress window is still open.
+    class WatchingDialogs : public kv::sys::ScriptedDialogs {
+      public:
+        std::vector<bool> progressOpen;
+        kv::sys::Answer MsgBox(const std::string& text, kv::sys::Buttons buttons,
+                               kv::sys::Icon icon, const std::string& title,
+                               int defaultButton) override {
+            progressOpen.push_back(kv::screens::WindowRegistry::instance().find("PleaseWait") !=
+                                   nullptr);
+            return ScriptedDialogs::MsgBox(text, buttons, icon, title, defaultButton);
+        }
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> prepare;
+        std::vector<const char*> ticked;
+    };
+    const Case cases[] = {
+        {"an unbalanced overlay is refused",
+         [] { kv::overlay::FormBalancedOvAA = false; },
+         {"rbOVopAA", "rbOVopBP"}},
+        {"a report whose layout cannot be read is told",
+         [] {
+             std::filesystem::remove(std::filesystem::path(folder()) / "Reports" / "Rep_TrAx.vsr");
+         },
+         {"rbTRopTrAx", "rbTRopTrVe"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WatchingDialogs watching;
+        kv::sys::ScopedDialogs scope(&watching);
+        c.prepare();
+        tick(c.ticked);
+        press(kv::shell::kReportButtonControl);
+        ASSERT_EQ(watching.progressOpen.size(), 1u);
+        EXPECT_FALSE(watching.progressOpen[0]);
+        EXPECT_EQ(kv::screens::WindowRegistry::instance().find("PleaseWait"), nullptr);
+        kv::overlay::FormBalancedOvAA = true;
+        for (auto& w : rp::ReportWindows) {
+            if (w && !w->closed()) w->closeWindow();
+        }
+        tick(c.ticked);
+    }
 }
 
 // With the overlay screens registered, an overlay never opened and without a stored result is

@@ -1,8 +1,12 @@
 // The project window over every program window: its launchers, and the help button of the
 // screens when no field has had the cursor.
+#include <QMdiSubWindow>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
 
 #include "shell/gestures_fixture.h"
+#include "shell/tab_form.h"
 
 namespace kvtest {
 namespace {
@@ -61,6 +65,52 @@ TEST_F(GesturesTest, TheProjectWindowOffersTheEvaluationScreens) {
         QWidget* option = tab->controlByName(c.option);
         ASSERT_NE(option, nullptr) << c.what;
         EXPECT_FALSE(option->isHidden()) << c.what;
+    }
+}
+
+// Enter on a launcher option opens its window in front of the project window, with the focus.
+TEST_F(GesturesTest, EnterOnALauncherBringsItsWindowToTheFront) {
+    struct Case {
+        const char* what;
+        int tab;
+        const char* option;
+        const char* window;
+    };
+    using kv::shell::TabForm;
+    const Case cases[] = {
+        {"asphalt design", TabForm::Design, "oDeF", "DeF"},
+        {"rigid design", TabForm::Design, "oDeR", "DeR"},
+        {"pavement and traffic inputs", TabForm::Traffic, "PavementTrafficFactors", "TrFa"},
+        {"existing rigid pavement", TabForm::Overlays, "oExR", "ExR"},
+        {"flexible NDT backcalculation", TabForm::Overlays, "FPNDTCalc", "ReDfF"},
+        {"EUAC graph", TabForm::LifeCycleCosting, "EUAC", "CostChart"},
+        {"present worth graph", TabForm::LifeCycleCosting, "PW", "CostChart"},
+    };
+    // Periods and rates, so that the graphs have figures to show.
+    for (const char* name : {"AnalysisPeriodA", "AnalysisPeriodB"})
+        kv::store::SetProjectValue(name, kv::vb::Null, kv::vb::Null, kv::vb::Variant("20"));
+    kv::store::SetProjectValue("DiscountRate", kv::vb::Null, kv::vb::Null, kv::vb::Variant("4"));
+    auto& registry = kv::screens::WindowRegistry::instance();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto* tab = qobject_cast<TabForm*>(open("TabForm"));
+        ASSERT_NE(tab, nullptr);
+        tab->tabs()->setCurrentIndex(c.tab);
+        auto* option = qobject_cast<QRadioButton*>(tab->controlByName(c.option));
+        ASSERT_NE(option, nullptr);
+        // A click on its round indicator, at the left.
+        QTest::mouseClick(option, Qt::LeftButton, {}, QPoint(6, option->height() / 2));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return option->isChecked() && option->hasFocus(); }));
+        QTest::keyClick(option, Qt::Key_Return);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return registry.find(c.window) != nullptr; }));
+        kv::screens::Form* window = registry.find(c.window);
+        EXPECT_TRUE(QTest::qWaitFor([&] {
+            QWidget* focused = QApplication::focusWidget();
+            return area_->currentSubWindow() == window->subWindow() &&
+                   registry.activeForm() == window && focused && window->isAncestorOf(focused);
+        }));
+        registry.closeAll();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return registry.openForms().isEmpty(); }));
     }
 }
 

@@ -76,6 +76,28 @@ TEST_F(ReturnToCallerTest, TheCloseBoxGivesTheCallerBackActivated) {
     }
 }
 
+// Esc closes every help, calculator and cross-section as its close box does.
+TEST_F(ReturnToCallerTest, EscClosesEveryHelpCalculatorAndCrossSection) {
+    auto& registry = kv::screens::WindowRegistry::instance();
+    for (const Opened& o : kOpened) {
+        SCOPED_TRACE(o.what);
+        kv::screens::Form* caller = open(o.caller);
+        ASSERT_NE(caller, nullptr);
+        kv::screens::Form* window = open(o.window);
+        ASSERT_NE(window, nullptr);
+        ASSERT_EQ(registry.activeForm(), window);
+        QWidget* focused = QApplication::focusWidget();
+        QTest::keyClick(focused && window->isAncestorOf(focused) ? focused : window,
+                        Qt::Key_Escape);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return registry.find(o.window) == nullptr; }));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return registry.activeForm() == caller; }));
+        for (int i = 0; i < 10; ++i) dialogs_.answers.push_back(kv::sys::Answer::Yes);
+        registry.close(o.caller);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return registry.find(o.caller) == nullptr; }));
+        dialogs_.answers.clear();
+    }
+}
+
 // The window's own buttons and keys close it the same way.
 TEST_F(ReturnToCallerTest, ButtonsAndEscGiveTheCallerBackToo) {
     struct Gesture {

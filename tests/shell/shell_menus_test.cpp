@@ -1,12 +1,14 @@
 // The main window's commands: save with a field still being edited, recent files, units, the
 // child windows that refuse to close, exit with unsaved changes, About and help.
 #include <QAction>
+#include <QImage>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QSet>
 #include <QTest>
 #include <QTextBrowser>
 #include <fstream>
@@ -382,6 +384,39 @@ TEST_F(MenuTest, AboutBoxShowsTitleAndVersionAndClosesOnEscape) {
     QTest::keyClick(about->okButton(), Qt::Key_Escape);
     QApplication::processEvents();
     EXPECT_EQ(WindowRegistry::instance().find(kv::shell::kAboutName), nullptr);
+}
+
+// The About box names the association the program was made for, with its postal and web
+// addresses, the texts of the project window's product tab, and shows its logo.
+TEST_F(MenuTest, AboutBoxShowsTheAssociationAndItsLogo) {
+    mdi->action("MenuAbout")->trigger();
+    auto* about =
+        dynamic_cast<kv::shell::AboutBox*>(WindowRegistry::instance().find(kv::shell::kAboutName));
+    ASSERT_NE(about, nullptr);
+    const struct {
+        const char* label;
+        const char* text;
+    } labels[] = {
+        {"lblDescription", "Association of Pavement Engineers"},
+        {"Label14", "1200 Roadway Avenue, Suite 400, Springfield"},
+        {"Label23", "www.pavement-engineers.example.org"},
+        {"Label13", "Karvel"},
+    };
+    for (const auto& l : labels) {
+        auto* label = qobject_cast<QLabel*>(about->controlByName(l.label));
+        ASSERT_NE(label, nullptr) << l.label;
+        EXPECT_EQ(label->text().toStdString(), l.text) << l.label;
+    }
+    auto* image = qobject_cast<QLabel*>(about->controlByName("Image1"));
+    ASSERT_NE(image, nullptr);
+    const QImage logo = image->pixmap().toImage();
+    ASSERT_FALSE(logo.isNull());
+    EXPECT_GE(logo.width(), 32);
+    // A picture, not an empty frame: it has colours of its own.
+    QSet<QRgb> colours;
+    for (int y = 0; y < logo.height(); y += 4)
+        for (int x = 0; x < logo.width(); x += 4) colours.insert(logo.pixel(x, y));
+    EXPECT_GE(colours.size(), 3);
 }
 
 TEST_F(MenuTest, EnterAndEscapeCloseTheAboutBox) {

@@ -5,7 +5,9 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QRadioButton>
+#include <QTabBar>
 #include <QTabWidget>
+#include <QTest>
 
 #include "shell/project_window_rules.h"
 #include "tabform_fixture.h"
@@ -228,6 +230,42 @@ TEST_F(TabFormTest, CostPagesWithValuesEnableTheirOptions) {
         EXPECT_EQ(b("oLcA2")->isEnabled(), c.a2);
         EXPECT_EQ(b("oLcS")->isEnabled(), c.s);
         Set(c.field, Variant(""), 1, c.dim2);
+    }
+}
+
+// A project whose pavement and traffic inputs were filled in offers the three ESAL launchers on
+// the Traffic tab at once, when it is opened again, as the inputs screen offers them on closing.
+TEST_F(TabFormTest, StoredTrafficInputsOfferTheEsalLaunchers) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<const char*, const char*>> inputs;
+        bool offered;
+    };
+    const std::vector<Case> cases = {
+        {"a rigid thickness",
+         {{"TRAFFICDEPTH", "10"}, {"PT", "2.5"}, {"LIFE", "20"}, {"GROWTHRATE", "2"}},
+         true},
+        {"a structural number",
+         {{"TRAFFICSN", "5"}, {"PT", "2.5"}, {"LIFE", "20"}, {"GROWTHRATE", "2"}},
+         true},
+        {"no growth rate", {{"TRAFFICDEPTH", "10"}, {"PT", "2.5"}, {"LIFE", "20"}}, false},
+        {"no thickness nor structural number",
+         {{"PT", "2.5"}, {"LIFE", "20"}, {"GROWTHRATE", "2"}},
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const char* option : {"AxleData", "VehicleType", "TrafficFactor"})
+            b(option)->setEnabled(false);
+        for (const auto& [name, value] : c.inputs) Set(name, Variant(value));
+        // The user clicks the Design tab, then the Traffic tab.
+        QTabBar* bar = form->tabs()->tabBar();
+        for (int tab : {int(TabForm::Design), int(TabForm::Traffic)})
+            QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(tab).center());
+        ASSERT_EQ(form->tabs()->currentIndex(), TabForm::Traffic);
+        for (const char* option : {"AxleData", "VehicleType", "TrafficFactor"})
+            EXPECT_EQ(b(option)->isEnabled(), c.offered) << option;
+        for (const auto& [name, value] : c.inputs) Set(name, Variant(""));
     }
 }
 
