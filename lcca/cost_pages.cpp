@@ -190,6 +190,8 @@ void CostPage::setColumnWidthsTwips(std::initializer_list<int> widths) {
 
 void CostPage::formLoad() {
     if (grid_) screens::HighlightCurrentRow(*grid_);
+    // A cost row is typed across: Tab and Enter pass the computed columns by.
+    if (grid_) grid_->setProperty("kvPassesLockedColumns", true);
     ScreenForm::formLoad();
     // The grid's frame and the window's margins around the grid's own width.
     sizeToContents(grid_ ? QSize(grid_->minimumWidth() + 44, 0) : QSize());

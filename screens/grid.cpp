@@ -38,6 +38,13 @@ QString variantText(const vb::Variant& v) {
     return QString::fromStdString(vb::CStr(v));
 }
 
+// A grid whose rows are typed across (the cost lists, which set this property) has Tab,
+// Shift+Tab and Enter pass its locked columns by; the others move through every column, as they
+// always have.
+bool passesLockedColumns(const QObject& grid) {
+    return grid.property("kvPassesLockedColumns").toBool();
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -353,8 +360,25 @@ void Grid::moveToNextCell() {
         closeEditor(editor, QAbstractItemDelegate::NoHint);
         if (lastEditRefused_) return;
     }
-    const QModelIndex next = nextEntryCell(currentIndex(), true);
-    if (next.isValid()) setCurrentIndex(next);
+    QModelIndex c = currentIndex();
+    if (passesLockedColumns(*this)) {
+        const QModelIndex next = nextEntryCell(c, true);
+        if (next.isValid()) setCurrentIndex(next);
+        return;
+    }
+    if (!c.isValid()) {
+        setCurrentIndex(model_->index(0, 0));
+        return;
+    }
+    int column = c.column() + 1;
+    int row = c.row();
+    if (column >= columns_.size()) {
+        const vb::Variant next = relativeBookmark(vb::Variant(static_cast<long>(row + 1)), 1);
+        if (next.isNull()) return;
+        row = static_cast<int>(next.toDoubleOr(row + 1)) - 1;
+        column = 0;
+    }
+    setCurrentIndex(model_->index(row, column));
 }
 
 QModelIndex Grid::nextEntryCell(const QModelIndex& from, bool forward) const {
@@ -381,7 +405,7 @@ QModelIndex Grid::nextEntryCell(const QModelIndex& from, bool forward) const {
 }
 
 QModelIndex Grid::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) {
-    if (action != MoveNext && action != MovePrevious) {
+    if (!passesLockedColumns(*this) || (action != MoveNext && action != MovePrevious)) {
         return QTableView::moveCursor(action, modifiers);
     }
     return nextEntryCell(currentIndex(), action == MoveNext);
