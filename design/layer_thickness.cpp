@@ -11,10 +11,10 @@
 #include <algorithm>
 
 #include "calc/dispatch.h"
+#include "calc/layer_check.h"
 #include "calc/layers.h"
 #include "design/calculator_texts.h"
 #include "design/help_calculators.h"
-#include "design/layer_check.h"
 #include "platform/sys/dialogs.h"
 #include "platform/vb/convert.h"
 #include "platform/vb/skip_failure.h"
@@ -30,6 +30,10 @@
 #include "store/project_store.h"
 
 namespace kv::design {
+
+using calc::CheckStructure;
+using calc::kStructureShort;
+using calc::StructureCheck;
 
 namespace {
 

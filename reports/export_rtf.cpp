@@ -298,7 +298,10 @@ void ExportReportsToRtf() {
             if (mayWrite && writeTables(code, support, false))
                 queue.push_back({row.report, base + row.suffix});
         }
-        if (ReportControlTicked("rbCost")) {
+        if (ReportControlTicked("rbCost") && !ReportBalanced(*FindReportCode("LCA1"))) {
+            for (const char* code : {"LCA1", "LCA2"})
+                unbalanced += std::string(FindReportCode(code)->title) + "\n";
+        } else if (ReportControlTicked("rbCost")) {
             bool support = false;
             if (writeTables("LCA1", support, true)) {
                 confirmAndQueue("_Cost Report(A).rtf", "LCA1_Export");

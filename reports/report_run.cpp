@@ -172,6 +172,11 @@ std::string ScreenReportCode(const QString& screen) {
     return "";
 }
 
+// The titles of the two cost reports, one a line, as the refused reports list them.
+std::string CostTitles() {
+    return std::string(FindReportCode("LCA1")->title) + "\n" + FindReportCode("LCA2")->title + "\n";
+}
+
 // Adds a report ticked on the Reports tab to the run once its tables are written, or names it
 // among the refused when its screen is not balanced. A failure the writers do not tell reaches
 // the caller.
@@ -179,6 +184,10 @@ void AddTicked(Run& run, const ReportCode& row) {
     const std::string code = row.code;
     bool support = false;
     if (code == "LCA1") {
+        if (!ReportBalanced(row)) {
+            run.unbalanced += CostTitles();
+            return;
+        }
         try {
             if (!WriteReportTables(code, *run.db, support, true)) return;
         } catch (const std::exception& e) {
@@ -219,7 +228,7 @@ const std::vector<ReportCode>& ReportCodes() {
 }
 
 bool ReportBalanced(const ReportCode& row) {
-    if (!row.balancedScreen) return true;
+    if (!row.balancedScreen) return ReportScreenHoldsData(row.code);
     return screens::ScreenResultsCurrent(QString::fromUtf8(row.balancedScreen));
 }
 
@@ -336,7 +345,9 @@ void PrintCurrentScreen() {
         if (code.empty()) throw vb::VbError(2103, "The report does not exist.");
         const ReportCode* row = FindReportCode(code);
         bool support = false;
-        if (code == "LCA1") {
+        if (code == "LCA1" && !ReportBalanced(*row)) {
+            run.unbalanced += CostTitles();
+        } else if (code == "LCA1") {
             if (WriteReportTables(code, *run.db, support, true)) {
                 Add(run, "LCA1", FindReportCode("LCA1")->title);
                 Add(run, "LCA2", FindReportCode("LCA2")->title);

@@ -23,7 +23,8 @@ struct ReportCode {
 // The reports in the order the Reports tab visits them ("OvUP_Part" shares the unbonded row).
 const std::vector<ReportCode>& ReportCodes();
 // False for the report of a screen whose results are not balanced, never computed or computed
-// from values that changed since; true for a report without a balance flag.
+// from values that changed since, and for a report without a balance flag whose screen holds
+// nothing to print (ReportScreenHoldsData).
 bool ReportBalanced(const ReportCode& row);
 // The row of a report code; nullptr for a code no row has.
 const ReportCode* FindReportCode(const std::string& code);

@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <cmath>
 #include <exception>
+#include <functional>
 #include <map>
 #include <utility>
 #include <vector>
@@ -11,7 +12,9 @@
 #include "calc/axle_types.h"
 #include "calc/composite_k.h"
 #include "calc/cost_model.h"
+#include "calc/distress.h"
 #include "calc/esal.h"
+#include "calc/layer_check.h"
 #include "common/program_version.h"
 #include "common/sql_helpers.h"
 #include "common/values.h"
@@ -20,6 +23,7 @@
 #include "platform/vb/convert.h"
 #include "platform/vb/skip_failure.h"
 #include "reports/report_texts.h"
+#include "screens/solve_messages.h"
 #include "screens/value_lists.h"
 #include "store/globals.h"
 #include "store/project_store.h"
@@ -60,10 +64,14 @@ double DisplayNumber(const std::string& name, const Variant& dim1, const Variant
 Variant Read(FieldKind kind, const std::string& name, const Variant& dim1, const Variant& dim2) {
     switch (kind) {
         case FieldKind::Value:
-        case FieldKind::Count:
-            // A stored value that is no number prints empty, as its screen shows it.
+        case FieldKind::Count: {
+            // A stored value that is no number prints empty, as its screen shows it; so does a
+            // value never entered or computed, which its screen shows blank, not as 0.
             if (store::ProjectValueUnreadable(name, dim1, dim2)) return vb::Null;
-            return DisplayNumber(name, dim1, dim2);
+            const std::string text = store::GetProjectValueText(name, dim1, dim2);
+            if (text.empty()) return vb::Null;
+            return vb::CDbl(Variant(text));
+        }
         case FieldKind::Integer: {
             const std::string text = store::GetProjectValueText(name, dim1, dim2);
             return static_cast<int>(text.empty() ? 0 : vb::CInt(Variant(text)));
@@ -182,12 +190,11 @@ constexpr int kLayerRows = 6;
 const std::vector<Spec> kSubgradeRigid = {
     V("MRSG"),          V("MRSB"),          V("SBD"),         V("SGD"),         V("LS"),     V("K"),
     U("uMRSG", "MRSG"), U("uMRSB", "MRSB"), U("uSBD", "SBD"), U("uSGD", "SGD"), U("uK", "K")};
-const std::vector<Spec> kSubgradeOverlay = {V("MRSG"),   U("uMRSG", "MRSG"),
-                                            V("MRSB"),   U("uMRSB", "MRSB"),
-                                            V("SBD"),    U("uSBD", "SBD"),
-                                            V("SGD"),    U("uSGD", "SGD"),
-                                            V("LS"),     V("K"),
-                                            U("uK", "K")};
+// The overlays' k is the existing pavement's EXISTK, not the new rigid design's K.
+const std::vector<Spec> kSubgradeOverlay = {
+    V("MRSG"), U("uMRSG", "MRSG"), V("MRSB"),        U("uMRSB", "MRSB"),
+    V("SBD"),  U("uSBD", "SBD"),   V("SGD"),         U("uSGD", "SGD"),
+    V("LS"),   V("K", "EXISTK"),   U("uK", "EXISTK")};
 
 const std::vector<Spec> kRigid = {
     V("DEPTH"),     V("RIGE18"),    V("RIGREL"),  V("RIGDEV"), V("MR"),    V("EC"),
@@ -198,12 +205,34 @@ const std::vector<Spec> kCostAnalysis = {V("InterestRate"), V("InflationRate"), 
                                          V("AnalysisPeriodA"), V("AnalysisPeriodB")};
 constexpr int kRehabItems = 10;
 
-const std::vector<Spec> kAdjCounts = {V("APDETJTS"),
-                                      V("APDETCRKS"),
-                                      V("APDETPNCH"),
-                                      V("APDETEXP"),
-                                      V("APDETTOT", "ACACPCFDUR"),
-                                      V("APBOLFJC", "ACPCFFAT")};
+// The joint and crack factor and the durability and fatigue factors of an overlay screen;
+// nullptr where the screen has none.
+struct OverlayFactors {
+    const char* code;
+    const char* fjc;
+    const char* fdur;
+    const char* ffat;
+    bool unbonded;  // Fjcu: punchouts left out, its own curve
+};
+constexpr OverlayFactors kOverlayFactors[] = {
+    {"OvAAP", "ACACPCFJC", "ACACPCFDUR", nullptr, false},
+    {"OvAP", "ACPCFJC", "ACPCFDUR", "ACPCFFAT", false},
+    {"OvBP", "BOLFJC", "BOLFDUR", "BOLFFAT", false},
+    {"OvUP", "UBOLFJCU", nullptr, nullptr, true},
+};
+constexpr OverlayFactors kNoFactors = {"", nullptr, nullptr, nullptr, false};
+
+const OverlayFactors& FactorsOf(const std::string& screenCode) {
+    for (const OverlayFactors& f : kOverlayFactors) {
+        if (screenCode == f.code) return f;
+    }
+    return kNoFactors;
+}
+
+// The thinnest bonded overlay the screen stores, in inches.
+constexpr double kBondedMinimum = 2;
+
+constexpr const char* kDistressCounts[] = {"APDETJTS", "APDETCRKS", "APDETPNCH", "APDETEXP"};
 
 const std::vector<Spec> kOvAA = {V("ACACFUTSN"),
                                  V("FLEXE18"),
@@ -262,37 +291,42 @@ struct PccOverlay {
 std::vector<Spec> PccOverlaySpecs(const PccOverlay& o, std::vector<std::string>& units) {
     // Unit field names "u" + variable live as long as the specs that point at them.
     units = {std::string("u") + o.futureDepth, std::string("u") + o.reliability};
-    return {V(o.futureDepth),
-            U(units[0].c_str(), o.futureDepth),
-            V("RIGE18"),
-            U("uRIGE18", "RIGE18"),
-            V(o.reliability),
-            U(units[1].c_str(), o.reliability),
-            V(o.deviation),
-            V("EXISTMR"),
-            U("uEXISTMR", "EXISTMR"),
-            V("EXISTEC"),
-            U("uEXISTEC", "EXISTEC"),
-            V("EXISTJ"),
-            V("EXISTK"),
-            U("uEXISTK", "EXISTK"),
-            V("EXISTC"),
-            V(o.po),
-            V(o.pt),
-            V("EXISTDEPTH"),
-            U("uEXISTDEPTH", "EXISTDEPTH"),
-            V(o.fjc),
-            V(o.fdur),
-            V(o.ffat),
-            V(o.effective),
-            U(o.effectiveUnit, o.effective),
-            V(o.overlay),
-            U(o.overlayUnit, o.overlay)};
+    std::vector<Spec> specs = {V(o.futureDepth),
+                               U(units[0].c_str(), o.futureDepth),
+                               V("RIGE18"),
+                               U("uRIGE18", "RIGE18"),
+                               V(o.reliability),
+                               U(units[1].c_str(), o.reliability),
+                               V(o.deviation),
+                               V("EXISTMR"),
+                               U("uEXISTMR", "EXISTMR"),
+                               V("EXISTEC"),
+                               U("uEXISTEC", "EXISTEC"),
+                               V("EXISTJ"),
+                               V("EXISTK"),
+                               U("uEXISTK", "EXISTK"),
+                               V("EXISTC"),
+                               V(o.po),
+                               V(o.pt),
+                               V("EXISTDEPTH"),
+                               U("uEXISTDEPTH", "EXISTDEPTH"),
+                               V(o.fjc),
+                               V(o.fdur),
+                               V(o.effective),
+                               U(o.effectiveUnit, o.effective),
+                               V(o.overlay),
+                               U(o.overlayUnit, o.overlay)};
+    // A screen without a fatigue factor has that field written empty by its writer.
+    if (o.ffat) specs.push_back(V(o.ffat));
+    return specs;
 }
 
+// The AC overlay of AC/PCC has no fatigue factor; its existing AC layer enters Deff instead.
 const PccOverlay kOvAAP = {"ACACPCFUTD", "ACACPCREL", "ACACPCDEV",   "ACACPCPO",
-                           "ACACPCPT",   "ACACPCFJC", "ACACPCFDUR",  "ACPCFFAT",
+                           "ACACPCPT",   "ACACPCFJC", "ACACPCFDUR",  nullptr,
                            "ACACPCEFFD", "ACACPCOLT", "uACACPCEFFD", "uACACPCOLT"};
+const std::vector<Spec> kOvAAPLayer = {V("ACACPCACT"), U("uACACPCACT", "ACACPCACT"),
+                                       V("ACACPCFAC")};
 const PccOverlay kOvAP = {"ACPCFUTD", "ACPCREL",  "ACPCDEV",  "ACPCPO",  "ACPCPT",    "ACPCFJC",
                           "ACPCFDUR", "ACPCFFAT", "ACPCEFFD", "ACPCOLT", "uACPCEFFD", "uACPCOLT"};
 const PccOverlay kOvBP = {"BOLFUTDEPTH", "OLRIGREL", "OLRIGDEV",     "OLFUTPO",
@@ -335,34 +369,116 @@ const std::vector<Spec> kOvUP = {V("uBOLFUTDEPTH", "UBOLFUTDEPTH"),
                                  V("UBOLDEPT", "UBOLDEPTH"),
                                  U("uUBOLDEPT", "UBOLDEPTH")};
 
-// True when the effective k is the k-value calculator's result from the inputs stored now; a k
+// True when the k variable holds the k-value calculator's result from the inputs stored now; a k
 // typed directly, or changed after the calculator handed it over, is not.
-bool KFromCalculator() {
+bool KFromCalculator(const char* kVariable) {
     const std::optional<double> k =
         calc::CompositeKValue(store::GetProjectRValue("MRSG"), store::GetProjectRValue("MRSB"),
                               store::GetProjectRValue("SBD"), store::GetProjectRValue("SGD"),
                               store::GetProjectRValue("LS"));
     // Within half the step of k's display format (#,##0.0), in which the calculator hands it on.
-    return k && std::abs(*k - store::GetProjectRValue("K")) <= 0.05 + 1e-9;
+    return k && std::abs(*k - store::GetProjectRValue(kVariable)) <= 0.05 + 1e-9;
 }
 
 // Marks whether the calculator's inputs in ModulusOfSubgrade gave the k printed beside them.
-void WriteKSource(db::Database& db) {
+bool WriteKSource(db::Database& db, const char* kVariable) {
+    const bool fromCalculator = KFromCalculator(kVariable);
     auto rs = db.OpenRecordset("ModulusOfSubgrade", db::RecordsetType::Dynaset);
     rs->Edit();
-    rs->SetField("KFromCalculator", KFromCalculator() ? 1 : 0);
+    rs->SetField("KFromCalculator", fromCalculator ? 1 : 0);
     rs->Update();
     rs->Close();
+    return fromCalculator;
+}
+
+// True when distress counts are stored and give the screen's joint and crack factor as it shows
+// it (two decimals), so that they are the counts the factor was computed from. The screens empty
+// the counts when they close; a factor typed in has none.
+bool CountsGiveFactor(const OverlayFactors& f) {
+    if (!f.fjc) return false;
+    calc::DistressCounts counts;
+    double* into[] = {&counts.joints, &counts.cracks, &counts.punchouts, &counts.expansion};
+    bool any = false;
+    for (size_t i = 0; i < std::size(kDistressCounts); ++i) {
+        const vb::Variant stored =
+            store::GetProjectRawRValueAt(kDistressCounts[i], vb::Null, vb::Null);
+        if (stored.isNull() || (f.unbonded && into[i] == &counts.punchouts)) continue;
+        *into[i] = stored.toDoubleOr(0.0);
+        any = true;
+    }
+    if (!any || store::GetProjectRawRValueAt(f.fjc, vb::Null, vb::Null).isNull()) return false;
+    const auto factor = calc::JointCrackFactor(calc::DistressTotal(counts, f.unbonded), f.unbonded);
+    return factor &&
+           std::abs(std::round(*factor * 100) / 100 - store::GetProjectRValue(f.fjc)) < 0.005;
+}
+
+// OverlayAdjFactor for one overlay screen: the distress counts its factor was computed from, its
+// own durability and fatigue factors with their descriptions, each empty where the screen has
+// none. True when the counts are there.
+bool WriteAdjustmentFactors(db::Database& db, const OverlayFactors& f) {
+    const bool counted = CountsGiveFactor(f);
+    auto factor = [](const char* name) {
+        return name ? Read(FieldKind::Value, name, vb::Null, vb::Null) : vb::Null;
+    };
+    const Variant fdur = factor(f.fdur);
+    const Variant ffat = factor(f.ffat);
+    auto describe = [](const Variant& v, auto describer) {
+        if (v.isNull()) return vb::Null;
+        const auto text = describer(v.toDoubleOr(0.0));
+        return text ? Variant(*text) : vb::Null;
+    };
+    auto rs = db.OpenRecordset("OverlayAdjFactor", db::RecordsetType::Dynaset);
+    rs->Edit();
+    for (const char* name : kDistressCounts) {
+        const bool left = !counted || (f.unbonded && std::string(name) == "APDETPNCH");
+        rs->SetField(name, left ? vb::Null : Read(FieldKind::Value, name, vb::Null, vb::Null));
+    }
+    rs->SetField("uAPDETJTS", screens::GetVariableUnits("APDETJTS"));
+    rs->SetField("CountsGiveFjc", counted ? 1 : 0);
+    rs->SetField("APDETTOT", fdur);
+    rs->SetField("APBOLFJC", ffat);
+    rs->SetField("DurabilityAdjFactor", describe(fdur, DescribeDurabilityFactor));
+    rs->SetField("FatigueAdjFactor", describe(ffat, DescribeFatigueFactor));
+    rs->Update();
+    rs->Close();
+    return counted;
 }
 
 bool WriteSimpleTable(db::Database& db, const char* table, const std::vector<Spec>& specs) {
     return Guarded(db, [&] { WriteOneRow(db, table, specs); });
 }
 
-bool WritePccOverlay(db::Database& db, const char* table, const PccOverlay& o) {
+bool WritePccOverlay(db::Database& db, const char* table, const PccOverlay& o,
+                     const std::vector<Spec>& extra = {},
+                     const std::function<void(db::Recordset&)>& more = {}) {
     std::vector<std::string> units;
-    const std::vector<Spec> specs = PccOverlaySpecs(o, units);
-    return WriteSimpleTable(db, table, specs);
+    std::vector<Spec> specs = PccOverlaySpecs(o, units);
+    specs.insert(specs.end(), extra.begin(), extra.end());
+    return Guarded(db, [&] {
+        auto rs = db.OpenRecordset(table, db::RecordsetType::Dynaset);
+        rs->Edit();
+        Assign(*rs, specs, vb::Null, vb::Null);
+        if (!o.ffat) rs->SetField("ACPCFFAT", vb::Null);
+        if (more) more(*rs);
+        rs->Update();
+        rs->Close();
+    });
+}
+
+// What the page says when the bonded overlay thickness is its minimum because Df - Deff needs
+// less: the difference and the minimum's message of the screens; nullopt otherwise.
+std::optional<std::string> BondedMinimumNote() {
+    for (const char* name : {"BOLFUTDEPTH", "BOLEFFDEPTH", "BOLDEPTH"}) {
+        if (store::GetProjectRawRValueAt(name, vb::Null, vb::Null).isNull()) return std::nullopt;
+    }
+    const double needed =
+        store::GetProjectRValue("BOLFUTDEPTH") - store::GetProjectRValue("BOLEFFDEPTH");
+    const double stored = store::GetProjectRValue("BOLDEPTH");
+    if (!(needed < kBondedMinimum) || std::abs(stored - kBondedMinimum) > 1e-9) return std::nullopt;
+    const double factor = store::GetConversionFactor(Variant("in"));
+    return "Df - Deff = " + vb::Format(Variant(needed * factor), "0.00") + " " +
+           screens::GetVariableUnits("BOLDEPTH") + ". " +
+           screens::MinimumThicknessMessage(kBondedMinimum, stored);
 }
 
 // The number of rows of a grid variable in the project (its largest row index); with an
@@ -672,9 +788,27 @@ bool WriteTrAxReport(db::Database& db) {
 
 // --- design and cost ---
 
+// The layers' total structural number and the layer screen's check of it against the design SN,
+// as that screen shows them; both empty while no layer gives a number.
+void WriteStructureCheck(db::Database& db) {
+    const std::string total = store::GetProjectValueText("SSN", vb::Null, vb::Null);
+    auto rs = db.OpenRecordset("FlexPavementDesign", db::RecordsetType::Dynaset);
+    rs->Edit();
+    rs->SetField("SSN", Read(FieldKind::Value, "SSN", vb::Null, vb::Null));
+    rs->SetField("StructureCheck",
+                 total.empty()
+                     ? vb::Null
+                     : Variant(calc::CheckStructure(
+                                   store::GetProjectValueText("SN", vb::Null, vb::Null), total)
+                                   .text));
+    rs->Update();
+    rs->Close();
+}
+
 bool WriteFlexPavementDesignReport(db::Database& db) {
     return Guarded(db, [&] {
         WriteOneRow(db, "FlexPavementDesign", kFlexDesign);
+        WriteStructureCheck(db);
         auto rs = db.OpenRecordset("LayerThickness", db::RecordsetType::Dynaset);
         for (int i = 1; i <= kLayerRows; ++i) {
             rs->Edit();
@@ -692,7 +826,7 @@ bool WriteFlexPavementDesignReport(db::Database& db) {
 bool WriteRigidDesignReport(db::Database& db) {
     return Guarded(db, [&] {
         WriteOneRow(db, "ModulusOfSubgrade", kSubgradeRigid);
-        WriteKSource(db);
+        WriteKSource(db, "K");
         WriteOneRow(db, "Rigid", kRigid);
     });
 }
@@ -734,7 +868,7 @@ bool WriteOvAAReport(db::Database& db) {
     return WriteSimpleTable(db, "OvAA", kOvAA);
 }
 bool WriteOvAAPReport(db::Database& db) {
-    return WritePccOverlay(db, "OvAAP", kOvAAP);
+    return WritePccOverlay(db, "OvAAP", kOvAAP, kOvAAPLayer);
 }
 bool WriteOvAFPReport(db::Database& db) {
     return WriteSimpleTable(db, "OvAFP", kOvAFP);
@@ -743,7 +877,9 @@ bool WriteOvAPReport(db::Database& db) {
     return WritePccOverlay(db, "OvAP", kOvAP);
 }
 bool WriteOvBPReport(db::Database& db) {
-    return WritePccOverlay(db, "OvBP", kOvBP);
+    return WritePccOverlay(db, "OvBP", kOvBP, {}, [](db::Recordset& rs) {
+        rs.SetField("MinimumNote", BondedMinimumNote().value_or(""));
+    });
 }
 bool WriteOvUPReport(db::Database& db) {
     return WriteSimpleTable(db, "OvUP", kOvUP);
@@ -755,24 +891,12 @@ bool WriteOvWTReport(db::Database& db) {
 bool WriteOverlayReport(const std::string& screenCode, db::Database& db, bool& hasSupportData) {
     bool support = false;
     const bool shared = Guarded(db, [&] {
-        const Written subgrade = WriteOneRow(db, "ModulusOfSubgrade", kSubgradeOverlay);
-        WriteKSource(db);
-        Written adj;
-        auto rs = db.OpenRecordset("OverlayAdjFactor", db::RecordsetType::Dynaset);
-        rs->Edit();
-        Assign(*rs, kAdjCounts, vb::Null, vb::Null, &adj);
-        const double fdur = adj["APDETTOT"].toDouble();
-        const double ffat = adj["APBOLFJC"].toDouble();
-        const auto durability = DescribeDurabilityFactor(fdur);
-        const auto fatigue = DescribeFatigueFactor(ffat);
-        rs->SetField("DurabilityAdjFactor", durability ? Variant(*durability) : vb::Null);
-        rs->SetField("FatigueAdjFactor", fatigue ? Variant(*fatigue) : vb::Null);
-        rs->Update();
-        rs->Close();
-        for (const char* name : {"MRSG", "MRSB", "SBD", "SGD", "LS", "K"}) {
-            if (subgrade.at(name).toDouble() != 0) support = true;
-        }
-        if (adj["APDETEXP"].toDouble() != 0 || fdur != 0 || ffat != 0) support = true;
+        WriteOneRow(db, "ModulusOfSubgrade", kSubgradeOverlay);
+        const bool kFromCalculator = WriteKSource(db, "EXISTK");
+        const bool counted = WriteAdjustmentFactors(db, FactorsOf(screenCode));
+        // The full unbonded report when it has the calculator inputs behind its k or the counts
+        // behind its factor to print.
+        support = kFromCalculator || counted;
     });
     if (!shared) return false;
     hasSupportData = support;
@@ -784,6 +908,46 @@ bool WriteOverlayReport(const std::string& screenCode, db::Database& db, bool& h
     for (const auto& [code, writer] : kWriters) {
         if (screenCode == code) return writer(db);
     }
+    return true;
+}
+
+// --- what a report without a balance flag has to print ---
+
+namespace {
+
+// Whether any project row of these variables holds a number or a text, a grid row included.
+bool AnyStored(const std::vector<const char*>& names) {
+    if (!store::ProjectDatabase) return false;
+    std::string list;
+    std::vector<Variant> args;
+    for (const char* name : names) {
+        list += list.empty() ? "?" : ", ?";
+        args.emplace_back(name);
+    }
+    const Variant n = store::ProjectDatabase->Scalar(
+        "SELECT count(*) FROM Project WHERE Name IN (" + list +
+            ") AND (RValue IS NOT NULL OR trim(ifnull(SValue, '')) <> '')",
+        args);
+    return n.toDoubleOr(0) > 0;
+}
+
+}  // namespace
+
+bool ReportScreenHoldsData(const std::string& code) {
+    if (code == "TrTr")
+        return AnyStored({"TrInADTT", "TrInADT", "TrInPerTruck", "TrInRESAL", "TrInFESAL"});
+    if (code == "TrVe") {
+        std::vector<std::string> names;
+        for (int n = 51; n <= 70; ++n) names.push_back("AW" + std::to_string(n));
+        for (const char* na : {"NA53", "NA56", "NA59", "NA62", "NA65", "NA70"}) names.push_back(na);
+        std::vector<const char*> pointers;
+        for (const std::string& name : names) pointers.push_back(name.c_str());
+        return AnyStored(pointers);
+    }
+    if (code == "TrAx") return AnyStored({"AxleType"}) && AnyStored({"AxleWeight"});
+    if (code == "LCA1" || code == "LCA2")
+        return AnyStored(
+            {"PavDesc", "InitialItem", "InitialItemCost", "RehabItem", "RehabItemCost"});
     return true;
 }
 

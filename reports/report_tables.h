@@ -59,6 +59,12 @@ bool WriteOvBPReport(db::Database& db);
 bool WriteOvUPReport(db::Database& db);
 bool WriteOvWTReport(db::Database& db);
 
+// Whether the screen behind a report without a balance flag holds anything to print: the
+// traffic reports their screen's inputs, the cost reports an item or a description of either
+// alternative. True for every other code. A new project has none, and its reports are refused
+// as those of screens never computed.
+bool ReportScreenHoldsData(const std::string& code);
+
 // Condition texts of a durability or fatigue adjustment factor; nullopt outside every range.
 std::optional<std::string> DescribeDurabilityFactor(double factor);
 std::optional<std::string> DescribeFatigueFactor(double factor);

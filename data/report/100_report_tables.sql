@@ -119,7 +119,10 @@ CREATE TABLE FlexPavementDesign (
     RM      DOUBLE,
     FLEXPO  DOUBLE,
     FLEXPT  DOUBLE,
-    uRM     TEXT COLLATE NOCASE
+    uRM     TEXT COLLATE NOCASE,
+    -- Beside the writer's fields: the layers' total SN and the layer screen's check of it.
+    SSN            DOUBLE,
+    StructureCheck TEXT COLLATE NOCASE
 );
 INSERT INTO FlexPavementDesign DEFAULT VALUES;
 
@@ -244,7 +247,8 @@ INSERT INTO PavementB DEFAULT VALUES;
 INSERT INTO PavementB DEFAULT VALUES;
 INSERT INTO PavementB DEFAULT VALUES;
 
--- Adjustment factors of the overlay reports with their condition descriptions.
+-- Adjustment factors of the overlay reports with their condition descriptions: APDETTOT holds
+-- the reported overlay's durability factor, APBOLFJC its fatigue factor (empty where it has none).
 CREATE TABLE OverlayAdjFactor (
     APDETJTS            DOUBLE,
     APDETCRKS           DOUBLE,
@@ -253,7 +257,11 @@ CREATE TABLE OverlayAdjFactor (
     APDETTOT            DOUBLE,
     APBOLFJC            DOUBLE,
     DurabilityAdjFactor TEXT COLLATE NOCASE,
-    FatigueAdjFactor    TEXT COLLATE NOCASE
+    FatigueAdjFactor    TEXT COLLATE NOCASE,
+    -- Beside the writer's fields: 1 when the counts are those the overlay's joint and crack
+    -- factor was computed from (else they are empty), and the counts' unit.
+    CountsGiveFjc       INTEGER,
+    uAPDETJTS           TEXT COLLATE NOCASE
 );
 INSERT INTO OverlayAdjFactor DEFAULT VALUES;
 
@@ -330,7 +338,11 @@ CREATE TABLE OvAAP (
     uEXISTK     TEXT COLLATE NOCASE,
     uEXISTDEPTH TEXT COLLATE NOCASE,
     uACACPCEFFD TEXT COLLATE NOCASE,
-    uACACPCOLT  TEXT COLLATE NOCASE
+    uACACPCOLT  TEXT COLLATE NOCASE,
+    -- Beside the writer's fields: the existing AC layer that enters Deff.
+    ACACPCACT   DOUBLE,
+    uACACPCACT  TEXT COLLATE NOCASE,
+    ACACPCFAC   DOUBLE
 );
 INSERT INTO OvAAP DEFAULT VALUES;
 
@@ -392,7 +404,9 @@ CREATE TABLE OvBP (
     uEXISTK      TEXT COLLATE NOCASE,
     uEXISTDEPTH  TEXT COLLATE NOCASE,
     UBOLEFFDEPTH TEXT COLLATE NOCASE,
-    UBOLDEPTH    TEXT COLLATE NOCASE
+    UBOLDEPTH    TEXT COLLATE NOCASE,
+    -- Beside the writer's fields: what the page says when BOLDEPTH is the 2 in minimum.
+    MinimumNote  TEXT
 );
 INSERT INTO OvBP DEFAULT VALUES;
 

@@ -5,6 +5,7 @@
 #include <map>
 #include <optional>
 #include <sstream>
+#include <string_view>
 #include <utility>
 
 #include "platform/db/database.h"
@@ -75,7 +76,24 @@ class Builder {
     // Replaces every {name} / {name:format}; names without a table read `row`. With pageFields,
     // {page} and {pages} stay as they are, to be filled in page by page.
     std::string Resolve(const std::string& text, const Row* row, bool pageFields = false) {
+        return ResolveParts(text, row, pageFields).text;
+    }
+
+    // A value's text: empty when its first name is, so that a blank value does not print its
+    // unit or other words beside it ("{Life:0} years" of an empty life is "", not " years").
+    std::string ResolveValue(const std::string& text, const Row* row) {
+        const Resolved r = ResolveParts(text, row, false);
+        return r.firstEmpty ? std::string() : r.text;
+    }
+
+    struct Resolved {
+        std::string text;
+        bool firstEmpty = false;  // the first name resolved to nothing
+    };
+    Resolved ResolveParts(const std::string& text, const Row* row, bool pageFields) {
         std::string out;
+        bool first = true;
+        bool firstEmpty = false;
         size_t i = 0;
         while (i < text.size()) {
             const size_t open = text.find('{', i);
@@ -84,14 +102,18 @@ class Builder {
             if (close == std::string::npos) break;
             out.append(text, i, open - i);
             const std::string inside = text.substr(open + 1, close - open - 1);
-            if (pageFields && IsPageField(inside))
+            if (pageFields && IsPageField(inside)) {
                 out += "{" + inside + "}";
-            else
-                out += Placeholder(inside, row);
+            } else {
+                const std::string value = Placeholder(inside, row);
+                if (first) firstEmpty = vb::Trim(value).empty();
+                first = false;
+                out += value;
+            }
             i = close + 1;
         }
         out.append(text, i, std::string::npos);
-        return out;
+        return {out, firstEmpty};
     }
 
     const Row& FirstRow(const std::string& table) {
@@ -194,7 +216,7 @@ std::optional<std::string> FinishGrid(Builder& b, PendingGrid& g, ReportDocument
         if (skipped) continue;
         std::vector<std::string> cells;
         for (size_t c = 0; c < g.columns.size(); ++c) {
-            cells.push_back(b.Resolve(g.columns[c].second, &row));
+            cells.push_back(b.ResolveValue(g.columns[c].second, &row));
             if (!cells.back().empty()) {
                 anyValue = true;
                 if (!LooksNumeric(cells.back())) block.numeric[c] = false;
@@ -206,6 +228,21 @@ std::optional<std::string> FinishGrid(Builder& b, PendingGrid& g, ReportDocument
     doc.blocks.push_back(std::move(block));
     g = PendingGrid{};
     return std::nullopt;
+}
+
+// A line "only [!]Table.Field <statement>" stands for its statement when the field holds a value
+// other than 0 (with "!": when it does not); the line is cut to the statement. False when the
+// line is left out.
+bool TakeCondition(Builder& b, std::string& line) {
+    constexpr std::string_view kOnly = "only ";
+    if (vb::ToLower(line.substr(0, kOnly.size())) != kOnly) return true;
+    std::string rest = vb::Trim(line.substr(kOnly.size()));
+    const size_t space = rest.find_first_of(" \t");
+    std::string condition = rest.substr(0, space);
+    line = space == std::string::npos ? std::string() : vb::Trim(rest.substr(space));
+    const bool negated = !condition.empty() && condition[0] == '!';
+    if (negated) condition.erase(0, 1);
+    return b.Holds(condition) != negated && !line.empty();
 }
 
 }  // namespace
@@ -267,8 +304,9 @@ ReportDocument BuildReport(const std::string& layoutText, db::Database& db,
         sayReadFailures();
         ++number;
         if (!line.empty() && line.back() == '\r') line.pop_back();
-        const std::string trimmed = vb::Trim(line);
+        std::string trimmed = vb::Trim(line);
         if (trimmed.empty() || trimmed[0] == '#') continue;
+        if (!TakeCondition(b, trimmed)) continue;
         const size_t space = trimmed.find_first_of(" \t");
         const std::string keyword = vb::ToLower(trimmed.substr(0, space));
         const std::string rest =
@@ -294,7 +332,7 @@ ReportDocument BuildReport(const std::string& layoutText, db::Database& db,
             ReportBlock block;
             block.kind = ReportBlock::Kind::Field;
             block.label = parts.empty() ? std::string() : b.Resolve(parts[0], nullptr);
-            block.text = parts.size() > 1 ? b.Resolve(parts[1], nullptr) : std::string();
+            block.text = parts.size() > 1 ? b.ResolveValue(parts[1], nullptr) : std::string();
             if (parts.size() > 2 && !b.Holds(parts[2])) block.text = kNotUsed;
             doc.blocks.push_back(std::move(block));
         } else if (keyword == "grid") {

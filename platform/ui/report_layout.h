@@ -23,13 +23,16 @@
 //   footer   <left> [| <right>]        a line at the bottom of every page, ruled off above
 //   continued <text>                   on every page after the first, under the header: the
 //                                      title followed by "(continued)", then this line
+//   only [!]<Table.Field> <statement>  the statement when that field holds a value other than 0
+//                                      (with "!": when it does not); else the line is left out
 // clang-format on
 //
 // In <text> and in a field's <label>, {Table.Field} is the field of the first row of the table and
 // {Table.Field:format} the same shown with a number pattern ("#,##0.0", "0.00" ...); Null shows as
-// nothing. A name the database does not hold shows as nothing too, so that a layout never stops a
-// report. In header, footer and continued texts, {page} is the number of the page and {pages} the
-// number of pages ("Page {page} of {pages}").
+// nothing, and a field's value or grid cell whose first name shows nothing is empty as a whole
+// (no unit beside a blank value). A name the database does not hold shows as nothing too, so that a
+// layout never stops a report. In header, footer and continued texts, {page} is the number of the
+// page and {pages} the number of pages ("Page {page} of {pages}").
 //
 // Pages: a heading stays on the page of the line or the first grid rows that follow it, and a
 // grid that runs onto a following page repeats its column headings there.

@@ -6,14 +6,15 @@
 #include <optional>
 #include <string>
 
+#include "calc/layer_check.h"
 #include "design/calculator_texts.h"
 #include "design/help_handover.h"
-#include "design/layer_check.h"
 #include "design/soil_modulus.h"
 
 namespace {
 
 using namespace kv::design;
+using kv::calc::CheckStructure;
 
 TEST(ChangeRules, SetFieldChangedAndTheWarnings) {
     const struct {

@@ -168,6 +168,7 @@ class CostReport : public kvtest::ReportRunTest {
 
 // The wizard's pages make the two cost reports, whichever page is current.
 TEST_F(CostReport, FilePrintOnEveryCostPageMakesBothCostReports) {
+    storeTrafficAndCosts();
     for (const char* name :
          {kv::lcca::kPavementPageName, kv::lcca::kInitialPageName, kv::lcca::kRehabPageName}) {
         SCOPED_TRACE(name);

@@ -190,6 +190,7 @@ TEST_F(Export, AFailedExportKeepsTheReportItWouldHaveReplaced) {
 
 // An export that stops part-way names the files it wrote and those it did not.
 TEST_F(Export, AnExportThatStopsPartWayNamesTheFilesWrittenAndNot) {
+    storeTrafficAndCosts();
     fs::remove(folder() + "/Reports/Rep_TrTr.vsr");
     tick({"rbTRopTrAx", "rbTRopTrVe", "rbTRopTrTr"});
     exportWith("");
@@ -317,6 +318,7 @@ TEST_F(Export, UnbalancedReportsAreListedAfterTheResult) {
 }
 
 TEST_F(Export, CostReportsAreTwoFilesEachDeclinedOnItsOwn) {
+    storeTrafficAndCosts();
     kv::sys::ReplaceFileSafely(exported("I-94 job_Cost Report(A).rtf"), "old A");
     tick({"rbCost"});
     dialogs_.answers.push_back(kv::sys::Answer::No);
@@ -334,6 +336,7 @@ TEST_F(Export, UnbondedOverlayWithoutSupportDataExportsThePartReport) {
 }
 
 TEST_F(Export, EveryReportOfTheTableHasItsFile) {
+    storeTrafficAndCosts();
     kv::shell::TabForm* tab = reportsTab();
     for (const char* name :
          {"rbNDopR", "rbNDopF", "rbOVopBP", "rbOVopUP", "rbOVopWT", "rbOVopAFP", "rbOVopAA",
@@ -361,6 +364,7 @@ TEST_F(Export, EveryReportOfTheTableHasItsFile) {
 
 // The export neither takes over the preview windows' count nor starts inside another command.
 TEST_F(Export, TheExportKeepsItsOwnCountAndDoesNotStartTwice) {
+    storeTrafficAndCosts();
     tick({"rbTRopTrAx", "rbTRopTrVe", "rbTRopTrTr"});
     press(kv::shell::kReportButtonControl);
     ASSERT_EQ(rp::ReportWindowCount, 3);

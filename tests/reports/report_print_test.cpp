@@ -47,6 +47,7 @@ TEST_F(ReportPrint, PrintReportPrintsThePageHeaderFooterAndMargins) {
 // Print Report reads the layout again: when it cannot, the failure is told and nothing is
 // printed, so that the user does not wait for a page that never comes.
 TEST_F(ReportPrint, APrintWhoseLayoutCannotBeReadIsTold) {
+    storeTrafficAndCosts();
     tick({"rbTRopTrAx"});
     press(kv::shell::kReportButtonControl);
     ASSERT_EQ(windows().size(), 1u);

@@ -297,9 +297,10 @@ TEST_F(ReportRender, ValuesThatAreNoNumbersPrintEmpty) {
         EXPECT_EQ(text("Rigid", "DEPTH", 0), "");
         const ui::ReportDocument doc = ui::BuildReport(Layout("DeR"), *report_);
         const QString shown = ui::MakeReportDocument(doc)->toPlainText();
-        EXPECT_TRUE(shown.contains("Slab thickness (D)\n in")) << shown.toStdString();
+        // Empty as a whole: no unit beside the blank value.
+        EXPECT_TRUE(shown.contains("Slab thickness (D)\n\n")) << shown.toStdString();
         const std::string rtf = ui::ReportToRtf(doc);
-        EXPECT_NE(rtf.find("Slab thickness (D)\\tab  in\\par"), std::string::npos);
+        EXPECT_NE(rtf.find("Slab thickness (D)\\tab \\par"), std::string::npos) << rtf;
     }
 }
 
@@ -315,6 +316,11 @@ TEST_F(ReportRender, LayoutStatements) {
         "title Rigid {Rigid.DEPTH:0.0}\n"
         "field Slab | {Rigid.DEPTH:0.00} {Rigid.uDEPTH}\n"
         "field Unknown | [{Nowhere.X}] [{Rigid.Nothing}]\n"
+        "field Known first | [{Rigid.DEPTH:0.0}] [{Nowhere.X}] [{Rigid.Nothing}]\n"
+        "only Rigid.DEPTH field Held | yes\n"
+        "only !Rigid.DEPTH field Not held | no\n"
+        "only Rigid.Nothing text never\n"
+        "only !Nowhere.X text shown\n"
         "bogus line\n"
         "grid PavementA | MaintItem\n"
         "column Item | {MaintItem}\n"
@@ -323,14 +329,20 @@ TEST_F(ReportRender, LayoutStatements) {
         "column stray\n",
         *report_, &errors);
     EXPECT_EQ(doc.title, "Rigid 9.9");
-    ASSERT_EQ(doc.blocks.size(), 3u);
+    ASSERT_EQ(doc.blocks.size(), 6u);
     EXPECT_EQ(doc.blocks[0].text, "9.88 in");
-    EXPECT_EQ(doc.blocks[1].text, "[] []");
-    EXPECT_EQ(doc.blocks[2].rows, (std::vector<std::vector<std::string>>{{"Overlay", "1,250.50"}}));
-    EXPECT_EQ(doc.blocks[2].numeric, (std::vector<bool>{false, true}));
+    // A value whose first name shows nothing is empty as a whole; later names that show nothing
+    // leave the rest.
+    EXPECT_EQ(doc.blocks[1].text, "");
+    EXPECT_EQ(doc.blocks[2].text, "[9.9] [] []");
+    // "only" keeps a statement when its field holds a value other than 0 ("!": when it does not).
+    EXPECT_EQ(doc.blocks[3].label, "Held");
+    EXPECT_EQ(doc.blocks[4].text, "shown");
+    EXPECT_EQ(doc.blocks[5].rows, (std::vector<std::vector<std::string>>{{"Overlay", "1,250.50"}}));
+    EXPECT_EQ(doc.blocks[5].numeric, (std::vector<bool>{false, true}));
     ASSERT_EQ(errors.size(), 2u);
-    EXPECT_EQ(errors[0].line, 5);
-    EXPECT_EQ(errors[1].line, 10);
+    EXPECT_EQ(errors[0].line, 10);
+    EXPECT_EQ(errors[1].line, 15);
 }
 
 // Grid columns of numbers stand right-aligned, with or without the unit beside each number.

@@ -134,6 +134,18 @@ class ReportRunTest : public ProjectWindowsTest {
         return s;
     }
 
+    // A value on each traffic screen and a cost item description, so that their reports have
+    // something to print (a new project's are refused).
+    static void storeTrafficAndCosts() {
+        using kv::vb::Null;
+        using kv::vb::Variant;
+        PutValue("TrInADTT", Null, Null, "1200");
+        PutValue("AW51", Null, Null, "12");
+        PutValue("AxleType", Variant(1), Null, "Single");
+        PutValue("AxleWeight", Variant(1), Null, "18");
+        PutValue("PavDesc", Variant(1), Variant(1), "Asphalt");
+    }
+
     // The windows of the latest run.
     std::vector<kv::reports::ReportsPreview*> windows() const {
         std::vector<kv::reports::ReportsPreview*> list;

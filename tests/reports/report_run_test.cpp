@@ -115,6 +115,7 @@ TEST_F(ReportRun, PrintShowsTheReportOfTheCurrentScreen) {
 
 // The cost reports print the life-cycle totals of this run, not those of an earlier one.
 TEST_F(ReportRun, PrintOfTheCostReportsWritesTheLifeCycleTotalsFirst) {
+    storeTrafficAndCosts();
     int calls = 0;
     rp::SetLccAnalysisWriter([&](kv::db::Database& db) {
         ++calls;
@@ -132,6 +133,7 @@ TEST_F(ReportRun, PrintOfTheCostReportsWritesTheLifeCycleTotalsFirst) {
 }
 
 TEST_F(ReportRun, CostReportsCarryTheLifeCycleTotalsOfTheCostModel) {
+    storeTrafficAndCosts();
     kv::shell::InstallReportCommands();
     currentScreen("LcA1");
     kv::shell::PrintCurrent();
@@ -144,6 +146,7 @@ TEST_F(ReportRun, CostReportsCarryTheLifeCycleTotalsOfTheCostModel) {
 // The totals writer tells its own failure, as the cost screens' writer does; the ticked cost
 // reports are then not called unselected.
 TEST_F(ReportRun, NoCostReportsWhenTheLifeCycleTotalsFail) {
+    storeTrafficAndCosts();
     rp::SetLccAnalysisWriter([](kv::db::Database&) {
         kv::sys::MsgBox("Error updating : the totals");
         return false;
@@ -222,6 +225,7 @@ TEST_F(ReportRun, NothingTickedSaysNoReportsSelected) {
 }
 
 TEST_F(ReportRun, EveryReportOfTheTabInTableOrder) {
+    storeTrafficAndCosts();
     kv::shell::TabForm* tab = reportsTab();
     for (const char* name :
          {"rbNDopR", "rbNDopF", "rbOVopBP", "rbOVopUP", "rbOVopWT", "rbOVopAFP", "rbOVopAA",
@@ -248,6 +252,7 @@ TEST_F(ReportRun, EveryReportOfTheTabInTableOrder) {
 // A report whose layout cannot be read is told by its title instead of showing an empty window;
 // the other reports of the run are made.
 TEST_F(ReportRun, AReportWhoseLayoutCannotBeReadIsToldAndTheOthersAreMade) {
+    storeTrafficAndCosts();
     std::filesystem::remove(std::filesystem::path(folder()) / "Reports" / "Rep_TrAx.vsr");
     tick({"rbTRopTrAx", "rbTRopTrVe"});
     press(kv::shell::kReportButtonControl);
@@ -277,9 +282,15 @@ TEST_F(ReportRun, AReportWhoseBalanceCannotBeCheckedIsToldAndTheOthersAreMade) {
     EXPECT_TRUE(windows()[0]->report()->rendered());
 }
 
+// The full unbonded report when the k calculator's inputs gave its k (5000 / 19.4 = 257.7); the
+// new design's k is no support of the overlay.
 TEST_F(ReportRun, UnbondedOverlayWithSupportDataUsesTheFullReport) {
     kvtest::PutValue("K", Null, Null, "150");
     tick({"rbOVopUP"});
+    press(kv::shell::kReportButtonControl);
+    EXPECT_EQ(codes(), std::vector<std::string>{"OvUP_Part"});
+    kvtest::PutValue("MRSG", Null, Null, "5000");
+    kvtest::PutValue("EXISTK", Null, Null, "257.7");
     press(kv::shell::kReportButtonControl);
     EXPECT_EQ(codes(), std::vector<std::string>{"OvUP"});
     EXPECT_EQ(captions(), std::vector<std::string>{"Unbonded Pavement  Report 1 out of 1."});
@@ -530,6 +541,7 @@ TEST_F(ReportRun, ReportsUnavailableMakesNothing) {
 // --- preview windows ---
 
 TEST_F(ReportRun, OneReportHasNoNextAndNoPrevious) {
+    storeTrafficAndCosts();
     tick({"rbTRopTrTr"});
     press(kv::shell::kReportButtonControl);
     ASSERT_EQ(windows().size(), 1u);
@@ -543,6 +555,7 @@ TEST_F(ReportRun, OneReportHasNoNextAndNoPrevious) {
 // A window the user closed is passed over, never brought back empty, and the menus come back
 // only with the last preview window gone.
 TEST_F(ReportRun, ClosedWindowsAreSkippedAndTheMenusReturnWithTheLastOne) {
+    storeTrafficAndCosts();
     tick({"rbTRopTrAx", "rbTRopTrVe", "rbTRopTrTr"});
     press(kv::shell::kReportButtonControl);
     ASSERT_EQ(windows().size(), 3u);
@@ -581,6 +594,7 @@ TEST_F(ReportRun, PrintReportSendsTheReportToThePrinter) {
 }
 
 TEST_F(ReportRun, WindowsArrangeThemselvesOnlyOnceBuilt) {
+    storeTrafficAndCosts();
     tick({"rbTRopTrTr"});
     press(kv::shell::kReportButtonControl);
     rp::ReportsPreview* w = windows()[0];

@@ -232,12 +232,12 @@ TEST_F(ReportTablesTest, AFailingWriterLeavesEveryRowItTouchedAsItWas) {
         {"overlay, failing in its second support table",
          [](kv::db::Database& db) {
              bool support = false;
-             return rp::WriteOverlayReport("OvAA", db, support);
+             return rp::WriteOverlayReport("OvBP", db, support);
          },
          [](const char* v) {
-             for (const char* n : {"MRSG", "APDETEXP", "ACACTHICK", "FLEXE18"}) put(n, v);
+             for (const char* n : {"MRSG", "BOLFFAT", "BOLDEPTH", "RIGE18"}) put(n, v);
          },
-         [] { put("APDETPNCH", "abc"); }},
+         [] { put("BOLFDUR", "abc"); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -477,25 +477,32 @@ TEST_F(ReportTablesTest, DurabilityAndFatigueDescriptionsAtTheirBounds) {
     }
 }
 
-TEST_F(ReportTablesTest, SupportDataComesFromNineValuesOnly) {
+// The unbonded report is the full one when it has something to print beside its inputs: the
+// k calculator's inputs that gave its k, or the distress counts that gave its Fjcu.
+TEST_F(ReportTablesTest, SupportDataIsWhatGaveTheUnbondedInputs) {
     struct Case {
         const char* what;
-        const char* name;
-        const char* value;
+        std::vector<std::pair<const char*, const char*>> values;
         bool expected;
     } cases[] = {
-        {"nothing entered", nullptr, nullptr, false},
-        {"deteriorated joints do not count", "APDETJTS", "12", false},
-        {"a subgrade modulus", "MRSG", "5000", true},
-        {"loss of support", "LS", "1", true},
-        {"expansion joints", "APDETEXP", "3", true},
-        {"a durability factor", "ACACPCFDUR", "0.96", true},
-        {"a fatigue factor", "ACPCFFAT", "0.94", true},
+        {"nothing entered", {}, false},
+        {"a subgrade modulus that did not give k", {{"MRSG", "5000"}, {"EXISTK", "200"}}, false},
+        // 5000 / 19.4 = 257.73, shown 257.7.
+        {"a subgrade modulus that gave k", {{"MRSG", "5000"}, {"EXISTK", "257.7"}}, true},
+        {"the new design's k", {{"K", "150"}}, false},
+        {"factors of other screens", {{"ACACPCFDUR", "0.96"}, {"ACPCFFAT", "0.94"}}, false},
+        // 20 + 10 = 30 without the punchouts: Fjcu = 1 - 0.00106 * 30 = 0.968.
+        {"counts that gave Fjcu",
+         {{"APDETJTS", "20"}, {"APDETCRKS", "10"}, {"APDETPNCH", "15"}, {"UBOLFJCU", "0.97"}},
+         true},
+        {"counts beside a typed Fjcu",
+         {{"APDETJTS", "20"}, {"APDETCRKS", "10"}, {"UBOLFJCU", "0.90"}},
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ASSERT_NO_FATAL_FAILURE(SetUp());
-        if (c.name) put(c.name, c.value);
+        for (const auto& [name, value] : c.values) put(name, value);
         bool support = !c.expected;
         ASSERT_TRUE(rp::WriteOverlayReport("OvUP", *report_, support));
         EXPECT_EQ(support, c.expected);
@@ -503,9 +510,13 @@ TEST_F(ReportTablesTest, SupportDataComesFromNineValuesOnly) {
     }
 }
 
+// The adjustment factors and their descriptions are the reported overlay's own; a screen without
+// one leaves it empty, whatever the other screens hold.
 TEST_F(ReportTablesTest, AdjustmentFactorsAndTheirDescriptions) {
-    put("ACACPCFDUR", "0.96");
-    put("ACPCFFAT", "0.5");
+    put("ACACPCFDUR", "0.85");
+    put("ACPCFFAT", "0.95");
+    put("BOLFDUR", "0.96");
+    put("BOLFFAT", "0.5");
     bool support = false;
     ASSERT_TRUE(rp::WriteOverlayReport("OvBP", *report_, support));
     EXPECT_DOUBLE_EQ(number("OverlayAdjFactor", "APDETTOT"), 0.96);
@@ -514,20 +525,31 @@ TEST_F(ReportTablesTest, AdjustmentFactorsAndTheirDescriptions) {
               "Durability cracking exists, but no spalling.");
     EXPECT_EQ(text("OverlayAdjFactor", "FatigueAdjFactor"), "");
     // An empty factor clears a description of an earlier run.
-    put("ACACPCFDUR", "");
+    put("BOLFDUR", "");
     ASSERT_TRUE(rp::WriteOverlayReport("OvBP", *report_, support));
     EXPECT_TRUE(field("OverlayAdjFactor", "DurabilityAdjFactor").isNull());
-    EXPECT_EQ(number("OverlayAdjFactor", "APDETTOT"), 0);
+    EXPECT_TRUE(field("OverlayAdjFactor", "APDETTOT").isNull());
+    // The AC overlay of AC/PCC has a durability factor and no fatigue factor.
+    ASSERT_TRUE(rp::WriteOverlayReport("OvAAP", *report_, support));
+    EXPECT_DOUBLE_EQ(number("OverlayAdjFactor", "APDETTOT"), 0.85);
+    EXPECT_TRUE(field("OverlayAdjFactor", "APBOLFJC").isNull());
+    EXPECT_TRUE(field("OverlayAdjFactor", "FatigueAdjFactor").isNull());
+    EXPECT_TRUE(field("OvAAP", "ACPCFFAT").isNull());
+    // The unbonded overlay has neither.
+    ASSERT_TRUE(rp::WriteOverlayReport("OvUP", *report_, support));
+    EXPECT_TRUE(field("OverlayAdjFactor", "APDETTOT").isNull());
+    EXPECT_TRUE(field("OverlayAdjFactor", "APBOLFJC").isNull());
 }
 
 TEST_F(ReportTablesTest, OverlayCodesMatchExactly) {
     put("ACACTHICK", "3.5");
-    put("MRSG", "100");
+    put("MRSG", "5000");
+    put("EXISTK", "257.7");  // the k calculator's result of the modulus alone
     bool support = false;
     ASSERT_TRUE(rp::WriteOverlayReport("ovaa", *report_, support));
     EXPECT_TRUE(support);
     EXPECT_TRUE(field("OvAA", "ACACTHICK").isNull()) << "no overlay table for another code";
-    EXPECT_EQ(number("ModulusOfSubgrade", "MRSG"), 100);
+    EXPECT_EQ(number("ModulusOfSubgrade", "MRSG"), 5000);
     ASSERT_TRUE(rp::WriteOverlayReport("OvAA", *report_, support));
     EXPECT_EQ(number("OvAA", "ACACTHICK"), 3.5);
 }

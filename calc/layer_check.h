@@ -2,7 +2,7 @@
 // The structure check of the layer thickness determination.
 #include <string>
 
-namespace kv::design {
+namespace kv::calc {
 
 inline constexpr const char* kStructureOk = "OK";
 inline constexpr const char* kStructureShort = "Selected Structure is Less Than Required.";
@@ -16,4 +16,4 @@ struct StructureCheck {
 // counts as 0, a text that is no number lets the check hold. SN <= SSN is "OK".
 StructureCheck CheckStructure(const std::string& snText, const std::string& ssnText);
 
-}  // namespace kv::design
+}  // namespace kv::calc

@@ -1,10 +1,10 @@
-#include "design/layer_check.h"
+#include "calc/layer_check.h"
 
 #include <optional>
 
 #include "platform/vb/convert.h"
 
-namespace kv::design {
+namespace kv::calc {
 
 namespace {
 std::optional<double> ShownNumber(const std::string& text) {
@@ -20,4 +20,4 @@ StructureCheck CheckStructure(const std::string& snText, const std::string& ssnT
     return {true, kStructureOk};
 }
 
-}  // namespace kv::design
+}  // namespace kv::calc

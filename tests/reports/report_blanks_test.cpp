@@ -1,0 +1,195 @@
+// What the screens show blank prints blank, a report with nothing to print is refused, and what
+// a screen shows about the adequacy of a design is on its page. Read back from the printed PDF of
+// report runs of the Reports tab.
+#include <regex>
+
+#include "pdf_text.h"
+#include "report_run_fixture.h"
+
+namespace {
+
+using kv::vb::Null;
+using kv::vb::Variant;
+namespace rp = kv::reports;
+
+std::string Flat(const std::string& text) {
+    return std::regex_replace(text, std::regex("\\s+"), " ");
+}
+
+bool Has(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+
+class ReportBlanks : public kvtest::ReportRunTest {
+  protected:
+    void put(const char* name, const char* value) { kvtest::PutValue(name, Null, Null, value); }
+    void putRow(const char* name, int row, const char* value) {
+        kvtest::PutValue(name, Variant(row), Null, value);
+    }
+
+    // The pages of the one report of a Reports-tab run, printed with Print Report, as one flat
+    // text; empty after a failure.
+    std::string printed(const char* control) {
+        tick({control});
+        press(kv::shell::kReportButtonControl);
+        tick({control});
+        if (windows().size() != 1u) {
+            ADD_FAILURE() << control << ": " << windows().size() << " windows";
+            return {};
+        }
+        const int before = printer_.printed;
+        QTest::mouseClick(windows()[0]->button("PrintRep"), Qt::LeftButton);
+        if (!QTest::qWaitFor([&] { return printer_.printed == before + 1; })) {
+            ADD_FAILURE() << control << ": nothing printed";
+            return {};
+        }
+        std::string all;
+        for (const std::string& page : kvtest::PdfPages(pdf_.path)) all += page;
+        for (auto* w : windows()) w->closeWindow();
+        QApplication::processEvents();
+        return Flat(all);
+    }
+};
+
+// Values never entered or computed print empty or "not used", never 0.
+TEST_F(ReportBlanks, ValuesLeftBlankPrintBlank) {
+    struct Case {
+        const char* what;
+        const char* control;
+        std::vector<std::pair<const char*, const char*>> values;
+        std::vector<std::string> shown;
+        std::vector<std::string> absent;
+    } cases[] = {
+        {"AC on AC with the effective SN of the condition survey only",
+         "rbOVopAA",
+         {{"CONDEFFSN", "3.2"}, {"ACACOLLC", "0.44"}, {"ACACEFFSN", "3.2"}},
+         {"Effective SN from deflection testing not used",
+          "Effective SN from condition survey 3.20"},
+         {"deflection testing 0.00"}},
+        {"traffic factors with ADT as the input",
+         "rbTRopTrTr",
+         {{"TrInADT", "12000"}, {"TrInPerTruck", "10"}, {"TrInRESAL", "1.2"}},
+         {"Average daily truck traffic (ADTT) not used", "Average daily traffic (ADT) 12,000",
+          "Trucks 10.0 %"},
+         {"(ADTT) 0.0", "Design life 0 years", "Design life years",
+          "Terminal serviceability (pt) 0.0"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const auto& [name, value] : c.values) put(name, value);
+        const std::string page = printed(c.control);
+        for (const std::string& s : c.shown) EXPECT_TRUE(Has(page, s)) << s << "\n" << page;
+        for (const std::string& s : c.absent) EXPECT_FALSE(Has(page, s)) << s << "\n" << page;
+    }
+}
+
+// A layer whose additional thickness box is blank prints a blank cell, not "0.00 in".
+TEST_F(ReportBlanks, LayerWithoutAdditionalThicknessPrintsNone) {
+    for (auto [name, value] : {std::pair{"SN", "4.40"},
+                               {"FLEXE18", "5000000"},
+                               {"FLEXREL", "95"},
+                               {"FLEXDEV", "0.45"},
+                               {"RM", "5000"},
+                               {"FLEXPO", "4.2"},
+                               {"FLEXPT", "2.5"}})
+        put(name, value);
+    putRow("LDLayerMat", 1, "Asphalt Concrete");
+    putRow("LDLayerCoef", 1, "0.44");
+    putRow("LDLayerThick", 1, "4");
+    putRow("LDLayerMat", 2, "Granular Base");
+    putRow("LDLayerCoef", 2, "0.14");
+    putRow("LDLayerThick", 2, "6");
+    putRow("LDAdditThick", 2, "1.5");
+    const std::string page = printed("rbNDopF");
+    EXPECT_TRUE(Has(page, "1.50 in")) << page;
+    EXPECT_FALSE(Has(page, "0.00 in")) << page;
+}
+
+// On a new project the traffic and cost screens hold nothing: their reports are refused as those
+// of screens never computed, instead of printing a design life of 0 years and costs of 0.
+TEST_F(ReportBlanks, ReportsOfEmptyScreensAreRefused) {
+    tick({"rbTRopTrTr"});
+    press(kv::shell::kReportButtonControl);
+    tick({"rbTRopTrTr"});
+    tick({"rbTRopTrVe"});
+    press(kv::shell::kReportButtonControl);
+    tick({"rbTRopTrVe"});
+    tick({"rbTRopTrAx"});
+    press(kv::shell::kReportButtonControl);
+    tick({"rbTRopTrAx"});
+    tick({"rbCost"});
+    press(kv::shell::kReportButtonControl);
+    const std::string head =
+        "The following report(s) could not be printed, because not all input forms were "
+        "balanced!\n";
+    const std::string tail = "\nPlease go back and balance the form(s) first.";
+    EXPECT_EQ(dialogs_.Messages(),
+              (std::vector<std::string>{head + "ESAL Determination by Traffic Factors\n" + tail,
+                                        head + "ESAL Data by Vehicle Type\n" + tail,
+                                        head + "ESAL Determination by Axle Data\n" + tail,
+                                        head + "Cost Report (A)\nCost Report (B)\n" + tail}));
+    EXPECT_EQ(rp::ReportWindowCount, 0);
+}
+
+// The flexible design prints the layers' total structural number and the layer screen's check of
+// it against the design SN, as the screen shows them.
+TEST_F(ReportBlanks, FlexibleDesignPrintsTheLayersTotalAndItsCheck) {
+    struct Case {
+        const char* what;
+        const char* total;
+        std::string check;
+    } cases[] = {
+        {"layers short of the design SN", "4.97",
+         "Check of the layers against SN Selected Structure is Less Than Required."},
+        {"layers enough", "5.20", "Check of the layers against SN OK"},
+    };
+    for (auto [name, value] : {std::pair{"SN", "5.14"},
+                               {"FLEXE18", "5000000"},
+                               {"FLEXREL", "95"},
+                               {"FLEXDEV", "0.45"},
+                               {"RM", "5000"},
+                               {"FLEXPO", "4.2"},
+                               {"FLEXPT", "2.5"}})
+        put(name, value);
+    putRow("LDLayerMat", 1, "Asphalt Concrete");
+    putRow("LDLayerCoef", 1, "0.44");
+    putRow("LDLayerThick", 1, "4");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        put("SSN", c.total);
+        const std::string page = printed("rbNDopF");
+        EXPECT_TRUE(Has(page, "Design structural number (SN) 5.14")) << page;
+        EXPECT_TRUE(Has(page, std::string("Structural number of the layers ") + c.total)) << page;
+        EXPECT_TRUE(Has(page, c.check)) << page;
+    }
+}
+
+// A bonded overlay thickness raised to its 2 in minimum says so on the page, with Df - Deff, in
+// the words of the screens' minimum message; in both unit systems.
+TEST_F(ReportBlanks, BondedOverlayAtItsMinimumSaysSo) {
+    put("BOLFUTDEPTH", "8.00");
+    put("BOLEFFDEPTH", "7.20");
+    put("BOLDEPTH", "2.00");
+    std::string page = printed("rbOVopBP");
+    EXPECT_TRUE(Has(page, "Bonded overlay thickness (Dol) 2.00 in")) << page;
+    EXPECT_TRUE(Has(page,
+                    "Df - Deff = 0.80 in. The design traffic needs less than the 2 in "
+                    "minimum; 2.0 in was stored."))
+        << page;
+
+    kv::store::MetricFlag = -1;
+    page = printed("rbOVopBP");
+    EXPECT_TRUE(Has(page,
+                    "Df - Deff = 20.32 mm. The design traffic needs less than the 51 mm "
+                    "minimum; 51 mm was stored."))
+        << page;
+    kv::store::MetricFlag = 0;
+
+    // Thicker than the minimum: no such line.
+    put("BOLFUTDEPTH", "10.00");
+    put("BOLDEPTH", "2.80");
+    page = printed("rbOVopBP");
+    EXPECT_FALSE(Has(page, "minimum")) << page;
+}
+
+}  // namespace
