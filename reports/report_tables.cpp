@@ -281,7 +281,7 @@ struct PccOverlay {
     const char* pt;
     const char* fjc;
     const char* fdur;
-    const char* ffat;
+    const char* ffat;  // nullptr: the screen has no fatigue factor
     const char* effective;
     const char* overlay;
     const char* effectiveUnit;

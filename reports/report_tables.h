@@ -46,10 +46,12 @@ bool WriteRigidDesignReport(db::Database& db);
 // Throws what failed (vb::VbError or std::exception); the rows it changed are restored first.
 void WriteCostAnalysisReport(db::Database& db);
 
-// Overlays: ModulusOfSubgrade, OverlayAdjFactor, then the table of the overlay named by
-// screenCode (exact, case included; another code writes no overlay table). hasSupportData is
-// set when any of the subgrade-support values or the two adjustment factors is not 0; it keeps
-// its value when the first two tables fail.
+// Overlays: ModulusOfSubgrade (k is the existing pavement's EXISTK), OverlayAdjFactor (that
+// overlay's own durability and fatigue factors, and the distress counts only when they gave its
+// joint and crack factor), then the table of the overlay named by screenCode (exact, case
+// included; another code writes no overlay table). hasSupportData is set when the k calculator's
+// inputs gave EXISTK or the counts gave the factor; it keeps its value when the first two tables
+// fail.
 bool WriteOverlayReport(const std::string& screenCode, db::Database& db, bool& hasSupportData);
 bool WriteOvAAReport(db::Database& db);
 bool WriteOvAAPReport(db::Database& db);
