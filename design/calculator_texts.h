@@ -20,6 +20,8 @@ inline constexpr const char* kKLabelK = ">> Modulus Of Subgrade Reaction, k = ";
 inline constexpr const char* kKNoteMPa = "(1MPa = 145psi)";
 inline constexpr const char* kKNoteBase = "(Leave blank if none)";
 inline constexpr const char* kKNoteDepth = "(Leave blank if > 10 feet)";
+// Closing the k-value help without a k: followed by the target, " keeps ", its value and ".".
+inline constexpr const char* kMsgNoKValue = "No k-value is computed from these inputs, so ";
 
 // The two columns of typical resilient moduli (each line ends with CR LF).
 std::string KMaterialTypes();  // msg1

@@ -61,11 +61,6 @@ class KValueHelp : public screens::ScreenForm {
 
   protected:
     void helpClicked() override;
-
-  private:
-    QString inputsSnapshot() const;
-    QString snapshot_;
-    bool snapshotTaken_ = false;
 };
 
 // The soil resilient modulus calculator.

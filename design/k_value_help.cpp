@@ -26,17 +26,6 @@
 
 namespace kv::design {
 
-namespace {
-
-const char* const kInputs[] = {"MRSG", "MRSB", "SBD", "SGD", "LS"};
-
-QString Normalized(const QString& text) {
-    const auto n = vb::ParseNumber(text.toStdString());
-    return n ? QString::fromStdString(vb::CStr(*n)) : text.trimmed();
-}
-
-}  // namespace
-
 KValueHelp::KValueHelp() : ScreenForm(kKValueWindow) {
     setWindowTitle(kKCaption);
     setFormSizeTwips(7700, 6000);
@@ -119,11 +108,6 @@ void KValueHelp::formLoad() {
 void KValueHelp::formActivate() {
     vb::SkipFailure("k-value help: show", [&] { screens::LoadScreenFields(*this); });
     vb::SkipFailure("k-value help: compute", [&] { calcCompositeK(); });
-    // The inputs as handed over: closing without changing them hands nothing back.
-    if (!snapshotTaken_) {
-        snapshot_ = inputsSnapshot();
-        snapshotTaken_ = true;
-    }
     const int index = screens::FormHelpFieldIndex(*this);
     if (index >= 0) {
         screens::CurrentHelpFieldIndex = static_cast<int16_t>(index);
@@ -183,15 +167,6 @@ void KValueHelp::initKValueHelp() {
     }
 }
 
-QString KValueHelp::inputsSnapshot() const {
-    QStringList parts;
-    for (const char* name : kInputs) {
-        QLineEdit* e = box(name);
-        parts << (e ? Normalized(e->text()) : QString());
-    }
-    return parts.join('|');
-}
-
 void KValueHelp::formUnload(bool& cancel) {
     (void)cancel;
     QLineEdit* fieldName = hiddenText("FieldName");
@@ -203,15 +178,20 @@ void KValueHelp::formUnload(bool& cancel) {
         initKValueHelp();
     });
     const QString k = box("K") ? box("K")->text() : QString();
+    // OK takes the k the window shows, also when no input was changed here: it goes back as if
+    // typed into the target, and the caller changed when that is another number. No k shown
+    // (its inputs give none) leaves the target as it is, and a target with a value says so.
     bool differs = false;
-    // Only a k computed from changed inputs is handed back, and an empty one never.
-    const bool touched = inputsSnapshot() != snapshot_;
-    if (touched && !k.isEmpty() && !target.empty()) {
-        screens::StoreOrTell(target, [&] {
-            const std::string before = store::GetProjectValueText(target, vb::Null, vb::Null);
-            store::SetProjectValue(target, vb::Null, vb::Null, vb::Variant(k.toStdString()));
-            differs = store::GetProjectValueText(target, vb::Null, vb::Null) != before;
-        });
+    if (!k.isEmpty()) {
+        differs = screens::HandBackShownText(target, k.toStdString());
+    } else if (!target.empty()) {
+        std::string kept;
+        vb::SkipFailure("k-value help: read the target",
+                        [&] { kept = store::GetProjectValueText(target, vb::Null, vb::Null); });
+        if (!kept.empty()) {
+            sys::MsgBox(std::string(kMsgNoKValue) + target + " keeps " + kept + ".",
+                        sys::Buttons::OK, sys::Icon::None, kTitleHelp);
+        }
     }
     screens::RecalculateOrTell(caller.toStdString(), [&] {
         ApplyHandBackRule(kKValueWindow, caller.toStdString(), target, differs);

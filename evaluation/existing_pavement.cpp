@@ -473,6 +473,12 @@ ConditionSurveyHelp::ConditionSurveyHelp() : ScreenForm(kConditionSurveyWindow) 
 
 void ConditionSurveyHelp::formLoad() {
     setSizeTwips(8475, 4710);
+    // The opener names the variable that receives the total as it opens the window; the name is
+    // kept from then on, so that another help opened meanwhile, which notes its own field in the
+    // same project value, never takes the total.
+    vb::SkipFailure("condition survey: read the receiving variable", [&] {
+        hiddenText("FieldName")->setText(QString::fromStdString(ProjectText("FieldName")));
+    });
     SetUpLayerGrid(*this, *grid_, kSncFields, kSncCaptions);
     LayOutGridColumns(*grid_, {2000, 1000, 1000, 1000, 1500}, kLayerRows);
     screens::FitWindowToContents(*this);
@@ -481,10 +487,6 @@ void ConditionSurveyHelp::formLoad() {
 void ConditionSurveyHelp::formActivate() {
     vb::SkipFailure("condition survey: show", [&] { screens::LoadScreenFields(*this); });
     screens::FitWindowToContents(*this);
-    // The opener names the variable that receives the total.
-    vb::SkipFailure("condition survey: read the receiving variable", [&] {
-        hiddenText("FieldName")->setText(QString::fromStdString(ProjectText("FieldName")));
-    });
     // The total of the layers listed is shown at once, so that OK hands back what was seen; one
     // that cannot be computed is neither shown nor handed back.
     stale_ = false;

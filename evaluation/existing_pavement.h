@@ -61,9 +61,10 @@ class ExistingFlexibleScreen : public screens::ScreenForm {
 };
 
 // SNCHELP: the same layers; a material chosen from the list presets its layer coefficient. The
-// OK button hands the total to CONDEFFSN, the close to the variable the opener stored as the
-// project value FieldName, each only when the total differs from that variable's value and the
-// grid holds a layer; a hand-back leaves the opener in the warning state.
+// OK button hands the total to CONDEFFSN, the close to the variable the opener named when the
+// window opened (the project value FieldName as it loads, or the hidden FieldName the opener
+// sets), each only when the total differs from that variable's value and the grid holds a layer;
+// a hand-back leaves the opener in the warning state.
 class ConditionSurveyHelp : public screens::ScreenForm {
     Q_OBJECT
   public:

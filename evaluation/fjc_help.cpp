@@ -122,7 +122,6 @@ void FjcHelp::followField() {
             w->setVisible(!unbonded);
     }
     recalculate();
-    savedFactor_ = box("APBOLFJC")->text();
 }
 
 void FjcHelp::recalculate() {
@@ -144,7 +143,6 @@ void FjcHelp::formLoad() {
 void FjcHelp::formActivate() {
     ScreenForm::formActivate();
     recalculate();
-    savedFactor_ = box("APBOLFJC")->text();
 }
 
 void FjcHelp::controlLostFocus(QWidget* control) {
@@ -167,20 +165,14 @@ void FjcHelp::formUnload(bool& cancel) {
     }
     const QString factor = box("APBOLFJC")->text();
     const std::string target = hiddenText("FieldName")->text().toStdString();
-    // Only a factor that changed while the window was open reaches the caller, and only one of
-    // counts: without any, 1.00 is no result and must not replace the caller's factor.
-    const bool unbonded = target == kUnbondedFactorField;
-    bool counted = false;
-    for (const char* name : kCounts) {
-        if (unbonded && std::string(name) == "APDETPNCH") continue;
-        if (!box(name)->text().trimmed().isEmpty()) counted = true;
-    }
+    // The factor shown goes back, as shown: that of no distress (1.00) too, once the counts are
+    // erased. No factor shown (one that could not be computed) hands nothing back. The caller
+    // changed when the number it holds is another.
     bool written = false;
-    if (counted && factor != savedFactor_ && !factor.isEmpty()) {
+    if (!factor.isEmpty()) {
         const double value = common::ValNoCommas(factor.toStdString());
         screens::StoreOrTell("APBOLFJC", [&] { store::SetProjectRValue("APBOLFJC", value); });
-        if (!target.empty())
-            written = screens::StoreOrTell(target, [&] { store::SetProjectRValue(target, value); });
+        written = screens::HandBackNumber(target, value);
     }
     screens::RecalculateOrTell(CallerCaption(hiddenText("FormName")->text(), *this), [&] {
         screens::HandBackChange(written, screens::WarningSide::Both);

@@ -14,12 +14,12 @@
 // For "UBOLFJCU" the punchouts do not count and the window hides their row (label
 // "lblAPDETPNCH", box "APDETPNCH", units "uAPDETPNCH") by itself.
 //
-// At its close, only when the factor shown differs from the one shown when the window was last
-// activated or handed a field: the counts and the factor are stored (APBOLFJC and the caller's
-// field, as the number shown, rounded to two decimals), the project value FieldChanged becomes
-// -1 and both carried warnings are set. A close without a change, or with every count box that
-// the field uses empty, writes no factor and leaves a pending warning of the caller as it is. The
-// caller shows the stored factor at its next activation; the calculator does not reload it.
+// At its close the counts typed are stored, and the factor shown goes back as shown (rounded to
+// two decimals) into APBOLFJC and the caller's field: 1.00 when no count is left. When the
+// caller's field held another number the project value FieldChanged becomes -1 and both carried
+// warnings are set; otherwise a pending warning of the caller stays as it is. No factor shown
+// (one that could not be computed) hands nothing back. The caller shows the stored factor at its
+// next activation; the calculator does not reload it.
 //
 // An overlay screen that uses the counts empties them when it closes: calc::ClearDistressValues.
 #include <QString>
@@ -51,7 +51,6 @@ class FjcHelp : public screens::ScreenForm {
     void followField();
     // CalcFjcFromDistress; a failure empties the total and the factor and is told.
     void recalculate();
-    QString savedFactor_;
     bool staleTold_ = false;  // a failed computation told, none has worked since
 };
 

@@ -14,6 +14,7 @@
 #include "platform/vb/convert.h"
 #include "platform/vb/skip_failure.h"
 #include "screens/field_protocol.h"
+#include "screens/help_state.h"
 #include "screens/told_failures.h"
 #include "screens/value_lists.h"
 #include "store/globals.h"
@@ -177,12 +178,10 @@ void SNHelp::formUnload(bool& cancel) {
     const double sn = EffectiveStructuralNumber(store::GetProjectRValue("NDTEFFD"),
                                                 store::GetProjectRValue("NDTEFFEP2"));
     if (sn == 0) return;
-    screens::StoreOrTell(target, [&] {
-        const std::string before = vb::Format(
-            vb::Variant(store::GetProjectValueText(target, vb::Null, vb::Null)), "#0.00");
-        if (before == shown.toStdString()) return;
-        store::SetProjectValue(target, vb::Null, vb::Null, vb::Variant(shown.toStdString()));
-    });
+    // The SNeff shown is this number in the unit system shown: it goes back as the number, and
+    // only when the target holds another one, so that closing untouched in metric units changes
+    // nothing.
+    screens::HandBackNumber(target, sn);
 }
 
 }  // namespace kv::evaluation

@@ -76,7 +76,10 @@ bool OpenDeflectionSNHelp(OverlayScreen&) {
 
 bool OpenConditionSNHelp(OverlayScreen&) {
     OverlayScreen::storeScalar(QStringLiteral("FieldName"), QStringLiteral("CONDEFFSN"));
-    if (!OverlayScreen::showWindow(S(kConditionSNHelpName))) return false;
+    screens::Form* calc = OverlayScreen::showWindow(S(kConditionSNHelpName));
+    if (!calc) return false;
+    // An open calculator is aimed at the estimate again.
+    OverlayScreen::setHiddenTextOf(calc, QStringLiteral("FieldName"), QStringLiteral("CONDEFFSN"));
     OverlayScreen::letEventsRun();
     return true;
 }

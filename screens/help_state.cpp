@@ -1,6 +1,9 @@
 #include "screens/help_state.h"
 
 #include <QLabel>
+#include <algorithm>
+#include <cmath>
+#include <optional>
 
 #include "platform/sys/dialogs.h"
 #include "platform/vb/convert.h"
@@ -10,6 +13,8 @@
 #include "screens/grid.h"
 #include "screens/grid_binding.h"
 #include "screens/help_windows.h"
+#include "screens/told_failures.h"
+#include "store/globals.h"
 #include "store/project_store.h"
 
 namespace kv::screens {
@@ -75,6 +80,37 @@ bool HandBackChange(bool inputChanged, WarningSide side) {
     if (side != WarningSide::Second) InputChangedWarning = changed;
     if (side != WarningSide::First) InputChangedWarning2 = changed;
     return changed;
+}
+
+namespace {
+
+// Whether the target's scalar row holds that number already.
+bool Holds(const std::string& target, double english) {
+    const vb::Variant before = store::GetProjectRawRValueAt(target, vb::Null, vb::Null);
+    if (before.isNull()) return false;
+    const double held = before.toDoubleOr(0);
+    return std::abs(held - english) <= 1e-9 * std::max(1.0, std::abs(english));
+}
+
+}  // namespace
+
+bool HandBackNumber(const std::string& target, double english) {
+    if (target.empty() || !std::isfinite(english) || Holds(target, english)) return false;
+    return StoreOrTell(target, [&] { store::SetProjectRValue(target, english); });
+}
+
+bool HandBackShownText(const std::string& target, const std::string& shown) {
+    const std::optional<double> number = vb::ParseNumber(shown);
+    if (target.empty() || !number) return false;
+    double factor = 1;
+    const bool read = StoreOrTell(target, [&] {
+        const vb::Variant units = store::ProgramDatabase->Scalar(
+            "SELECT Units FROM Variable WHERE Name = ?", {vb::Variant(target)});
+        factor = store::GetConversionFactor(units);
+    });
+    if (!read || factor == 0 || Holds(target, *number / factor)) return false;
+    return StoreOrTell(
+        target, [&] { store::SetProjectValue(target, vb::Null, vb::Null, vb::Variant(*number)); });
 }
 
 void DefaultHelpButton(Form& screen) {

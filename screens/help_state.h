@@ -4,6 +4,8 @@
 // that opened it. The project values FieldName, FormName, FieldName2, FormName2, Dim1 and
 // FieldChanged carry the served field and the outcome; the globals below hold the inputs as they
 // stood at the help window's last activation.
+#include <string>
+
 #include "platform/vb/variant.h"
 
 namespace kv::screens {
@@ -40,6 +42,17 @@ enum class WarningSide { Both, First, Second };
 // the side; the project value FieldChanged := -1 when changed, else 0; the side's warning flags
 // := changed. Returns changed.
 bool HandBackChange(bool inputChanged, WarningSide side);
+
+// The hand-back of a help's result to a scalar target. A result goes to the target only when the
+// number it stands for is another than the number the target holds (an empty target holds
+// none): numbers are compared, never display texts, so that a result shown rounded in one unit
+// system is not stored over the same number. True when the target changed; a value that cannot
+// be stored is told and changes nothing.
+// - a number in English units, stored as calculations store (its entered text left alone);
+bool HandBackNumber(const std::string& target, double english);
+// - the text a help shows, as if typed into the target in the unit system shown; a text that is
+//   no number changes nothing.
+bool HandBackShownText(const std::string& target, const std::string& shown);
 
 // The default help button of a single-field screen: BeginFieldHelp, then ShowFieldHelp.
 // A grid screen sends a selected grid column to ShowGridScreenHelp with the grid's current row

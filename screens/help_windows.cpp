@@ -596,6 +596,12 @@ void ShowFieldHelp(Form& frm) {
                     kTitleHelp);
         return;
     }
+    // A field without a variable (the grid itself, asked from an output column) has no value to
+    // edit: the message alone, and a help window already open stays with its own field.
+    if (!var.found) {
+        sys::MsgBox(kMsgVariableNotFound + name);
+        return;
+    }
     bool created = false;
     HelpForm* help = OpenHelpWindow<HelpForm>("HelpForm", created);
     if (!help) return;
@@ -612,11 +618,6 @@ void ShowFieldHelp(Form& frm) {
     help->setHidden("Dim2", GetFormDim2(frm));
     help->callerScreen = frm.screenName();
     help->setAxleMode(IsAxleTypeVariable(qname));
-    if (!var.found) {
-        sys::MsgBox(kMsgVariableNotFound + name);
-        finish();
-        return;
-    }
     vb::SkipFailure("field help: note the served field", [&] {
         store::SetProjectValue("FieldName", vb::Null, vb::Null, Variant(name));
     });
@@ -657,10 +658,13 @@ void ShowFieldHelpCalculator(Form& caller, Form& helpWindow) {
     }
     if (!var.helpText.isNull()) {
         SetHelpTexts(helpWindow, var);
+        // An empty value shows empty, so that closing the window leaves it empty.
         vb::SkipFailure(kFillByName, [&] {
+            const Variant stored = store::GetProjectRawRValueAt(name, vb::Null, vb::Null);
             SetTextByName(helpWindow, "TextBox",
-                          QString::fromStdString(vb::Format(Variant(store::GetProjectRValue(name)),
-                                                            store::DisplayPattern(name))));
+                          stored.isNull() ? QString()
+                                          : QString::fromStdString(
+                                                vb::Format(stored, store::DisplayPattern(name))));
         });
         vb::SkipFailure(kFillByName, [&] { SetTextByName(helpWindow, "Units", Q(var.units)); });
         return;
@@ -675,6 +679,11 @@ void ShowGridScreenHelp(Form& frm, int row, int column) {
     if (var.found && var.helpText.isNull()) {
         sys::MsgBox(kMsgNoHelp + Q(var.desc).toStdString() + ".", sys::Buttons::OK, sys::Icon::None,
                     kTitleHelp);
+        return;
+    }
+    // A column without a variable has no cell value to edit: the message alone.
+    if (!var.found) {
+        sys::MsgBox(kMsgVariableNotFound + name);
         return;
     }
     bool created = false;
@@ -706,10 +715,6 @@ void ShowGridScreenHelp(Form& frm, int row, int column) {
     if (Grid* grid = GridOfForm(frm)) {
         const QVariant exempt = grid->property(kExemptColumnProperty);
         help->textColumn = exempt.isValid() && exempt.toInt() == column;
-    }
-    if (!var.found) {
-        sys::MsgBox(kMsgVariableNotFound + name);
-        return;
     }
     help->helpText->setText(Q(helpVar.helpText));
     help->label->setText(Q(helpVar.desc));

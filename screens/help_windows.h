@@ -107,13 +107,14 @@ void RegisterGridHelpSource(const QString& column, const QString& variable);
 using HelpProposal = std::function<QString()>;
 void RegisterHelpProposal(const QString& variable, HelpProposal proposal);
 
-// Fills and opens HelpForm for the field that last had the focus on frm.
+// Fills and opens HelpForm for the field that last had the focus on frm. A field without help
+// text, or without a variable (the grid), gets its message alone and opens nothing.
 void ShowFieldHelp(Form& frm);
 // Fills a dedicated help calculator the caller has just shown for the caller's SolveForField;
 // a variable without help text shows the window as it is.
 void ShowFieldHelpCalculator(Form& caller, Form& helpWindow);
 // Fills and opens HelpGrid for the cell (row, column) of frm's grid whose variable frm's
-// SolveForField names.
+// SolveForField names; a column without help text or without a variable gets its message alone.
 void ShowGridScreenHelp(Form& frm, int row, int column);
 // Fills a dedicated grid-cell help calculator the caller has just shown.
 void ShowFieldHelpGrid(Form& caller, Form& helpWindow, int row, int column);

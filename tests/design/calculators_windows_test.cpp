@@ -176,10 +176,11 @@ TEST_F(CalculatorTest, CompositeKHandBack) {
     } cases[] = {
         {"computed", "DeR", "", "3000", false, "154.6", -1, true, true},
         {"combined screen: its rigid side", "DeS", "", "3000", false, "154.6", -1, true, false},
-        {"untouched keeps the caller's k", "DeR", "3000", nullptr, false, "200.0", 0, false, false},
-        {"untouched with a pending warning", "DeR", "3000", nullptr, true, "200.0", -1, true, true},
-        {"an empty subgrade modulus clears nothing", "DeR", "3000", "", false, "200.0", 0, false,
-         false},
+        {"untouched hands back the k shown", "DeR", "3000", nullptr, false, "154.6", -1, true,
+         true},
+        {"untouched with a pending warning", "DeR", "3000", nullptr, true, "154.6", -1, true, true},
+        {"an empty subgrade modulus keeps K and says why", "DeR", "3000", "", false, "200.0", 0,
+         false, false},
         {"above the range of k", "DeR", "", "100000", false, "2,000.0", -1, true, true},
     };
     for (const auto& c : cases) {

@@ -142,24 +142,36 @@ TEST_F(FjcHelpTest, ACountWithoutAValueGivesNoFactorNotTheEarlierOne) {
     }
 }
 
-TEST_F(FjcHelpTest, UnchangedCloseWritesNothingAndKeepsAPendingWarning) {
-    const struct { bool pending; } cases[] = {{true}, {false}};
+// Closing untouched hands back the factor shown, over a factor typed on the overlay screen too;
+// the caller changed only when it held another number, else its pending warning stays.
+TEST_F(FjcHelpTest, UnchangedCloseHandsBackTheFactorShown) {
+    const struct {
+        const char* what;
+        double held;  // the caller's factor before
+        bool pending;
+        bool changed;
+    } cases[] = {
+        {"another factor typed on the overlay screen", 0.8, false, true},
+        {"another factor, pending warning", 0.8, true, true},
+        {"the factor shown", 0.93, false, false},
+        {"the factor shown, pending warning", 0.93, true, true},
+    };
     for (const auto& c : cases) {
         setCounts("20", "10", "", "");
-        kv::store::SetProjectRValue("ACPCFJC", 0.8);  // typed on the overlay screen
+        kv::store::SetProjectRValue("ACPCFJC", c.held);
         auto* fjc = openFrom("OvAP", "ACPCFJC", c.pending);
         ASSERT_NE(fjc, nullptr);
         ASSERT_EQ(text(fjc, "APBOLFJC"), "0.93");
         press(fjc, "CmdClose");
-        EXPECT_DOUBLE_EQ(kv::store::GetProjectRValue("ACPCFJC"), 0.8) << c.pending;
-        EXPECT_EQ(InputChangedWarning, c.pending);
-        EXPECT_EQ(fieldChanged(), c.pending ? -1 : 0);
+        EXPECT_DOUBLE_EQ(kv::store::GetProjectRValue("ACPCFJC"), 0.93) << c.what;
+        EXPECT_EQ(InputChangedWarning, c.changed) << c.what;
+        EXPECT_EQ(fieldChanged(), c.changed ? -1 : 0) << c.what;
     }
 }
 
-// Without counts the window shows the factor 1.00 of no distress: that is no result of the
-// engineer's, so it never replaces the factor the caller holds.
-TEST_F(FjcHelpTest, WithNoCountsEnteredNothingIsHandedBack) {
+// Without counts the window shows the factor 1.00 of no distress, and that is what OK hands
+// back, however the counts came to be empty.
+TEST_F(FjcHelpTest, WithNoCountsTheFactorOfNoDistressIsHandedBack) {
     const struct {
         const char* what;
         const char* storedJoints;  // counts stored when the window opens
@@ -184,9 +196,9 @@ TEST_F(FjcHelpTest, WithNoCountsEnteredNothingIsHandedBack) {
         ASSERT_EQ(text(fjc, "APBOLFJC"), "1.00") << c.what;
         press(fjc, "CmdClose");
         EXPECT_EQ(kv::screens::WindowRegistry::instance().find("FjcHelp"), nullptr) << c.what;
-        EXPECT_DOUBLE_EQ(kv::store::GetProjectRValue("ACPCFJC"), 0.62) << c.what;
-        EXPECT_EQ(fieldChanged(), 0) << c.what;
-        EXPECT_FALSE(InputChangedWarning) << c.what;
+        EXPECT_DOUBLE_EQ(kv::store::GetProjectRValue("ACPCFJC"), 1) << c.what;
+        EXPECT_EQ(fieldChanged(), -1) << c.what;
+        EXPECT_TRUE(InputChangedWarning) << c.what;
     }
 }
 

@@ -40,7 +40,9 @@ TEST_F(SNHelpTest, ShowsAndHandsBackTheEffectiveStructuralNumber) {
     EXPECT_EQ(text(h, "NDTEFFD"), "12.00");
     press(h, "CmdClose");
     EXPECT_EQ(kv::screens::WindowRegistry::instance().find("SNHelp"), nullptr);
-    EXPECT_DOUBLE_EQ(storedNumber("NDTEFFSN").toDoubleOr(0), 2.51);
+    // The number shown rounded, as it is: shown the same in either unit system.
+    EXPECT_NEAR(storedNumber("NDTEFFSN").toDoubleOr(0), 2.50646, 1e-5);
+    EXPECT_EQ(shown("NDTEFFSN"), "2.51");
 }
 
 // The thickness the deflection screen stores from the existing layers is shown as it is used:
@@ -119,8 +121,11 @@ TEST_F(SNHelpTest, AModulusWithADecimalCommaIsNoNumber) {
     }
 }
 
-// Only a changed result is handed back, and never the 0 of an empty modulus.
+// Only a changed result is handed back, and never the 0 of an empty modulus. Numbers are
+// compared: a number shown rounded the same is another number. SNeff of 12 in and 100,000 psi is
+// 2.50646.
 TEST_F(SNHelpTest, CloseWritesOnlyAChangedResult) {
+    const double sneff = kv::evaluation::EffectiveStructuralNumber(12, 100000);
     const struct {
         const char* what;
         const char* ep;
@@ -129,8 +134,9 @@ TEST_F(SNHelpTest, CloseWritesOnlyAChangedResult) {
     } cases[] = {
         {"empty modulus", "", std::nan(""), std::nan("")},
         {"empty modulus over a value", "", 2.2, 2.2},
-        {"same result as shown", "100000", 2.506, 2.506},
-        {"new result", "100000", 2.2, 2.51},
+        {"same result", "100000", sneff, sneff},
+        {"another number shown the same", "100000", 2.51, sneff},
+        {"new result", "100000", 2.2, sneff},
     };
     for (const auto& c : cases) {
         setScalar("NDTEFFD", "12");

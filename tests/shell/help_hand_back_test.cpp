@@ -1,0 +1,299 @@
+// A help hands back what it shows, to the field that opened it: the target is fixed when the
+// help opens, another help opened meanwhile never changes it, an empty value stays empty, and a
+// help that hands nothing back says why. The helps are opened from their fields with F1 and
+// closed by their OK buttons or their close boxes, under the program's main window.
+#include <QPushButton>
+
+#include "evaluation/evaluation_texts.h"
+#include "main_window_fixture.h"
+#include "screens/grid.h"
+#include "screens/help_windows.h"
+
+namespace {
+
+using kv::vb::Null;
+using kv::vb::Variant;
+using kvtest::MainWindowTest;
+
+class HelpHandBackTest : public MainWindowTest {
+  protected:
+    // Clicks into the field and presses F1: the help of the field opens.
+    void helpOn(kv::screens::Form* form, const char* field) {
+        ASSERT_NE(form, nullptr);
+        QLineEdit* box = boxOf(form, field);
+        ASSERT_NE(box, nullptr) << field;
+        ASSERT_NO_FATAL_FAILURE(clickOn(box));
+        keyAtWindow(Qt::Key_F1);
+    }
+    // Clicks a cell of the form's grid (row from 1).
+    void clickCell(kv::screens::Form* form, const char* column, int row) {
+        kv::screens::Grid* grid = gridOf(form);
+        ASSERT_NE(grid, nullptr);
+        backToMainWindow();
+        kv::screens::WindowRegistry::instance().activate(form);
+        const int c = columnOf(grid, column);
+        ASSERT_GE(c, 0) << column;
+        const QModelIndex index = grid->model()->index(row - 1, c);
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(index).center());
+        ASSERT_TRUE(waitUntil([&] { return grid->currentIndex() == index; }));
+    }
+    // Clicks a cell of the form's grid and presses F1.
+    void helpOnCell(kv::screens::Form* form, const char* column, int row) {
+        ASSERT_NO_FATAL_FAILURE(clickCell(form, column, row));
+        keyAtWindow(Qt::Key_F1);
+    }
+    // The window of that name once it is open; nullptr when it does not open.
+    static kv::screens::Form* waitFor(const char* window) {
+        auto& registry = kv::screens::WindowRegistry::instance();
+        waitUntil([&] { return registry.find(window) != nullptr; });
+        return registry.find(window);
+    }
+    static void click(kv::screens::Form* form, const char* button) {
+        ASSERT_NE(form, nullptr);
+        auto* b = qobject_cast<QPushButton*>(form->controlByName(button));
+        ASSERT_NE(b, nullptr) << button;
+        QTest::mouseClick(b, Qt::LeftButton);
+    }
+    // Brings the window to the front through the Window menu.
+    void chooseWindow(const QString& caption) {
+        QMenuBar* bar = mdi_->menuBar();
+        QMenu* windows = mdi_->menu("MenuWindow");
+        ASSERT_NE(windows, nullptr);
+        QTest::mouseClick(bar, Qt::LeftButton, {},
+                          bar->actionGeometry(windows->menuAction()).center());
+        ASSERT_TRUE(waitUntil([&] { return windows->isVisible(); }));
+        QAction* entry = nullptr;
+        for (QAction* a : windows->actions()) {
+            if (a->text().endsWith(caption)) entry = a;
+        }
+        ASSERT_NE(entry, nullptr) << caption.toStdString();
+        QTest::mouseClick(windows, Qt::LeftButton, {}, windows->actionGeometry(entry).center());
+        ASSERT_TRUE(waitUntil([&] { return !windows->isVisible(); }));
+        backToMainWindow();
+    }
+    static void closeByBox(kv::screens::Form* form) {
+        ASSERT_NE(form, nullptr);
+        ASSERT_NE(form->subWindow(), nullptr);
+        const QString name = form->windowName();
+        form->subWindow()->close();
+        ASSERT_TRUE(waitUntil(
+            [&] { return kv::screens::WindowRegistry::instance().find(name) == nullptr; }));
+    }
+    static void store(const char* name, const char* text) {
+        kv::store::SetProjectValue(name, Null, Null, Variant(text));
+    }
+    // Two layers whose structural numbers add up to 2.44: 4 x 1 x 0.44 + 4 x 1 x 0.17.
+    static void storeTwoLayers() {
+        const double coefficients[] = {0.44, 0.17};
+        for (int row = 1; row <= 2; ++row) {
+            kv::store::SetProjectValue("EXISTLT", Variant(row), Null, Variant(4));
+            kv::store::SetProjectValue("EXISTDC", Variant(row), Null, Variant(1));
+            kv::store::SetProjectValue("ACSURFLC", Variant(row), Null,
+                                       Variant(coefficients[row - 1]));
+            kv::store::SetProjectRValueAt("EXISTEFSN", Variant(row), Null,
+                                          4 * coefficients[row - 1]);
+        }
+    }
+};
+
+// The condition survey help, opened for CONDEFFSN and left open, keeps its target while another
+// help is opened and closed: closing it hands the total to CONDEFFSN, and the field the other
+// help served keeps its value.
+TEST_F(HelpHandBackTest, TheConditionSurveyHelpKeepsItsTargetWhileAnotherHelpComesAndGoes) {
+    const struct {
+        const char* what;
+        bool onCell;  // the other help serves a cell of the survey's grid, else the reliability
+    } cases[] = {
+        {"field help of the overlay's reliability", false},
+        {"grid help of a layer thickness", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        storeTwoLayers();
+        store("ACACREL", "90");
+        store("CONDEFFSN", "");
+        kv::screens::Form* overlay = open("OvAA");
+        ASSERT_NO_FATAL_FAILURE(helpOn(overlay, "CONDEFFSN"));
+        kv::screens::Form* survey = waitFor("SNCHELP");
+        ASSERT_NE(survey, nullptr) << "SNCHELP";
+        ASSERT_TRUE(
+            waitUntil([&] { return boxOf(survey, "SNEFFTOT")->text() == QString("2.44"); }));
+
+        if (c.onCell) {
+            ASSERT_NO_FATAL_FAILURE(clickCell(survey, "EXISTLT", 1));
+            ASSERT_NO_FATAL_FAILURE(click(survey, "SSHelp"));
+            kv::screens::Form* help = waitFor("HelpGrid");
+            ASSERT_NE(help, nullptr) << "HelpGrid";
+            ASSERT_NO_FATAL_FAILURE(click(help, "Command1"));
+            ASSERT_TRUE(waitUntil([&] { return !isOpen("HelpGrid"); }));
+        } else {
+            kv::screens::WindowRegistry::instance().activate(overlay);
+            ASSERT_NO_FATAL_FAILURE(helpOn(overlay, "ACACREL"));
+            kv::screens::Form* help = waitFor("HelpForm");
+            ASSERT_NE(help, nullptr) << "HelpForm";
+            ASSERT_NO_FATAL_FAILURE(click(help, "Command1"));
+            ASSERT_TRUE(waitUntil([&] { return !isOpen("HelpForm"); }));
+            ASSERT_NO_FATAL_FAILURE(chooseWindow(survey->windowTitle()));
+        }
+        dialogs_.calls.clear();
+        ASSERT_NO_FATAL_FAILURE(closeByBox(survey));
+
+        EXPECT_NEAR(storedNumber("CONDEFFSN").toDoubleOr(-1), 2.44, 1e-9);
+        EXPECT_NEAR(storedNumber("ACACREL").toDoubleOr(-1), 90, 1e-9);
+        for (const std::string& m : dialogs_.Messages()) ADD_FAILURE() << "message: " << m;
+        dialogs_.answers = {kv::sys::Answer::Yes, kv::sys::Answer::Yes};
+        kv::screens::WindowRegistry::instance().close("OvAA");
+        dialogs_.answers.clear();
+    }
+}
+
+// The joint and crack help hands back the factor it shows, whatever was typed in it: the factor
+// of counts entered from another overlay screen, and 1.00 once the counts are erased.
+TEST_F(HelpHandBackTest, TheJointAndCrackHelpHandsBackTheFactorItShows) {
+    // Counts 10, 5 and 2 typed from the bonded overlay; that screen stays open, so they stay.
+    kv::screens::Form* bonded = open("OvBP");
+    ASSERT_NO_FATAL_FAILURE(helpOn(bonded, "BOLFJC"));
+    kv::screens::Form* fjc = waitFor("FjcHelp");
+    ASSERT_NE(fjc, nullptr) << "FjcHelp";
+    ASSERT_NO_FATAL_FAILURE(
+        enterAll(fjc, {{"APDETJTS", "10"}, {"APDETCRKS", "5"}, {"APDETEXP", "2"}}));
+    ASSERT_TRUE(waitUntil([&] { return boxOf(fjc, "APBOLFJC")->text() == QString("0.96"); }));
+    ASSERT_NO_FATAL_FAILURE(click(fjc, "CmdClose"));
+    ASSERT_TRUE(waitUntil([&] { return !isOpen("FjcHelp"); }));
+    EXPECT_DOUBLE_EQ(storedNumber("BOLFJC").toDoubleOr(-1), 0.96);
+
+    // The unbonded overlay leaves the punchouts out: 17 per mile, 0.98, handed back untouched.
+    kv::screens::Form* unbonded = open("OvUP");
+    ASSERT_NO_FATAL_FAILURE(helpOn(unbonded, "UBOLFJCU"));
+    fjc = waitFor("FjcHelp");
+    ASSERT_NE(fjc, nullptr) << "FjcHelp";
+    ASSERT_TRUE(waitUntil([&] { return boxOf(fjc, "APBOLFJC")->text() == QString("0.98"); }));
+    EXPECT_EQ(boxOf(fjc, "APDETTOT")->text(), "17");
+    ASSERT_NO_FATAL_FAILURE(click(fjc, "CmdClose"));
+    ASSERT_TRUE(waitUntil([&] { return !isOpen("FjcHelp"); }));
+    EXPECT_DOUBLE_EQ(storedNumber("UBOLFJCU").toDoubleOr(-1), 0.98);
+    EXPECT_EQ(kv::store::GetProjectRValue("FieldChanged"), -1) << "the factor changed";
+
+    // The AC overlay of PCC: joints 20 give 0.95; erased again, the help shows and hands 1.00.
+    kv::screens::Form* acOnPcc = open("OvAP");
+    for (const char* joints : {"20", ""}) {
+        SCOPED_TRACE(std::string("joints '") + joints + "'");
+        ASSERT_NO_FATAL_FAILURE(helpOn(acOnPcc, "ACPCFJC"));
+        fjc = waitFor("FjcHelp");
+        ASSERT_NE(fjc, nullptr) << "FjcHelp";
+        ASSERT_NO_FATAL_FAILURE(
+            enterAll(fjc, {{"APDETJTS", joints}, {"APDETCRKS", ""}, {"APDETEXP", ""}}));
+        const QString shown = boxOf(fjc, "APBOLFJC")->text();
+        EXPECT_EQ(shown, *joints ? "0.95" : "1.00");
+        ASSERT_NO_FATAL_FAILURE(click(fjc, "CmdClose"));
+        ASSERT_TRUE(waitUntil([&] { return !isOpen("FjcHelp"); }));
+        EXPECT_DOUBLE_EQ(storedNumber("ACPCFJC").toDoubleOr(-1), shown.toDouble());
+    }
+}
+
+// The SNeff from deflection, handed back once, is the same number when the help is opened and
+// closed untouched in the other unit system: the numbers are compared, not their rounded texts.
+TEST_F(HelpHandBackTest, TheDeflectionSNeffClosedUntouchedInMetricUnitsChangesNothing) {
+    store("NDTEFFD", "12");
+    store("NDTEFFEP2", "100000");
+    store("NDTEFFSN", "");
+    double handedBack = 0;
+    for (const bool metric : {false, true}) {
+        SCOPED_TRACE(metric ? "metric" : "English");
+        if (metric) ASSERT_NO_FATAL_FAILURE(chooseMenu("MenuUnits", "MenuUnitsMetric"));
+        kv::screens::Form* overlay = open("OvAA");
+        ASSERT_NO_FATAL_FAILURE(helpOn(overlay, "NDTEFFSN"));
+        kv::screens::Form* help = waitFor("SNHelp");
+        ASSERT_NE(help, nullptr) << "SNHelp";
+        EXPECT_EQ(boxOf(help, "NDTEFFSN")->text(), metric ? "63.66" : "2.51");
+        ASSERT_NO_FATAL_FAILURE(click(help, "CmdClose"));
+        ASSERT_TRUE(waitUntil([&] { return !isOpen("SNHelp"); }));
+        if (!metric) handedBack = storedNumber("NDTEFFSN").toDoubleOr(-1);
+        dialogs_.answers = {kv::sys::Answer::Yes, kv::sys::Answer::Yes};
+        kv::screens::WindowRegistry::instance().close("OvAA");
+        dialogs_.answers.clear();
+    }
+    EXPECT_NEAR(handedBack, 2.50646, 1e-5);
+    EXPECT_EQ(storedNumber("NDTEFFSN").toDoubleOr(-1), handedBack) << "the same number";
+    ASSERT_NO_FATAL_FAILURE(chooseMenu("MenuUnits", "MenuUnitsEnglish"));
+}
+
+// The AC overlay layer coefficient chart over an empty coefficient shows it empty, and OK leaves
+// it empty: no coefficient of 0, no thickness, no message.
+TEST_F(HelpHandBackTest, TheLayerCoefficientChartLeavesAnEmptyCoefficientEmpty) {
+    store("ACACOLLC", "");
+    kv::screens::Form* overlay = open("OvAA");
+    ASSERT_NO_FATAL_FAILURE(helpOn(overlay, "ACACOLLC"));
+    kv::screens::Form* chart = waitFor("H_ACACOLLC");
+    ASSERT_NE(chart, nullptr) << "H_ACACOLLC";
+    EXPECT_EQ(boxOf(chart, "TextBox")->text(), "");
+    dialogs_.calls.clear();
+    ASSERT_NO_FATAL_FAILURE(click(chart, kv::evaluation::kCoefChartOkControl));
+    ASSERT_TRUE(waitUntil([&] { return !isOpen("H_ACACOLLC"); }));
+    EXPECT_TRUE(storedNumber("ACACOLLC").isNull());
+    EXPECT_TRUE(storedNumber("ACACTHICK").isNull());
+    EXPECT_EQ(boxOf(overlay, "ACACOLLC")->text(), "");
+    for (const std::string& m : dialogs_.Messages()) ADD_FAILURE() << "message: " << m;
+}
+
+// The k-value help, opened from K and closed untouched, hands back the k it shows; when its
+// inputs give no k it hands nothing back and says so.
+TEST_F(HelpHandBackTest, TheKValueHelpHandsBackTheKItShowsOrSaysWhyNot) {
+    const struct {
+        const char* what;
+        const char* subgrade;  // the stored resilient modulus of the subgrade
+        const char* shownK;
+        const char* k;  // K afterwards, as shown
+        bool told;
+    } cases[] = {
+        {"a k from the stored inputs", "3000", "154.6", "154.6", false},
+        {"no k without a subgrade modulus", "", "", "72.0", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        store("K", "72");
+        store("MRSG", c.subgrade);
+        kv::screens::Form* rigid = open("DeR");
+        ASSERT_NO_FATAL_FAILURE(helpOn(rigid, "K"));
+        kv::screens::Form* help = waitFor("H_K");
+        ASSERT_NE(help, nullptr) << "H_K";
+        ASSERT_TRUE(waitUntil([&] { return boxOf(help, "K")->text() == QString(c.shownK); }));
+        dialogs_.calls.clear();
+        ASSERT_NO_FATAL_FAILURE(click(help, "cmdClose"));
+        ASSERT_TRUE(waitUntil([&] { return !isOpen("H_K"); }));
+        EXPECT_EQ(shownValue("K"), c.k);
+        ASSERT_EQ(dialogs_.Messages().size(), c.told ? 1u : 0u);
+        if (c.told) {
+            EXPECT_EQ(dialogs_.Messages()[0],
+                      "No k-value is computed from these inputs, so K keeps 72.0.");
+        }
+        dialogs_.answers = {kv::sys::Answer::Yes, kv::sys::Answer::Yes};
+        kv::screens::WindowRegistry::instance().close("DeR");
+        dialogs_.answers.clear();
+    }
+}
+
+// Help on a grid column the screen computes: the message alone, no empty help window.
+TEST_F(HelpHandBackTest, HelpOnAComputedGridColumnShowsTheMessageOnly) {
+    const struct {
+        const char* what;
+        const char* screen;
+        const char* column;
+    } cases[] = {
+        {"existing flexible structural number", "ExF", "EXISTEFSN"},
+        {"rigid deflection basin area", "ReDfR", "AREA"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        kv::screens::Form* form = open(c.screen);
+        dialogs_.calls.clear();
+        ASSERT_NO_FATAL_FAILURE(helpOnCell(form, c.column, 1));
+        ASSERT_TRUE(waitUntil([&] { return dialogs_.Messages().size() == size_t{1}; }));
+        EXPECT_EQ(dialogs_.Messages()[0], std::string(kv::screens::kMsgVariableNotFound) + "Grid");
+        EXPECT_FALSE(isOpen("HelpForm"));
+        EXPECT_FALSE(isOpen("HelpGrid"));
+        kv::screens::WindowRegistry::instance().close(c.screen);
+    }
+}
+
+}  // namespace
