@@ -56,6 +56,16 @@ Form* formOf(const QWidget* widget) {
     return nullptr;
 }
 
+bool EntryTyped(const QWidget* control) {
+    if (auto* edit = qobject_cast<const QLineEdit*>(control)) return edit->isModified();
+    if (auto* combo = qobject_cast<const QComboBox*>(control)) {
+        if (combo->lineEdit()) return combo->lineEdit()->isModified();
+        // A list-only choice is never written by a display refresh.
+        if (const Form* form = formOf(combo)) return form->fieldChanged();
+    }
+    return false;
+}
+
 Form::Form(const QString& windowName, QWidget* parent) : QWidget(parent) {
     setObjectName(windowName);
     screenName_ = windowName;
@@ -239,6 +249,23 @@ bool Form::setFocusTo(QWidget* control) {
     return true;
 }
 
+void Form::storeFieldBeingTyped() {
+    QWidget* focused = QApplication::focusWidget();
+    if (!isOwnWidget(focused)) return;
+    // The registered control the focus stands for (a combo box's edit line -> the combo).
+    QWidget* field = focused;
+    if (controlIndex(field) < 0 && field->parentWidget() &&
+        controlIndex(field->parentWidget()) >= 0) {
+        field = field->parentWidget();
+    }
+    if (controlIndex(field) < 0 || isHiddenState(field) || !EntryTyped(field)) return;
+    controlLostFocus(field);
+    // Stored once: the next command finds nothing typed.
+    if (auto* edit = qobject_cast<QLineEdit*>(field)) edit->setModified(false);
+    if (auto* combo = qobject_cast<QComboBox*>(field); combo && combo->lineEdit())
+        combo->lineEdit()->setModified(false);
+}
+
 bool Form::setFocusToIndex(int index) {
     return setFocusTo(control(index));
 }
@@ -306,6 +333,8 @@ bool Form::acceptClose(QEvent* event) {
     if (closingFromRegistry_) return true;
     bool cancel = false;
     try {
+        // The close box is a command: what is being typed is stored before the window goes.
+        storeFieldBeingTyped();
         formUnload(cancel);
     } catch (...) {
         vb::ReportSkippedFailure("form unload", std::current_exception());
@@ -375,7 +404,10 @@ bool Form::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::FocusIn: {
             if (controlIndex(ctl) < 0) return false;
             const auto reason = static_cast<QFocusEvent*>(event)->reason();
-            if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
+            // Coming back from a popup, another window or the menu bar is no new entry: the
+            // field keeps its changed mark, and what was typed is still stored when it is left.
+            if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason ||
+                reason == Qt::MenuBarFocusReason)
                 return false;
             if (ctl != w && ctl->hasFocus()) return false;
             controlGotFocus(ctl);
@@ -398,6 +430,17 @@ bool Form::eventFilter(QObject* watched, QEvent* event) {
             // watched parent it travels up through when nobody takes it.
             if (w != QApplication::focusWidget()) return false;
             return handleKey(ctl, static_cast<QKeyEvent*>(event));
+        case QEvent::Shortcut: {
+            // A button pressed by its Alt key takes the focus first, as a click does, so that
+            // the field being typed in is stored, with its checks, before the command runs.
+            auto* button = qobject_cast<QAbstractButton*>(w);
+            if (!button || !isOwnWidget(button)) return false;
+            const QWidget* focused = QApplication::focusWidget();
+            if (focused == button) return false;
+            if (!(button->focusPolicy() & Qt::TabFocus) || !setFocusTo(button))
+                storeFieldBeingTyped();
+            return false;
+        }
         case QEvent::ShortcutOverride: {
             auto* ke = static_cast<QKeyEvent*>(event);
             if (ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter) {

@@ -95,6 +95,11 @@ class Form : public QWidget {
 
     // Focus moves to the control; errors (hidden, disabled, no control) are ignored.
     bool setFocusTo(QWidget* control);
+
+    // Stores what is being typed in the field that has the focus in this window, with the
+    // field's checks, as leaving the field does; every command runs this before it acts. Nothing
+    // when the focus is not on a field of this window or its text was not typed.
+    void storeFieldBeingTyped();
     bool setFocusToIndex(int index);
 
     // Window geometry in twips (15 per pixel), centred on the main window's client area.
@@ -143,6 +148,11 @@ class Form : public QWidget {
 
 // Finds the Form a widget belongs to (nullptr when none).
 Form* formOf(const QWidget* widget);
+
+// True when the control holds text the user typed and that was not stored since: a text box or
+// the edit line of a combo box changed by the keyboard, or a list-only combo box whose window
+// marks a change. A value the window only shows is no entry.
+bool EntryTyped(const QWidget* control);
 
 // A window without a layout is left alone; otherwise its minimum size becomes what its layout
 // needs (a larger font) and its frame grows to match and is centred again, never shrinking.

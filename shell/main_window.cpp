@@ -219,6 +219,9 @@ Mdi::~Mdi() {
 QAction* Mdi::addCommand(QMenu* menu, const QString& name, const QString& caption) {
     QAction* a = menu->addAction(caption);
     a->setObjectName(name);
+    // Every command stores what is being typed first, with its checks: connected before the
+    // command itself, so that it runs first.
+    connect(a, &QAction::triggered, this, [this] { commitPendingEntry(); });
     // Exceptions never leave a menu command.
     return a;
 }
@@ -272,6 +275,7 @@ void Mdi::fillWindowMenu() {
         QAction* a = add(sw->windowTitle(), sw == active);
         QPointer<QMdiSubWindow> target = sw;
         connect(a, &QAction::triggered, this, [this, target] {
+            commitPendingEntry();
             if (target) area_->setActiveSubWindow(target);
         });
     }
@@ -318,7 +322,7 @@ Mdi::PendingEntry Mdi::commitPendingEntry() {
             qobject_cast<TabForm*>(screens::WindowRegistry::instance().find(kTabFormName))) {
         screens::StoreOrTell(kTypedFieldsWords, [&] { tab->commitEditedFields(); });
     }
-    if (entry.form && entry.control && UserEdited(entry.control)) {
+    if (entry.form && entry.control && screens::EntryTyped(entry.control)) {
         screens::StoreOrTell(entry.control->objectName().toStdString(),
                              [&] { CommitField(entry.form, entry.control); });
         if (auto* edit = qobject_cast<QLineEdit*>(entry.control.data())) edit->setModified(false);
@@ -421,6 +425,8 @@ void Mdi::closeEvent(QCloseEvent* event) {
         event->accept();
         return;
     }
+    // Exit, as every command, stores what is being typed first; its questions then see it.
+    commitPendingEntry();
     // Every child first, each through its own close handling (any may refuse).
     bool closed = false;
     vb::SkipFailure(kMenuStep, [&] { closed = CloseAllChildForms(); });

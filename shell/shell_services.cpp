@@ -1,8 +1,6 @@
 #include "shell/shell_services.h"
 
 #include <QApplication>
-#include <QComboBox>
-#include <QLineEdit>
 #include <QMetaObject>
 #include <exception>
 
@@ -112,16 +110,6 @@ void SelectTab(screens::Form* tabForm, int index) {
 
 void SelectProductTab() {
     SelectTab(screens::WindowRegistry::instance().find(kTabFormName), kProductTab);
-}
-
-bool UserEdited(QWidget* control) {
-    if (auto* edit = qobject_cast<QLineEdit*>(control)) return edit->isModified();
-    if (auto* combo = qobject_cast<QComboBox*>(control)) {
-        if (combo->lineEdit()) return combo->lineEdit()->isModified();
-        // A list-only choice is never written by a display refresh.
-        if (auto* form = screens::formOf(combo)) return form->fieldChanged();
-    }
-    return false;
 }
 
 }  // namespace kv::shell

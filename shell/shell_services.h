@@ -62,8 +62,4 @@ void SelectProductTab();
 // Selects a tab of the project window: through TabHost, or a slot "selectTab(int)".
 void SelectTab(screens::Form* tabForm, int index);
 
-// True when the control holds a value that the user typed since it was last loaded (a display
-// refresh is not an edit).
-bool UserEdited(QWidget* control);
-
 }  // namespace kv::shell
