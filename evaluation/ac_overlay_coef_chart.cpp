@@ -35,6 +35,8 @@ constexpr const char* kRowsSql =
 }  // namespace
 
 AcOverlayCoefChart::AcOverlayCoefChart() : Form(kAcOverlayCoefWindow) {
+    // The unload takes the box as it stands: closing checks and stores nothing before it.
+    setProperty("kvUnloadHandsBoxBack", true);
     setScreenName(kAcOverlayCoefScreen);
     setWindowTitle("Help Screen for AC Overlay Layer Coefficient");
     chart_ = screens::MakeLayerCoefficientChart(this);

@@ -65,6 +65,8 @@ void CalcFjcFromDistress(screens::Form& screen) {
 }
 
 FjcHelp::FjcHelp() : ScreenForm(kFjcHelpWindow) {
+    // The unload takes the box as it stands: closing checks and stores nothing before it.
+    setProperty("kvUnloadHandsBoxBack", true);
     setWindowTitle(kFjcCaption);
     setRowLook(kEvaluationRows);
     setFormSizeTwips(7920, 6195);
@@ -157,11 +159,17 @@ void FjcHelp::controlLostFocus(QWidget* control) {
 
 void FjcHelp::formUnload(bool& cancel) {
     (void)cancel;
+    // A count that cannot be stored is told; the factor shown is then none of what was typed,
+    // and nothing goes back.
+    bool countsStored = true;
     for (const char* name : kCounts) {
         const QString text = box(name)->text();
         if (text.isEmpty()) continue;
-        screens::StoreOrTell(
-            name, [&] { store::SetProjectRValue(name, common::ValNoCommas(text.toStdString())); });
+        countsStored =
+            screens::StoreOrTell(
+                name,
+                [&] { store::SetProjectRValue(name, common::ValNoCommas(text.toStdString())); }) &&
+            countsStored;
     }
     const QString factor = box("APBOLFJC")->text();
     const std::string target = hiddenText("FieldName")->text().toStdString();
@@ -169,7 +177,7 @@ void FjcHelp::formUnload(bool& cancel) {
     // erased. No factor shown (one that could not be computed) hands nothing back. The caller
     // changed when the number it holds is another.
     bool written = false;
-    if (!factor.isEmpty()) {
+    if (countsStored && !factor.isEmpty()) {
         const double value = common::ValNoCommas(factor.toStdString());
         screens::StoreOrTell("APBOLFJC", [&] { store::SetProjectRValue("APBOLFJC", value); });
         written = screens::HandBackNumber(target, value);

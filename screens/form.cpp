@@ -21,6 +21,8 @@ namespace kv::screens {
 namespace {
 
 const char* const kTagProperty = "tag";
+// Set on help windows whose unload takes the text of their box as it stands.
+const char* const kUnloadHandsBoxBack = "kvUnloadHandsBoxBack";
 
 bool isHiddenState(const QWidget* w) {
     return w->property("kvHiddenState").toBool();
@@ -333,8 +335,9 @@ bool Form::acceptClose(QEvent* event) {
     if (closingFromRegistry_) return true;
     bool cancel = false;
     try {
-        // The close box is a command: what is being typed is stored before the window goes.
-        storeFieldBeingTyped();
+        // The close box is a command: what is being typed is stored before the window goes,
+        // except on a window whose unload hands its box back itself (kUnloadHandsBoxBack).
+        if (!property(kUnloadHandsBoxBack).toBool()) storeFieldBeingTyped();
         formUnload(cancel);
     } catch (...) {
         vb::ReportSkippedFailure("form unload", std::current_exception());

@@ -205,6 +205,8 @@ W* OpenHelpWindow(const char* name, bool& created) {
 
 HelpWindowBase::HelpWindowBase(const QString& windowName, int widthTwips, int heightTwips)
     : Form(windowName), widthTwips_(widthTwips), heightTwips_(heightTwips) {
+    // The unload takes the box as it stands: closing checks and stores nothing before it.
+    setProperty("kvUnloadHandsBoxBack", true);
     setWindowTitle("Help");
     auto* layout = new QVBoxLayout(this);
     helpHead = new QLabel(this);

@@ -291,13 +291,15 @@ TEST_F(DeflectionTest, FlexiblePointsAndTheStoredTotalThickness) {
     EXPECT_NEAR(Scalar("AVGNDTEFFEP"), At("NDTEFFEP", 1), 1e-9);
 }
 
+// An output column has no cell to edit: its help gives the message of the grid alone, and no
+// help window opens.
 TEST_F(DeflectionTest, HelpGoesToTheCellOnlyForAnInputColumn) {
     const struct {
         const char* screen;
         int column;
-        const char* window;
-    } cases[] = {{"ReDfR", 1, "HelpGrid"}, {"ReDfR", 5, "HelpForm"}, {"ReDfC", 4, "HelpGrid"},
-                 {"ReDfC", 7, "HelpForm"}, {"ReDfF", 2, "HelpGrid"}, {"ReDfF", 4, "HelpForm"}};
+        const char* window;  // nullptr: no help window opens
+    } cases[] = {{"ReDfR", 1, "HelpGrid"}, {"ReDfR", 5, nullptr},    {"ReDfC", 4, "HelpGrid"},
+                 {"ReDfC", 7, nullptr},    {"ReDfF", 2, "HelpGrid"}, {"ReDfF", 4, nullptr}};
     for (const auto& c : cases) {
         auto* s = open(c.screen);
         auto* g = qobject_cast<Grid*>(s->controlByName("Grid"));
@@ -305,9 +307,17 @@ TEST_F(DeflectionTest, HelpGoesToTheCellOnlyForAnInputColumn) {
         QApplication::processEvents();
         g->setCurrentCell(1, c.column);
         QApplication::processEvents();
+        dialogs_.calls.clear();
         press(s, "SSHelp");
-        EXPECT_NE(WindowRegistry::instance().find(c.window), nullptr)
-            << c.screen << " column " << c.column;
+        if (c.window) {
+            EXPECT_NE(WindowRegistry::instance().find(c.window), nullptr)
+                << c.screen << " column " << c.column;
+        } else {
+            EXPECT_EQ(WindowRegistry::instance().find("HelpForm"), nullptr)
+                << c.screen << " column " << c.column;
+            EXPECT_EQ(dialogs_.Messages(), std::vector<std::string>{"Variable not found: Grid"})
+                << c.screen << " column " << c.column;
+        }
         close("HelpGrid");
         close("HelpForm");
         close(c.screen);
