@@ -14,6 +14,7 @@
 #include "design/design_texts.h"
 #include "design/field_help.h"
 #include "design/help_calculators.h"
+#include "platform/sys/dialogs.h"
 #include "platform/sys/environment.h"
 #include "platform/vb/convert.h"
 #include "platform/vb/skip_failure.h"
@@ -300,13 +301,21 @@ CombinedDesignScreen::CombinedDesignScreen()
 }
 
 void CombinedDesignScreen::solveRigid() {
-    if (!IsRigidDesignVariable(solveForField().toStdString())) return;
+    // Fidelity: the side's button solves only its own fields; it says so instead of doing
+    // nothing unseen.
+    if (!IsRigidDesignVariable(solveForField().toStdString())) {
+        sys::MsgBox(kMsgSelectRigidField, sys::Buttons::OK, sys::Icon::None, kTitleSolveFor);
+        return;
+    }
     if (!checkServiceability(QStringLiteral("RIGPO"), QStringLiteral("RIGPT"))) return;
     screens::SolveForSideClick(*this, 1);
 }
 
 void CombinedDesignScreen::solveFlexible() {
-    if (!IsFlexibleDesignVariable(solveForField().toStdString())) return;
+    if (!IsFlexibleDesignVariable(solveForField().toStdString())) {
+        sys::MsgBox(kMsgSelectFlexibleField, sys::Buttons::OK, sys::Icon::None, kTitleSolveFor);
+        return;
+    }
     if (!checkServiceability(QStringLiteral("FLEXPO"), QStringLiteral("FLEXPT"))) return;
     screens::SolveForSideClick(*this, 2);
 }

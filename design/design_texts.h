@@ -44,5 +44,11 @@ inline constexpr const char* kOkButton = "&OK";
 // Messages.
 inline constexpr const char* kMsgServiceability = "          Error:   Pt  >=  Po          ";
 inline constexpr const char* kTitleServiceability = "Values";
+// A Solve For of the combined screen pressed while the cursor is on the other side, or nowhere.
+inline constexpr const char* kMsgSelectRigidField =
+    "Please select a field of the Rigid Design Inputs first.";
+inline constexpr const char* kMsgSelectFlexibleField =
+    "Please select a field of the Flexible design Inputs first.";
+inline constexpr const char* kTitleSolveFor = "Solve For";
 
 }  // namespace kv::design

@@ -17,7 +17,6 @@
 #include "calc/dispatch.h"
 #include "calc/distress.h"
 #include "calc/entry_rules.h"
-#include "overlay/overlay_inputs.h"
 #include "overlay/overlay_rules.h"
 #include "overlay/overlay_texts.h"
 #include "platform/sys/dialogs.h"
@@ -28,6 +27,7 @@
 #include "screens/help_state.h"
 #include "screens/help_windows.h"
 #include "screens/output_box.h"
+#include "screens/results_rule.h"
 #include "screens/solve_for.h"
 #include "screens/told_failures.h"
 #include "screens/value_lists.h"
@@ -152,12 +152,6 @@ bool OverlayScreen::statusShowsWarning() const {
     return statusCaption().left(8) == QLatin1String("WARNING!");
 }
 
-bool* OverlayScreen::balancedFlag() const {
-    static bool unused = true;
-    bool* flag = screens::FormBalancedFlag(screenName(), 1);
-    return flag ? flag : &unused;
-}
-
 void OverlayScreen::formLoad() {
     handedOver_ = false;
     ScreenForm::formLoad();
@@ -181,20 +175,17 @@ void OverlayScreen::formActivate() {
         screens::CurrentFieldIndex = static_cast<int16_t>(own);
         vb::SkipFailure("overlay screen: focus", [&] { setFocusToIndex(own); });
     }
-    InputsSeen seen;
-    // Without knowing whether a value changed, the results cannot be taken as solved.
-    if (recalculate([&] { seen = SeeInputs(d_); }) && seen.changed) {
-        // A value changed on another screen or calculator changes the effective values and the
-        // overlay like a typed input; results from the old values are no longer solved.
+    bool changed = false;
+    // A value changed on another screen or calculator changes the effective values and the
+    // overlay like a typed input (the engine's results rule has shown the warning for it).
+    if (recalculate([&] { changed = screens::SeeScreenValues(*this); }) && changed)
         recalculate([&] { screens::RecalcOutputFields(*this, "", 0); });
-        // The recalculated boxes are no entry of the user's: nothing waits to be committed, and
-        // Solve For still works on the field the cursor is in.
-        vb::SkipFailure("overlay screen: take the recalculated boxes as no entry",
-                        [&] { setFieldChanged(false); });
-        if (QWidget* current = control(screens::FormFieldIndex(*this)))
-            setSolveForField(current->objectName());
-        if (seen.results) showWarning();
-    }
+    // The loaded and recalculated boxes are no entry of the user's: nothing waits to be
+    // committed, and Solve For still works on the field the cursor is in.
+    vb::SkipFailure("overlay screen: take the recalculated boxes as no entry",
+                    [&] { setFieldChanged(false); });
+    if (QWidget* current = control(screens::FormFieldIndex(*this)))
+        setSolveForField(current->objectName());
     if (handedOver_) {
         handedOver_ = false;
         if (screens::InputChangedWarning) {
@@ -238,7 +229,8 @@ void OverlayScreen::controlLostFocus(QWidget* control) {
         recalculate([&] { recalcResult(true); });
     // An entry made here is known to the screen; the field protocol warns where it must. Were it
     // not, the next activation would take it for a change made elsewhere and warn as well.
-    vb::SkipFailure("overlay screen: remember the inputs", [&] { RememberInputs(d_, false); });
+    vb::SkipFailure("overlay screen: remember the inputs",
+                    [&] { screens::KnowScreenValues(*this); });
 }
 
 void OverlayScreen::recalcResult(bool show) {
@@ -261,8 +253,8 @@ bool OverlayScreen::recalculate(const std::function<void()>& step) {
 void OverlayScreen::showWarning() {
     vb::SkipFailure("overlay screen: show the warning", [&] {
         screens::ShowSolveForStatus(*this, 1, "", vb::Variant(""), "", "", vb::Variant(1));
+        screens::SetFormBalanced(screenName(), 1, false);
     });
-    *balancedFlag() = false;
 }
 
 void OverlayScreen::solveFor() {
@@ -284,11 +276,9 @@ void OverlayScreen::solveFor() {
         upToDate = recalculate([&] { screens::SolveForSideClick(*this, 1); });
         if (d_.consumesCarriedWarning) screens::InputChangedWarning = false;
     }
-    if (upToDate && *d_.resultKey) upToDate = recalculate([&] { recalcResult(true); });
-    // Solved now: balanced with the solved state shown (a refusal leaves the status as it was).
-    const bool solved = upToDate && inOrder && *balancedFlag() && !statusShowsWarning() &&
-                        statusCaption() != QLatin1String(screens::kCaptionWaiting);
-    vb::SkipFailure("overlay screen: remember the inputs", [&] { RememberInputs(d_, solved); });
+    if (upToDate && *d_.resultKey) recalculate([&] { recalcResult(true); });
+    vb::SkipFailure("overlay screen: remember the inputs",
+                    [&] { screens::KnowScreenValues(*this); });
     // The boxes reloaded by the solve changed SolveForField: it names the current field again.
     if (QWidget* current = control(screens::FormFieldIndex(*this)))
         setSolveForField(current->objectName());

@@ -104,7 +104,6 @@ class OverlayScreen : public screens::ScreenForm {
     // Hands the status display's warning to a window about to open.
     void carryWarning();
     bool storeOverlayModulusDefault();
-    bool* balancedFlag() const;
 
     OverlayDescriptor d_;
     // This screen handed its warning to a help or cross-section window, whose hand-back the

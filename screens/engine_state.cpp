@@ -8,6 +8,7 @@
 
 #include "calc/dispatch.h"
 #include "screens/form.h"
+#include "screens/results_rule.h"
 #include "screens/solve_bindings.h"
 #include "store/project_files.h"
 #include "store/project_store.h"
@@ -40,11 +41,6 @@ class CurrentFormContext : public calc::ScreenContext {
     }
 };
 
-std::map<QString, std::function<bool()>>& ResultsChecks() {
-    static std::map<QString, std::function<bool()>> checks;
-    return checks;
-}
-
 int IntProperty(const Form& form, const char* name) {
     const QVariant v = form.property(name);
     return v.isValid() ? v.toInt() : -1;
@@ -55,18 +51,6 @@ int IntProperty(const Form& form, const char* name) {
 bool* FormBalancedFlag(const QString& screenName, int label) {
     EquationBinding* binding = FindEquationBinding(screenName, label);
     return binding ? &binding->balanced : nullptr;
-}
-
-bool ScreenResultsCurrent(const QString& screenName) {
-    const bool* flag = FormBalancedFlag(screenName, 1);
-    if (!flag) return true;
-    const auto check = ResultsChecks().find(screenName);
-    if (check != ResultsChecks().end() && check->second && !check->second()) return false;
-    return *flag;
-}
-
-void SetScreenResultsCheck(const QString& screenName, std::function<bool()> check) {
-    ResultsChecks()[screenName] = std::move(check);
 }
 
 bool EquationValuesStored(const QString& screenName) {
@@ -99,6 +83,7 @@ void ResetBalancedStateWithEachProject() {
         InputChangedWarning = false;
         InputChangedWarning2 = false;
     });
+    KeepResultsWithEachProject();
 }
 
 void InstallScreenContext() {

@@ -32,10 +32,12 @@ extern std::unique_ptr<db::Recordset> OutputFieldRecordset;
 bool* FormBalancedFlag(const QString& screenName, int label);
 
 // Whether the results of a screen with a balanced flag may be reported: false when its flag is
-// False, or when the check its subsystem set finds them never computed or computed from values
-// that changed since (such a check clears the flag itself). A screen without a flag: true.
+// False, when they were never computed, or when a value they follow from changed since they
+// were solved (screens/results_rule.h; the flag is then cleared). A screen without a flag: true.
 bool ScreenResultsCurrent(const QString& screenName);
-// Sets the check of a screen's results, replacing an earlier one.
+// Sets the check that tells whether a screen's results were computed in a project that keeps no
+// record of them (a file written before records were kept), replacing an earlier one; without
+// a check they were.
 void SetScreenResultsCheck(const QString& screenName, std::function<bool()> check);
 // Whether every value of the screen's equations is stored: false when one is empty, as for a
 // screen whose results were never computed in this project. A screen without equations: true.
@@ -43,8 +45,9 @@ bool EquationValuesStored(const QString& screenName);
 
 // Sets every balanced flag True and clears the carried warnings (start-up, tests).
 void ResetEngineState();
-// Makes every new or opened project start with every balanced flag True and no carried
-// warning, so that no screen's state passes from one project to the next. Idempotent.
+// Makes every new or opened project start with every balanced flag True, except those whose
+// results the project keeps as waiting for a solve, and no carried warning, so that no screen's
+// state passes from one project to the next. Idempotent.
 void ResetBalancedStateWithEachProject();
 
 // Installs the calculation context that reads the hidden Dim2 of CurrentForm. Idempotent.

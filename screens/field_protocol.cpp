@@ -18,6 +18,7 @@
 #include "screens/engine_state.h"
 #include "screens/form.h"
 #include "screens/output_box.h"
+#include "screens/results_rule.h"
 #include "screens/screen_grid.h"
 #include "screens/solve_for.h"
 #include "screens/told_failures.h"
@@ -238,6 +239,7 @@ void LoadScreenFields(Form& form) {
         ShowSolveForStatus(form, 1, "", Variant(""), "", "", Variant(1));
     }
     ShowFormSolveStatus(form);
+    ApplyResultsRule(form);
 }
 
 void WithScreenFieldRows(Form& form, const std::function<void()>& step) {
@@ -470,7 +472,8 @@ void OnFieldLostFocus(Form& form, QWidget* control) {
                     ShowSolveForStatus(form, 1, "", Variant(""), "", "", Variant(which));
                 });
                 // The change waits for a solve whatever windows are switched meanwhile.
-                if (bool* flag = FormBalancedFlag(form.screenName(), which)) *flag = false;
+                vb::SkipFailure("keep the change waiting for its solve",
+                                [&] { SetFormBalanced(form.screenName(), which, false); });
             }
         }
     }

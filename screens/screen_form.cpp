@@ -16,6 +16,7 @@
 #include "screens/engine_state.h"
 #include "screens/field_protocol.h"
 #include "screens/output_box.h"
+#include "screens/results_rule.h"
 #include "screens/solve_for.h"
 #include "screens/window_registry.h"
 
@@ -232,34 +233,44 @@ void ScreenForm::formActivate() {
         CurrentFieldIndex = static_cast<int16_t>(own);
         vb::SkipFailure("screen: return to the last field", [&] { setFocusToIndex(own); });
     }
+    // The values just loaded are no entry of the user's, also in a box the cursor stayed in
+    // (which gets no focus event): leaving it stores and warns of nothing, and it is the field
+    // Solve For and Help serve.
+    vb::SkipFailure("screen: take the loaded values as no entry", [&] {
+        setFieldChanged(false);
+        if (QWidget* current = control(own); current && isFieldControl(current))
+            setSolveForField(tagOf(current));
+    });
     if (solvable_) {
         // A warning carried back from a help window is an unsolved change like a typed one: the
         // equation stays unbalanced until it is solved, whatever windows are opened meanwhile.
         if (InputChangedWarning) {
             vb::SkipFailure(kShowWarning, [&] {
                 ShowSolveForStatus(*this, 1, "", vb::Variant(""), "", "", vb::Variant(1));
+                SetFormBalanced(screenName(), 1, false);
             });
-            if (bool* flag = FormBalancedFlag(screenName(), 1)) *flag = false;
         }
         if (InputChangedWarning2 && controlByName("SolveFor2")) {
             vb::SkipFailure(kShowWarning, [&] {
                 ShowSolveForStatus(*this, 1, "", vb::Variant(""), "", "", vb::Variant(2));
+                SetFormBalanced(screenName(), 2, false);
             });
-            if (bool* flag = FormBalancedFlag(screenName(), 2)) *flag = false;
         }
     }
 }
 
 void ScreenForm::formUnload(bool& cancel) {
     if (!solvable_) return;
-    bool local1 = true, local2 = true;
-    bool* flag1 = FormBalancedFlag(screenName(), 1);
-    bool* flag2 = FormBalancedFlag(screenName(), 2);
-    if (!flag1) flag1 = &local1;
-    if (!flag2) flag2 = &local2;
-    ConfirmUnsolvedClose(controlByName("SolveFor"), cancel, *flag1);
-    if (*flag1 && controlByName("SolveFor2"))
-        ConfirmUnsolvedClose(controlByName("SolveFor2"), cancel, *flag2);
+    // Each answer goes to the flag and, for a warning, to the project's record of the results.
+    const auto confirm = [&](const char* label, int number) {
+        const bool* flag = FormBalancedFlag(screenName(), number);
+        bool balanced = flag ? *flag : true;
+        ConfirmUnsolvedClose(controlByName(label), cancel, balanced);
+        vb::SkipFailure("screen: keep the balance of the closed screen",
+                        [&] { SetFormBalanced(screenName(), number, balanced); });
+        return balanced;
+    };
+    if (confirm("SolveFor", 1) && controlByName("SolveFor2")) confirm("SolveFor2", 2);
 }
 
 void ScreenForm::controlChanged(QWidget* control) {

@@ -17,6 +17,7 @@
 #include "screens/field_protocol.h"
 #include "screens/form.h"
 #include "screens/output_box.h"
+#include "screens/results_rule.h"
 #include "screens/solve_bindings.h"
 #include "screens/solve_messages.h"
 #include "screens/told_failures.h"
@@ -92,22 +93,6 @@ QLabel* StatusLabel(Form& form, const Variant& label) {
     return qobject_cast<QLabel*>(form.controlByName(second ? "SolveFor2" : "SolveFor"));
 }
 
-// The control whose solved value a status display shows, remembered on the display.
-constexpr const char* kSolvedControlProperty = "kvSolvedControl";
-
-// Shows the remembered solved value again, in the units in force; false when there is none.
-bool ShowSolvedAgain(Form& form, const Variant& label) {
-    QLabel* status = StatusLabel(form, label);
-    if (!status) return false;
-    const QString name = status->property(kSolvedControlProperty).toString();
-    if (name.isEmpty()) return false;
-    const FieldInfo info = InfoOfControl(form.controlByName(name));
-    const auto number = DisplayedNumber(store::GetProjectValueText(info.name, vb::Null, vb::Null));
-    if (!number) return false;
-    ShowSolveForStatus(form, 2, info.description, Variant(*number), info.format, info.units, label);
-    return true;
-}
-
 struct BusyGuard {
     BusyGuard() {
         vb::SkipFailure("solve for: busy pointer", [] { sys::busyPointer().SetBusy(true); });
@@ -176,22 +161,39 @@ void ShowFormSolveStatus(Form& form) {
 }
 
 void ShowSolvedStatusAgain(Form& form) {
-    for (int label : {1, 2}) {
-        if (const bool* flag = FormBalancedFlag(form.screenName(), label); flag && *flag) {
-            vb::SkipFailure(kShowSolved, [&] { ShowSolvedAgain(form, Variant(label)); });
-        }
-    }
+    ShowSolvedResults(form, false);
+}
+
+bool ShowSolvedState(Form& form, const std::string& variable, int label) {
+    QWidget* control = form.controlByTag(QString::fromStdString(variable));
+    if (!control) return false;
+    const FieldInfo info = InfoOfControl(control);
+    const auto number = DisplayedNumber(store::GetProjectValueText(info.name, vb::Null, vb::Null));
+    if (!number) return false;
+    ShowSolveForStatus(form, 2, info.description, Variant(*number), info.format, info.units,
+                       Variant(label));
+    return true;
 }
 
 void SolveForSideClick(Form& form, bool& balanced) {
     BusyGuard busy;
     const FieldInfo info = InfoOfField(form);
+    // The values the solve loads into the boxes are no entry of the user's: leaving the box the
+    // cursor is in stores nothing and warns of nothing.
+    struct NoEntry {
+        Form& form;
+        ~NoEntry() {
+            vb::SkipFailure("solve for: clear the changed mark",
+                            [&] { form.setFieldChanged(false); });
+        }
+    } noEntry{form};
     if (info.solveFor.isNull()) {
         vb::SkipFailure("solve for: refuse the field",
                         [&] { sys::MsgBox(kMsgCannotSolve + info.description); });
-        vb::SkipFailure("solve for: clear the changed mark", [&] { form.setFieldChanged(false); });
         return;
     }
+    EquationBinding* binding =
+        FindEquationBinding(form.screenName(), info.solveFor.toDoubleOr(0) == 2 ? 2 : 1);
     // A thickness limited by an earlier computation is no outcome of this solve.
     calc::TakeThicknessLimit();
     // A solve that stopped part way or results not brought up to date are told, and the screen
@@ -202,6 +204,7 @@ void SolveForSideClick(Form& form, bool& balanced) {
             ShowSolveForStatus(form, 1, "", Variant(""), "", "", info.solveFor);
         });
         balanced = false;
+        if (binding) SetBalanced(*binding, false);
     };
     int16_t result = -1;
     const std::string solving =
@@ -269,12 +272,13 @@ void SolveForSideClick(Form& form, bool& balanced) {
         vb::SkipFailure(kShowSolved, [&] {
             ShowSolveForStatus(form, 2, info.description, value, info.format, info.units,
                                info.solveFor);
-            if (QLabel* status = StatusLabel(form, info.solveFor)) {
-                status->setProperty(kSolvedControlProperty,
-                                    form.control(FormFieldIndex(form))->objectName());
-            }
         });
         balanced = true;
+        // The results now follow from the values stored, whichever window shows them next.
+        if (binding) {
+            vb::SkipFailure("solve for: keep the values solved with",
+                            [&] { RememberSolve(*binding, info.name); });
+        }
     } else if (result == kSolveLimited) {
         // A limited value was stored: the screen shows it and waits for another solve, and a
         // refresh shows no solved state for it.
@@ -301,24 +305,7 @@ void ConfirmUnsolvedClose(QWidget* statusLabel, bool& cancel, bool& balanced) {
 }
 
 void RefreshSolveForField(Form& form) {
-    const FieldInfo info = InfoOfField(form);
-    if (info.solveFor.isNull()) return;
-    Variant value = Variant("");
-    vb::SkipFailure(kShowSolved, [&] {
-        if (auto n = DisplayedNumber(store::GetProjectValueText(info.name, vb::Null, vb::Null))) {
-            value = Variant(*n);
-        }
-    });
-    auto* first = qobject_cast<QLabel*>(form.controlByName("SolveFor"));
-    if (!calc::EquationSolveCompleted || !first || first->text() == kCaptionWaiting) return;
-    // A change waiting for its solve keeps its warning: a solved state shown over it would also
-    // let the screen close as balanced.
-    if (QLabel* shown = StatusLabel(form, info.solveFor); shown && shown->text() == kCaptionWarning)
-        return;
-    vb::SkipFailure(kShowSolved, [&] {
-        ShowSolveForStatus(form, 2, info.description, value, info.format, info.units,
-                           info.solveFor);
-    });
+    ShowSolvedResults(form, true);
 }
 
 }  // namespace kv::screens

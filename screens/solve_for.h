@@ -35,16 +35,24 @@ void ShowSolveForStatus(Form& form, int state, const std::string& description,
                         const std::string& units, const vb::Variant& label);
 // State 0 or 1 from the screen's balanced flag(s).
 void ShowFormSolveStatus(Form& form);
-// Shows again, on each display whose equation is still balanced, the value last solved for
-// there (in the units in force): what a window that changed nothing leaves behind.
+// Shows again, on each display whose equation is balanced and whose results hold, the variable
+// last solved for there (in the units in force): what a window that changed nothing leaves
+// behind.
 void ShowSolvedStatusAgain(Form& form);
-// The Solve For action on the field last left on this window.
+// State 2 on label (1 or 2) for the screen's field of variable, with its stored value; false
+// (nothing shown) when the screen has no such field or its value is no number.
+bool ShowSolvedState(Form& form, const std::string& variable, int label);
+// The Solve For action on the field last left on this window. A solve that ran to its end keeps
+// the values it was solved with (screens/results_rule.h); one that stopped part way leaves the
+// results waiting for a solve. The boxes it reloads count as no entry.
 void SolveForSideClick(Form& form, bool& balanced);
 // The same with the balanced state of the screen's equation shown on label (1 or 2).
 void SolveForSideClick(Form& form, int label);
 // Unload of a solvable screen: asks when the label shows the warning.
 void ConfirmUnsolvedClose(QWidget* statusLabel, bool& cancel, bool& balanced);
-// Re-shows the solved state of the current field after the screen was reloaded.
+// Re-shows, on each display that shows a solved state, the variable solved for there (not the
+// field in use) after the screen was reloaded, in the units in force; a display whose results
+// no longer hold keeps what it shows.
 void RefreshSolveForField(Form& form);
 
 }  // namespace kv::screens

@@ -8,7 +8,7 @@
 #include "platform/vb/skip_failure.h"
 #include "screens/engine_state.h"
 #include "screens/form.h"
-#include "screens/solve_bindings.h"
+#include "screens/results_rule.h"
 #include "screens/told_failures.h"
 #include "screens/unit_switch.h"
 #include "screens/window_registry.h"
@@ -71,7 +71,7 @@ void BalanceAll() {
         gServices.balanceAll();
         return;
     }
-    for (screens::EquationBinding* b : screens::EquationBindings()) b->balanced = true;
+    screens::BalanceAllButWaiting();
 }
 
 void ApplyUnits(const std::string& units) {

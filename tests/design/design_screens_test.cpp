@@ -283,11 +283,12 @@ TEST_F(DesignWindowTest, CombinedScreenButtonsServeTheirOwnSide) {
     EXPECT_TRUE(s->statusShowsWarning("SolveFor2"));
     dialogs_.calls.clear();
 
-    // Cursor in SN: the rigid button does nothing at all.
+    // Cursor in SN: the rigid button solves nothing and says which side's field to select.
     kv::store::SetProjectValue("SN", kv::vb::Null, kv::vb::Null, kv::vb::Null);
     clickInto(s, "SN");
     press(s, kSolveButtonControl);
-    EXPECT_TRUE(dialogs_.calls.empty());
+    EXPECT_EQ(dialogs_.Messages(), std::vector<std::string>{kv::design::kMsgSelectRigidField});
+    dialogs_.calls.clear();
     EXPECT_EQ(shown("SN"), "");
     EXPECT_TRUE(s->statusShowsWarning("SolveFor"));
     // The flexible button solves for SN and shows it on the second display.
@@ -303,7 +304,8 @@ TEST_F(DesignWindowTest, CombinedScreenButtonsServeTheirOwnSide) {
     kv::store::SetProjectValue("DEPTH", kv::vb::Null, kv::vb::Null, kv::vb::Null);
     clickInto(s, "DEPTH");
     press(s, kFlexibleSolveButtonControl);
-    EXPECT_TRUE(dialogs_.calls.empty());
+    EXPECT_EQ(dialogs_.Messages(), std::vector<std::string>{kv::design::kMsgSelectFlexibleField});
+    dialogs_.calls.clear();
     EXPECT_EQ(shown("DEPTH"), "");
     clickInto(s, "DEPTH");
     press(s, kSolveButtonControl);
@@ -351,6 +353,8 @@ TEST_F(DesignWindowTest, CombinedScreenAsksOnceOnClose) {
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.rigidWarning) + std::to_string(c.flexibleWarning) +
                      (c.answer == kv::sys::Answer::Yes ? " Yes" : " No"));
+        // Each case in a project of its own: a warning is kept with the project's values.
+        ASSERT_TRUE(kv::store::NewProject());
         kv::screens::ResetEngineState();
         InputScreen* s = open("DeS");
         if (c.rigidWarning) {

@@ -377,8 +377,8 @@ TEST_F(ReportRun, OverlayNeverComputedIsLeftOutAndNamed) {
 
 // With the design screens registered, a design screen never computed in this project has no
 // report: ticked on the Reports tab it is left out and named, printed from its untouched screen
-// it is refused. With the values of its equation stored, as a project solved earlier holds them,
-// it is made.
+// it is refused. With the values of its equation stored, as a project solved before results were
+// recorded holds them, it is made.
 TEST_F(ReportRun, DesignScreenNeverComputedIsNotReported) {
     kv::design::RegisterDesignWindows();
     struct Case {
@@ -442,7 +442,9 @@ TEST_F(ReportRun, DesignScreenNeverComputedIsNotReported) {
         QApplication::processEvents();
 
         dialogs_.calls.clear();
+        // A project solved earlier, written before the screens kept a record of their results.
         for (const auto& [name, value] : c.solved) kvtest::PutValue(name, Null, Null, value);
+        kv::store::ProjectDatabase->Execute("DROP TABLE IF EXISTS ProjectNote");
         press(kv::shell::kReportButtonControl);
         EXPECT_TRUE(dialogs_.calls.empty()) << dialogs_.Messages().front();
         EXPECT_EQ(captions(), std::vector<std::string>{c.title + "  Report 1 out of 1."});

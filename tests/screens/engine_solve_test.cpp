@@ -335,9 +335,10 @@ TEST_F(SolveTest, SolveAfterAChangeBalancesAgain) {
     ASSERT_FALSE(FormBalancedDeR);
     SolveForSideClick(*f, FormBalancedDeR);
     EXPECT_TRUE(FormBalancedDeR);
+    // Shown again, the screen shows the value solved for, no warning.
     open("TstA");
     open("DeR");
-    EXPECT_EQ(status->text(), kCaptionWaiting);
+    EXPECT_EQ(status->text(), "Slab thickness\r\n" + f->box("DEPTH")->text() + " in");
 }
 
 TEST_F(SolveTest, CarriedWarningIsShownAtActivationAndClearedByLoad) {
@@ -374,7 +375,7 @@ TEST_F(SolveTest, CarriedWarningStaysUntilSolved) {
     EXPECT_TRUE(FormBalancedDeR);
     open("TstA");
     open("DeR");
-    EXPECT_EQ(status->text(), kCaptionWaiting);
+    EXPECT_EQ(status->text(), "Slab thickness\r\n" + f->box("DEPTH")->text() + " in");
 }
 
 // Mended: focus, Solve For and the solved display use the field last used on the same window.
