@@ -7,6 +7,7 @@
 #include "lcca_fixture.h"
 #include "screens/unit_switch.h"
 #include "shell/tab_form.h"
+#include "support/waits.h"
 
 using kv::lcca::CostPage;
 
@@ -233,7 +234,8 @@ TEST_F(CostEntryTest, TabAndEnterPassTheItemCostByAsTheRowIsTyped) {
         const QModelIndex unitCost = grid->model()->index(c.row - 1, 3);
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
                           grid->visualRect(unitCost).center());
-        ASSERT_TRUE(QTest::qWaitFor([&] { return grid->currentIndex() == unitCost; }));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return grid->currentIndex() == unitCost; },
+                                    kvtest::kEventTimeoutMs));
         // A unit cost, key, "Mobilization", key, "1", key, key, "20000", key.
         ASSERT_NO_FATAL_FAILURE(TypeKeys("5"));
         PressKey(c.key);
@@ -245,9 +247,10 @@ TEST_F(CostEntryTest, TabAndEnterPassTheItemCostByAsTheRowIsTyped) {
         ASSERT_NO_FATAL_FAILURE(TypeKeys("20000"));
         PressKey(c.key);
         const int next = c.row + 1;
-        EXPECT_TRUE(QTest::qWaitFor([&] {
-            return shown("InitialUnitCost", next, 1) == "20,000.00";
-        })) << shown("InitialUnitCost", next, 1);
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return shown("InitialUnitCost", next, 1) == "20,000.00"; },
+                            kvtest::kEventTimeoutMs))
+            << shown("InitialUnitCost", next, 1);
         EXPECT_EQ(shown("InitialUnitCost", c.row, 1), "5.00");
         EXPECT_EQ(shown("InitialItem", next, 1), "Mobilization");
         EXPECT_EQ(shown("InitialQuantity", next, 1), "1.00");
@@ -314,7 +317,8 @@ TEST_F(CostEntryTest, AConvertedUnitCostShowsTheDecimalsItsRowNeeds) {
     ASSERT_EQ(dialogs_.Messages(), std::vector<std::string>{});
     ASSERT_EQ(costs->grid()->cellText(1, 4), "5,000");
     kv::screens::ApplyUnitsToCurrentForm("E");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return costs->grid()->cellText(1, 2) == "sq yd"; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return costs->grid()->cellText(1, 2) == "sq yd"; },
+                                kvtest::kEventTimeoutMs));
     const QString quantity = costs->grid()->cellText(1, 1);
     const QString unitCost = costs->grid()->cellText(1, 3);
     const QString itemCost = costs->grid()->cellText(1, 4);

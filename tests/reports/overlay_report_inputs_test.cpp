@@ -9,6 +9,7 @@
 #include "report_run_fixture.h"
 #include "shell/shell_services.h"
 #include "shell/window_catalog.h"
+#include "support/waits.h"
 
 namespace {
 
@@ -37,7 +38,8 @@ class OverlayReportInputs : public kvtest::ReportRunTest {
         }
         const int before = printer_.printed;
         QTest::mouseClick(windows()[0]->button("PrintRep"), Qt::LeftButton);
-        if (!QTest::qWaitFor([&] { return printer_.printed == before + 1; })) {
+        if (!QTest::qWaitFor([&] { return printer_.printed == before + 1; },
+                             kvtest::kEventTimeoutMs)) {
             ADD_FAILURE() << control << ": nothing printed";
             return {};
         }
@@ -210,18 +212,21 @@ TEST_F(OverlayReportInputs, BondedOverlayBuiltThroughItsWindow) {
     clickInto(s, "BOLFJC");
     QTest::mouseClick(s->button("SSHelp"), Qt::LeftButton);
     kv::screens::Form* fjc = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return (fjc = registry.find("FjcHelp")) != nullptr; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (fjc = registry.find("FjcHelp")) != nullptr; },
+                                kvtest::kEventTimeoutMs));
     enter(fjc, "APDETJTS", "20");
     enter(fjc, "APDETCRKS", "10");
     auto* ok = qobject_cast<QAbstractButton*>(fjc->controlByName("CmdClose"));
     ASSERT_NE(ok, nullptr);
     QTest::mouseClick(ok, Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return registry.find("FjcHelp") == nullptr; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return registry.find("FjcHelp") == nullptr; },
+                                kvtest::kEventTimeoutMs));
     registry.activate(s);
     QApplication::processEvents();
     clickInto(s, "BOLFUTDEPTH");
     QTest::mouseClick(s->button(s->descriptor().solveButton), Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([] { return kv::overlay::FormBalancedOvBP; }));
+    ASSERT_TRUE(
+        QTest::qWaitFor([] { return kv::overlay::FormBalancedOvBP; }, kvtest::kEventTimeoutMs));
     ASSERT_EQ(s->box("BOLFJC")->text(), QString("0.93"));  // 30 counts: 1 - 0.00232 * 30
 
     const std::vector<std::string> own = {
@@ -240,7 +245,8 @@ TEST_F(OverlayReportInputs, BondedOverlayBuiltThroughItsWindow) {
     ASSERT_EQ(windows().size(), 1u);
     const int before = printer_.printed;
     QTest::mouseClick(windows()[0]->button("PrintRep"), Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return printer_.printed == before + 1; }));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return printer_.printed == before + 1; }, kvtest::kEventTimeoutMs));
     std::string page;
     for (const std::string& p : kvtest::PdfPages(pdf_.path)) page += p;
     page = Flat(page);
@@ -253,7 +259,8 @@ TEST_F(OverlayReportInputs, BondedOverlayBuiltThroughItsWindow) {
 
     registry.activate(s);
     QTest::mouseClick(s->button(s->descriptor().closeButton), Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return registry.find("OvBP") == nullptr; }));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return registry.find("OvBP") == nullptr; }, kvtest::kEventTimeoutMs));
     page = printed("rbOVopBP");
     for (const std::string& t : own)
         EXPECT_NE(page.find(t), std::string::npos) << t << "\n" << page;

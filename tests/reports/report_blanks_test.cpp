@@ -5,6 +5,7 @@
 
 #include "pdf_text.h"
 #include "report_run_fixture.h"
+#include "support/waits.h"
 
 namespace {
 
@@ -39,7 +40,8 @@ class ReportBlanks : public kvtest::ReportRunTest {
         }
         const int before = printer_.printed;
         QTest::mouseClick(windows()[0]->button("PrintRep"), Qt::LeftButton);
-        if (!QTest::qWaitFor([&] { return printer_.printed == before + 1; })) {
+        if (!QTest::qWaitFor([&] { return printer_.printed == before + 1; },
+                             kvtest::kEventTimeoutMs)) {
             ADD_FAILURE() << control << ": nothing printed";
             return {};
         }

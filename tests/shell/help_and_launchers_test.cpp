@@ -7,6 +7,7 @@
 
 #include "shell/gestures_fixture.h"
 #include "shell/tab_form.h"
+#include "support/waits.h"
 
 namespace kvtest {
 namespace {
@@ -100,17 +101,22 @@ TEST_F(GesturesTest, EnterOnALauncherBringsItsWindowToTheFront) {
         ASSERT_NE(option, nullptr);
         // A click on its round indicator, at the left.
         QTest::mouseClick(option, Qt::LeftButton, {}, QPoint(6, option->height() / 2));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return option->isChecked() && option->hasFocus(); }));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return option->isChecked() && option->hasFocus(); },
+                                    kvtest::kEventTimeoutMs));
         QTest::keyClick(option, Qt::Key_Return);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return registry.find(c.window) != nullptr; }));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return registry.find(c.window) != nullptr; },
+                                    kvtest::kEventTimeoutMs));
         kv::screens::Form* window = registry.find(c.window);
-        EXPECT_TRUE(QTest::qWaitFor([&] {
-            QWidget* focused = QApplication::focusWidget();
-            return area_->currentSubWindow() == window->subWindow() &&
-                   registry.activeForm() == window && focused && window->isAncestorOf(focused);
-        }));
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                QWidget* focused = QApplication::focusWidget();
+                return area_->currentSubWindow() == window->subWindow() &&
+                       registry.activeForm() == window && focused && window->isAncestorOf(focused);
+            },
+            kvtest::kEventTimeoutMs));
         registry.closeAll();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return registry.openForms().isEmpty(); }));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return registry.openForms().isEmpty(); },
+                                    kvtest::kEventTimeoutMs));
     }
 }
 

@@ -12,6 +12,7 @@
 #include "shell/main_window.h"
 #include "shell/shell_services.h"
 #include "shell/window_catalog.h"
+#include "support/waits.h"
 
 namespace kvtest {
 
@@ -32,10 +33,11 @@ class MainWindowTest : public GesturesTest {
         kv::shell::ResetScreenServices();
     }
 
-    // Lets events run until the condition holds; false when it still fails after five seconds.
+    // Lets events run until the condition holds; false when it still fails after the test wait
+    // limit.
     template <typename Condition>
     static bool waitUntil(Condition condition) {
-        return QTest::qWaitFor(condition, 5000);
+        return QTest::qWaitFor(condition, kvtest::kEventTimeoutMs);
     }
 
     // A key with its modifiers, pressed and released at the main window.

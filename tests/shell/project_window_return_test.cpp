@@ -12,6 +12,7 @@
 #include "shell/shell_services.h"
 #include "shell/tab_form.h"
 #include "store/globals.h"
+#include "support/waits.h"
 
 namespace {
 
@@ -83,15 +84,18 @@ TEST_F(ProjectWindowReturnTest, TheProjectWindowComesBackAsItWasAfterItsCloseBox
         tab->button("AxleData")->setEnabled(true);
         tab->subWindow()->close();
         ASSERT_TRUE(
-            QTest::qWaitFor([&] { return !projectWindow() || !projectWindow()->isVisible(); }));
+            QTest::qWaitFor([&] { return !projectWindow() || !projectWindow()->isVisible(); },
+                            kvtest::kEventTimeoutMs));
         // Put away, the window still has its entry in the Window menu.
         EXPECT_EQ(windowMenu().size(), 1);
         ASSERT_NO_FATAL_FAILURE(c.bringBack());
-        EXPECT_TRUE(QTest::qWaitFor([&] {
-            kv::shell::TabForm* back = projectWindow();
-            return back && back->isVisible() &&
-                   mdi_->mdiArea()->currentSubWindow() == back->subWindow();
-        }));
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                kv::shell::TabForm* back = projectWindow();
+                return back && back->isVisible() &&
+                       mdi_->mdiArea()->currentSubWindow() == back->subWindow();
+            },
+            kvtest::kEventTimeoutMs));
         ASSERT_NE(projectWindow(), nullptr);
         EXPECT_TRUE(projectWindow()->button("AxleData")->isEnabled());
         EXPECT_EQ(dialogs_.Messages(), std::vector<std::string>{});

@@ -4,6 +4,7 @@
 
 #include "gestures_fixture.h"
 #include "screens/engine_state.h"
+#include "support/waits.h"
 
 namespace {
 
@@ -89,11 +90,14 @@ TEST_F(ReturnToCallerTest, EscClosesEveryHelpCalculatorAndCrossSection) {
         QWidget* focused = QApplication::focusWidget();
         QTest::keyClick(focused && window->isAncestorOf(focused) ? focused : window,
                         Qt::Key_Escape);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return registry.find(o.window) == nullptr; }));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return registry.activeForm() == caller; }));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return registry.find(o.window) == nullptr; },
+                                    kvtest::kEventTimeoutMs));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return registry.activeForm() == caller; },
+                                    kvtest::kEventTimeoutMs));
         for (int i = 0; i < 10; ++i) dialogs_.answers.push_back(kv::sys::Answer::Yes);
         registry.close(o.caller);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return registry.find(o.caller) == nullptr; }));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return registry.find(o.caller) == nullptr; },
+                                    kvtest::kEventTimeoutMs));
         dialogs_.answers.clear();
     }
 }
