@@ -53,4 +53,15 @@ void WidenToShowText(QLineEdit* box) {
     if (need > box->minimumWidth()) box->setMinimumWidth(need);
 }
 
+void KeepTextWhole(QLineEdit* box) {
+    QObject::connect(box, &QLineEdit::textChanged, box, [box] {
+        const bool fixed = box->minimumWidth() == box->maximumWidth();
+        const int need = BoxWidthForText(*box, box->text());
+        if (fixed && need > box->maximumWidth())
+            box->setFixedWidth(need);
+        else if (!fixed)
+            WidenToShowText(box);
+    });
+}
+
 }  // namespace kv::screens

@@ -25,5 +25,8 @@ int BoxWidthForText(const QLineEdit& box, const QString& text);
 // Widens the box (its minimum width) until its whole text shows; never narrows it, so that a
 // box keeps its laid-out width.
 void WidenToShowText(QLineEdit* box);
+// From now on the box widens whenever its text changes to one it cannot show whole, a box of
+// fixed width included, so that a large figure is never cut; it never narrows.
+void KeepTextWhole(QLineEdit* box);
 
 }  // namespace kv::screens

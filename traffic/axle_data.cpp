@@ -19,6 +19,7 @@
 #include "screens/grid_binding.h"
 #include "screens/help_state.h"
 #include "screens/help_windows.h"
+#include "screens/output_box.h"
 #include "screens/value_lists.h"
 #include "store/globals.h"
 #include "store/project_store.h"
@@ -89,7 +90,11 @@ AxleDataScreen::AxleDataScreen() : EsalScreen(kAxleDataName, kAxleDataCaption) {
     totals->addWidget(rigid);
     totals->addWidget(flexible);
     totals->addStretch(1);
-    for (QLineEdit* e : {rigid, flexible}) e->setFixedWidth(columnWidth);
+    // A total of billions is wider than its column: the box widens rather than cut it.
+    for (QLineEdit* e : {rigid, flexible}) {
+        e->setFixedWidth(columnWidth);
+        screens::KeepTextWhole(e);
+    }
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     buttons->addWidget(ok);

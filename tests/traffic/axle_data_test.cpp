@@ -1,4 +1,7 @@
 // ESAL from axle data (TrAx), driven offscreen cell by cell as a user would.
+#include <QLineEdit>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <tuple>
 
 #include "screens/grid.h"
@@ -50,6 +53,27 @@ TEST_F(AxleDataTest, EachRowAndTheTotalsFollowTheAxleGroups) {
     EXPECT_EQ(grid(f)->cellText(2, 3), "544,512.2");
     typeRow(f, 50, "Single", "18", "100");
     EXPECT_NEAR(stored("RIGE18"), 2 * 730500.0 + 544512.2, 0.1) << "the last row counts too";
+    EXPECT_TRUE(dialogs_.calls.empty());
+}
+
+// Totals of billions show every digit: the boxes under the ESAL columns widen to their figure.
+TEST_F(AxleDataTest, TotalsOfBillionsShowEveryDigit) {
+    auto* f = open("TrAx");
+    ASSERT_NE(f, nullptr);
+    typeRow(f, 1, "Single", "18", "270000");
+    for (const char* name : {"RIGE18", "FLEXE18"}) {
+        SCOPED_TRACE(name);
+        QLineEdit* total = box(f, name);
+        ASSERT_EQ(total->text(), "1,972,350,000");
+        QStyleOptionFrame option;
+        option.initFrom(total);
+        option.lineWidth = total->style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
+        const QRect contents =
+            total->style()->subElementRect(QStyle::SE_LineEditContents, &option, total);
+        // A line edit keeps 2 pixels inside its contents on each side.
+        EXPECT_GE(contents.width() - 4, total->fontMetrics().horizontalAdvance(total->text()))
+            << "the figure is cut";
+    }
     EXPECT_TRUE(dialogs_.calls.empty());
 }
 
