@@ -16,39 +16,11 @@ namespace {
 using kv::vb::Null;
 namespace rp = kv::reports;
 
-// The page text with every run of blanks and line breaks made one blank, so that a label and its
-// value read as one line whatever the column between them.
-std::string Flat(const std::string& text) {
-    return std::regex_replace(text, std::regex("\\s+"), " ");
-}
+using kvtest::Flat;
 
 class OverlayReportInputs : public kvtest::ReportRunTest {
   protected:
     void put(const char* name, const char* value) { kvtest::PutValue(name, Null, Null, value); }
-
-    // The pages of one report made from the Reports tab and printed with Print Report, as one
-    // flat text.
-    std::string printed(const char* control) {
-        tick({control});
-        press(kv::shell::kReportButtonControl);
-        tick({control});
-        if (windows().size() != 1u) {
-            ADD_FAILURE() << control << ": " << windows().size() << " windows";
-            return {};
-        }
-        const int before = printer_.printed;
-        QTest::mouseClick(windows()[0]->button("PrintRep"), Qt::LeftButton);
-        if (!QTest::qWaitFor([&] { return printer_.printed == before + 1; },
-                             kvtest::kEventTimeoutMs)) {
-            ADD_FAILURE() << control << ": nothing printed";
-            return {};
-        }
-        std::string all;
-        for (const std::string& page : kvtest::PdfPages(pdf_.path)) all += page;
-        for (auto* w : windows()) w->closeWindow();
-        QApplication::processEvents();
-        return Flat(all);
-    }
 
     // A project whose screens hold factors that tell each other apart: each overlay's own
     // durability and fatigue factors differ from those of the other screens, the existing

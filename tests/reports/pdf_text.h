@@ -28,6 +28,12 @@ inline std::string Quoted(const std::string& path) {
     return "'" + path + "'";
 }
 
+// The text with every run of blanks and line breaks made one blank, so that a label and its
+// value read as one line whatever the column between them.
+inline std::string Flat(const std::string& text) {
+    return std::regex_replace(text, std::regex("\\s+"), " ");
+}
+
 // The text of each page of a PDF file, as laid out on the page.
 inline std::vector<std::string> PdfPages(const std::string& pdf) {
     const auto text = Run("pdftotext -layout " + Quoted(pdf) + " - 2>/dev/null");

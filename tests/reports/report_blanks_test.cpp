@@ -13,9 +13,7 @@ using kv::vb::Null;
 using kv::vb::Variant;
 namespace rp = kv::reports;
 
-std::string Flat(const std::string& text) {
-    return std::regex_replace(text, std::regex("\\s+"), " ");
-}
+using kvtest::Flat;
 
 bool Has(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;
@@ -26,30 +24,6 @@ class ReportBlanks : public kvtest::ReportRunTest {
     void put(const char* name, const char* value) { kvtest::PutValue(name, Null, Null, value); }
     void putRow(const char* name, int row, const char* value) {
         kvtest::PutValue(name, Variant(row), Null, value);
-    }
-
-    // The pages of the one report of a Reports-tab run, printed with Print Report, as one flat
-    // text; empty after a failure.
-    std::string printed(const char* control) {
-        tick({control});
-        press(kv::shell::kReportButtonControl);
-        tick({control});
-        if (windows().size() != 1u) {
-            ADD_FAILURE() << control << ": " << windows().size() << " windows";
-            return {};
-        }
-        const int before = printer_.printed;
-        QTest::mouseClick(windows()[0]->button("PrintRep"), Qt::LeftButton);
-        if (!QTest::qWaitFor([&] { return printer_.printed == before + 1; },
-                             kvtest::kEventTimeoutMs)) {
-            ADD_FAILURE() << control << ": nothing printed";
-            return {};
-        }
-        std::string all;
-        for (const std::string& page : kvtest::PdfPages(pdf_.path)) all += page;
-        for (auto* w : windows()) w->closeWindow();
-        QApplication::processEvents();
-        return Flat(all);
     }
 };
 

@@ -20,6 +20,7 @@
 #include "../design/project_windows_fixture.h"
 #include "design/design_equations.h"
 #include "overlay/overlay_equations.h"
+#include "pdf_text.h"
 #include "platform/sys/environment.h"
 #include "platform/ui/report_control.h"
 #include "project_values.h"
@@ -33,6 +34,7 @@
 #include "shell/tab_form.h"
 #include "shell/window_catalog.h"
 #include "support/temp_dir.h"
+#include "support/waits.h"
 
 namespace kvtest {
 
@@ -152,6 +154,29 @@ class ReportRunTest : public ProjectWindowsTest {
         for (int i = 1; i <= kv::reports::ReportWindowCount; ++i)
             list.push_back(kv::reports::ReportWindows[i]);
         return list;
+    }
+    // The pages of the one report of a Reports-tab run, printed with Print Report, as one flat
+    // text; empty after a failure.
+    std::string printed(const char* control) {
+        tick({control});
+        press(kv::shell::kReportButtonControl);
+        tick({control});
+        if (windows().size() != 1u) {
+            ADD_FAILURE() << control << ": " << windows().size() << " windows";
+            return {};
+        }
+        const int before = printer_.printed;
+        QTest::mouseClick(windows()[0]->button("PrintRep"), Qt::LeftButton);
+        if (!QTest::qWaitFor([&] { return printer_.printed == before + 1; },
+                             kvtest::kEventTimeoutMs)) {
+            ADD_FAILURE() << control << ": nothing printed";
+            return {};
+        }
+        std::string all;
+        for (const std::string& page : kvtest::PdfPages(pdf_.path)) all += page;
+        for (auto* w : windows()) w->closeWindow();
+        QApplication::processEvents();
+        return Flat(all);
     }
     static bool menusEnabled() {
         auto* main =
