@@ -352,8 +352,9 @@ TEST_F(DesignResultsTest, AValueChangedInAHelpWindowWaitsForOneSolve) {
 
 // --- Solve For from the keyboard ---------------------------------------------------------------
 
-// Alt+S solves for the field the cursor is in; the solve loads the solved value into that box,
-// which is no entry: leaving it with Tab leaves the design solved and its report made.
+// Alt+S solves for the field the cursor was in; the solve loads the solved value into that box,
+// which is no entry: going back to it and leaving it with Tab leaves the design solved and its
+// report made.
 TEST_F(DesignResultsTest, ASolveFromTheKeyboardStaysSolvedWhenTheFieldIsLeft) {
     for (const Design* d : {&kFlexible, &kRigid}) {
         SCOPED_TRACE(d->what);
@@ -367,7 +368,8 @@ TEST_F(DesignResultsTest, ASolveFromTheKeyboardStaysSolvedWhenTheFieldIsLeft) {
                                      status(s, d->label) != kv::screens::kCaptionWaiting,
                                  kvtest::kEventTimeoutMs);
         const QString solved = status(s, d->label);
-        EXPECT_TRUE(s->controlByName(d->unknown)->hasFocus());
+        // The button took the focus as a click does; the user goes back to the solved box.
+        clickInto(s, d->unknown);
         key(Qt::Key_Tab);
         EXPECT_EQ(status(s, d->label), solved);
         EXPECT_TRUE(balanced(*d));

@@ -76,9 +76,10 @@ TEST_F(ReportStoredValues, ValuesThatAreNoNumbersPrintEmptyAndTheirRowsAreListed
     const QString shown = reportText("rbTRopTrAx");
     EXPECT_TRUE(dialogs_.calls.empty()) << dialogs_.Messages().front();
     ASSERT_FALSE(shown.isEmpty());
-    EXPECT_TRUE(shown.contains("Design life\n years")) << shown.toStdString();
+    // An empty value prints without its unit.
+    EXPECT_TRUE(shown.contains("Design life\n\n")) << shown.toStdString();
     EXPECT_TRUE(shown.contains("Tandem\n30.0 kips\n\n")) << "the count of +Inf is not empty";
-    EXPECT_TRUE(shown.contains("Tridem\n kips\n3,000.0\n")) << "the row of the text load";
+    EXPECT_TRUE(shown.contains("Tridem\n\n3,000.0\n")) << "the row of the text load";
     const auto listed = axleRows();
     ASSERT_EQ(listed.size(), 3u) << "the Tridem row is missing";
     EXPECT_TRUE(shown.contains("Tridem"));

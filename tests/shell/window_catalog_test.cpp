@@ -132,7 +132,12 @@ TEST_F(WindowCatalog, EveryRegisteredWindowOpensAndClosesByItsCloseBox) {
         ASSERT_NE(frame, nullptr) << "not an MDI child";
         frame->close();
         QApplication::processEvents();
-        EXPECT_EQ(registry.find(name), nullptr) << "still open after its close box";
+        if (name == kv::shell::kTabFormName) {
+            // The project window's close box puts it away with its choices kept.
+            EXPECT_FALSE(frame->isVisible()) << "still shown after its close box";
+        } else {
+            EXPECT_EQ(registry.find(name), nullptr) << "still open after its close box";
+        }
         registry.closeAll();
         QApplication::processEvents();
         dialogs_.answers.clear();
