@@ -6,7 +6,7 @@
 #include <QMenu>
 #include <memory>
 
-#include "gestures_fixture.h"
+#include "main_window_fixture.h"
 #include "platform/sys/environment.h"
 #include "shell/main_window.h"
 #include "shell/shell_services.h"
@@ -16,29 +16,17 @@
 
 namespace {
 
-using kvtest::GesturesTest;
-
-class ProjectWindowReturnTest : public GesturesTest {
+class ProjectWindowReturnTest : public kvtest::MainWindowTest {
   protected:
     void SetUp() override {
-        GesturesTest::SetUp();
-        mdi_ = std::make_unique<kv::shell::Mdi>();
-        mdi_->resize(1200, 800);
-        mdi_->show();
-        QApplication::setActiveWindow(mdi_.get());
-        ASSERT_NE(open("TabForm"), nullptr);
+        MainWindowTest::SetUp();
+        ASSERT_NE(projectWindow(), nullptr);
         // A saved project, so that Open and the recent files have one to open.
         path_ = kv::sys::ProgramFolder() + "/Projects/comes_back.kvl";
         dialogs_.inputs.push_back(path_);
         mdi_->action("MenuFileSaveAs")->trigger();
         ASSERT_EQ(kv::store::ProjectFileName, path_);
     }
-    void TearDown() override {
-        GesturesTest::TearDown();
-        mdi_.reset();
-        kv::shell::ResetScreenServices();
-    }
-
     static kv::shell::TabForm* projectWindow() {
         return qobject_cast<kv::shell::TabForm*>(
             kv::screens::WindowRegistry::instance().find("TabForm"));
@@ -50,7 +38,6 @@ class ProjectWindowReturnTest : public GesturesTest {
         return menu->actions();
     }
 
-    std::unique_ptr<kv::shell::Mdi> mdi_;
     std::string path_;
 };
 
