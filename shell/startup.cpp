@@ -145,8 +145,10 @@ bool Startup::openProject(std::string path) {
     if (path.empty()) return newProject();
     // The path exactly as the shell passed it: quotes, backslashes, spaces and a leading dot
     // are part of the name.
+    // Only a path that leads nowhere is a file that does not exist; a folder, a named pipe or a
+    // device goes to the store, which says what it is as the Open dialog does.
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) {
+    if (std::filesystem::status(path, ec).type() == std::filesystem::file_type::not_found) {
         Message(path + text::kFileDoesNotExist, sys::Icon::None, text::kOpeningFileTitle);
         return newProject();
     }

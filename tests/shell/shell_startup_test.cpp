@@ -2,6 +2,7 @@
 // reaches.
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QMdiSubWindow>
@@ -216,6 +217,55 @@ TEST_F(StartupTest, CommandLineFileThatIsNoProjectFallsBackToANewProject) {
     EXPECT_TRUE(kv::store::ProjectIsOpen());
     EXPECT_EQ(kv::store::ProjectFileName, "");
 }
+
+// A path that is there but no plain file: its kind and the message the Open dialog gives.
+struct NoFileCase {
+    const char* what;
+    const char* kind;
+    const char* reason;
+};
+
+void PrintTo(const NoFileCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
+class CommandLineNoFileTest : public StartupTest, public ::testing::WithParamInterface<NoFileCase> {
+  protected:
+    // Makes the path of the case's kind.
+    std::string makePath() {
+        const std::string kind = GetParam().kind;
+        if (kind == "device") return "/dev/zero";
+        const std::string path = programFile("Projects/road.kvl");
+        if (kind == "folder") fs::create_directories(path);
+        if (kind == "fifo") EXPECT_EQ(::mkfifo(path.c_str(), 0600), 0);
+        if (kind == "loop") {
+            fs::create_symlink(programFile("Projects/loop.kvl"), path);
+            fs::create_symlink(path, programFile("Projects/loop.kvl"));
+        }
+        return path;
+    }
+};
+
+// Such a path is named for what it is, as the Open dialog names it, and a new project starts.
+TEST_P(CommandLineNoFileTest, SaysWhatItIsAndStartsANewProject) {
+    const std::string path = makePath();
+    ASSERT_NE(start(path), nullptr);
+    EXPECT_EQ(dialogs.Messages(),
+              std::vector<std::string>{"Error loading from " + path + ": " + GetParam().reason});
+    EXPECT_TRUE(kv::store::ProjectIsOpen());
+    EXPECT_EQ(kv::store::ProjectFileName, "");
+    ASSERT_NE(tabForm(), nullptr);
+    EXPECT_EQ(kv::store::RecentFiles()[0], "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, CommandLineNoFileTest,
+    ::testing::Values(NoFileCase{"Folder", "folder", "It is a folder, not a file"},
+                      NoFileCase{"Fifo", "fifo", "It is a named pipe (FIFO), not a file"},
+                      NoFileCase{"Device", "device", "It is a device, not a file"},
+                      NoFileCase{"SymlinkLoop", "loop",
+                                 "The path leads round a loop of symbolic links"}),
+    kv::test::WhatName);
 
 class WorkFileInUseTest : public ShellTest, public ::testing::WithParamInterface<bool> {};
 
