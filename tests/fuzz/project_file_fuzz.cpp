@@ -11,6 +11,7 @@
 #include <fstream>
 #include <string>
 
+#include "fuzz_folder.h"
 #include "platform/sys/dialogs.h"
 #include "platform/sys/environment.h"
 #include "store/globals.h"
@@ -35,16 +36,14 @@ void TellThroughDialogs(const kv::store::StoreMessage& message) {
                     message.title);
 }
 
-// A program folder of its own with the built databases, a new project open, scripted dialogs.
+// A program folder of its own in memory with the built databases, a new project open, scripted
+// dialogs.
 struct Program {
     fs::path folder;
     kv::sys::ScriptedDialogs dialogs;
 
     Program() {
-        const char* tmp = std::getenv("TMPDIR");
-        folder =
-            fs::path(tmp && *tmp ? tmp : "/tmp") / ("kv-project-fuzz-" + std::to_string(getpid()));
-        fs::remove_all(folder);
+        folder = kvfuzz::FuzzFolder("project-fuzz");
         fs::create_directories(folder / "DataBase");
         fs::create_directories(folder / "Projects");
         for (const char* f : {"brax.tpl", "custom.tpl", "kvlwork.tpl"}) {

@@ -2,6 +2,7 @@
 // written as RTF. Input: the layout text, then a line "%%", then the hostile text (without the
 // line the whole input is the layout and the hostile text is fixed). The RTF must be ASCII with
 // balanced braces, and the hostile text, stored, rendered and written, must decode back whole.
+#include <sqlite3.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -32,24 +33,27 @@ void check(bool ok, const char* what, const std::string& detail = "") {
     std::abort();
 }
 
-// A copy of the shipped report database, open for the whole run.
+// A copy of the shipped report database, opened as the program opens it and then moved into
+// memory, open for the whole run. Each input works in a transaction rolled back after it, so that
+// every input starts from the shipped rows and none writes a page to a file.
 struct ReportDatabase {
-    fs::path folder;
     std::shared_ptr<db::Database> database;
     ReportDatabase() {
         const char* tmp = std::getenv("TMPDIR");
-        folder =
+        const fs::path copy =
             fs::path(tmp && *tmp ? tmp : "/tmp") / ("kv-layout-fuzz-" + std::to_string(getpid()));
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-        fs::copy_file(fs::path(KV_FUZZ_PROGRAM_DIR) / "DataBase" / "Karvel.mdb",
-                      folder / "Karvel.mdb");
-        database = db::Database::Open((folder / "Karvel.mdb").string());
-    }
-    ~ReportDatabase() {
-        database.reset();
-        std::error_code ec;
-        fs::remove_all(folder, ec);
+        fs::copy_file(fs::path(KV_FUZZ_PROGRAM_DIR) / "DataBase" / "Karvel.mdb", copy,
+                      fs::copy_options::overwrite_existing);
+        database = db::Database::Open(copy.string());
+        sqlite3* handle = database->Handle();
+        sqlite3_int64 size = 0;
+        unsigned char* image = sqlite3_serialize(handle, "main", &size, 0);
+        check(image != nullptr, "the report database cannot be read into memory");
+        check(sqlite3_deserialize(handle, "main", image, size, size,
+                                  SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_RESIZEABLE) ==
+                  SQLITE_OK,
+              "the report database cannot be opened in memory");
+        fs::remove(copy);
     }
 };
 
@@ -232,6 +236,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string hostile = split == std::string::npos
                                     ? std::string("{\\}\\par \n\t\xC3\xA9 \xE4\xB8\xAD \x01")
                                     : input.substr(split + 4);
+    reports.database->BeginTrans();
     FillEveryField(*reports.database, hostile);
 
     const kv::ui::ReportDocument doc = kv::ui::BuildReport(layout, *reports.database);
@@ -249,5 +254,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (PlainUtf8(hostile) && shown == hostile) {
         check(decoded == hostile, "the value does not decode back whole", hostile);
     }
+    reports.database->Rollback();
     return 0;
 }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "common/program_database.h"
+#include "fuzz_folder.h"
 #include "platform/db/database.h"
 #include "platform/sys/dialogs.h"
 #include "updater/database_changes.h"
@@ -35,7 +36,7 @@ void check(bool ok, const char* what) {
     std::abort();
 }
 
-// Felbrook's folder with its source database of country codes.
+// Felbrook's folder, in memory, with its source database of country codes.
 struct Felbrook {
     fs::path folder;
     kv::sys::ScriptedDialogs dialogs;
@@ -43,11 +44,7 @@ struct Felbrook {
     kv::updater::UpdateContext context;
 
     Felbrook() {
-        const char* tmp = std::getenv("TMPDIR");
-        folder =
-            fs::path(tmp && *tmp ? tmp : "/tmp") / ("kv-updater-fuzz-" + std::to_string(getpid()));
-        fs::remove_all(folder);
-        fs::create_directories(folder);
+        folder = kvfuzz::FuzzFolder("updater-fuzz");
         const std::string source = (folder / "source.mdb").string();
         auto d = db::Database::Create(source);
         db::TableDef def;
