@@ -64,6 +64,21 @@ double HostileNumber(const std::string& text) {
     return kNumbers[text.size() % std::size(kNumbers)];
 }
 
+// Runs an UPDATE of the program's dialect through the database's cache of prepared statements:
+// each text is translated and prepared once for the whole run, not once per input.
+void Update(db::Database& database, const std::string& sql, const std::vector<Variant>& values) {
+    db::Statement& statement = database.Prepared(sql);
+    statement.Reset();
+    statement.BindAll(values);
+    try {
+        statement.Run();
+    } catch (...) {
+        statement.Reset();
+        throw;
+    }
+    statement.Reset();
+}
+
 // Every field of every row gets the hostile text, or a hostile number in a number field: one
 // statement per table, field by field only where a field refuses its value.
 void FillEveryField(db::Database& database, const std::string& text) {
@@ -93,15 +108,15 @@ void FillEveryField(db::Database& database, const std::string& text) {
         }
         if (sets.empty()) continue;
         try {
-            database.Execute("UPDATE [" + table.name + "] SET " + sets, values);
+            Update(database, "UPDATE [" + table.name + "] SET " + sets, values);
             continue;
         } catch (const kv::vb::VbError&) {
             // Some field refuses its value: the others take theirs one by one.
         }
         for (const db::FieldDef& field : table.fields) {
             try {
-                database.Execute("UPDATE [" + table.name + "] SET [" + field.name + "] = ?",
-                                 {valueFor(field)});
+                Update(database, "UPDATE [" + table.name + "] SET [" + field.name + "] = ?",
+                       {valueFor(field)});
             } catch (const kv::vb::VbError&) {
                 // A value the field's type refuses (a text too long for it) leaves it as it was.
             }
