@@ -74,7 +74,7 @@ std::string CalcCompositeK(const CompositeKInput& input) {
     const double toShown = store::GetConversionFactor(vb::Variant("pci"));
     if (k) *k *= toShown;
     std::string text =
-        k ? vb::Format(*k, store::ConvertedPattern("#,##0.0", toShown)) : std::string();
+        k ? vb::Format(*k, store::ConvertedPattern("#,##0.0", toShown, *k)) : std::string();
     if (text.empty() && !input.fieldName.empty() && !vb::ParseNumber(input.fieldName)) {
         // The calculator passes over every failure.
         vb::SkipFailure("composite k: empty the field",

@@ -163,7 +163,8 @@ void KValueHelp::initKValueHelp() {
         k->setText(QString::fromStdString(vb::CStr(high)));
     } else {
         k->setText(QString::fromStdString(
-            vb::Format(vb::Variant(k->text().toStdString()), store::DisplayPattern("K"))));
+            vb::Format(vb::Variant(k->text().toStdString()),
+                       store::DisplayPattern("K", vb::Variant(k->text().toStdString())))));
     }
 }
 

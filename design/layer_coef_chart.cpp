@@ -91,8 +91,8 @@ void ShowLayerCoefHelp(screens::Form& caller, LayerCoefChart& help, long row, in
         ->setText("Help Screen for the " + QString::fromStdString(Str(rs->Field("HelpHead"))));
     const vb::Variant stored =
         store::GetProjectRawRValueAt(name.toStdString(), vb::Variant(row), vb::Null);
-    help.textBox()->setText(
-        QString::fromStdString(vb::Format(stored, store::DisplayPattern(name.toStdString()))));
+    help.textBox()->setText(QString::fromStdString(
+        vb::Format(stored, store::DisplayPattern(name.toStdString(), stored))));
     // The hand-over happens after the window became active: the saved text is the one handed.
     help.formActivate();
 }
@@ -147,7 +147,8 @@ void LayerCoefChart::controlLostFocus(QWidget* control) {
     }
     vb::SkipFailure("layer coefficient chart: show", [&] {
         textBox_->setText(QString::fromStdString(
-            vb::Format(vb::Variant(textBox_->text().toStdString()), store::DisplayPattern(name))));
+            vb::Format(vb::Variant(textBox_->text().toStdString()),
+                       store::DisplayPattern(name, vb::Variant(textBox_->text().toStdString())))));
     });
     double v = 0;
     vb::SkipFailure("layer coefficient chart: read the entry",

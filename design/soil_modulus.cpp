@@ -43,7 +43,7 @@ std::optional<SoilModulus> SoilModulusFromCbrRValue(double cbr, double rValue, b
 SoilModulusTexts FormatSoilModulus(const SoilModulus& modulus) {
     const double factor = modulus.metric ? static_cast<double>(kPsiToMPa) : 1.0;
     const auto shown = [factor](double value, const char* pattern) {
-        return vb::Format(value, store::ConvertedPattern(pattern, factor));
+        return vb::Format(value, store::ConvertedPattern(pattern, factor, value));
     };
     return {shown(modulus.fromCbr, "###,##0.0"), shown(modulus.fromRValue, "###,###,##0.0"),
             shown(modulus.chosen, "###,##0.0")};

@@ -39,7 +39,8 @@ void CalcNDTEffective(screens::Form& screen) {
         const vb::Variant units = store::ProgramDatabase->Scalar(
             "SELECT Units FROM Variable WHERE Name = ?", {vb::Variant("NDTEFFSN")});
         const double shown = sn * store::GetConversionFactor(units);
-        const std::string patterned = vb::Format(shown, store::DisplayPattern("NDTEFFSN"));
+        const std::string patterned =
+            vb::Format(shown, store::DisplayPattern("NDTEFFSN", vb::Variant(shown)));
         text = vb::Format(vb::Variant(patterned), "#0.00");
     }
     if (auto* box = qobject_cast<QLineEdit*>(screen.controlByName("NDTEFFSN")))

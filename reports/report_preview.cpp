@@ -37,6 +37,9 @@ constexpr int kButtonHeight = 588;
 constexpr int kButtonTop = 6090;
 constexpr int kClientWidth = 7500;
 constexpr int kClientHeight = 7635;
+// The least client area: the four buttons whole, and a report area above them.
+constexpr int kMinClientWidth = 4380 + kButtonWidth + 120;
+constexpr int kMinClientHeight = 1800 + 1500;
 
 int px(int twips) {
     return screens::Form::twipsToPixels(twips);
@@ -56,8 +59,15 @@ void PumpEvents() {
     QApplication::processEvents();
 }
 
-// Shows window i of the list as Next and Previous do.
-void ShowListed(int i) {
+// The window's frame: its MDI sub-window, or the window itself.
+QWidget* FrameOf(ReportsPreview* w) {
+    return w->subWindow() ? static_cast<QWidget*>(w->subWindow()) : w;
+}
+
+// Shows window i of the list as Next and Previous do, maximised or not as the window they leave
+// is: the first version maximised it whatever the first window's state, so that paging from a
+// preview opened by File > Print changed its size under the user.
+void ShowListed(int i, bool maximised) {
     ReportsPreview* w = ReportWindows[i];
     if (!w) return;
     vb::SkipFailure("report preview: show a report", [&] {
@@ -66,13 +76,19 @@ void ShowListed(int i) {
     });
     PumpEvents();
     vb::SkipFailure("report preview: show a report", [&] {
+        if (maximised)
+            FrameOf(w)->showMaximized();
+        else
+            FrameOf(w)->showNormal();
         if (auto* sw = w->subWindow()) {
-            sw->showMaximized();
             if (auto* area = sw->mdiArea()) area->setActiveSubWindow(sw);
-        } else {
-            w->showMaximized();
         }
     });
+    if (!maximised)
+        vb::SkipFailure("report preview: fit the preview to the page", [&] {
+            PumpEvents();
+            FitReportPreviewToPage(w);
+        });
     PumpEvents();
     screens::CurrentForm = w;
     PumpEvents();
@@ -126,6 +142,8 @@ ReportsPreview::ReportsPreview() : Form(QString::fromLatin1(kWindowName)) {
     report_->setGeometry(px(100), px(100), px(kClientWidth - 200), px(kButtonTop - 200));
     report_->setVisible(false);
     resize(px(kClientWidth), px(kClientHeight));
+    // Smaller, the report area would vanish and the buttons be cut off.
+    setMinimumSize(px(kMinClientWidth), px(kMinClientHeight));
     openPreviews().append(this);
 }
 
@@ -184,7 +202,7 @@ void ReportsPreview::nextReport() {
         return;
     }
     ReportWindowIndex = static_cast<int16_t>(i);
-    ShowListed(i);
+    ShowListed(i, FrameOf(this)->isMaximized());
 }
 
 void ReportsPreview::previousReport() {
@@ -194,7 +212,7 @@ void ReportsPreview::previousReport() {
         return;
     }
     ReportWindowIndex = static_cast<int16_t>(i);
-    ShowListed(i);
+    ShowListed(i, FrameOf(this)->isMaximized());
 }
 
 void ReportsPreview::printReport() {
@@ -300,6 +318,8 @@ ReportsPreview* MakeReportsPreview() {
             }
         });
         sw->resize(form->size());
+        // The frame takes the window's least size, with its title bar and borders.
+        sw->setMinimumSize(sw->minimumSizeHint().expandedTo(form->minimumSize()));
     } else {
         form->setAttribute(Qt::WA_DeleteOnClose);
     }

@@ -86,10 +86,26 @@ Variant Read(FieldKind kind, const std::string& name, const Variant& dim1, const
 
 using Written = std::map<std::string, Variant>;
 
-// Assigns the fields of the current row in order and remembers what each got.
-void Assign(db::Recordset& rs, const std::vector<Spec>& specs, const Variant& dim1,
-            const Variant& dim2, Written* written = nullptr) {
+// "TABLE.FIELD" in upper case -> the variable whose shown value the field holds.
+std::map<std::string, std::string>& ShownVariables() {
+    static std::map<std::string, std::string> variables;
+    return variables;
+}
+
+std::string FieldKey(const std::string& table, const std::string& field) {
+    return vb::ToUpper(table) + "." + vb::ToUpper(field);
+}
+
+// Remembers that table.field holds a value of the variable, as its screen shows it.
+void RememberShown(const char* table, const char* field, const char* variable) {
+    ShownVariables()[FieldKey(table, field)] = variable;
+}
+
+// Assigns the fields of the current row of table in order and remembers what each got.
+void Assign(db::Recordset& rs, const char* table, const std::vector<Spec>& specs,
+            const Variant& dim1, const Variant& dim2, Written* written = nullptr) {
     for (const Spec& s : specs) {
+        if (s.kind == FieldKind::Value) RememberShown(table, s.field, s.variable());
         Variant v = Read(s.kind, s.variable(), dim1, dim2);
         rs.SetField(s.field, v);
         if (written) (*written)[s.field] = std::move(v);
@@ -98,9 +114,10 @@ void Assign(db::Recordset& rs, const std::vector<Spec>& specs, const Variant& di
 
 // As Assign, except that a value field whose display text is empty is written empty, as its
 // grid cell shows it, instead of 0.
-void AssignShown(db::Recordset& rs, const std::vector<Spec>& specs, const Variant& dim1,
-                 const Variant& dim2) {
+void AssignShown(db::Recordset& rs, const char* table, const std::vector<Spec>& specs,
+                 const Variant& dim1, const Variant& dim2) {
     for (const Spec& s : specs) {
+        if (s.kind == FieldKind::Value) RememberShown(table, s.field, s.variable());
         const bool blank = s.kind == FieldKind::Value &&
                            store::GetProjectValueText(s.variable(), dim1, dim2).empty();
         rs.SetField(s.field, blank ? Variant(vb::Null) : Read(s.kind, s.variable(), dim1, dim2));
@@ -112,7 +129,7 @@ Written WriteOneRow(db::Database& db, const char* table, const std::vector<Spec>
     Written written;
     auto rs = db.OpenRecordset(table, db::RecordsetType::Dynaset);
     rs->Edit();
-    Assign(*rs, specs, vb::Null, vb::Null, &written);
+    Assign(*rs, table, specs, vb::Null, vb::Null, &written);
     rs->Update();
     rs->Close();
     return written;
@@ -432,11 +449,15 @@ bool WriteAdjustmentFactors(db::Database& db, const OverlayFactors& f) {
     for (const char* name : kDistressCounts) {
         const bool left = !counted || (f.unbonded && std::string(name) == "APDETPNCH");
         rs->SetField(name, left ? vb::Null : Read(FieldKind::Value, name, vb::Null, vb::Null));
+        RememberShown("OverlayAdjFactor", name, name);
     }
     rs->SetField("uAPDETJTS", screens::GetVariableUnits("APDETJTS"));
     rs->SetField("CountsGiveFjc", counted ? 1 : 0);
     rs->SetField("APDETTOT", fdur);
     rs->SetField("APBOLFJC", ffat);
+    for (const auto& [field, variable] : {std::pair{"APDETTOT", f.fdur}, {"APBOLFJC", f.ffat}}) {
+        if (variable) RememberShown("OverlayAdjFactor", field, variable);
+    }
     rs->SetField("DurabilityAdjFactor", describe(fdur, DescribeDurabilityFactor));
     rs->SetField("FatigueAdjFactor", describe(ffat, DescribeFatigueFactor));
     rs->Update();
@@ -457,7 +478,7 @@ bool WritePccOverlay(db::Database& db, const char* table, const PccOverlay& o,
     return Guarded(db, [&] {
         auto rs = db.OpenRecordset(table, db::RecordsetType::Dynaset);
         rs->Edit();
-        Assign(*rs, specs, vb::Null, vb::Null);
+        Assign(*rs, table, specs, vb::Null, vb::Null);
         if (!o.ffat) rs->SetField("ACPCFFAT", vb::Null);
         if (more) more(*rs);
         rs->Update();
@@ -618,6 +639,7 @@ bool WriteGenInfoReport(db::Database& db) {
         rs->SetField("MadeOn", reportClock() ? reportClock()() : WallClockMadeOn());
         rs->SetField("ProjectFile", ProjectFileShown());
         rs->SetField("uESAL", screens::GetVariableUnits("RIGE18"));
+        rs->SetField("uSN", screens::GetVariableUnits("SN"));
         rs->Update();
         rs->Close();
     });
@@ -639,8 +661,10 @@ Variant ShownFigure(const char* name, const std::optional<double>& english) {
 // The design ESAL totals a traffic report prints are those its screen computes from its inputs,
 // not the stored ones: looking at a traffic screen does not store its totals, so the stored
 // ones may belong to another screen or to inputs since changed.
-void SetShownTotals(db::Recordset& rs, const std::optional<double>& rigid,
+void SetShownTotals(db::Recordset& rs, const char* table, const std::optional<double>& rigid,
                     const std::optional<double>& flexible) {
+    RememberShown(table, "RIGE18", "RIGE18");
+    RememberShown(table, "FLEXE18", "FLEXE18");
     rs.SetField("RIGE18", ShownFigure("RIGE18", rigid));
     rs.SetField("FLEXE18", ShownFigure("FLEXE18", flexible));
 }
@@ -655,12 +679,11 @@ bool WriteTrFaReport(db::Database& db) {
         if (store::GetProjectRValue("TRFACTYPE") == 2) {
             const bool twoWay = store::GetProjectRValue("TRWAY") == 2;
             facType = twoWay ? text::kTotalTraffic2Way : text::kTotalTraffic1Way;
-            lane = text::kLaneDistribution +
-                   vb::CStr(DisplayNumber("TRLANDIS", vb::Null, vb::Null)) + text::kPercent;
+            // The layouts label them: the value and its unit alone.
+            lane = vb::CStr(DisplayNumber("TRLANDIS", vb::Null, vb::Null)) + text::kPercent;
             if (twoWay) {
-                direction = text::kDirectionalDistribution +
-                            vb::CStr(DisplayNumber("TRDIRDIS", vb::Null, vb::Null)) +
-                            text::kPercent;
+                direction =
+                    vb::CStr(DisplayNumber("TRDIRDIS", vb::Null, vb::Null)) + text::kPercent;
             }
         }
         const double period = store::GetProjectRValue("TrPer");
@@ -668,7 +691,7 @@ bool WriteTrFaReport(db::Database& db) {
 
         auto rs = db.OpenRecordset("TrFa", db::RecordsetType::Dynaset);
         rs->Edit();
-        Assign(*rs,
+        Assign(*rs, "TrFa",
                {V("TRAFFICDEPTH"), U("uTRAFFICDEPTH", "TRAFFICDEPTH"), V("TRAFFICSN"), V("PT"),
                 V("Life", "LIFE"), V("GrowthRate", "GROWTHRATE")},
                vb::Null, vb::Null);
@@ -686,8 +709,8 @@ bool WriteTrTrReport(db::Database& db) {
     const bool own = Guarded(db, [&] {
         auto rs = db.OpenRecordset("TrTr", db::RecordsetType::Dynaset);
         rs->Edit();
-        Assign(*rs, kTrTr, vb::Null, vb::Null);
-        SetShownTotals(*rs, calc::TrafficFactorTotal(calc::Pavement::Rigid),
+        Assign(*rs, "TrTr", kTrTr, vb::Null, vb::Null);
+        SetShownTotals(*rs, "TrTr", calc::TrafficFactorTotal(calc::Pavement::Rigid),
                        calc::TrafficFactorTotal(calc::Pavement::Flexible));
         rs->Update();
         rs->Close();
@@ -709,9 +732,9 @@ bool WriteTrVeReport(db::Database& db) {
             rs->Update();
         }
         rs->Edit();
-        Assign(*rs, {V("NA53"), V("NA56"), V("NA59"), V("NA62"), V("NA65"), V("NA70")}, vb::Null,
-               vb::Null);
-        SetShownTotals(*rs, calc::VehicleTableEsal(calc::Pavement::Rigid),
+        Assign(*rs, "TrVe", {V("NA53"), V("NA56"), V("NA59"), V("NA62"), V("NA65"), V("NA70")},
+               vb::Null, vb::Null);
+        SetShownTotals(*rs, "TrVe", calc::VehicleTableEsal(calc::Pavement::Rigid),
                        calc::VehicleTableEsal(calc::Pavement::Flexible));
         rs->SetField("uAW", screens::GetVariableUnits("AW51"));
         rs->Update();
@@ -773,11 +796,13 @@ bool WriteTrAxReport(db::Database& db) {
         for (const AxleGroup& g : groups) {
             const Variant row(g.row);
             rs->AddNew();
-            Assign(*rs, {T("AxleType"), V("AxleWeight"), {"NumOfAxles", FieldKind::Count}}, row,
-                   vb::Null);
+            Assign(*rs, "TrAx", {T("AxleType"), V("AxleWeight"), {"NumOfAxles", FieldKind::Count}},
+                   row, vb::Null);
             rs->SetField("RE18", ShownFigure("RE18", g.rigid));
             rs->SetField("FE18", ShownFigure("FE18", g.flexible));
-            SetShownTotals(*rs, rigid, flexible);
+            RememberShown("TrAx", "RE18", "RE18");
+            RememberShown("TrAx", "FE18", "FE18");
+            SetShownTotals(*rs, "TrAx", rigid, flexible);
             rs->SetField("uAxleWeight", screens::GetVariableUnits("AxleWeight"));
             rs->Update();
         }
@@ -795,6 +820,7 @@ void WriteStructureCheck(db::Database& db) {
     auto rs = db.OpenRecordset("FlexPavementDesign", db::RecordsetType::Dynaset);
     rs->Edit();
     rs->SetField("SSN", Read(FieldKind::Value, "SSN", vb::Null, vb::Null));
+    RememberShown("FlexPavementDesign", "SSN", "SSN");
     rs->SetField("StructureCheck",
                  total.empty()
                      ? vb::Null
@@ -812,7 +838,7 @@ bool WriteFlexPavementDesignReport(db::Database& db) {
         auto rs = db.OpenRecordset("LayerThickness", db::RecordsetType::Dynaset);
         for (int i = 1; i <= kLayerRows; ++i) {
             rs->Edit();
-            AssignShown(*rs, kLayer, Variant(i), vb::Null);
+            AssignShown(*rs, "LayerThickness", kLayer, Variant(i), vb::Null);
             // The layer's own number and the thickness unit, which the layout prints.
             rs->SetField("LayerNo", i);
             rs->SetField("uLDLayerThick", screens::GetVariableUnits("LDLayerThick"));
@@ -949,6 +975,16 @@ bool ReportScreenHoldsData(const std::string& code) {
         return AnyStored(
             {"PavDesc", "InitialItem", "InitialItemCost", "RehabItem", "RehabItemCost"});
     return true;
+
+// --- numbers as their screens show them ---
+
+std::optional<std::string> ShownReportNumber(const std::string& table, const std::string& field,
+                                             const Variant& value) {
+    const auto it = ShownVariables().find(FieldKey(table, field));
+    if (it == ShownVariables().end() || !value.isNumber()) return std::nullopt;
+    const std::string pattern = store::DisplayPattern(it->second, value);
+    if (pattern.empty()) return std::nullopt;
+    return vb::Format(value, pattern);
 }
 
 // --- life-cycle cost totals ---

@@ -11,6 +11,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/vb/variant.h"
+
 namespace kv::db {
 class Database;
 }
@@ -70,6 +72,12 @@ bool ReportScreenHoldsData(const std::string& code);
 // Condition texts of a durability or fatigue adjustment factor; nullopt outside every range.
 std::optional<std::string> DescribeDurabilityFactor(double factor);
 std::optional<std::string> DescribeFatigueFactor(double factor);
+
+// A number a writer copied from a project value (table and field as the layout names them), in
+// the pattern its screen shows it with in the unit system in force; nullopt for a field no
+// writer filled from a variable, or a value that is no number.
+std::optional<std::string> ShownReportNumber(const std::string& table, const std::string& field,
+                                             const vb::Variant& value);
 
 // The life-cycle cost totals writer lives with the cost screens; the program installs it here.
 // Without one, the report runs write no LCCAnalysis row. It reports its own failures and returns

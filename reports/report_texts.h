@@ -6,11 +6,10 @@ namespace kv::reports::text {
 inline constexpr const char* kErrorUpdating = "Error updating : ";
 inline constexpr const char* kProjectNotSaved = "(project not saved)";
 inline constexpr const char* kDesignLane = "Design Lane";
-inline constexpr const char* kTotalTraffic2Way = "Total Traffic   2-way";
-inline constexpr const char* kTotalTraffic1Way = "Total Traffic   1-way";
-inline constexpr const char* kLaneDistribution = "Design Lane Distribution ";
-inline constexpr const char* kDirectionalDistribution = "Directional Distribution    ";
-inline constexpr const char* kPercent = " percent";
+inline constexpr const char* kTotalTraffic2Way = "Total Traffic 2-way";
+inline constexpr const char* kTotalTraffic1Way = "Total Traffic 1-way";
+// After a percentage, on every report: the layouts write "%" too.
+inline constexpr const char* kPercent = " %";
 inline constexpr const char* kDurabilityNone = "No sign of PCC durability problems.";
 inline constexpr const char* kDurabilityCracking = "Durability cracking exists, but no spalling.";
 inline constexpr const char* kDurabilitySubstantial =

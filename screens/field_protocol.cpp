@@ -281,14 +281,10 @@ void RefreshScreenFields(Form& form) {
                 if (tag == "SolveFor") {
                     hasSolveFor = true;
                 } else if (tag.startsWith('u')) {
-                    static const QStringList kBlank = {"No Units", "18 kip ESAL's", "80kN ESAL's",
-                                                       "ESN", "MSN"};
-                    const QString caption = label->text();
-                    if (caption.isEmpty() || kBlank.contains(caption)) {
-                        label->setText(QString());
-                    } else {
-                        SetUnitsCaption(label);
-                    }
+                    // A caption laid out empty gets no units. The first version blanked the
+                    // special names ("No Units", ESAL's, ESN/MSN) on the second showing, so that
+                    // a unit seen before a solve was gone after it: every showing writes it.
+                    if (!label->text().isEmpty()) SetUnitsCaption(label);
                 }
             } else if (ScreenGrid* grid = asScreenGrid(control)) {
                 grid->Refresh();

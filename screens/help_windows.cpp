@@ -103,7 +103,12 @@ QString Q(const Variant& v) {
 
 // The text in the variable's display pattern (DisplayPattern).
 std::string FormatText(const std::string& text, const std::string& name) {
-    return vb::Format(Variant(text), store::DisplayPattern(name));
+    return vb::Format(Variant(text), store::DisplayPattern(name, Variant(text)));
+}
+
+// The number in the variable's display pattern (DisplayPattern).
+std::string FormatNumber(double number, const std::string& name) {
+    return vb::Format(Variant(number), store::DisplayPattern(name, Variant(number)));
 }
 
 void SetTextByName(Form& form, const char* name, const QString& text) {
@@ -666,7 +671,7 @@ void ShowFieldHelpCalculator(Form& caller, Form& helpWindow) {
             SetTextByName(helpWindow, "TextBox",
                           stored.isNull() ? QString()
                                           : QString::fromStdString(
-                                                vb::Format(stored, store::DisplayPattern(name))));
+                                                vb::Format(stored, store::DisplayPattern(name, stored))));
         });
         vb::SkipFailure(kFillByName, [&] { SetTextByName(helpWindow, "Units", Q(var.units)); });
         return;
@@ -752,9 +757,8 @@ void ShowFieldHelpGrid(Form& caller, Form& helpWindow, int row, int column) {
         SetHelpTexts(helpWindow, var);
         vb::SkipFailure(kFillByName, [&] {
             SetTextByName(helpWindow, "TextBox",
-                          QString::fromStdString(vb::Format(
-                              Variant(store::GetProjectRValueAt(name, Variant(row), vb::Null)),
-                              store::DisplayPattern(name))));
+                          QString::fromStdString(FormatNumber(
+                              store::GetProjectRValueAt(name, Variant(row), vb::Null), name)));
         });
         return;
     }

@@ -51,7 +51,6 @@ std::string ShownUnits(const std::string& units) {
 struct FieldInfo {
     std::string name;         // the field row's Name (the control's name without a row)
     std::string description;  // Variable.Desc
-    std::string format;       // its display pattern in the units in force
     std::string units;
     Variant solveFor = vb::Null;
     Variant seq = vb::Null;
@@ -79,9 +78,15 @@ FieldInfo InfoOfControl(QWidget* control) {
         if (store::VariableTable->NoMatch()) return;
         info.description = TextOrEmpty(store::VariableTable->Field("Desc"));
     });
-    vb::SkipFailure(kReadField, [&] { info.format = store::DisplayPattern(info.name); });
     vb::SkipFailure(kReadField, [&] { info.units = GetVariableUnits(info.name); });
     return info;
+}
+
+// The display pattern of the field's value in the units in force; "" when it cannot be read.
+std::string PatternOf(const FieldInfo& info, const Variant& value) {
+    std::string pattern;
+    vb::SkipFailure(kReadField, [&] { pattern = store::DisplayPattern(info.name, value); });
+    return pattern;
 }
 
 FieldInfo InfoOfField(Form& form) {
@@ -170,8 +175,8 @@ bool ShowSolvedState(Form& form, const std::string& variable, int label) {
     const FieldInfo info = InfoOfControl(control);
     const auto number = DisplayedNumber(store::GetProjectValueText(info.name, vb::Null, vb::Null));
     if (!number) return false;
-    ShowSolveForStatus(form, 2, info.description, Variant(*number), info.format, info.units,
-                       Variant(label));
+    ShowSolveForStatus(form, 2, info.description, Variant(*number),
+                       PatternOf(info, Variant(*number)), info.units, Variant(label));
     return true;
 }
 
@@ -246,9 +251,9 @@ void SolveForSideClick(Form& form, bool& balanced) {
                 // The field shows the limited value, not the solver's.
                 RefreshScreenFields(form);
                 if (limits) {
-                    sys::MsgBox(RangeLimitMessage(info.description, needed, low.toDoubleOr(0),
-                                                  high.toDoubleOr(0), v, RTrim(info.format),
-                                                  ShownUnits(info.units)));
+                    sys::MsgBox(RangeLimitMessage(
+                        info.description, needed, low.toDoubleOr(0), high.toDoubleOr(0), v,
+                        RTrim(PatternOf(info, value)), ShownUnits(info.units)));
                 }
             }
         })) {
@@ -270,7 +275,7 @@ void SolveForSideClick(Form& form, bool& balanced) {
     }
     if (result == 0) {
         vb::SkipFailure(kShowSolved, [&] {
-            ShowSolveForStatus(form, 2, info.description, value, info.format, info.units,
+            ShowSolveForStatus(form, 2, info.description, value, PatternOf(info, value), info.units,
                                info.solveFor);
         });
         balanced = true;

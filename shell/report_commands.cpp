@@ -1,6 +1,7 @@
 #include "shell/report_commands.h"
 
 #include "lcca/lcca_report.h"
+#include "platform/ui/report_layout.h"
 #include "reports/export_rtf.h"
 #include "reports/report_run.h"
 #include "reports/report_tables.h"
@@ -14,6 +15,8 @@ void InstallReportCommands() {
     if (!services.printCurrent) services.printCurrent = [] { reports::PrintCurrentScreen(); };
     reports::SetLccAnalysisWriter(
         [](db::Database& db) { return lcca::WriteLCCAnalysisReport(db); });
+    // Every report shows the numbers its writers copied as their screens show them.
+    ui::SetReportNumberText(reports::ShownReportNumber);
     TabForm::SetReportCommands([] { reports::RunReportsTab(); },
                                [] { reports::ExportReportsToRtf(); });
 }

@@ -344,13 +344,17 @@ std::string ValueText(const std::string& name, const Variant& dim1, const Varian
     if (!variable) return "";
     std::string result;
     vb::SkipFailure("show a value", [&] {
-        const std::string fmt = ConvertedPattern(PatternOf(*variable), patternFactor);
+        const std::string pattern = PatternOf(*variable);
         if (row->rvalue.isNull() || row->rvalue.isEmpty()) {
             const Variant& svalue = row->svalue;
+            const std::string fmt =
+                ConvertedPattern(pattern, patternFactor,
+                                 svalue.isText() ? vb::ParseNumber(svalue.text()) : std::nullopt);
             result = vb::Format(svalue.isNull() ? Variant(std::string()) : svalue, fmt);
         } else if (!row->rvalue.isText()) {
             const double shown = row->rvalue.toDouble() * factor;
-            if (std::isfinite(shown)) result = vb::Format(shown, fmt);
+            if (std::isfinite(shown))
+                result = vb::Format(shown, ConvertedPattern(pattern, patternFactor, shown));
         }
         // A text in the number column (a damaged or hand-edited file) is no number: empty.
     });
@@ -359,10 +363,13 @@ std::string ValueText(const std::string& name, const Variant& dim1, const Varian
 
 }  // namespace
 
-std::string DisplayPattern(const std::string& name) {
+std::string DisplayPattern(const std::string& name, const Variant& shown) {
     const std::optional<VariableRow> variable = FindVariable(name);
     if (!variable) return std::string();
-    return ConvertedPattern(PatternOf(*variable), GetConversionFactor(variable->units));
+    std::optional<double> number;
+    if (shown.isNumber()) number = shown.toDouble();
+    if (shown.isText()) number = vb::ParseNumber(shown.text());
+    return ConvertedPattern(PatternOf(*variable), GetConversionFactor(variable->units), number);
 }
 
 std::string FormatProjectNumber(const std::string& name, double english) {
@@ -371,7 +378,7 @@ std::string FormatProjectNumber(const std::string& name, double english) {
     const double factor = GetConversionFactor(variable->units);
     const double shown = english * factor;
     if (!std::isfinite(shown)) return std::string();
-    return vb::Format(shown, ConvertedPattern(PatternOf(*variable), factor));
+    return vb::Format(shown, ConvertedPattern(PatternOf(*variable), factor, shown));
 }
 
 std::string MissingRowMessage(const std::string& name) {
@@ -498,13 +505,15 @@ std::string CostValueText(const CostRowNames& list, const std::string& name, con
     if (!row || !variable || row->rvalue.isNull() || row->rvalue.isText()) return shown;
     Variant unit = vb::Null;
     if (auto unitValue = FindProject(list.unit, dim1, dim2)) unit = unitValue->svalue;
+    const double unitCost = row->rvalue.toDouble();
     const std::string pattern =
-        ConvertedPattern(PatternOf(*variable), 1.0 / MetricUnitFactor(unit));
+        ConvertedPattern(PatternOf(*variable), 1.0 / MetricUnitFactor(unit), unitCost);
+    const std::string itemCost = ValueText(list.itemCost, dim1, dim2);
     return UnitCostMultiplyingOut(
-        row->rvalue.toDouble(), pattern, shown,
+        unitCost, pattern, shown,
         {.quantity = ValueText(list.quantity, dim1, dim2, {.unitRow = list.unit}),
-         .itemCost = ValueText(list.itemCost, dim1, dim2),
-         .itemCostPattern = DisplayPattern(list.itemCost)});
+         .itemCost = itemCost,
+         .itemCostPattern = DisplayPattern(list.itemCost, Variant(itemCost))});
 }
 
 }  // namespace

@@ -62,10 +62,11 @@ void ForgetProgramLookups();
 // 1.0 in English mode; in metric mode Convert.Factor of the English unit (1.0 when unknown).
 double GetConversionFactor(const Variant& units);
 
-// The pattern a variable's value is shown with in the unit system in force: its Format, with
-// the decimals a metric conversion takes away added back (ConvertedPattern). "" for a variable
-// without a row or without a Format. Every display of a variable's value formats with it.
-std::string DisplayPattern(const std::string& name);
+// The pattern a variable's value `shown` (in the unit system in force, a number or a text that
+// reads as one) is shown with: its Format, with the decimals a metric conversion takes away
+// given back as far as the value needs them (ConvertedPattern). "" for a variable without a row
+// or without a Format. Every display of a variable's value formats with it.
+std::string DisplayPattern(const std::string& name, const Variant& shown);
 // The text a number held in English units under `name` is shown with, as GetProjectValueText
 // shows a stored one; "" without a Variable row or for a number that is not finite.
 std::string FormatProjectNumber(const std::string& name, double english);

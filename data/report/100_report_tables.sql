@@ -13,7 +13,8 @@ CREATE TABLE GenInfo (
     Program     TEXT COLLATE NOCASE,  -- program name and version
     MadeOn      TEXT COLLATE NOCASE,  -- date and time the report was made
     ProjectFile TEXT COLLATE NOCASE,  -- the project file's name, without its folders
-    uESAL       TEXT COLLATE NOCASE   -- the unit of every ESAL figure in the run's unit system
+    uESAL       TEXT COLLATE NOCASE,  -- the unit of every ESAL figure in the run's unit system
+    uSN         TEXT COLLATE NOCASE   -- the unit of every structural number, likewise
 );
 INSERT INTO GenInfo DEFAULT VALUES;
 

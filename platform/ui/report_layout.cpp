@@ -24,6 +24,11 @@ constexpr const char* kPageField = "{page}";
 constexpr const char* kNotUsed = "not used";
 constexpr const char* kPagesField = "{pages}";
 
+NumberText& ReportNumberText() {
+    static NumberText numberText;
+    return numberText;
+}
+
 bool IsPageField(const std::string& inside) {
     return inside == "page" || inside == "pages";
 }
@@ -168,14 +173,28 @@ class Builder {
         }
         name = vb::Trim(name);
         const Row* source = row;
+        std::string table = rowTable_;
         if (const size_t dot = name.find('.'); dot != std::string::npos) {
-            source = &FirstRow(name.substr(0, dot));
+            table = name.substr(0, dot);
+            source = &FirstRow(table);
             name = name.substr(dot + 1);
         }
         if (!source) return "";
         auto it = source->find(vb::ToUpper(name));
-        return it == source->end() ? std::string() : Shown(it->second, format);
+        if (it == source->end()) return std::string();
+        // A number is shown as its program shows it, when the program says how.
+        if (!format.empty() && it->second.isNumber() && ReportNumberText()) {
+            if (auto text = ReportNumberText()(table, name, it->second)) return *text;
+        }
+        return Shown(it->second, format);
     }
+
+  public:
+    // The table whose rows the row-relative names of the following texts read.
+    void setRowTable(std::string table) { rowTable_ = std::move(table); }
+
+  private:
+    std::string rowTable_;
 
     db::Database& db_;
     std::map<std::string, Row> firstRows_;
@@ -207,6 +226,7 @@ std::optional<std::string> FinishGrid(Builder& b, PendingGrid& g, ReportDocument
         g = PendingGrid{};
         return said.text;
     }
+    b.setRowTable(g.table);
     for (const Row& row : rows) {
         const bool skipped =
             std::any_of(g.skipFields.begin(), g.skipFields.end(), [&](const std::string& f) {
@@ -245,6 +265,21 @@ bool TakeCondition(Builder& b, std::string& line) {
     return b.Holds(condition) != negated && !line.empty();
 }
 
+// The last lines of every block (a heading and the lines up to the next heading) keep with the
+// lines before them, so that a result never stands alone on a page away from its heading and
+// block: a short block stays whole, a long one breaks before its last three lines.
+void KeepBlockEndsTogether(std::vector<ReportBlock>& blocks) {
+    constexpr size_t kKeptLines = 3;
+    size_t start = 0;
+    for (size_t i = 0; i <= blocks.size(); ++i) {
+        if (i < blocks.size() && blocks[i].kind != ReportBlock::Kind::Heading) continue;
+        const size_t end = i;
+        for (size_t k = std::max(start, end >= kKeptLines ? end - kKeptLines : 0); k + 1 < end; ++k)
+            blocks[k].keepWithNext = true;  // a grid: its last row
+        start = i;
+    }
+}
+
 }  // namespace
 
 bool LooksNumeric(const std::string& text) {
@@ -271,6 +306,10 @@ bool LooksNumeric(const std::string& text) {
             return false;
     }
     return digit;
+}
+
+void SetReportNumberText(NumberText numberText) {
+    ReportNumberText() = std::move(numberText);
 }
 
 ReportDocument BuildReport(const std::string& layoutText, db::Database& db,
@@ -366,6 +405,7 @@ ReportDocument BuildReport(const std::string& layoutText, db::Database& db,
     }
     if (inGrid) finishGrid();
     sayReadFailures();
+    KeepBlockEndsTogether(doc.blocks);
     return doc;
 }
 

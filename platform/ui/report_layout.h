@@ -36,8 +36,12 @@
 //
 // Pages: a heading stays on the page of the line or the first grid rows that follow it, and a
 // grid that runs onto a following page repeats its column headings there.
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "platform/vb/variant.h"
 
 namespace kv::db {
 class Database;
@@ -84,6 +88,15 @@ struct LayoutError {
 // is reported likewise, and the report says so after that statement.
 ReportDocument BuildReport(const std::string& layoutText, db::Database& db,
                            std::vector<LayoutError>* errors = nullptr);
+
+// How a number of the report database is shown in place of the layout's pattern: given the
+// table, the field and the value, the text, or nullopt to keep the layout's pattern. Names are
+// as the layout writes them (grid fields: the grid's table).
+using NumberText = std::function<std::optional<std::string>(
+    const std::string& table, const std::string& field, const vb::Variant& value)>;
+// Every report built from now on shows its numbers through numberText (none: the layout's
+// patterns alone).
+void SetReportNumberText(NumberText numberText);
 
 // The text with {page} and {pages} replaced by the page's number and the number of pages.
 std::string PageText(const std::string& text, int page, int pages);

@@ -1,6 +1,10 @@
 #include "platform/ui/rtf_writer.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <numeric>
+#include <sstream>
+#include <vector>
 
 namespace kv::ui {
 
@@ -43,15 +47,43 @@ std::string Paragraph(const std::string& format, const std::string& text) {
     return "\\pard\\plain" + format + " " + RtfEscape(text) + "\\par\n";
 }
 
+// Characters of a text, a UTF-8 sequence counted once.
+int Characters(const std::string& utf8) {
+    int n = 0;
+    for (unsigned char c : utf8) n += (c & 0xC0) != 0x80;
+    return n;
+}
+
+// The right edges of a grid's columns: each as wide as its longest cell or heading word needs,
+// the page's text width shared out in that proportion, so that an item name is not wrapped in a
+// column as narrow as a number's.
+std::vector<int> ColumnEdges(const ReportBlock& grid) {
+    const size_t n = std::max<size_t>(grid.headers.size(), 1);
+    std::vector<int> need(n, 4);
+    auto fit = [&](size_t c, int characters) { need[c] = std::max(need[c], characters); };
+    for (size_t c = 0; c < grid.headers.size(); ++c) {
+        std::istringstream words(grid.headers[c]);
+        for (std::string word; words >> word;) fit(c, Characters(word) + 1);
+    }
+    for (const auto& row : grid.rows)
+        for (size_t c = 0; c < row.size() && c < n; ++c) fit(c, Characters(row[c]) + 1);
+    const int total = std::accumulate(need.begin(), need.end(), 0);
+    std::vector<int> edges;
+    int used = 0;
+    for (size_t c = 0; c < n; ++c) {
+        used += need[c];
+        edges.push_back(static_cast<int>(static_cast<long long>(kTextWidth) * used / total));
+    }
+    return edges;
+}
+
 std::string TableRow(const std::vector<std::string>& cells, const std::vector<bool>& numeric,
-                     bool header) {
-    const size_t n = cells.empty() ? 1 : cells.size();
-    const int width = static_cast<int>(kTextWidth / n);
+                     const std::vector<int>& edges, bool header) {
     std::string row = "\\trowd\\trgaph80\\trleft0";
     if (header) row += "\\trhdr";
-    for (size_t c = 0; c < n; ++c) {
+    for (int edge : edges) {
         row += "\\clbrdrb\\brdrs\\brdrw10";
-        row += "\\cellx" + std::to_string(width * static_cast<int>(c + 1));
+        row += "\\cellx" + std::to_string(edge);
     }
     row += "\n";
     for (size_t c = 0; c < cells.size(); ++c) {
@@ -61,6 +93,27 @@ std::string TableRow(const std::vector<std::string>& cells, const std::vector<bo
     }
     row += "\\row\n";
     return row;
+}
+
+// The value of a labelled line starts here, in twips from the left margin.
+constexpr int kValueStop = 4320;
+// A label of more characters than this does not end before the value's stop.
+constexpr int kLabelCharacters = 40;
+
+// A labelled line: the label, a tab and the value; a label too long to end before the value
+// wraps in a cell of its own beside the value's, so that it never pushes the value out of its
+// column. A line kept with the next stays on its page.
+std::string FieldRtf(const ReportBlock& b) {
+    const std::string keep = b.keepWithNext ? "\\keepn" : "";
+    if (Characters(b.label) <= kLabelCharacters) {
+        return "\\pard\\plain\\fs20" + keep + "\\tx" + std::to_string(kValueStop) + " " +
+               RtfEscape(b.label) + "\\tab " + RtfEscape(b.text) + "\\par\n";
+    }
+    return "\\trowd\\trgaph0\\trleft0" + std::string(b.keepWithNext ? "\\trkeepfollow" : "") +
+           "\\cellx" + std::to_string(kValueStop - 120) + "\\cellx" + std::to_string(kTextWidth) +
+           "\n\\pard\\plain\\intbl\\fs20" + keep + " " + RtfEscape(b.label) +
+           "\\cell\n\\pard\\plain\\intbl\\fs20" + keep + "\\li120 " + RtfEscape(b.text) +
+           "\\cell\n\\row\n";
 }
 
 // A header or footer text with its page fields as RTF fields, so that the word processor numbers
@@ -145,7 +198,9 @@ std::string ReportToRtf(const ReportDocument& doc) {
         "{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1\n"
         "{\\fonttbl{\\f0\\fswiss\\fcharset0 Arial;}}\n"
         "\\paperw12240\\paperh15840\\margl1080\\margr1080\\margt1080\\margb1080\n"
-        "\\sectd\\titlepg\\headery720\\footery720\n";
+        // Header and footer 0.6 inch from the edges, their rules included: inside the half inch
+        // that a printer may not reach.
+        "\\sectd\\titlepg\\headery864\\footery864\n";
     rtf += HeaderFooterRtf(doc);
     if (!doc.title.empty()) rtf += Paragraph("\\qc\\b\\fs32\\sa60", doc.title);
     if (!doc.subtitle.empty()) rtf += Paragraph("\\qc\\fs20\\sa240", doc.subtitle);
@@ -157,17 +212,18 @@ std::string ReportToRtf(const ReportDocument& doc) {
                     b.text);
                 break;
             case ReportBlock::Kind::Field:
-                rtf += "\\pard\\plain\\fs20\\tx4320 " + RtfEscape(b.label) + "\\tab " +
-                       RtfEscape(b.text) + "\\par\n";
+                rtf += FieldRtf(b);
                 break;
             case ReportBlock::Kind::Text:
                 rtf += Paragraph("\\fs20\\sa120", b.text);
                 break;
-            case ReportBlock::Kind::Grid:
-                rtf += TableRow(b.headers, b.numeric, true);
-                for (const auto& row : b.rows) rtf += TableRow(row, b.numeric, false);
+            case ReportBlock::Kind::Grid: {
+                const std::vector<int> edges = ColumnEdges(b);
+                rtf += TableRow(b.headers, b.numeric, edges, true);
+                for (const auto& row : b.rows) rtf += TableRow(row, b.numeric, edges, false);
                 rtf += "\\pard\\plain\\fs20\\par\n";
                 break;
+            }
         }
     }
     rtf += "}\n";

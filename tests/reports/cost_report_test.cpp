@@ -336,4 +336,25 @@ TEST_F(CostReport, ThePreviewOpensShowingThePagesWholeWidth) {
     }
 }
 
+// The previews of File > Print open in one state and Next keeps it; a preview cannot be shrunk
+// until its report area vanishes or its buttons are cut off.
+TEST_F(CostReport, ThePreviewsKeepOneStateAndTheirButtonsWhole) {
+    open(kv::lcca::kPavementPageName);
+    kv::shell::PrintCurrent();
+    ASSERT_EQ(rp::ReportWindowCount, 2);
+    ASSERT_FALSE(frame(windows()[0])->isMaximized());
+    QTest::mouseClick(windows()[0]->button("NextRep"), Qt::LeftButton);
+    QTRY_COMPARE(kv::screens::CurrentForm.data(), windows()[1]);
+    EXPECT_FALSE(frame(windows()[1])->isMaximized()) << "Next maximised the preview";
+    rp::ReportsPreview* w = windows()[1];
+    frame(w)->resize(40, 40);
+    QApplication::processEvents();
+    EXPECT_GT(w->report()->height(), 0) << "the report area vanished";
+    for (const char* name : {"PreviousRep", "NextRep", "PrintRep", "Close"}) {
+        QPushButton* b = w->button(name);
+        ASSERT_NE(b, nullptr) << name;
+        EXPECT_TRUE(w->rect().contains(b->geometry())) << name << " cut off";
+    }
+}
+
 }  // namespace

@@ -2,6 +2,8 @@
 #include "reports/export_rtf.h"
 
 #include <fstream>
+#include <regex>
+#include <set>
 #include <sstream>
 
 #include "common/ini.h"
@@ -346,9 +348,9 @@ TEST_F(Export, EveryReportOfTheTableHasItsFile) {
     EXPECT_EQ(
         exportedFiles(),
         (std::vector<std::string>{
-            "P_I-94 job_AC Overlay of AC  Pavement.rtf",
+            "P_I-94 job_AC Overlay of AC Pavement.rtf",
             "P_I-94 job_AC Overlay of AC_PCC Pavement.rtf",
-            "P_I-94 job_AC Overlay of Fractured PCC  Pavement.rtf",
+            "P_I-94 job_AC Overlay of Fractured PCC Pavement.rtf",
             "P_I-94 job_AC Overlay of PCC Pavement.rtf", "P_I-94 job_Bonded Overlay Design.rtf",
             "P_I-94 job_Cost Report(A).rtf", "P_I-94 job_Cost Report(B).rtf",
             "P_I-94 job_ESAL Data by Vehicle Type.rtf",
@@ -357,6 +359,9 @@ TEST_F(Export, EveryReportOfTheTableHasItsFile) {
             "P_I-94 job_Flexible Design Inputs.rtf",
             "P_I-94 job_PCC Overlay of Asphalt (Whitetopping).rtf",
             "P_I-94 job_Rigid Pavement Design.rtf", "P_I-94 job_Unbonded Pavement_Part.rtf"}));
+    // Names as the report titles read, one space between words.
+    for (const std::string& name : exportedFiles())
+        EXPECT_EQ(name.find("  "), std::string::npos) << name;
     EXPECT_EQ(dialogs_.Messages().back().rfind("\t\t14 files were created!! \n", 0), 0u);
     EXPECT_NE(dialogs_.Messages().back().find("\n\n\n They are located in the "),
               std::string::npos);
@@ -485,6 +490,54 @@ TEST_F(Export, GivingUpInTheLocatorEndsTheExportSilently) {
         EXPECT_EQ(titles, c.titles);
         EXPECT_TRUE(exportedFiles().empty());
         EXPECT_FALSE(rp::ReportsBuilding);
+    }
+}
+
+// The exported RTF lays out as a word processor shows it: a grid's columns as wide as their
+// contents need, its heading row marked to repeat, a long label in a cell of its own beside its
+// value, a result line kept with the lines before it, and the page furniture more than half an
+// inch from the paper's edges.
+TEST_F(Export, TheRtfKeepsColumnsLabelsAndFurnitureInPlace) {
+    kvtest::PutValue("AxleWeight", kv::vb::Variant(1), Null, "18");
+    kvtest::PutValue("AxleType", kv::vb::Variant(1), Null, "1");
+    kvtest::PutValue("NumOfAxles", kv::vb::Variant(1), Null, "1000");
+    kvtest::PutValue("APDETEXP", Null, Null, "3");
+    kvtest::PutValue("K", Null, Null, "150");
+    tick({"rbTRopTrAx", "rbOVopBP"});
+    exportWith("");
+    const std::string axles = ReadFile(exported("I-94 job_ESAL Determination by Axle Data.rtf"));
+    const std::string bonded = ReadFile(exported("I-94 job_Bonded Overlay Design.rtf"));
+    ASSERT_FALSE(axles.empty());
+    ASSERT_FALSE(bonded.empty());
+    // The axle table: its heading row repeats, its columns are not all of one width.
+    const size_t header = axles.find("\\trhdr");
+    ASSERT_NE(header, std::string::npos);
+    std::vector<int> edges;
+    const std::regex cellx(R"(\\cellx(\d+))");
+    const std::string headerRow = axles.substr(header, axles.find("\\row", header) - header);
+    for (std::sregex_iterator it(headerRow.begin(), headerRow.end(), cellx), end; it != end; ++it)
+        edges.push_back(std::stoi((*it)[1]));
+    ASSERT_GE(edges.size(), 3u);
+    std::set<int> widths;
+    for (size_t c = 0; c < edges.size(); ++c) widths.insert(edges[c] - (c ? edges[c - 1] : 0));
+    EXPECT_GT(widths.size(), 1u) << headerRow;
+    // The long label wraps in its own cell, its value in the next.
+    EXPECT_NE(bonded.find("full-depth AC patches per mile\\cell"), std::string::npos);
+    // The bonded overlay thickness keeps with the lines before it: they carry \\keepn.
+    const size_t result = bonded.find("Bonded overlay thickness (Dol)");
+    ASSERT_NE(result, std::string::npos);
+    const size_t before = bonded.rfind("Effective slab thickness (Deff)", result);
+    ASSERT_NE(before, std::string::npos);
+    EXPECT_NE(bonded.substr(bonded.rfind("\\pard", before), before - bonded.rfind("\\pard", before))
+                  .find("\\keepn"),
+              std::string::npos);
+    // Header and footer at least 0.6 inch (864 twips) from the edges.
+    for (const std::string* rtf : {&axles, &bonded}) {
+        std::smatch m;
+        ASSERT_TRUE(std::regex_search(*rtf, m, std::regex(R"(\\footery(\d+))")));
+        EXPECT_GE(std::stoi(m[1]), 864);
+        ASSERT_TRUE(std::regex_search(*rtf, m, std::regex(R"(\\headery(\d+))")));
+        EXPECT_GE(std::stoi(m[1]), 864);
     }
 }
 

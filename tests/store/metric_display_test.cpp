@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/db/database.h"
+#include "platform/vb/convert.h"
 #include "store/converted_pattern.h"
 #include "store/globals.h"
 #include "store/project_store.h"
@@ -43,6 +46,34 @@ TEST(ConvertedPattern, AddsTheDecimalsTheFactorTakesAway) {
     }
 }
 
+// With the value shown: the English figure's significant digits, and no zeros past the
+// pattern's own decimals that say nothing.
+TEST(ConvertedPattern, GivesAShownValueTheDigitsOfItsEnglishFigure) {
+    const struct {
+        const char* what;
+        const char* pattern;
+        double factor;
+        double shown;
+        const char* text;
+    } cases[] = {
+        {"4.5 MPa typed (652.7 psi)", "#,##0.0", 0.00689476, 4.5, "4.5"},
+        {"28,000 MPa typed (4,061,026 psi)", "#,##0", 0.00689476, 28000, "28,000"},
+        {"4,050,000 psi", "#,##0", 0.00689476, 4050000 * 0.00689476, "27,923.78"},
+        {"650.0 psi", "#,##0.0", 0.00689476, 650 * 0.00689476, "4.482"},
+        {"50 MPa/m typed (184.2 pci)", "#,##0.0", 0.271447, 50, "50.0"},
+        {"150.0 pci", "#,##0.0", 0.271447, 150 * 0.271447, "40.72"},
+        {"0.35 psi: one digit", "#,##0.0", 0.00689476, 0.35 * 0.00689476, "0.002"},
+        {"0: the pattern's own decimals", "#,##0.0", 0.00689476, 0, "0.0"},
+        {"in to mm: as the pattern", "0.00", 25.4, 165.1, "165.10"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(
+            kv::vb::Format(c.shown, kv::store::ConvertedPattern(c.pattern, c.factor, c.shown)),
+            c.text)
+            << c.what;
+    }
+}
+
 // Significant digits of a shown number: from the first digit that is not 0 to the last digit.
 int SignificantDigits(const std::string& text) {
     int count = 0;
@@ -53,6 +84,20 @@ int SignificantDigits(const std::string& text) {
         if (started) ++count;
     }
     return count;
+}
+
+// True when the metric text gives the exact metric value as closely as the English text's
+// significant digits give the English one: within half a unit of its last such digit. Zeros that
+// a metric figure leaves off past its pattern's own decimals ("3,048.0" m for 10,000.0 ft) are
+// no digits lost.
+bool KeepsDigits(const std::string& english, const std::string& metric, double exactMetric) {
+    const int digits = SignificantDigits(english);
+    if (digits == 0 || exactMetric == 0) return true;
+    const std::optional<double> shown = kv::vb::ParseNumber(metric);
+    if (!shown) return false;
+    const int leading = static_cast<int>(std::floor(std::log10(std::abs(exactMetric))));
+    const double halfUnit = 0.5 * std::pow(10.0, leading - digits + 1);
+    return std::abs(*shown - exactMetric) <= halfUnit * (1 + 1e-9);
 }
 
 class MetricDisplay : public ::testing::Test {
@@ -88,7 +133,8 @@ TEST_F(MetricDisplay, EveryVariableKeepsItsDigitsInMetricUnits) {
     const double values[] = {0.35, 6.5, 23.5, 650, 2312.5, 10000, 4050000};
     std::vector<std::string> coarse;
     const auto variables = kv::store::ProgramDatabase->OpenRecordset(
-        "SELECT Name, Dim1, Dim2 FROM Variable WHERE Format IS NOT NULL AND Units IS NOT NULL",
+        "SELECT Name, Dim1, Dim2, Units FROM Variable WHERE Format IS NOT NULL AND Units IS NOT "
+        "NULL",
         kv::db::RecordsetType::Snapshot);
     int converting = 0;
     for (; !variables->Eof(); variables->MoveNext()) {
@@ -96,10 +142,13 @@ TEST_F(MetricDisplay, EveryVariableKeepsItsDigitsInMetricUnits) {
         const Variant dim1 = variables->Field("Dim1").isNull() ? Null : Variant(1);
         const Variant dim2 = variables->Field("Dim2").isNull() ? Null : Variant(1);
         bool converts = false;
+        kv::store::MetricFlag = -1;
+        const double factor = kv::store::GetConversionFactor(variables->Field("Units"));
+        kv::store::MetricFlag = 0;
         for (double x : values) {
             const auto [english, metric] = Shown(name, dim1, dim2, x);
             converts = converts || english != metric;
-            if (SignificantDigits(metric) < SignificantDigits(english))
+            if (!KeepsDigits(english, metric, x * factor))
                 coarse.push_back(name + ": " + english + " shown as " + metric);
         }
         converting += converts;
@@ -136,7 +185,7 @@ TEST_F(MetricDisplay, CostRowsKeepTheirDigitsInEveryMetricUnit) {
             unitIs(u.metric);
             const auto [unusedToo, qMetric] = Shown("InitialQuantity", row, alt, amount * u.factor,
                                                     kv::store::GetInitialCostValueText);
-            EXPECT_GE(SignificantDigits(qMetric), SignificantDigits(qEnglish))
+            EXPECT_TRUE(KeepsDigits(qEnglish, qMetric, amount * u.factor))
                 << amount << " " << u.english << " shown as " << qMetric << " " << u.metric;
             // A unit cost: per the row's unit, so the metric figure is the English one / factor.
             unitIs(u.english);
@@ -145,7 +194,7 @@ TEST_F(MetricDisplay, CostRowsKeepTheirDigitsInEveryMetricUnit) {
             unitIs(u.metric);
             const auto [unused4, cMetric] = Shown("InitialUnitCost", row, alt, amount / u.factor,
                                                   kv::store::GetInitialCostValueText);
-            EXPECT_GE(SignificantDigits(cMetric), SignificantDigits(cEnglish))
+            EXPECT_TRUE(KeepsDigits(cEnglish, cMetric, amount / u.factor))
                 << amount << " per " << u.english << " shown as " << cMetric << " per " << u.metric;
         }
     }

@@ -1,0 +1,195 @@
+// Printed reports show each value as its screen shows it (the same digits in metric units, the
+// unit of a structural number, one wording for a percentage, costs that say their currency) and
+// keep a result line on the page of its heading. Each case runs the real report from the Reports
+// tab and reads the printed PDF file.
+
+#include "pdf_text.h"
+#include "report_run_fixture.h"
+#include "screens/value_lists.h"
+#include "shell/project_window_rules.h"
+
+namespace {
+
+using kv::vb::Null;
+namespace rp = kv::reports;
+
+class PrintedReports : public kvtest::ReportRunTest {
+  protected:
+    void TearDown() override {
+        kv::store::MetricFlag = 0;
+        kvtest::ReportRunTest::TearDown();
+    }
+    // Runs the ticked report and prints it; the printed pages' text.
+    // Ticks the report's box alone on the Reports tab, clicking off the boxes ticked before.
+    void only(const char* option) {
+        kv::shell::TabForm* tab = reportsTab();
+        for (const char* box : kv::shell::kReportBoxes) {
+            QAbstractButton* b = tab->button(box);
+            if (b && b->isChecked() && std::string(box) != option) tick({box});
+        }
+        QAbstractButton* wanted = tab->button(option);
+        if (wanted && !wanted->isChecked()) tick({option});
+    }
+    std::vector<std::string> printed(const char* option) {
+        only(option);
+        press(kv::shell::kReportButtonControl);
+        EXPECT_TRUE(dialogs_.Messages().empty()) << dialogs_.Messages()[0];
+        if (windows().size() != 1u) {
+            ADD_FAILURE() << windows().size() << " report windows";
+            return {};
+        }
+        QTest::mouseClick(windows()[0]->button("PrintRep"), Qt::LeftButton);
+        QApplication::processEvents();
+        return kvtest::PdfPages(pdf_.path);
+    }
+    static std::string all(const std::vector<std::string>& pages) {
+        std::string text;
+        for (const std::string& p : pages) text += p;
+        return text;
+    }
+    // The printed line that starts with the label (after blanks), or "".
+    static std::string lineOf(const std::string& text, const std::string& label) {
+        std::istringstream in(text);
+        for (std::string line; std::getline(in, line);) {
+            const size_t start = line.find_first_not_of(' ');
+            if (start != std::string::npos && line.compare(start, label.size(), label) == 0)
+                return line;
+        }
+        return "";
+    }
+};
+
+struct Shown {
+    const char* what;
+    const char* option;  // the Reports tab's box of the report
+    const char* variable;
+    const char* english;  // typed in English units
+    const char* label;    // the printed line's label
+    bool metric;
+    const char* printed;  // the value and its unit as the screen shows them
+};
+
+// The screen's texts: 5,000.0 psi is 34.474 MPa, 650.0 psi 4.482 MPa, 150.0 pci 40.72 MPa/m,
+// 4,050,000 psi 27,923.78 MPa, SN 5.12 130.05 MSN (x 25.4).
+const Shown kShown[] = {
+    {"soil resilient modulus, MPa", "rbNDopF", "RM", "5000", "Subgrade resilient modulus", true,
+     "34.474 MPa"},
+    {"design structural number, MSN", "rbNDopF", "SN", "5.12", "Design structural number", true,
+     "130.05 MSN"},
+    {"design structural number, ESN", "rbNDopF", "SN", "5.12", "Design structural number", false,
+     "5.12 ESN"},
+    {"modulus of rupture, MPa", "rbNDopR", "MR", "650", "Modulus of rupture", true, "4.482 MPa"},
+    {"modulus of subgrade reaction, MPa/m", "rbNDopR", "K", "150", "Modulus of subgrade reaction",
+     true, "40.72 MPa/m"},
+    {"slab modulus, MPa", "rbNDopR", "EC", "4050000", "Modulus of elasticity", true,
+     "27,923.78 MPa"},
+    {"future structural number of an AC overlay, MSN", "rbOVopAA", "ACACFUTSN", "4.5",
+     "Structural number for future traffic", true, "114.30 MSN"},
+};
+
+TEST_F(PrintedReports, EachValueIsPrintedAsItsScreenShowsIt) {
+    for (const Shown& s : kShown) {
+        SCOPED_TRACE(s.what);
+        kv::store::MetricFlag = 0;
+        kvtest::PutValue(s.variable, Null, Null, s.english);
+        kv::store::MetricFlag = s.metric ? -1 : 0;
+        // The printed figure is the screen's text beside the screen's unit.
+        const std::string screen = kv::store::GetProjectValueText(s.variable, Null, Null) + " " +
+                                   kv::screens::GetVariableUnits(s.variable);
+        EXPECT_EQ(screen, s.printed);
+        const std::string line = lineOf(all(printed(s.option)), s.label);
+        ASSERT_FALSE(line.empty()) << s.label;
+        EXPECT_TRUE(line.ends_with(" " + std::string(s.printed))) << line;
+        for (auto* w : windows()) w->closeWindow();
+        QApplication::processEvents();
+        rp::ReportWindowCount = 0;
+    }
+}
+
+// A percentage reads "<value> %" on every report, its label once and single-spaced.
+TEST_F(PrintedReports, PercentagesHaveOneWordingAndTheirLabelOnce) {
+    kvtest::PutValue("TRFACTYPE", Null, Null, "2");
+    kvtest::PutValue("TRWAY", Null, Null, "2");
+    kvtest::PutValue("TRLANDIS", Null, Null, "90");
+    kvtest::PutValue("TRDIRDIS", Null, Null, "50");
+    kvtest::PutValue("FLEXREL", Null, Null, "95");
+    kvtest::PutValue("ACACREL", Null, Null, "95");
+    const struct {
+        const char* what;
+        const char* option;
+        const char* label;
+        const char* value;
+    } cases[] = {
+        {"lane distribution", "rbTRopTrTr", "Lane distribution", "90 %"},
+        {"directional distribution", "rbTRopTrTr", "Directional distribution", "50 %"},
+        {"flexible design reliability", "rbNDopF", "Reliability (R)", "95.00 %"},
+        {"AC overlay reliability", "rbOVopAA", "Reliability (R)", "95.00 %"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string text = all(printed(c.option));
+        const std::string line = lineOf(text, c.label);
+        EXPECT_TRUE(line.ends_with(std::string(" ") + c.value)) << line;
+        EXPECT_EQ(text.find("percent"), std::string::npos);
+        EXPECT_EQ(text.find("Distribution"), std::string::npos) << "a label printed again";
+        if (std::string(c.option) == "rbTRopTrTr")
+            EXPECT_NE(text.find(" Total Traffic 2-way\n"), std::string::npos) << text;
+        for (auto* w : windows()) w->closeWindow();
+        QApplication::processEvents();
+        rp::ReportWindowCount = 0;
+    }
+}
+
+// The cost reports name their currency above every table and total of costs.
+TEST_F(PrintedReports, CostsSayTheirCurrency) {
+    tick({"rbCost"});
+    press(kv::shell::kReportButtonControl);
+    ASSERT_EQ(windows().size(), 2u);
+    for (auto* w : windows()) {
+        SCOPED_TRACE(w->windowTitle().toStdString());
+        std::filesystem::remove(pdf_.path);
+        QTest::mouseClick(w->button("PrintRep"), Qt::LeftButton);
+        QApplication::processEvents();
+        const std::string text = all(kvtest::PdfPages(pdf_.path));
+        for (const char* heading :
+             {"Initial cost (dollars)", "Maintenance and rehabilitation (dollars)",
+              "Life-cycle cost (dollars)"})
+            EXPECT_FALSE(lineOf(text, heading).empty()) << heading << "\n" << text;
+    }
+}
+
+// A result line is printed on the page of its heading, whichever lines come before: the block's
+// last lines stay together with the lines before them.
+TEST_F(PrintedReports, AResultLineStaysWithItsHeading) {
+    const struct {
+        const char* what;
+        const char* option;
+        std::vector<std::pair<const char*, const char*>> values;
+        const char* heading;
+        const char* result;
+    } cases[] = {
+        {"bonded overlay with support data",
+         "rbOVopBP",
+         {{"K", "150"}, {"MRSG", "10000"}, {"BOLDEPTH", "2"}, {"APDETEXP", "3"}},
+         "Design result",
+         "Bonded overlay thickness (Dol)"},
+        {"vehicle data", "rbTRopTrVe", {{"AT51", "1"}, {"AW51", "18"}}, "Design ESALs", "Flexible"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const auto& [name, value] : c.values) kvtest::PutValue(name, Null, Null, value);
+        const std::vector<std::string> pages = printed(c.option);
+        int headingPage = -1, resultPage = -1;
+        for (size_t p = 0; p < pages.size(); ++p) {
+            if (!lineOf(pages[p], c.heading).empty()) headingPage = static_cast<int>(p);
+            if (!lineOf(pages[p], c.result).empty()) resultPage = static_cast<int>(p);
+        }
+        ASSERT_GE(resultPage, 0) << c.result;
+        EXPECT_EQ(resultPage, headingPage) << pages.size() << " pages";
+        for (auto* w : windows()) w->closeWindow();
+        QApplication::processEvents();
+        rp::ReportWindowCount = 0;
+    }
+}
+
+}  // namespace
