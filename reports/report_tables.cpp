@@ -679,12 +679,14 @@ bool WriteTrFaReport(db::Database& db) {
         if (store::GetProjectRValue("TRFACTYPE") == 2) {
             const bool twoWay = store::GetProjectRValue("TRWAY") == 2;
             facType = twoWay ? text::kTotalTraffic2Way : text::kTotalTraffic1Way;
-            // The layouts label them: the value and its unit alone.
-            lane = vb::CStr(DisplayNumber("TRLANDIS", vb::Null, vb::Null)) + text::kPercent;
-            if (twoWay) {
-                direction =
-                    vb::CStr(DisplayNumber("TRDIRDIS", vb::Null, vb::Null)) + text::kPercent;
-            }
+            // The layouts label them: the value and its unit alone, nothing for an empty box.
+            const auto percent = [](const char* name) {
+                if (store::GetProjectValueText(name, vb::Null, vb::Null).empty())
+                    return std::string();
+                return vb::CStr(DisplayNumber(name, vb::Null, vb::Null)) + text::kPercent;
+            };
+            lane = percent("TRLANDIS");
+            if (twoWay) direction = percent("TRDIRDIS");
         }
         const double period = store::GetProjectRValue("TrPer");
         const char* periodText = period == 2 ? "Month" : period == 3 ? "Year" : "Day";
@@ -975,6 +977,7 @@ bool ReportScreenHoldsData(const std::string& code) {
         return AnyStored(
             {"PavDesc", "InitialItem", "InitialItemCost", "RehabItem", "RehabItemCost"});
     return true;
+}
 
 // --- numbers as their screens show them ---
 

@@ -670,8 +670,8 @@ void ShowFieldHelpCalculator(Form& caller, Form& helpWindow) {
             const Variant stored = store::GetProjectRawRValueAt(name, vb::Null, vb::Null);
             SetTextByName(helpWindow, "TextBox",
                           stored.isNull() ? QString()
-                                          : QString::fromStdString(
-                                                vb::Format(stored, store::DisplayPattern(name, stored))));
+                                          : QString::fromStdString(vb::Format(
+                                                stored, store::DisplayPattern(name, stored))));
         });
         vb::SkipFailure(kFillByName, [&] { SetTextByName(helpWindow, "Units", Q(var.units)); });
         return;

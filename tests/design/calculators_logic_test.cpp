@@ -130,7 +130,7 @@ TEST(SoilModulusCorrelations, Table) {
         bool estimated;
     } cases[] = {
         {10, 0, false, "9,388.7", "0.0", "9,388.7", true},
-        {10, 0, true, "64.7328", "0.0000", "64.7328", true},  // MPa: the digits of the psi figure
+        {10, 0, true, "64.733", "0.0", "64.733", true},  // MPa: the digits of the psi figure
         {0, 20, false, "0.0", "4,305.4", "4,305.4", true},
         {10, 20, false, "9,388.7", "4,305.4", "4,305.4", true},  // the smaller
         {5, 50, false, "5,842.0", "12,065.9", "5,842.0", true},

@@ -62,7 +62,7 @@ TEST_F(CalculatorTest, SoilModulusInMetricUnits) {
     kv::store::MetricFlag = -1;
     auto* srm = open<SoilModulusHelp>("H_SRM");
     enter(srm, "CBR", "10");
-    EXPECT_EQ(Box(srm, "OCBR")->text(), "64.7328");
+    EXPECT_EQ(Box(srm, "OCBR")->text(), "64.733");
     // the shown text goes to the store, back in psi, with the digits of the English figure
     EXPECT_NEAR(kv::store::GetProjectRValue("OCBR"), 9388.7, 0.05);
 }

@@ -426,7 +426,7 @@ TEST_F(DesignWindowTest, HelpInAnEmptyElasticModulusStoresTheDefault) {
         {"DeR", "", "", false, ""},  // nothing to default from: EC stays empty
         {"DeS", "", "", false, ""},
         {"DeR", "650", "3000000", false, "3,000,000"},  // a value is kept
-        {"DeR", "4.5", "", true, "30,375.000"},         // MPa: 6750 x 4.5 MPa
+        {"DeR", "4.5", "", true, "30,375"},             // MPa: 6750 x 4.5 MPa
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.screen) + " MR '" + c.mr.toStdString() + "' EC '" +

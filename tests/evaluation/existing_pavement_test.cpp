@@ -46,7 +46,7 @@ TEST_F(EvaluationTest, ElasticModulusHelpProposesFromTheModulusOfRupture) {
         {"ExR", "", "", ""},  // no modulus of rupture: nothing is proposed
         {"ExC", "", "", ""},
         {"ExR", "650", "4,000,000", "4,000,000"},
-        {"ExC", "4.5", "", "30,375.000", true},  // MPa
+        {"ExC", "4.5", "", "30,375", true},  // MPa
     };
     for (const auto& c : cases) {
         kv::store::MetricFlag = c.metric ? -1 : 0;

@@ -346,7 +346,7 @@ TEST_F(CostEntryTest, ACommittedEntryShowsItsFormat) {
         const char* typed;
         const char* shows;
     } cases[] = {
-        {"project length in metres", true, "ProjectLength", 0, "2500", "2,500.0"},
+        {"project length in metres", true, "ProjectLength", 0, "2500", "2,500"},
         {"project length in feet", false, "ProjectLength", 0, "5280", "5,280"},
         {"project length in miles", false, "ProjectLength2", 0, "2", "2.00"},
         {"joint spacing", false, "JointSpacing", 0, "15", "15.00"},

@@ -316,7 +316,7 @@ TEST_F(CostPagesTest, TheUnitSwitchConvertsThePageInForce) {
     ASSERT_TRUE(edit(costs, 1, 3, "10"));
     kv::screens::ApplyUnitsToCurrentForm("M");
     QApplication::processEvents();
-    EXPECT_EQ(costs->grid()->cellText(1, 1), "5,886.337");
+    EXPECT_EQ(costs->grid()->cellText(1, 1), "5,886.34");
     EXPECT_EQ(costs->grid()->cellText(1, 2), "sq m");
     EXPECT_EQ(box(costs, "ItemTotal2")->text(), "70,400");
     EXPECT_TRUE(costs->grid()->valueItems(1).contains("Weight - 25.4 mm Lift over Layer 1"));

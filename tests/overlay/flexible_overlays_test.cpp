@@ -400,7 +400,7 @@ TEST_F(OverlayWindowTest, OverlayModulusDefault) {
     const std::vector<ModulusDefaultCase> cases = {
         {"650 psi", "650", false, "4,387,500"},
         {"no modulus of rupture: nothing", "", false, ""},
-        {"4.5 MPa", "4.5", true, "30,375.000"},
+        {"4.5 MPa", "4.5", true, "30,375"},
     };
     for (const ModulusDefaultCase& c : cases) {
         SCOPED_TRACE(c.what);

@@ -339,12 +339,15 @@ TEST_F(CostReport, ThePreviewOpensShowingThePagesWholeWidth) {
 // The previews of File > Print open in one state and Next keeps it; a preview cannot be shrunk
 // until its report area vanishes or its buttons are cut off.
 TEST_F(CostReport, ThePreviewsKeepOneStateAndTheirButtonsWhole) {
+    enterMaintenance();
+    enterInitialCosts();
     open(kv::lcca::kPavementPageName);
     kv::shell::PrintCurrent();
     ASSERT_EQ(rp::ReportWindowCount, 2);
     ASSERT_FALSE(frame(windows()[0])->isMaximized());
     QTest::mouseClick(windows()[0]->button("NextRep"), Qt::LeftButton);
-    QTRY_COMPARE(kv::screens::CurrentForm.data(), windows()[1]);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return kv::screens::CurrentForm.data() == windows()[1]; },
+                                kvtest::kEventTimeoutMs));
     EXPECT_FALSE(frame(windows()[1])->isMaximized()) << "Next maximised the preview";
     rp::ReportsPreview* w = windows()[1];
     frame(w)->resize(40, 40);

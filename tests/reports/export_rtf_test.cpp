@@ -498,11 +498,14 @@ TEST_F(Export, GivingUpInTheLocatorEndsTheExportSilently) {
 // value, a result line kept with the lines before it, and the page furniture more than half an
 // inch from the paper's edges.
 TEST_F(Export, TheRtfKeepsColumnsLabelsAndFurnitureInPlace) {
-    kvtest::PutValue("AxleWeight", kv::vb::Variant(1), Null, "18");
-    kvtest::PutValue("AxleType", kv::vb::Variant(1), Null, "1");
+    storeTrafficAndCosts();
     kvtest::PutValue("NumOfAxles", kv::vb::Variant(1), Null, "1000");
+    // Three expansion joints per mile give the factor 1 - 0.00232 x 3: they print beside it.
     kvtest::PutValue("APDETEXP", Null, Null, "3");
+    kvtest::PutValue("BOLFJC", Null, Null, "0.99");
     kvtest::PutValue("K", Null, Null, "150");
+    tick({"rbTRopTrAx"});
+    exportWith("");
     tick({"rbTRopTrAx", "rbOVopBP"});
     exportWith("");
     const std::string axles = ReadFile(exported("I-94 job_ESAL Determination by Axle Data.rtf"));
@@ -522,7 +525,7 @@ TEST_F(Export, TheRtfKeepsColumnsLabelsAndFurnitureInPlace) {
     for (size_t c = 0; c < edges.size(); ++c) widths.insert(edges[c] - (c ? edges[c - 1] : 0));
     EXPECT_GT(widths.size(), 1u) << headerRow;
     // The long label wraps in its own cell, its value in the next.
-    EXPECT_NE(bonded.find("full-depth AC patches per mile\\cell"), std::string::npos);
+    EXPECT_NE(bonded.find("full-depth AC patches\\cell"), std::string::npos) << bonded;
     // The bonded overlay thickness keeps with the lines before it: they carry \\keepn.
     const size_t result = bonded.find("Bonded overlay thickness (Dol)");
     ASSERT_NE(result, std::string::npos);

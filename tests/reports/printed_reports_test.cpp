@@ -108,6 +108,7 @@ TEST_F(PrintedReports, EachValueIsPrintedAsItsScreenShowsIt) {
 
 // A percentage reads "<value> %" on every report, its label once and single-spaced.
 TEST_F(PrintedReports, PercentagesHaveOneWordingAndTheirLabelOnce) {
+    storeTrafficAndCosts();
     kvtest::PutValue("TRFACTYPE", Null, Null, "2");
     kvtest::PutValue("TRWAY", Null, Null, "2");
     kvtest::PutValue("TRLANDIS", Null, Null, "90");
@@ -142,6 +143,7 @@ TEST_F(PrintedReports, PercentagesHaveOneWordingAndTheirLabelOnce) {
 
 // The cost reports name their currency above every table and total of costs.
 TEST_F(PrintedReports, CostsSayTheirCurrency) {
+    storeTrafficAndCosts();
     tick({"rbCost"});
     press(kv::shell::kReportButtonControl);
     ASSERT_EQ(windows().size(), 2u);

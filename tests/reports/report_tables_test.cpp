@@ -67,13 +67,13 @@ TEST_F(ReportTablesTest, TrafficInputTextsFollowTheTypeDirectionAndPeriod) {
         const char *facType, *way, *lane, *direction, *period;
         const char *expFacType, *expLane, *expDirection, *expPeriod;
     } cases[] = {
-        {"total traffic both ways", "2", "2", "90.0", "50", "1", "Total Traffic   2-way",
-         "Design Lane Distribution 90 percent", "Directional Distribution    50 percent", "Day"},
-        {"total traffic one way", "2", "1", "47.5", "50", "2", "Total Traffic   1-way",
-         "Design Lane Distribution 47.5 percent", "", "Month"},
+        {"total traffic both ways", "2", "2", "90.0", "50", "1", "Total Traffic 2-way", "90 %",
+         "50 %", "Day"},
+        {"total traffic one way", "2", "1", "47.5", "50", "2", "Total Traffic 1-way", "47.5 %", "",
+         "Month"},
         {"design lane traffic", "1", "2", "90", "50", "3", "Design Lane", "", "", "Year"},
-        {"empty distributions and period", "2", "2", "", "", "", "Total Traffic   2-way",
-         "Design Lane Distribution 0 percent", "Directional Distribution    0 percent", "Day"},
+        {"empty distributions and period", "2", "2", "", "", "", "Total Traffic 2-way", "", "",
+         "Day"},
         {"nothing entered", "", "", "", "", "", "Design Lane", "", "", "Day"},
     };
     for (const Case& c : cases) {

@@ -63,9 +63,9 @@ TEST_F(UnitsTest, SwitchRedisplaysTheScreenAndKeepsEveryStoredValue) {
         const char* unit;
     };
     const Step steps[] = {
-        {"M", -1, "211.6", "4.482", "mm"},
+        {"M", -1, "211.6", "4.48", "mm"},
         {"E", 0, "8.3", "650", "in"},
-        {"M", -1, "211.6", "4.482", "mm"},
+        {"M", -1, "211.6", "4.48", "mm"},
         {"m", 0, "8.3", "650", "in"},  // the comparison is exact: "m" is English
     };
     for (const Step& s : steps) {

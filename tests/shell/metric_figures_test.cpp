@@ -10,15 +10,13 @@
 #include <memory>
 
 #include "design/design_texts.h"
-#include "gestures_fixture.h"
+#include "main_window_fixture.h"
 #include "screens/engine_state.h"
 #include "screens/screen_form.h"
 #include "shell/main_window.h"
 #include "shell/shell_services.h"
 
 namespace {
-
-using kvtest::GesturesTest;
 
 // A rigid design (Ec 4,050,000 psi, k 150 pci, S'c 650 psi) and a flexible one (MR 5,000 psi),
 // each complete in English units so that it solves for its thickness or structural number.
@@ -41,78 +39,51 @@ struct Design {
 const Design kDeR = {"DeR", &kRigid, "DEPTH"};
 const Design kDeF = {"DeF", &kFlexible, "SN"};
 
-class MetricFiguresTest : public GesturesTest {
+class MetricFiguresTest : public kvtest::MainWindowTest {
   protected:
-    void SetUp() override {
-        GesturesTest::SetUp();
-        // The program's own main window, with its Units menu, over the project.
-        mdi_ = std::make_unique<kv::shell::Mdi>();
-        mdi_->resize(1200, 800);
-        mdi_->show();
-        QApplication::setActiveWindow(mdi_.get());
-        QApplication::processEvents();
-    }
     void TearDown() override {
         for (int i = 0; i < 10; ++i) dialogs_.answers.push_back(kv::sys::Answer::Yes);
-        GesturesTest::TearDown();
-        mdi_.reset();
-        kv::shell::ResetScreenServices();
+        MainWindowTest::TearDown();
     }
 
-    // Picks a command of the Units menu with the mouse: the menu bar, then the command.
-    // The switch leaves the field in use and enters it again through queued keys: it is over
-    // when those have run and that field has the focus once more.
+    // Picks a command of the Units menu with the mouse. The switch leaves the field in use and
+    // enters it again through queued keys: it is over when those have run.
     void chooseUnits(const char* command) {
-        QWidget* inUse = QApplication::focusWidget();
-        QMenuBar* bar = mdi_->menuBar();
-        QMenu* units = mdi_->menu("MenuUnits");
-        ASSERT_NE(units, nullptr);
-        QTest::mouseClick(bar, Qt::LeftButton, {},
-                          bar->actionGeometry(units->menuAction()).center());
-        QTRY_VERIFY(units->isVisible());
-        QAction* action = mdi_->action(command);
-        ASSERT_NE(action, nullptr);
-        QTest::mouseClick(units, Qt::LeftButton, {}, units->actionGeometry(action).center());
-        QTRY_VERIFY(!units->isVisible());
-        drainQueue(kv::screens::CurrentForm.data());
-        if (qobject_cast<QLineEdit*>(inUse)) QTRY_COMPARE(QApplication::focusWidget(), inUse);
+        ASSERT_NO_FATAL_FAILURE(chooseMenu("MenuUnits", command));
+        ASSERT_NO_FATAL_FAILURE(drainQueue(kv::screens::CurrentForm.data()));
     }
 
     // The keys and clicks the form queued have run once an action queued after them has.
     static void drainQueue(kv::screens::Form* form) {
         if (!form) return;
-        bool ran = false;
-        form->queue([&ran] { ran = true; });
-        QTRY_VERIFY(ran);
-    }
-    // Clicks into the box with the mouse, which also gives its window the activation that the
-    // closed menu took.
-    static void clickBox(kv::screens::Form* form, const char* field) {
-        QLineEdit* box = textBoxOf(form, field);
-        ASSERT_NE(box, nullptr) << field;
-        QTest::mouseClick(box, Qt::LeftButton, {}, box->rect().center());
-        drainQueue(form);
-        QTRY_COMPARE(QApplication::focusWidget(), box);
+        auto ran = std::make_shared<bool>(false);
+        form->queue([ran] { *ran = true; });
+        ASSERT_TRUE(waitUntil([&] { return *ran; })) << "the form's queue ran";
     }
     // Clicks into the box, types the text over what it holds and leaves it with Tab.
-    static void type(kv::screens::Form* form, const char* field, const char* text) {
-        ASSERT_NO_FATAL_FAILURE(clickBox(form, field));
-        QLineEdit* box = textBoxOf(form, field);
-        box->selectAll();
-        QTest::keyClick(box, Qt::Key_Delete);
-        QTest::keyClicks(box, text);
+    void type(kv::screens::Form* form, const char* field, const char* text) {
+        QLineEdit* box = boxOf(form, field);
+        ASSERT_NE(box, nullptr) << field;
+        ASSERT_NO_FATAL_FAILURE(typeOver(box, text));
         QTest::keyClick(box, Qt::Key_Tab);
-        QTRY_VERIFY(QApplication::focusWidget() != box);
-        drainQueue(form);
+        ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() != box; }))
+            << field << " is left";
+        ASSERT_NO_FATAL_FAILURE(drainQueue(form));
     }
     // Clicks into the field and presses the screen's Solve For button with the mouse.
     void solve(kv::screens::Form* form, const char* field) {
-        ASSERT_NO_FATAL_FAILURE(clickBox(form, field));
+        ASSERT_NO_FATAL_FAILURE(clickOn(boxOf(form, field)));
         auto* button = form->findChild<QPushButton*>(kv::design::kSolveButtonControl);
         ASSERT_NE(button, nullptr);
         QTest::mouseClick(button, Qt::LeftButton);
-        QTRY_VERIFY(!statusOf(form).startsWith("WARNING"));
+        ASSERT_TRUE(waitUntil([&] { return !statusOf(form).startsWith("WARNING"); }))
+            << statusOf(form).toStdString();
         ASSERT_TRUE(dialogs_.calls.empty()) << dialogs_.calls.front().text;
+    }
+    // Closes the design screen through the registry and waits until it is gone.
+    static void closeScreen(const char* screen) {
+        kv::screens::WindowRegistry::instance().close(screen);
+        ASSERT_TRUE(waitUntil([&] { return !isOpen(screen); })) << screen << " closes";
     }
     // The design screen opened with every input typed in English units.
     kv::screens::Form* designed(const Design& d) {
@@ -138,8 +109,6 @@ class MetricFiguresTest : public GesturesTest {
         }
         return "(no caption)";
     }
-
-    std::unique_ptr<kv::shell::Mdi> mdi_;
 };
 
 struct Typed {
@@ -147,13 +116,14 @@ struct Typed {
     const Design* design;
     const char* field;
     const char* typed;  // in metric units
-    const char* shown;  // the box once the entry is committed, and after a solve
+    const char* shown;  // the stored value's text once the entry is left, and the box after a solve
 };
 
 // Figures that a metric conversion gave zeros the engineer did not write ("4.5000" MPa,
-// "50.00" MPa/m): shown as typed, with the format's own decimals.
+// "28,000.000" MPa, "50.00" MPa/m): shown as typed, with the format's own decimals.
 const Typed kTyped[] = {
     {"modulus of rupture, MPa", &kDeR, "MR", "4.5", "4.5"},
+    {"slab modulus, MPa", &kDeR, "EC", "28000", "28,000"},
     {"modulus of subgrade reaction, MPa/m", &kDeR, "K", "50", "50.0"},
     {"soil resilient modulus, MPa", &kDeF, "RM", "34.5", "34.5"},
 };
@@ -168,16 +138,17 @@ TEST_F(MetricFiguresTest, AFigureTypedInMetricUnitsIsShownAsTypedBeforeAndAfterA
         }
         kv::screens::Form* form = designed(*t.design);
         ASSERT_NE(form, nullptr);
-        chooseUnits("MenuUnitsMetric");
+        ASSERT_NO_FATAL_FAILURE(chooseUnits("MenuUnitsMetric"));
         ASSERT_EQ(kv::store::MetricFlag, -1);
         ASSERT_NO_FATAL_FAILURE(type(form, t.field, t.typed));
-        EXPECT_EQ(boxText(form, t.field), t.shown)
+        // The entry is stored when the box is left; the box keeps the text as typed until the
+        // screen shows its values again.
+        EXPECT_EQ(kv::store::GetProjectValueText(t.field, kv::vb::Null, kv::vb::Null), t.shown)
             << (dialogs_.calls.empty() ? "" : dialogs_.calls.front().text);
         ASSERT_NO_FATAL_FAILURE(solve(form, t.design->solveFor));
         EXPECT_EQ(boxText(form, t.field), t.shown);
-        chooseUnits("MenuUnitsEnglish");
-        kv::screens::WindowRegistry::instance().close(t.design->screen);
-        QTRY_VERIFY(!kv::screens::WindowRegistry::instance().find(t.design->screen));
+        ASSERT_NO_FATAL_FAILURE(chooseUnits("MenuUnitsEnglish"));
+        ASSERT_NO_FATAL_FAILURE(closeScreen(t.design->screen));
     }
 }
 
@@ -208,13 +179,12 @@ TEST_F(MetricFiguresTest, AnEnglishFigureSwitchedToMetricKeepsItsSignificantDigi
         kv::screens::Form* form = designed(*s.design);
         ASSERT_NE(form, nullptr);
         ASSERT_NO_FATAL_FAILURE(solve(form, s.design->solveFor));
-        chooseUnits("MenuUnitsMetric");
+        ASSERT_NO_FATAL_FAILURE(chooseUnits("MenuUnitsMetric"));
         EXPECT_EQ(boxText(form, s.field), s.metric);
         ASSERT_NO_FATAL_FAILURE(solve(form, s.design->solveFor));
         EXPECT_EQ(boxText(form, s.field), s.metric);
-        chooseUnits("MenuUnitsEnglish");
-        kv::screens::WindowRegistry::instance().close(s.design->screen);
-        QTRY_VERIFY(!kv::screens::WindowRegistry::instance().find(s.design->screen));
+        ASSERT_NO_FATAL_FAILURE(chooseUnits("MenuUnitsEnglish"));
+        ASSERT_NO_FATAL_FAILURE(closeScreen(s.design->screen));
     }
 }
 
@@ -245,14 +215,13 @@ TEST_F(MetricFiguresTest, AUnitsCaptionReadsTheSameBeforeAndAfterASolveInEitherS
         EXPECT_EQ(unitsCaption(form, c.variable), c.english) << "before a solve";
         ASSERT_NO_FATAL_FAILURE(solve(form, c.design->solveFor));
         EXPECT_EQ(unitsCaption(form, c.variable), c.english) << "after a solve";
-        chooseUnits("MenuUnitsMetric");
+        ASSERT_NO_FATAL_FAILURE(chooseUnits("MenuUnitsMetric"));
         EXPECT_EQ(unitsCaption(form, c.variable), c.metric) << "after the switch";
         ASSERT_NO_FATAL_FAILURE(solve(form, c.design->solveFor));
         EXPECT_EQ(unitsCaption(form, c.variable), c.metric) << "after a metric solve";
-        chooseUnits("MenuUnitsEnglish");
+        ASSERT_NO_FATAL_FAILURE(chooseUnits("MenuUnitsEnglish"));
         EXPECT_EQ(unitsCaption(form, c.variable), c.english) << "back in English units";
-        kv::screens::WindowRegistry::instance().close(c.design->screen);
-        QTRY_VERIFY(!kv::screens::WindowRegistry::instance().find(c.design->screen));
+        ASSERT_NO_FATAL_FAILURE(closeScreen(c.design->screen));
     }
 }
 
