@@ -13,6 +13,7 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,10 +35,15 @@ void check(bool ok, const char* what, const std::string& detail = "") {
 }
 
 // A copy of the shipped report database, opened as the program opens it and then moved into
-// memory, open for the whole run. Each input works in a transaction rolled back after it, so that
-// every input starts from the shipped rows and none writes a page to a file.
+// memory, open for the whole run, so that no input writes a page to a file. The hostile values
+// are filled in a transaction that is rolled back when an input brings other ones, so that every
+// filling starts from the shipped rows; inputs with the same values (rendering only reads) share
+// one filling.
 struct ReportDatabase {
     std::shared_ptr<db::Database> database;
+    std::optional<std::string> filledWith{};  // the hostile text the open transaction holds
+
+    void Fill(const std::string& hostile);
     ReportDatabase() {
         const char* tmp = std::getenv("TMPDIR");
         const fs::path copy =
@@ -123,6 +129,15 @@ void FillEveryField(db::Database& database, const std::string& text) {
         }
     }
     database.CommitTrans();
+}
+
+void ReportDatabase::Fill(const std::string& hostile) {
+    if (filledWith == hostile) return;
+    if (filledWith) database->Rollback();
+    filledWith.reset();
+    database->BeginTrans();
+    FillEveryField(*database, hostile);
+    filledWith = hostile;
 }
 
 // Appends a code point as UTF-8.
@@ -251,8 +266,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string hostile = split == std::string::npos
                                     ? std::string("{\\}\\par \n\t\xC3\xA9 \xE4\xB8\xAD \x01")
                                     : input.substr(split + 4);
-    reports.database->BeginTrans();
-    FillEveryField(*reports.database, hostile);
+    reports.Fill(hostile);
 
     const kv::ui::ReportDocument doc = kv::ui::BuildReport(layout, *reports.database);
     CheckRtf(kv::ui::ReportToRtf(doc));
@@ -269,6 +283,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (PlainUtf8(hostile) && shown == hostile) {
         check(decoded == hostile, "the value does not decode back whole", hostile);
     }
-    reports.database->Rollback();
     return 0;
 }
