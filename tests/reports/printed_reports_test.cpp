@@ -178,19 +178,25 @@ TEST_F(PrintedReports, AResultLineStaysWithItsHeading) {
         {"vehicle data", "rbTRopTrVe", {{"AT51", "1"}, {"AW51", "18"}}, "Design ESALs", "Flexible"},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
         for (const auto& [name, value] : c.values) kvtest::PutValue(name, Null, Null, value);
-        const std::vector<std::string> pages = printed(c.option);
-        int headingPage = -1, resultPage = -1;
-        for (size_t p = 0; p < pages.size(); ++p) {
-            if (!lineOf(pages[p], c.heading).empty()) headingPage = static_cast<int>(p);
-            if (!lineOf(pages[p], c.result).empty()) resultPage = static_cast<int>(p);
+        // A longer location pushes the lines below it down, line by line, over the page break.
+        for (int words = 0; words <= 25; ++words) {
+            SCOPED_TRACE(std::string(c.what) + ", location of " + std::to_string(words) + " words");
+            std::string location;
+            for (int w = 0; w < words; ++w) location += "Lakeshore ";
+            kvtest::PutValue("Location", Null, Null, location.c_str());
+            const std::vector<std::string> pages = printed(c.option);
+            int headingPage = -1, resultPage = -1;
+            for (size_t p = 0; p < pages.size(); ++p) {
+                if (!lineOf(pages[p], c.heading).empty()) headingPage = static_cast<int>(p);
+                if (!lineOf(pages[p], c.result).empty()) resultPage = static_cast<int>(p);
+            }
+            ASSERT_GE(resultPage, 0) << c.result;
+            EXPECT_EQ(resultPage, headingPage) << pages.size() << " pages";
+            for (auto* w : windows()) w->closeWindow();
+            QApplication::processEvents();
+            rp::ReportWindowCount = 0;
         }
-        ASSERT_GE(resultPage, 0) << c.result;
-        EXPECT_EQ(resultPage, headingPage) << pages.size() << " pages";
-        for (auto* w : windows()) w->closeWindow();
-        QApplication::processEvents();
-        rp::ReportWindowCount = 0;
     }
 }
 
