@@ -424,32 +424,32 @@ void AddMissingTemplateRows(db::Database& database, const std::string& templateP
     db::Database::Options options;
     options.readOnly = true;
     auto source = db::Database::Open(templatePath, options);
-    struct TemplateKey {
-        Variant name, dim1, dim2;
-    };
-    std::vector<TemplateKey> keys;
-    {
-        db::Statement st(source->Handle(), kTemplateKeys);
-        while (st.Step()) keys.push_back({st.Column(0), st.Column(1), st.Column(2)});
-    }
-    source->Close();
     std::exception_ptr failedCommit;
     {
+        // The template's keys are looked up as they are read, none kept: a project opens with
+        // thousands of them.
+        db::Statement keys(source->Handle(), kTemplateKeys);
         db::TransactionScope transaction(
             &database, [&](const std::exception&) { failedCommit = std::current_exception(); });
         db::Statement find(database.Handle(), kFindRow);
         db::Statement add(database.Handle(), kAddRow);
-        for (const TemplateKey& key : keys) {
+        while (keys.Step()) {
+            const Variant name = keys.Column(0), dim1 = keys.Column(1), dim2 = keys.Column(2);
             find.Reset();
-            find.BindAll({key.name, key.dim1, key.dim2});
+            find.Bind(1, name);
+            find.Bind(2, dim1);
+            find.Bind(3, dim2);
             const bool found = find.Step();
             find.Reset();
             if (found) continue;
             add.Reset();
-            add.BindAll({key.name, key.dim1, key.dim2});
+            add.Bind(1, name);
+            add.Bind(2, dim1);
+            add.Bind(3, dim2);
             add.Run();
         }
     }
+    source->Close();
     if (failedCommit) std::rethrow_exception(failedCommit);
 }
 
