@@ -70,7 +70,7 @@ struct Shown {
 };
 
 // The screen's texts: 5,000.0 psi is 34.474 MPa, 650.0 psi 4.482 MPa, 150.0 pci 40.72 MPa/m,
-// 4,050,000 psi 27,923.78 MPa, SN 5.12 130.05 MSN (x 25.4).
+// 4,050,000 psi 27,923.78 MPa, SN 5.12 130.05 MSN and 3.15 80.01 MSN (x 25.4).
 const Shown kShown[] = {
     {"soil resilient modulus, MPa", "rbNDopF", "RM", "5000", "Subgrade resilient modulus", true,
      "34.474 MPa"},
@@ -85,6 +85,10 @@ const Shown kShown[] = {
      "27,923.78 MPa"},
     {"future structural number of an AC overlay, MSN", "rbOVopAA", "ACACFUTSN", "4.5",
      "Structural number for future traffic", true, "114.30 MSN"},
+    {"layers' structural number, MSN", "rbNDopF", "SSN", "3.15", "Structural number of the layers",
+     true, "80.01 MSN"},
+    {"layers' structural number, ESN", "rbNDopF", "SSN", "3.15", "Structural number of the layers",
+     false, "3.15 ESN"},
 };
 
 TEST_F(PrintedReports, EachValueIsPrintedAsItsScreenShowsIt) {
