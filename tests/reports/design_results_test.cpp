@@ -333,7 +333,8 @@ TEST_F(DesignResultsTest, AValueChangedInAHelpWindowWaitsForOneSolve) {
         ASSERT_NE(help, nullptr);
         enter(help, c.box, c.text);
         closeBox(help);
-        QTRY_COMPARE_WITH_TIMEOUT(kv::screens::CurrentForm.data(), s, kvtest::kEventTimeoutMs);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return kv::screens::CurrentForm.data() == s; },
+                                    kvtest::kEventTimeoutMs));
         EXPECT_TRUE(warned(s, c.design.label)) << status(s, c.design.label).toStdString();
         EXPECT_FALSE(reportMade(c.design));
 
@@ -364,9 +365,12 @@ TEST_F(DesignResultsTest, ASolveFromTheKeyboardStaysSolvedWhenTheFieldIsLeft) {
         enterAll(s, d->entries);
         clickInto(s, d->unknown);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::AltModifier);
-        QTRY_VERIFY_WITH_TIMEOUT(balanced(*d) && !warned(s, d->label) &&
-                                     status(s, d->label) != kv::screens::kCaptionWaiting,
-                                 kvtest::kEventTimeoutMs);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                return balanced(*d) && !warned(s, d->label) &&
+                       status(s, d->label) != kv::screens::kCaptionWaiting;
+            },
+            kvtest::kEventTimeoutMs));
         const QString solved = status(s, d->label);
         // The button took the focus as a click does; the user goes back to the solved box.
         clickInto(s, d->unknown);
@@ -406,7 +410,8 @@ TEST_F(DesignResultsTest, TheSolvedStatusOutlivesWindowsOpenedAndClosed) {
                                 : show(c.window);
         ASSERT_NE(other, nullptr);
         closeBox(other);
-        QTRY_COMPARE_WITH_TIMEOUT(kv::screens::CurrentForm.data(), s, kvtest::kEventTimeoutMs);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return kv::screens::CurrentForm.data() == s; },
+                                    kvtest::kEventTimeoutMs));
         EXPECT_EQ(status(s, c.design.label), solved);
         EXPECT_TRUE(balanced(c.design));
         EXPECT_TRUE(reportMade(c.design));
@@ -433,12 +438,14 @@ TEST_F(DesignResultsTest, AUnitSwitchKeepsTheSolvedVariable) {
         const QString name = status(s, c.design.label).section("\r\n", 0, 0);
         clickInto(s, c.field);
         kv::shell::ApplyUnits("M");
-        QTRY_VERIFY_WITH_TIMEOUT(s->controlByName(c.field)->hasFocus(), kvtest::kEventTimeoutMs);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return s->controlByName(c.field)->hasFocus(); },
+                                    kvtest::kEventTimeoutMs));
         const QString expected =
             name + "\r\n" + QString::fromStdString(Shown(c.design.unknown)) + " " + c.metricUnits;
         EXPECT_EQ(status(s, c.design.label), expected);
         kv::shell::ApplyUnits("E");
-        QTRY_VERIFY_WITH_TIMEOUT(s->controlByName(c.field)->hasFocus(), kvtest::kEventTimeoutMs);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return s->controlByName(c.field)->hasFocus(); },
+                                    kvtest::kEventTimeoutMs));
         EXPECT_TRUE(status(s, c.design.label).startsWith(name + "\r\n"));
         EXPECT_TRUE(reportMade(c.design));
     }
@@ -524,7 +531,7 @@ TEST_F(DesignResultsTest, GuideDesignsFromTrafficToThePrintedReports) {
         tick({d->report});
         ASSERT_EQ(windows().size(), 1u) << dialogs_.Messages().front();
         QTest::mouseClick(windows()[0]->button("PrintRep"), Qt::LeftButton);
-        QTRY_VERIFY_WITH_TIMEOUT(printer_.printed > 0, kvtest::kEventTimeoutMs);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return printer_.printed > 0; }, kvtest::kEventTimeoutMs));
         printer_.printed = 0;
         const std::vector<std::string> pages = kvtest::PdfPages(pdf_.path);
         ASSERT_FALSE(pages.empty());

@@ -152,7 +152,8 @@ TEST_F(ProjectWindowOnAFullDiskTest, AnEntryTheDiskRefusesIsNotShownAndTheSaveSa
     const QString longText(3000, QChar('A'));
     typeInto(tab, "Agency", longText);
     QTest::keyClick(edit("Agency"), Qt::Key_Tab);
-    QTRY_COMPARE_WITH_TIMEOUT(dialogs.Messages().size(), size_t{1}, kvtest::kEventTimeoutMs);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialogs.Messages().size() == size_t{1}; },
+                                kvtest::kEventTimeoutMs));
     EXPECT_EQ(dialogs.Messages()[0],
               "The value of Agency could not be stored: database or disk is full.");
     EXPECT_EQ(edit("Agency")->text(), "Old agency") << "the box shows what is stored";
@@ -166,7 +167,8 @@ TEST_F(ProjectWindowOnAFullDiskTest, AnEntryTheDiskRefusesIsNotShownAndTheSaveSa
     faults.FreeDisk();
     dialogs.calls.clear();
     mdi->action("MenuFileSave")->trigger();
-    QTRY_COMPARE_WITH_TIMEOUT(dialogs.Messages().size(), size_t{1}, kvtest::kEventTimeoutMs);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialogs.Messages().size() == size_t{1}; },
+                                kvtest::kEventTimeoutMs));
     EXPECT_EQ(dialogs.Messages()[0], kv::store::UnstoredValuesMessage(file, {"Agency", "Company"}));
     EXPECT_EQ(storedText(file, "Agency"), "Old agency");
     EXPECT_EQ(storedText(file, "Company"), "");

@@ -370,9 +370,12 @@ TEST_F(ListsTest, AFailedWriteIsToldAndTheGridShowsWhatIsStored) {
         dialogs_.calls.clear();
         c.gesture();
         // The editor commits, and tells, through the event loop: wait for the message itself.
-        QTRY_VERIFY_WITH_TIMEOUT(
-            !dialogs_.calls.empty() && dialogs_.calls.back().icon == kv::sys::Icon::Exclamation,
-            kvtest::kEventTimeoutMs);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                return !dialogs_.calls.empty() &&
+                       dialogs_.calls.back().icon == kv::sys::Icon::Exclamation;
+            },
+            kvtest::kEventTimeoutMs));
         db_->Execute("DROP TRIGGER Refuse");
         ASSERT_FALSE(dialogs_.calls.empty());
         const auto& told = dialogs_.calls.back();

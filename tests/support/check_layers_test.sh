@@ -12,6 +12,7 @@ expected=(
     'updater/reach.cpp:2: updater may not include "store/globals.h"'
     'common/bare.h:2: include "values.h" names no folder'
     'platform/vb/sibling.h:2: platform/vb may not include "platform/db/database.h"'
+    'tests/silent_wait.cpp:3: a QtTest check passes under gtest when it fails; use ASSERT_TRUE(QTest::qWaitFor(...))'
 )
 status=0
 [ "$rc" -eq 1 ] || { echo "exit code $rc, expected 1"; status=1; }
