@@ -14,6 +14,7 @@
 #include <QVariant>
 
 #include "platform/vb/skip_failure.h"
+#include "screens/screen_grid.h"
 #include "screens/window_registry.h"
 
 namespace kv::screens {
@@ -251,7 +252,15 @@ bool Form::setFocusTo(QWidget* control) {
     return true;
 }
 
+void Form::storeCellBeingTyped() {
+    for (QWidget* control : controls_) {
+        if (ScreenGrid* grid = asScreenGrid(control)) grid->commitOpenEdit();
+    }
+}
+
 void Form::storeFieldBeingTyped() {
+    // A grid cell's editor is no control of the window: the grid writes it.
+    storeCellBeingTyped();
     QWidget* focused = QApplication::focusWidget();
     if (!isOwnWidget(focused)) return;
     // The registered control the focus stands for (a combo box's edit line -> the combo).

@@ -100,6 +100,9 @@ class Form : public QWidget {
     // field's checks, as leaving the field does; every command runs this before it acts. Nothing
     // when the focus is not on a field of this window or its text was not typed.
     void storeFieldBeingTyped();
+    // Writes what is typed into an open cell of this window's grids, with the cell's checks, as
+    // leaving the cell does; storeFieldBeingTyped runs it too. Nothing when no cell is open.
+    void storeCellBeingTyped();
     bool setFocusToIndex(int index);
 
     // Window geometry in twips (15 per pixel), centred on the main window's client area.

@@ -352,14 +352,8 @@ vb::Variant Grid::relativeBookmark(const vb::Variant& start, long offset) const 
 
 void Grid::moveToNextCell() {
     if (columns_.isEmpty() || approxCount_ == 0) return;
-    if (editor_) {
-        // Commit the open editor before moving; a refused text keeps its cell.
-        QWidget* editor = editor_;
-        editor_ = nullptr;
-        commitData(editor);
-        closeEditor(editor, QAbstractItemDelegate::NoHint);
-        if (lastEditRefused_) return;
-    }
+    // Commit the open editor before moving; a refused text keeps its cell.
+    if (!commitOpenEdit()) return;
     QModelIndex c = currentIndex();
     if (passesLockedColumns(*this)) {
         const QModelIndex next = nextEntryCell(c, true);
@@ -379,6 +373,15 @@ void Grid::moveToNextCell() {
         column = 0;
     }
     setCurrentIndex(model_->index(row, column));
+}
+
+bool Grid::commitOpenEdit() {
+    if (!editor_) return true;
+    QWidget* editor = editor_;
+    editor_ = nullptr;
+    commitData(editor);
+    closeEditor(editor, QAbstractItemDelegate::NoHint);
+    return !lastEditRefused_;
 }
 
 QModelIndex Grid::nextEntryCell(const QModelIndex& from, bool forward) const {

@@ -104,6 +104,8 @@ class Grid : public QTableView, public ScreenGrid {
     // Moves to the next cell that takes an entry (the next column, then the first column of the
     // next row; locked columns are passed by), committing an open edit first. Runs at once.
     void moveToNextCell();
+    // Writes an open editor's text through the cell's checks and closes it (ScreenGrid).
+    bool commitOpenEdit() override;
     // The cell after (forward) or before `from` in reading order that takes an entry: locked
     // columns are passed by. Invalid past the first or last row; the first such cell of the grid
     // for an invalid `from`.

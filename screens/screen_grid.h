@@ -14,6 +14,10 @@ class ScreenGrid {
     // The drop-down value list of a column (columns count from 0).
     virtual void ClearValueItems(int column) = 0;
     virtual void AppendValueItem(int column, const std::string& value) = 0;
+    // Writes the text of an open cell editor through the cell's checks, as leaving the cell does,
+    // and closes the editor; true when nothing was open or the text was taken, false when its
+    // check refused it (the cell then shows its old value). A grid without editors has none.
+    virtual bool commitOpenEdit() { return true; }
 };
 
 // The grid interface of a control, or nullptr when the control is no grid.

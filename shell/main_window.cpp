@@ -322,6 +322,13 @@ Mdi::PendingEntry Mdi::commitPendingEntry() {
             qobject_cast<TabForm*>(screens::WindowRegistry::instance().find(kTabFormName))) {
         screens::StoreOrTell(kTypedFieldsWords, [&] { tab->commitEditedFields(); });
     }
+    // A value typed into a grid cell whose editor is still open, on whichever window.
+    for (screens::Form* form : screens::WindowRegistry::instance().openForms()) {
+        const QPointer<screens::Form> alive = form;
+        vb::SkipFailure(kMenuStep, [&] {
+            if (alive) alive->storeCellBeingTyped();
+        });
+    }
     if (entry.form && entry.control && screens::EntryTyped(entry.control)) {
         screens::StoreOrTell(entry.control->objectName().toStdString(),
                              [&] { CommitField(entry.form, entry.control); });

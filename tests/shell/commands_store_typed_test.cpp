@@ -2,7 +2,13 @@
 // a button pressed by its Alt key, a menu command, Exit, the close box of a window. Coming back
 // to the field from the menu bar is no new entry: what was typed is still stored when the field
 // is left.
+#include <QLabel>
+#include <QPushButton>
+#include <cmath>
+
+#include "design/design_texts.h"
 #include "main_window_fixture.h"
+#include "platform/vb/convert.h"
 
 namespace {
 
@@ -165,6 +171,62 @@ TEST_F(CommandsStoreTypedTest, TheCloseBoxStoresTheFieldBeingTypedFirst) {
     form->subWindow()->close();
     ASSERT_TRUE(waitUntil([&] { return !isOpen("DeR"); }));
     EXPECT_DOUBLE_EQ(storedNumber("DEPTH").toDoubleOr(-1), 9.5);
+}
+
+// After a switch to metric units from the menu, a value typed into a box and left with Tab is
+// stored as typed, and a solve for the slab then keeps it: the switch's own leaving and entering of
+// the current field takes nothing from the next entry.
+TEST_F(CommandsStoreTypedTest, AValueTypedAfterAUnitSwitchFromTheMenuIsStored) {
+    const std::pair<const char*, const char*> rigid[] = {
+        {"DEPTH", "10"},   {"RIGREL", "95"}, {"RIGDEV", "0.35"},    {"MR", "650"},
+        {"EC", "4050000"}, {"J", "3.2"},     {"K", "150"},          {"C", "1.0"},
+        {"RIGPO", "4.5"},  {"RIGPT", "2.5"}, {"RIGE18", "5000000"},
+    };
+    const struct {
+        const char* what;
+        const char* field;
+        const char* typed;  // in metric units
+    } cases[] = {
+        {"modulus of rupture, MPa", "MR", "4.5"},
+        {"slab modulus, MPa", "EC", "28000"},
+        {"modulus of subgrade reaction, MPa/m", "K", "50"},
+    };
+    kv::screens::Form* form = open("DeR");
+    ASSERT_NE(form, nullptr);
+    auto* solve = qobject_cast<QPushButton*>(form->controlByName(kv::design::kSolveButtonControl));
+    ASSERT_NE(solve, nullptr);
+    const auto solveForSlab = [&] {
+        ASSERT_NO_FATAL_FAILURE(clickOn(boxOf(form, "DEPTH")));
+        QTest::mouseClick(solve, Qt::LeftButton);
+        auto* status = qobject_cast<QLabel*>(form->controlByName("SolveFor"));
+        ASSERT_NE(status, nullptr);
+        ASSERT_TRUE(waitUntil([&] { return status->text().startsWith("PCC Slab Thickness"); }))
+            << status->text().toStdString();
+    };
+    for (const auto& [field, typed] : rigid) {
+        ASSERT_NO_FATAL_FAILURE(typeOver(boxOf(form, field), typed));
+        keyAtWindow(Qt::Key_Tab);
+    }
+    ASSERT_NO_FATAL_FAILURE(solveForSlab());
+    ASSERT_NO_FATAL_FAILURE(chooseMenu("MenuUnits", "MenuUnitsMetric"));
+    ASSERT_EQ(kv::store::MetricFlag, -1);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const double slab = storedNumber("DEPTH").toDoubleOr(-1);
+        ASSERT_NO_FATAL_FAILURE(typeOver(boxOf(form, c.field), c.typed));
+        keyAtWindow(Qt::Key_Tab);
+        const double typed = QString(c.typed).toDouble();
+        const auto shownNumber = [&] {
+            return kv::vb::ParseNumber(shownValue(c.field)).value_or(-1);
+        };
+        ASSERT_TRUE(waitUntil([&] { return std::abs(shownNumber() - typed) < typed * 1e-6; }))
+            << "stored " << shownValue(c.field);
+        ASSERT_NO_FATAL_FAILURE(solveForSlab());
+        EXPECT_NEAR(shownNumber(), typed, typed * 1e-6) << "kept by the solve";
+        EXPECT_NE(storedNumber("DEPTH").toDoubleOr(-1), slab) << "solved with the new value";
+        EXPECT_EQ(dialogs_.Messages(), std::vector<std::string>{});
+    }
+    ASSERT_NO_FATAL_FAILURE(chooseMenu("MenuUnits", "MenuUnitsEnglish"));
 }
 
 }  // namespace
