@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/sys/dialogs.h"
 #include "platform/vb/convert.h"
 #include "platform/vb/skip_failure.h"
 #include "screens/form.h"
@@ -69,8 +70,10 @@ QVariant GridModel::data(const QModelIndex& index, int role) const {
         if (role == Qt::BackgroundRole) return grid_->highlight_->first;
         if (role == Qt::ForegroundRole) return grid_->highlight_->second;
     }
-    if (role == Qt::BackgroundRole && grid_->columns_[index.column()].locked) {
-        return WindowGrey();
+    if (grid_->columns_[index.column()].locked) {
+        if (role == Qt::BackgroundRole) return WindowGrey();
+        if (role == Qt::ToolTipRole)
+            return QString(kMsgComputedColumn).arg(grid_->columns_[index.column()].caption);
     }
     return {};
 }
@@ -414,6 +417,23 @@ QModelIndex Grid::moveCursor(CursorAction action, Qt::KeyboardModifiers modifier
     return nextEntryCell(currentIndex(), action == MoveNext);
 }
 
+bool Grid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
+    const bool typing =
+        trigger == AnyKeyPressed || trigger == EditKeyPressed || trigger == DoubleClicked;
+    if (!typing || !index.isValid() || !column(index.column()).locked) {
+        return QTableView::edit(index, trigger, event);
+    }
+    tellComputedColumn(index.column());
+    return true;
+}
+
+void Grid::tellComputedColumn(int column) const {
+    const QString text = QString(kMsgComputedColumn).arg(this->column(column).caption);
+    vb::SkipFailure("grid: tell a computed column", [&] {
+        sys::MsgBox(text.toStdString(), sys::Buttons::OK, sys::Icon::None, kTitleComputedColumn);
+    });
+}
+
 void Grid::editorOpened(int column, bool& cancel) {
     changedInEdit_ = false;
     if (onEditStart) guarded([&] { onEditStart(column, cancel); });
@@ -462,6 +482,17 @@ void Grid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
 }
 
 void Grid::keyPressEvent(QKeyEvent* event) {
+    // A character typed on a computed cell would otherwise search the column and move the
+    // current cell elsewhere, the figure typed lost without a word.
+    const QModelIndex current = currentIndex();
+    const bool modified =
+        event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    if (current.isValid() && column(current.column()).locked && !modified &&
+        !event->text().isEmpty() && event->text().at(0).isPrint()) {
+        tellComputedColumn(current.column());
+        event->accept();
+        return;
+    }
     if (event->key() == Qt::Key_Delete) {
         // Delete removes the row when whole rows are selected.
         const QModelIndexList rows =

@@ -29,6 +29,11 @@ namespace kv::screens {
 
 // The row header's context menu entry.
 inline constexpr const char* kDeleteRowCaption = "Delete row";
+// What typing into a computed (locked) column is told, %1 being the column's heading; also the
+// tooltip of its cells.
+inline constexpr const char* kMsgComputedColumn =
+    "%1 is computed by the program and cannot be typed in.";
+inline constexpr const char* kTitleComputedColumn = "Value";
 
 struct GridColumn {
     QString dataField;       // the variable shown in the column
@@ -106,6 +111,8 @@ class Grid : public QTableView, public ScreenGrid {
     void moveToNextCell();
     // Writes an open editor's text through the cell's checks and closes it (ScreenGrid).
     bool commitOpenEdit() override;
+    // Opens the cell's editor, as the view does.
+    using QTableView::edit;
     // The cell after (forward) or before `from` in reading order that takes an entry: locked
     // columns are passed by. Invalid past the first or last row; the first such cell of the grid
     // for an invalid `from`.
@@ -142,6 +149,9 @@ class Grid : public QTableView, public ScreenGrid {
     // Tab and Shift+Tab move as nextEntryCell does, so that a value typed after Tab never lands in
     // a locked column, where it would be lost, nor shifts into the next row's cells.
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
+    // A key typed, F2 or a double click on a computed cell opens no editor and searches nothing:
+    // the user is told that the column is computed, and the cell stays current.
+    bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -165,6 +175,8 @@ class Grid : public QTableView, public ScreenGrid {
     Commit commitCell(int row, int column, const QString& text);
     // Writes the held text, if any; true when BeforeColumnUpdate refused it.
     bool writeHeldEdit();
+    // Tells the user that the column is computed and takes no typing.
+    void tellComputedColumn(int column) const;
     template <typename F>
     void guarded(F&& f) const;
 
