@@ -671,7 +671,7 @@ void SetShownTotals(db::Recordset& rs, const char* table, const std::optional<do
 
 }  // namespace
 
-bool WriteTrFaReport(db::Database& db) {
+bool WriteTrFaReport(db::Database& db, UnsetPeriod unset) {
     return Guarded(db, [&] {
         std::string facType = text::kDesignLane;
         std::string lane;
@@ -689,7 +689,11 @@ bool WriteTrFaReport(db::Database& db) {
             if (twoWay) direction = percent("TRDIRDIS");
         }
         const double period = store::GetProjectRValue("TrPer");
-        const char* periodText = period == 2 ? "Month" : period == 3 ? "Year" : "Day";
+        const char* periodText = period == 1                  ? "Day"
+                                 : period == 2                ? "Month"
+                                 : period == 3                ? "Year"
+                                 : unset == UnsetPeriod::Year ? "Year"
+                                                              : "Day";
 
         auto rs = db.OpenRecordset("TrFa", db::RecordsetType::Dynaset);
         rs->Edit();
@@ -721,7 +725,7 @@ bool WriteTrTrReport(db::Database& db) {
 }
 
 bool WriteTrVeReport(db::Database& db) {
-    const bool shared = WriteTrFaReport(db);
+    const bool shared = WriteTrFaReport(db, UnsetPeriod::Year);
     const bool own = Guarded(db, [&] {
         auto rs = db.OpenRecordset("TrVe", db::RecordsetType::Dynaset);
         for (int n = 51; n <= 70; ++n) {
@@ -787,7 +791,7 @@ std::optional<double> SumOfGroups(const std::vector<AxleGroup>& groups,
 }  // namespace
 
 bool WriteTrAxReport(db::Database& db) {
-    const bool shared = WriteTrFaReport(db);
+    const bool shared = WriteTrFaReport(db, UnsetPeriod::Year);
     const bool own = Guarded(db, [&] {
         const std::vector<AxleGroup> groups = ListedAxleGroups();
         const std::optional<double> rigid = SumOfGroups(groups, &AxleGroup::rigid);

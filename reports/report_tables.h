@@ -37,7 +37,10 @@ bool WriteGenInfoReport(db::Database& db);
 // Traffic: each of the three writes TrFa first, then its own table. WriteTrFaReport is called
 // only through them. The axle groups' ESAL and the design ESAL totals are those the traffic
 // screen computes from its inputs (blank where it computes none), not the stored totals.
-bool WriteTrFaReport(db::Database& db);
+// A period never chosen prints as each screen shows it: "Day" on the traffic inputs screen,
+// "Year" on the axle and vehicle screens (whose ESALs then count the traffic per year).
+enum class UnsetPeriod { Day, Year };
+bool WriteTrFaReport(db::Database& db, UnsetPeriod unset = UnsetPeriod::Day);
 bool WriteTrTrReport(db::Database& db);
 bool WriteTrVeReport(db::Database& db);
 bool WriteTrAxReport(db::Database& db);

@@ -92,6 +92,29 @@ TEST_F(ReportTablesTest, TrafficInputTextsFollowTheTypeDirectionAndPeriod) {
     EXPECT_TRUE(dialogs_.calls.empty());
 }
 
+// A period never chosen prints as its screen shows it: the axle and vehicle screens show "Year"
+// and count their ESALs per year, the traffic inputs screen shows "Day".
+TEST_F(ReportTablesTest, AnUnchosenPeriodPrintsAsItsScreenShowsIt) {
+    const struct {
+        const char* what;
+        bool (*write)(kv::db::Database&);
+        const char* expected;
+    } cases[] = {
+        {"traffic inputs", rp::WriteTrTrReport, "Day"},
+        {"vehicles", rp::WriteTrVeReport, "Year"},
+        {"axle groups", rp::WriteTrAxReport, "Year"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        put("TrPer", "");
+        ASSERT_TRUE(c.write(*report_));
+        EXPECT_EQ(text("TrFa", "TrPer"), c.expected);
+        put("TrPer", "2");
+        ASSERT_TRUE(c.write(*report_));
+        EXPECT_EQ(text("TrFa", "TrPer"), "Month");
+    }
+}
+
 TEST_F(ReportTablesTest, TrafficInputValuesAreTheShownValuesWithTheirUnit) {
     put("TRAFFICDEPTH", "9.04");
     put("LIFE", "20");
