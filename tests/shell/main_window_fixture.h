@@ -53,8 +53,13 @@ class MainWindowTest : public GesturesTest {
     void clickOn(QLineEdit* box) {
         ASSERT_NE(box, nullptr);
         backToMainWindow();
-        if (kv::screens::Form* form = kv::screens::formOf(box))
+        kv::screens::Form* form = kv::screens::formOf(box);
+        if (form) {
             kv::screens::WindowRegistry::instance().activate(form);
+            // What the window queued as it opened or came to the front (its first focus) runs
+            // before a user's click can arrive.
+            ASSERT_NO_FATAL_FAILURE(runQueued(form));
+        }
         QTest::mouseClick(box, Qt::LeftButton, {}, box->rect().center());
         if (QApplication::focusWidget() != box) box->setFocus(Qt::MouseFocusReason);
         ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() == box; }))
@@ -67,6 +72,13 @@ class MainWindowTest : public GesturesTest {
                     ? QApplication::activeWindow()->objectName().toStdString() +
                           (QApplication::activeWindow()->isVisible() ? " shown" : " hidden")
                     : std::string("none"));
+    }
+
+    // Lets every step the window has queued run, in order.
+    void runQueued(kv::screens::Form* form) {
+        auto ran = std::make_shared<bool>(false);
+        form->queue([ran] { *ran = true; });
+        ASSERT_TRUE(waitUntil([&] { return *ran; })) << "the window's queue never ran";
     }
 
     // Clicks into the box and types over what it held; the cursor stays in the box.
@@ -95,9 +107,14 @@ class MainWindowTest : public GesturesTest {
     // The activation back to the main window once a menu has closed, as the window system
     // gives it back (the offscreen platform leaves it with the menu).
     void backToMainWindow() {
-        if (QApplication::activeWindow() == mdi_.get()) return;
-        QApplication::setActiveWindow(mdi_.get());
-        waitUntil([&] { return QApplication::activeWindow() == mdi_.get(); });
+        // A closed menu hands its activation on through queued window-system events: the
+        // activation goes back once they have all arrived, so that none takes it away again.
+        EXPECT_TRUE(waitUntil([&] {
+            QApplication::processEvents();
+            if (QApplication::activeWindow() == mdi_.get()) return true;
+            QApplication::setActiveWindow(mdi_.get());
+            return false;
+        })) << "the main window never became active";
     }
 
     static QLineEdit* boxOf(kv::screens::Form* form, const char* name) {
