@@ -10,18 +10,6 @@ namespace kv::store {
 
 namespace {
 
-// Digits of a shown number from its first digit other than 0 to its last digit.
-int SignificantDigits(const std::string& text) {
-    int count = 0;
-    bool started = false;
-    for (char ch : text) {
-        if (!std::isdigit(static_cast<unsigned char>(ch))) continue;
-        if (ch != '0') started = true;
-        if (started) ++count;
-    }
-    return count;
-}
-
 // Digit placeholders after the pattern's decimal point, up to its last placeholder.
 int OwnDecimals(const std::string& pattern, std::size_t point, std::size_t last) {
     if (point == std::string::npos || point > last) return 0;
@@ -64,6 +52,17 @@ std::string ConvertedPattern(const std::string& pattern, double factor,
     const std::string zeros(static_cast<std::size_t>(decimals - own), '0');
     const std::string insert = point != std::string::npos && point < last ? zeros : "." + zeros;
     return pattern.substr(0, last + 1) + insert + pattern.substr(last + 1);
+}
+
+int SignificantDigits(const std::string& text) {
+    int count = 0;
+    bool started = false;
+    for (char ch : text) {
+        if (!std::isdigit(static_cast<unsigned char>(ch))) continue;
+        if (ch != '0') started = true;
+        if (started) ++count;
+    }
+    return count;
 }
 
 }  // namespace kv::store

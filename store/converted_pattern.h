@@ -18,4 +18,7 @@ namespace kv::store {
 std::string ConvertedPattern(const std::string& pattern, double factor,
                              std::optional<double> shown = std::nullopt);
 
+// Digits of a shown number from its first digit other than 0 to its last digit.
+int SignificantDigits(const std::string& text);
+
 }  // namespace kv::store

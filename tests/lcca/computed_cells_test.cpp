@@ -16,11 +16,7 @@ class ComputedCellsTest : public kvtest::CostPagesTest {
   protected:
     void SetUp() override {
         kvtest::CostPagesTest::SetUp();
-        kv::store::SetProjectRValue("DiscountRate", 4);
-        kv::store::SetProjectRValue("AnalysisPeriodA", 20);
-        CostPage* first = open(kv::lcca::kPavementPageName);
-        first->setAlternative(1);
-        QApplication::processEvents();
+        openAlternativeOne();
     }
     // Keys pressed where the cursor is, one by one, as the keyboard sends them.
     static void typeKeys(const QString& text) {

@@ -20,11 +20,7 @@ class CostEntryTest : public kvtest::CostPagesTest {
   protected:
     void SetUp() override {
         kvtest::CostPagesTest::SetUp();
-        kv::store::SetProjectRValue("DiscountRate", 4);
-        kv::store::SetProjectRValue("AnalysisPeriodA", 20);
-        CostPage* first = open(kv::lcca::kPavementPageName);
-        first->setAlternative(1);
-        QApplication::processEvents();
+        openAlternativeOne();
     }
 };
 

@@ -10,6 +10,7 @@
 
 #include "design/project_windows_fixture.h"
 #include "lcca/cost_pages.h"
+#include "lcca/lcca_texts.h"
 #include "lcca/lcca_windows.h"
 #include "platform/vb/convert.h"
 #include "screens/form.h"
@@ -90,6 +91,13 @@ class CostPagesTest : public LccaTest {
     }
     static QLineEdit* box(kv::screens::Form* page, const char* name) {
         return qobject_cast<QLineEdit*>(page->controlByName(name));
+    }
+    // The pavement page of alternative 1, discounted at 4 % over 20 years.
+    void openAlternativeOne() {
+        kv::store::SetProjectRValue("DiscountRate", 4);
+        kv::store::SetProjectRValue("AnalysisPeriodA", 20);
+        open(kv::lcca::kPavementPageName)->setAlternative(1);
+        QApplication::processEvents();
     }
     // Enters the box and leaves it with Tab without typing.
     static void passThrough(kv::screens::Form* page, const char* name) {

@@ -74,24 +74,12 @@ TEST(ConvertedPattern, GivesAShownValueTheDigitsOfItsEnglishFigure) {
     }
 }
 
-// Significant digits of a shown number: from the first digit that is not 0 to the last digit.
-int SignificantDigits(const std::string& text) {
-    int count = 0;
-    bool started = false;
-    for (char ch : text) {
-        if (!std::isdigit(static_cast<unsigned char>(ch))) continue;
-        if (ch != '0') started = true;
-        if (started) ++count;
-    }
-    return count;
-}
-
 // True when the metric text gives the exact metric value as closely as the English text's
 // significant digits give the English one: within half a unit of its last such digit. Zeros that
 // a metric figure leaves off past its pattern's own decimals ("3,048.0" m for 10,000.0 ft) are
 // no digits lost.
 bool KeepsDigits(const std::string& english, const std::string& metric, double exactMetric) {
-    const int digits = SignificantDigits(english);
+    const int digits = kv::store::SignificantDigits(english);
     if (digits == 0 || exactMetric == 0) return true;
     const std::optional<double> shown = kv::vb::ParseNumber(metric);
     if (!shown) return false;
