@@ -22,6 +22,16 @@ double SumOfLayerStructNo() {
         .toDoubleOr(0);
 }
 
+// The row's additional thickness for the SN in force; nullopt when its a or m is 0.
+std::optional<double> AdditThickFor(int16_t row) {
+    const Variant dim1(static_cast<int>(row));
+    double shortfall = store::GetProjectRValue("SN") - SumOfLayerStructNo();
+    double a = store::GetProjectRValueAt("LDLayerCoef", dim1, vb::Null);
+    double m = store::GetProjectRValueAt("LDDrainCoef", dim1, vb::Null);
+    if (a == 0 || m == 0) return std::nullopt;
+    return AdditionalThickness(shortfall, a, m);
+}
+
 }  // namespace
 
 double AdditionalThickness(double shortfall, double layerCoef, double drainCoef) {
@@ -41,12 +51,9 @@ void CalcLDLayerStructNo(const std::string& /*name*/, int16_t row) {
 }
 
 void CalcLDAdditThick(const std::string& /*name*/, int16_t row) {
-    const Variant dim1(static_cast<int>(row));
-    double shortfall = store::GetProjectRValue("SN") - SumOfLayerStructNo();
-    double a = store::GetProjectRValueAt("LDLayerCoef", dim1, vb::Null);
-    double m = store::GetProjectRValueAt("LDDrainCoef", dim1, vb::Null);
-    if (a == 0 || m == 0) return;
-    store::SetProjectRValueAt("LDAdditThick", dim1, vb::Null, AdditionalThickness(shortfall, a, m));
+    const std::optional<double> thickness = AdditThickFor(row);
+    if (!thickness) return;
+    store::SetProjectRValueAt("LDAdditThick", Variant(static_cast<int>(row)), vb::Null, *thickness);
 }
 
 void ClearOtherLayerAdditThick(int16_t row) {
@@ -67,6 +74,14 @@ void RecalcHeldLayerAdditThick() {
     for (; !rs->Eof(); rs->MoveNext()) rows.push_back(vb::CInt(rs->Field("Dim1")));
     rs->Close();
     for (int16_t row : rows) CalcLDAdditThick("LDAdditThick", row);
+}
+
+std::optional<double> HeldLayerAdditThick(int16_t row) {
+    const Variant held =
+        store::GetProjectRawRValueAt("LDAdditThick", Variant(static_cast<int>(row)), vb::Null);
+    if (held.isNull()) return std::nullopt;
+    if (const std::optional<double> thickness = AdditThickFor(row)) return thickness;
+    return held.toDoubleOr(0);
 }
 
 }  // namespace kv::calc

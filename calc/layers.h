@@ -1,6 +1,7 @@
 #pragma once
 // Layer structural numbers of the layer thickness determination.
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace kv::calc {
@@ -17,5 +18,8 @@ void ClearOtherLayerAdditThick(int16_t row);
 // Computes LDAdditThick again for every row that holds one, so that a changed sum of the layers
 // (a row deleted) reaches the additional thickness shown; rows without one stay empty.
 void RecalcHeldLayerAdditThick();
+// The additional thickness row `row` shows for the SN in force, computed without storing it:
+// nullopt when the row holds none; the stored one when the row's a or m is 0.
+std::optional<double> HeldLayerAdditThick(int16_t row);
 
 }  // namespace kv::calc

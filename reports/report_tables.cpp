@@ -15,6 +15,7 @@
 #include "calc/distress.h"
 #include "calc/esal.h"
 #include "calc/layer_check.h"
+#include "calc/layers.h"
 #include "common/program_version.h"
 #include "common/sql_helpers.h"
 #include "common/values.h"
@@ -845,6 +846,10 @@ bool WriteFlexPavementDesignReport(db::Database& db) {
         for (int i = 1; i <= kLayerRows; ++i) {
             rs->Edit();
             AssignShown(*rs, "LayerThickness", kLayer, Variant(i), vb::Null);
+            // For the SN printed: the stored one is only as new as the layer screen's last
+            // showing, and a Solve For since may have changed SN.
+            if (const auto held = calc::HeldLayerAdditThick(static_cast<int16_t>(i)))
+                rs->SetField("LDAdditThickness", ShownFigure("LDAdditThick", held));
             // The layer's own number and the thickness unit, which the layout prints.
             rs->SetField("LayerNo", i);
             rs->SetField("uLDLayerThick", screens::GetVariableUnits("LDLayerThick"));

@@ -3,10 +3,14 @@
 // what the grid leaves empty the report prints empty.
 #include <QHeaderView>
 
+#include "design/design_texts.h"
+#include "platform/vb/convert.h"
 #include "report_run_fixture.h"
 #include "screens/engine_state.h"
 #include "screens/grid.h"
+#include "screens/unit_switch.h"
 #include "shell/window_catalog.h"
+#include "store/project_store.h"
 
 namespace {
 
@@ -77,6 +81,99 @@ TEST_F(LayerReport, ADeletedLayerReachesTheAdditionalThicknessAndTheReport) {
     EXPECT_FALSE(shown.contains("8.36")) << shown.toStdString();
     EXPECT_FALSE(shown.contains("0.00 in")) << "an empty cell prints empty\n"
                                             << shown.toStdString();
+}
+
+// The flexible design solved for SN, two layers on the layer screen reached by its button
+// (0.44 x 4 = 1.76 and 0.11 x 31.5 = 3.465, SSN 5.225), the screen closed keeping SN, then the
+// reliability raised from 95 to 99 and SN solved again. The printed report's second layer needs
+// (SN - 5.225) / 0.11 more for the SN it prints, and its check says the layers fall short,
+// whether or not the layer screen was seen again; in English and metric units.
+TEST_F(LayerReport, TheLayerRowsFollowTheSnSolvedLast) {
+    const struct {
+        const char* what;
+        bool metric;
+        bool layerScreenSeenAgain;
+    } cases[] = {
+        {"English units", false, false},
+        {"metric units", true, false},
+        {"layer screen seen again", false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        auto& registry = kv::screens::WindowRegistry::instance();
+        Form* design = registry.show("DeF");
+        QApplication::processEvents();
+        ASSERT_NE(design, nullptr);
+        enterAll(design, {{"FLEXE18", "5,000,000"},
+                          {"FLEXREL", "95"},
+                          {"FLEXDEV", "0.35"},
+                          {"RM", "5,000"},
+                          {"FLEXPO", "4.4"},
+                          {"FLEXPT", "2.5"}});
+        const auto solve = [&] {
+            clickInto(design, "SN");
+            QTest::mouseClick(qobject_cast<QAbstractButton*>(
+                                  design->controlByName(kv::design::kSolveButtonControl)),
+                              Qt::LeftButton);
+            QApplication::processEvents();
+        };
+        solve();
+        const double first = kv::store::GetProjectRValue("SN");
+        ASSERT_GT(first, 4);
+
+        QTest::mouseClick(
+            qobject_cast<QAbstractButton*>(design->controlByName(kv::design::kLayerButtonControl)),
+            Qt::LeftButton);
+        QApplication::processEvents();
+        Form* lay = registry.find("LayDet");
+        ASSERT_NE(lay, nullptr);
+        Grid* grid = lay->findChild<Grid*>();
+        const char* layers[][3] = {{"0.44", "1", "4"}, {"0.11", "1", "31.5"}};
+        for (int r = 0; r < 2; ++r) {
+            for (int col = 0; col < 3; ++col) enterCell(grid, r + 1, col + 1, layers[r][col]);
+        }
+        const auto additional = [](double sn) { return (sn - 5.225) / 0.11; };
+        ASSERT_EQ(grid->cellText(2, 5).toStdString(), kv::vb::Format(additional(first), "0.00"));
+        dialogs_.answers.push_back(kv::sys::Answer::No);
+        QTest::mouseClick(qobject_cast<QAbstractButton*>(lay->controlByName("Command2")),
+                          Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return registry.find("LayDet") == nullptr; },
+                                    kvtest::kEventTimeoutMs));
+
+        enter(design, "FLEXREL", "99");
+        solve();
+        const double second = kv::store::GetProjectRValue("SN");
+        ASSERT_GT(second, 5.3);
+        if (c.layerScreenSeenAgain) {
+            registry.show("LayDet");
+            QApplication::processEvents();
+            dialogs_.answers.push_back(kv::sys::Answer::No);
+            registry.close("LayDet");
+            QApplication::processEvents();
+        }
+        if (c.metric) {
+            clickInto(design, "FLEXREL");
+            kv::screens::ApplyUnitsToCurrentForm("M");
+        }
+        // Metric structural numbers and thicknesses are in millimetres.
+        const double factor = c.metric ? 25.4 : 1;
+        const std::string unit = c.metric ? " mm" : " in";
+        const std::string text = printed("rbNDopF");
+        EXPECT_NE(
+            text.find("Design structural number (SN) " + kv::vb::Format(second * factor, "0.00")),
+            std::string::npos)
+            << text;
+        EXPECT_NE(text.find(kv::vb::Format(additional(second) * factor, "0.00") + unit),
+                  std::string::npos)
+            << text;
+        EXPECT_EQ(text.find(kv::vb::Format(additional(first) * factor, "0.00") + unit),
+                  std::string::npos)
+            << text;
+        EXPECT_NE(text.find("Selected Structure is Less Than Required."), std::string::npos)
+            << text;
+    }
 }
 
 }  // namespace
