@@ -221,7 +221,6 @@ const std::vector<Spec> kRigid = {
 
 const std::vector<Spec> kCostAnalysis = {V("InterestRate"), V("InflationRate"), V("DiscountRate"),
                                          V("AnalysisPeriodA"), V("AnalysisPeriodB")};
-constexpr int kRehabItems = 10;
 
 // The joint and crack factor and the durability and fatigue factors of an overlay screen;
 // nullptr where the screen has none.
@@ -530,6 +529,13 @@ void WritePavementTable(db::Database& db, const char* table, int alternative,
                         const calc::AlternativeCosts& costs) {
     const Variant n(alternative);
     const Variant first(1);
+    // Every row of the page, so that each costed one prints: rows are added beyond the shipped
+    // ones until the table holds the initial cost and each row of the page.
+    const int rows = static_cast<int>(costs.rowPresentWorth.size());
+    const int held =
+        static_cast<int>(db.Scalar(std::string("SELECT Count(*) FROM ") + table).toDoubleOr(0));
+    for (int i = held; i < rows + 1; ++i)
+        db.Execute(std::string("INSERT INTO ") + table + " DEFAULT VALUES");
     auto rs = db.OpenRecordset(table, db::RecordsetType::Dynaset);
     // Row 1: the initial cost, the stored English numbers summed unconverted.
     const Variant sum =
@@ -548,7 +554,7 @@ void WritePavementTable(db::Database& db, const char* table, int alternative,
     rs->SetField("Number", 0);
     rs->Update();
     rs->MoveNext();
-    for (int k = 1; k <= kRehabItems; ++k) {
+    for (int k = 1; k <= rows; ++k) {
         const Variant row(k);
         rs->Edit();
         rs->SetField("PavDesc", description);
@@ -571,6 +577,22 @@ void WritePavementTable(db::Database& db, const char* table, int alternative,
         rs->Update();
         rs->MoveNext();
     }
+    rs->Close();
+}
+
+// The present worth of each alternative's maintenance and rehabilitation rows, the sum of the
+// rows the report prints.
+void WriteRehabPresentWorth(db::Database& db, const calc::CostModel& model) {
+    const auto sum = [](const calc::AlternativeCosts& costs) {
+        double total = 0;
+        for (double pw : costs.rowPresentWorth) total += pw;
+        return total;
+    };
+    auto rs = db.OpenRecordset("CostAnalysis", db::RecordsetType::Dynaset);
+    rs->Edit();
+    rs->SetField("RehabPresentWorthA", sum(model.a));
+    rs->SetField("RehabPresentWorthB", sum(model.b));
+    rs->Update();
     rs->Close();
 }
 
@@ -873,6 +895,7 @@ void WriteCostAnalysisReport(db::Database& db) {
     try {
         WriteOneRow(db, "CostAnalysis", kCostAnalysis);
         const calc::CostModel model = calc::ComputeCostModel();
+        WriteRehabPresentWorth(db, model);
         WritePavementTable(db, "PavementA", 1, model.a);
         WritePavementTable(db, "PavementB", 2, model.b);
         WriteInitialItems(db, "InitialItemsA", 1);

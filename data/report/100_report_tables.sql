@@ -192,11 +192,14 @@ CREATE TABLE CostAnalysis (
     InflationRate   DOUBLE,
     DiscountRate    DOUBLE,
     AnalysisPeriodA DOUBLE,
-    AnalysisPeriodB DOUBLE
+    AnalysisPeriodB DOUBLE,
+    RehabPresentWorthA DOUBLE, -- beside the writer's fields: the present worth of the
+    RehabPresentWorthB DOUBLE  -- maintenance and rehabilitation rows, as their page totals it
 );
 INSERT INTO CostAnalysis DEFAULT VALUES;
 
--- Cost items of alternative A: row 1 the initial cost, rows 2 to 11 the rehabilitation items 1 to 10.
+-- Cost items of alternative A: row 1 the initial cost, rows 2 to 11 the rehabilitation items 1 to 10;
+-- the writer adds the rows of the items beyond them.
 CREATE TABLE PavementA (
     PavDesc       TEXT COLLATE NOCASE,
     MaintYear     TEXT COLLATE NOCASE,

@@ -203,7 +203,8 @@ class Builder {
 
 struct PendingGrid {
     std::string table;
-    std::vector<std::string> skipFields;
+    // Per filter part, its fields: a row is left out when every field of one part is blank.
+    std::vector<std::vector<std::string>> skipFields;
     std::vector<std::pair<std::string, std::string>> columns;  // heading, text
 };
 
@@ -228,11 +229,14 @@ std::optional<std::string> FinishGrid(Builder& b, PendingGrid& g, ReportDocument
     }
     b.setRowTable(g.table);
     for (const Row& row : rows) {
-        const bool skipped =
-            std::any_of(g.skipFields.begin(), g.skipFields.end(), [&](const std::string& f) {
-                const auto it = row.find(vb::ToUpper(f));
-                return it == row.end() || IsBlankOrZero(it->second);
-            });
+        const auto blank = [&](const std::string& f) {
+            const auto it = row.find(vb::ToUpper(f));
+            return it == row.end() || IsBlankOrZero(it->second);
+        };
+        const bool skipped = std::any_of(g.skipFields.begin(), g.skipFields.end(),
+                                         [&](const std::vector<std::string>& part) {
+                                             return std::all_of(part.begin(), part.end(), blank);
+                                         });
         if (skipped) continue;
         std::vector<std::string> cells;
         for (size_t c = 0; c < g.columns.size(); ++c) {
@@ -380,8 +384,14 @@ ReportDocument BuildReport(const std::string& layoutText, db::Database& db,
                 continue;
             }
             grid.table = parts[0];
-            for (size_t k = 1; k < parts.size(); ++k)
-                if (!parts[k].empty()) grid.skipFields.push_back(parts[k]);
+            for (size_t k = 1; k < parts.size(); ++k) {
+                std::vector<std::string> fields;
+                std::stringstream names(parts[k]);
+                for (std::string f; std::getline(names, f, ',');) {
+                    if (!vb::Trim(f).empty()) fields.push_back(vb::Trim(f));
+                }
+                if (!fields.empty()) grid.skipFields.push_back(std::move(fields));
+            }
             inGrid = true;
         } else if (keyword == "column") {
             if (!inGrid) {

@@ -15,7 +15,9 @@
 //                                      that field holds a value other than 0
 //   text     <text>                    a paragraph
 //   grid     <Table> [| <Field> ...]   a table over the rows of <Table>, in stored order; with
-//                                      fields, rows where one of them is empty or 0 are left out
+//                                      fields, rows where one of them is empty or 0 are left out;
+//                                      a part naming several fields ("Item, Cost") leaves out
+//                                      the rows where all of them are
 //   column   <heading> | <text>        a column of the grid above; in <text>, {Field} and
 //                                      {Field:format} name fields of the grid's row
 //   end                                closes the grid

@@ -6,7 +6,10 @@
 #include <QTextBlock>
 #include <QTextBrowser>
 #include <QTextLayout>
+#include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <iterator>
 #include <sstream>
 
 #include "lcca/cost_pages.h"
@@ -294,6 +297,108 @@ TEST_F(CostReport, RowsArePrintedAtTheDiscountRateInForce) {
     const double rows =
         printed[0][6].toDouble() + printed[1][6].toDouble() + printed[2][6].toDouble();
     EXPECT_NEAR(rows, total, 0.01) << "no initial cost: the rows are the whole present worth";
+}
+
+// The maintenance rows of the printed Cost Report (A), from its grid's heading to the line
+// under it: per row its item cost and present worth, the last two numbers of its line.
+struct PrintedRow {
+    std::string line;
+    double itemCost = 0;
+    double presentWorth = 0;
+};
+std::vector<PrintedRow> MaintenanceRows(const std::vector<std::string>& pages) {
+    std::vector<PrintedRow> rows;
+    bool inGrid = false;
+    for (const std::string& page : pages) {
+        std::istringstream in(page);
+        for (std::string line; std::getline(in, line);) {
+            if (line.find("Maintenance and rehabilitation (dollars)") != std::string::npos)
+                inGrid = true;
+            if (line.find("Maintenance and rehabilitation, present worth") != std::string::npos ||
+                line.find("Life-cycle cost (dollars)") != std::string::npos)
+                inGrid = false;
+            std::istringstream words(line);
+            std::vector<std::string> w{std::istream_iterator<std::string>(words), {}};
+            if (!inGrid || w.size() < 3 || !std::isdigit(static_cast<unsigned char>(w[0][0])))
+                continue;
+            const auto number = [](const std::string& t) {
+                return kv::vb::ParseNumber(t).value_or(-1);
+            };
+            rows.push_back({line, number(w[w.size() - 2]), number(w.back())});
+        }
+    }
+    return rows;
+}
+
+// The number printed after the label, or -1.
+double PrintedFigure(const std::vector<std::string>& pages, const std::string& label) {
+    for (const std::string& page : pages) {
+        const std::string flat = kvtest::Flat(page);
+        const size_t at = flat.find(label + " ");
+        if (at == std::string::npos) continue;
+        std::istringstream rest(flat.substr(at + label.size()));
+        std::string word;
+        rest >> word;
+        return kv::vb::ParseNumber(word).value_or(-1);
+    }
+    return -1;
+}
+
+// Every maintenance row with a cost is printed, one without a Rehab Item with an empty item and
+// one below the tenth row as well: the printed rows add up to the maintenance and
+// rehabilitation cost printed beneath them, and their present worth to the total the page shows
+// under "Total:", which the report prints too; in English and metric units.
+TEST_F(CostReport, EveryCostedMaintenanceRowIsPrintedAndAddsUpToTheTotals) {
+    for (const bool metric : {false, true}) {
+        SCOPED_TRACE(metric ? "metric units" : "English units");
+        TearDown();
+        SetUp();
+        CostPage* rehab = enterMaintenance();
+        const struct {
+            long row;
+            int column;
+            const char* text;
+        } cells[] = {
+            {4, 1, "5"},   {4, 2, "1"},  {4, 4, "50,000"},  {12, 0, "Overlay"},
+            {12, 1, "15"}, {12, 2, "1"}, {12, 4, "20,000"},
+        };
+        for (const auto& c : cells) EXPECT_TRUE(edit(rehab, c.row, c.column, c.text)) << c.text;
+        // 50,000 in year 5 at 4 %, as the page shows it.
+        ASSERT_EQ(rehab->grid()->cellText(4, 5), "50,000");
+        ASSERT_EQ(rehab->grid()->cellText(4, 6), "41,096");
+        if (metric) kv::screens::ApplyUnitsToCurrentForm("M");
+        const std::string pageTotal =
+            qobject_cast<QLineEdit*>(rehab->controlByName("PrWorthTotal4"))->text().toStdString();
+        kv::shell::PrintCurrent();
+        ASSERT_EQ(rp::ReportWindowCount, 2);
+        const int before = printer_.printed;
+        QTest::mouseClick(windows()[0]->button("PrintRep"), Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return printer_.printed == before + 1; },
+                                    kvtest::kEventTimeoutMs));
+        const std::vector<std::string> pages = kvtest::PdfPages(pdf_.path);
+        const std::vector<PrintedRow> rows = MaintenanceRows(pages);
+        std::string listed;
+        double cost = 0, worth = 0;
+        for (const PrintedRow& r : rows) {
+            listed += r.line + "\n";
+            cost += r.itemCost;
+            worth += r.presentWorth;
+        }
+        SCOPED_TRACE(listed);
+        EXPECT_EQ(rows.size(), 5u);
+        EXPECT_TRUE(std::any_of(rows.begin(), rows.end(), [](const PrintedRow& r) {
+            return r.itemCost == 50000 && r.presentWorth == 41096;
+        })) << "the row without an item";
+        EXPECT_TRUE(std::any_of(rows.begin(), rows.end(), [](const PrintedRow& r) {
+            return r.line.find("Overlay") != std::string::npos && r.itemCost == 20000;
+        })) << "the twelfth row";
+        EXPECT_EQ(cost, PrintedFigure(pages, "Maintenance and rehabilitation cost"));
+        const double total = PrintedFigure(pages, "Maintenance and rehabilitation, present worth");
+        EXPECT_EQ(kv::vb::Format(total, "#,##0"), pageTotal);
+        EXPECT_NEAR(worth, total, static_cast<double>(rows.size()))
+            << "the rows, each rounded to whole dollars";
+        closeReports();
+    }
 }
 
 // File > Print opens the first cost report at a size that shows its page's whole width: no

@@ -346,6 +346,34 @@ TEST_F(ReportRender, LayoutStatements) {
     EXPECT_EQ(errors[1].line, 15);
 }
 
+// A filter part naming several fields leaves out only the rows where all of them are empty or 0,
+// beside a part of one field that leaves out the rows where it is.
+TEST_F(ReportRender, AFilterOfSeveralFieldsLeavesOutTheRowsBlankInAll) {
+    report_->Execute("UPDATE PavementA SET MaintItem = NULL, MAintItemCost = 0, Number = 0");
+    const struct {
+        int offset;
+        const char* item;
+        double cost;
+    } rows[] = {{1, "Crack Sealing", 900}, {2, "", 50000}, {3, "Patching", 0}};
+    for (const auto& r : rows) {
+        report_->Execute(
+            "UPDATE PavementA SET MaintItem = ?, MAintItemCost = ?, Number = ? "
+            "WHERE rowid = (SELECT rowid FROM PavementA LIMIT 1 OFFSET ?)",
+            {Variant(r.item), Variant(r.cost), Variant(r.offset), Variant(r.offset)});
+    }
+    const ui::ReportDocument doc = ui::BuildReport(
+        "grid PavementA | Number | MaintItem, MAintItemCost\n"
+        "column No. | {Number:0}\n"
+        "column Item | {MaintItem}\n"
+        "column Cost | {MAintItemCost:#,##0}\n"
+        "end\n",
+        *report_);
+    ASSERT_EQ(doc.blocks.size(), 1u);
+    EXPECT_EQ(doc.blocks[0].rows,
+              (std::vector<std::vector<std::string>>{
+                  {"1", "Crack Sealing", "900"}, {"2", "", "50,000"}, {"3", "Patching", "0"}}));
+}
+
 // Grid columns of numbers stand right-aligned, with or without the unit beside each number.
 TEST(ReportLayout, NumbersWithTheirUnitsAreNumbers) {
     const std::pair<const char*, bool> cases[] = {
