@@ -33,6 +33,7 @@ struct ExpenditureRow {
     int row = 0;
     std::string year;
     std::string cost;
+    bool operator==(const ExpenditureRow&) const = default;
 };
 
 struct ExpenditureAlternative {
@@ -40,6 +41,7 @@ struct ExpenditureAlternative {
     double initial = 0;       // initial cost, spent in year 0
     double annualAmount = 0;  // annual maintenance spent in each year of the period
     std::vector<ExpenditureRow> rows;
+    bool operator==(const ExpenditureAlternative&) const = default;
 };
 
 struct ExpenditureSheet {

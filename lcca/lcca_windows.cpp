@@ -8,6 +8,7 @@
 #include "screens/told_failures.h"
 #include "screens/unit_switch.h"
 #include "screens/window_registry.h"
+#include "store/project_store.h"
 
 namespace kv::lcca {
 
@@ -19,6 +20,8 @@ void RegisterLccaWindows() {
     registry.registerWindow(kSummaryName, [] { return new SummaryWindow(); });
     registry.registerWindow(kChartName, [] { return new CostChartWindow(); });
     registry.registerWindow(kHistogramName, [] { return new HistogramWindow(); });
+    // The open result windows follow every value written.
+    store::SetProjectWriteListener(&ScheduleResultsRefresh);
     // The pavement's description takes any text.
     screens::RegisterFreeTextField("PavDesc");
     // Every cost list follows a switch, also one made while no cost page is current, so that

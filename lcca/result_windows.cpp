@@ -4,6 +4,7 @@
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -106,6 +107,16 @@ const SummaryRow kSummaryRows[] = {
 
 constexpr int kLabelTwips = 990;
 
+// Whether the cost model's failure was told: once for every result window showing it, until
+// the model can be computed again or a result window is opened anew.
+bool gCostFailureTold = false;
+
+void TellCostFailureOnce(const std::exception& e, const char* doing) {
+    if (gCostFailureTold) return;
+    gCostFailureTold = true;
+    ShowCostFailure(e, doing);
+}
+
 }  // namespace
 
 // --- summary ---
@@ -154,10 +165,15 @@ SummaryWindow::SummaryWindow() : Form(kSummaryName) {
 
 void SummaryWindow::formLoad() {
     setSizeTwips(6090, 3840);
+    gCostFailureTold = false;
     fillBoxes();
     // Boxes widened for long numbers widen the window.
     if (QLayout* l = layout()) setMinimumSize(l->totalMinimumSize());
     fitFrameToContents();
+}
+
+void SummaryWindow::formActivate() {
+    fillBoxes();
 }
 
 void SummaryWindow::fillBoxes() {
@@ -165,9 +181,16 @@ void SummaryWindow::fillBoxes() {
     try {
         m = calc::ComputeCostModel();
     } catch (const std::exception& e) {
-        ShowCostFailure(e, "Computing the life-cycle costs");
+        // No box keeps a figure of other values.
+        for (const SummaryRow& row : kSummaryRows) {
+            for (const char* name : {row.a, row.b, row.difference}) {
+                if (name) setBoxText(name, "");
+            }
+        }
+        TellCostFailureOnce(e, "Computing the life-cycle costs");
         return;
     }
+    gCostFailureTold = false;
     for (const SummaryRow& row : kSummaryRows) {
         setBoxText(row.a, calc::FormatCost(m.a.*row.figure));
         setBoxText(row.b, calc::FormatCost(m.b.*row.figure));
@@ -237,10 +260,37 @@ CostChartWindow::CostChartWindow() : Form(kChartName) {
 
 void CostChartWindow::formLoad() {
     setSizeTwips(6800, 5400);
+    gCostFailureTold = false;
 }
 
 void CostChartWindow::formActivate() {
+    vb::SkipFailure("cost chart: figures", [&] { refigure(); });
     vb::SkipFailure("cost chart: draw", [&] { draw(); });
+}
+
+void CostChartWindow::setFigure(double calc::AlternativeCosts::*figure) {
+    figure_ = figure;
+}
+
+void CostChartWindow::refigure() {
+    if (!figure_) return;
+    calc::CostModel m;
+    try {
+        m = calc::ComputeCostModel();
+    } catch (const std::exception& e) {
+        // Both empty: no columns and no labels of other values.
+        costA_->clear();
+        costB_->clear();
+        TellCostFailureOnce(e, "Computing the chart's values");
+        return;
+    }
+    gCostFailureTold = false;
+    // Whole units, as the summary shows the figure.
+    const auto text = [](double v) {
+        return QString::fromStdString(vb::Variant(calc::WholeCost(v)).toString());
+    };
+    costA_->setText(text(m.a.*figure_));
+    costB_->setText(text(m.b.*figure_));
 }
 
 void CostChartWindow::draw() {
@@ -294,9 +344,38 @@ void HistogramWindow::formLoad() {
     sys::BusyScope busy;
     setSizeTwips(9495, 6765);
     screens::CurrentForm = this;
+    build(true);
+}
+
+void HistogramWindow::formActivate() {
+    redrawChanged();
+}
+
+void HistogramWindow::redrawChanged() {
+    if (closing_) return;
+    std::array<ExpenditureAlternative, 3> in;
     try {
-        const std::array<ExpenditureAlternative, 3> in = ReadExpenditures();
-        if (in[1].period != 0 || in[2].period != 0) showProgress();
+        in = ReadExpenditures();
+    } catch (const std::exception&) {
+        build(false);  // says why
+        return;
+    }
+    if (sheet_ && in == drawnFrom_) return;
+    sys::BusyScope busy;
+    build(false);
+}
+
+void HistogramWindow::closeLater() {
+    closing_ = true;
+    QTimer::singleShot(0, this,
+                       [this] { vb::SkipFailure("histogram: close", [&] { unloadForm(); }); });
+}
+
+void HistogramWindow::build(bool withProgress) {
+    try {
+        drawnFrom_ = ReadExpenditures();
+        const std::array<ExpenditureAlternative, 3>& in = drawnFrom_;
+        if (withProgress && (in[1].period != 0 || in[2].period != 0)) showProgress();
         sheet_ = BuildExpenditureSheet(in[1], in[2], [this](const std::string& text) {
             vb::SkipFailure("histogram: progress text", [&] { showProgressText(text); });
         });
@@ -305,14 +384,12 @@ void HistogramWindow::formLoad() {
         closeProgress();
         ShowCostFailure(e, "Reading the expenditures of the histogram");
         sheet_.reset();
-        QTimer::singleShot(0, this,
-                           [this] { vb::SkipFailure("histogram: close", [&] { unloadForm(); }); });
+        closeLater();
         return;
     }
     if (!sheet_) {
         sys::MsgBox("No Analysis periods entered.");
-        QTimer::singleShot(0, this,
-                           [this] { vb::SkipFailure("histogram: close", [&] { unloadForm(); }); });
+        closeLater();
         return;
     }
     drawSheet();
@@ -390,6 +467,28 @@ void HistogramWindow::drawSheet() {
     chart->setTitle("Expenditure Histogram");
     chart->legend()->setAlignment(Qt::AlignBottom);
     view_->setChart(chart);
+}
+
+// --- refresh ---
+
+void RefreshOpenResults() {
+    auto& registry = screens::WindowRegistry::instance();
+    if (auto* summary = qobject_cast<SummaryWindow*>(registry.find(kSummaryName)))
+        summary->fillBoxes();
+    if (auto* chart = qobject_cast<CostChartWindow*>(registry.find(kChartName))) chart->refigure();
+    if (auto* histogram = qobject_cast<HistogramWindow*>(registry.find(kHistogramName)))
+        histogram->redrawChanged();
+}
+
+void ScheduleResultsRefresh() {
+    static bool pending = false;
+    QCoreApplication* app = QCoreApplication::instance();
+    if (pending || !app) return;
+    pending = true;
+    QTimer::singleShot(0, app, [] {
+        pending = false;
+        vb::SkipFailure("results: refresh", [] { RefreshOpenResults(); });
+    });
 }
 
 }  // namespace kv::lcca

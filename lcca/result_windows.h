@@ -3,6 +3,7 @@
 // and the expenditure histogram (Histogr).
 #include <QString>
 #include <QVector>
+#include <array>
 
 #include "calc/cost_model.h"
 #include "lcca/cost_results.h"
@@ -14,14 +15,18 @@ class QLineEdit;
 
 namespace kv::lcca {
 
+// Each result window shows the figures of the values in force: it draws them again when it is
+// activated and after values are written (RefreshOpenResults).
 class SummaryWindow : public screens::Form {
     Q_OBJECT
   public:
     SummaryWindow();
     void formLoad() override;
+    void formActivate() override;
     void formKeyPress(int& keyAscii) override;
     QString boxText(const QString& name) const;
-    // Fills every box from the cost model; on a math error says so and fills none.
+    // Fills every box from the cost model; on a math error empties every box and says so, once
+    // for every result window until the figures can be computed again.
     void fillBoxes();
 
   private:
@@ -34,6 +39,12 @@ class CostChartWindow : public screens::Form {
     CostChartWindow();
     void formLoad() override;
     void formActivate() override;
+    // The figure the chart shows from now on (its launcher names it); none: the chart draws the
+    // texts written into CostA and CostB.
+    void setFigure(double calc::AlternativeCosts::*figure);
+    // Writes the figure's values in force into CostA and CostB, which draws them; on a math
+    // error draws no columns and says so, as the summary does.
+    void refigure();
     // Draws the columns and labels from the texts of CostA and CostB.
     void draw();
     const CostChartLayout& layoutShown() const { return shown_; }
@@ -49,6 +60,7 @@ class CostChartWindow : public screens::Form {
     QLineEdit* title_;
     QWidget* ok_;
     CostChartLayout shown_;
+    double calc::AlternativeCosts::*figure_ = nullptr;
 };
 
 class HistogramWindow : public screens::Form {
@@ -56,6 +68,9 @@ class HistogramWindow : public screens::Form {
   public:
     HistogramWindow();
     void formLoad() override;
+    void formActivate() override;
+    // Builds the sheet again when the expenditures in force differ from those drawn.
+    void redrawChanged();
     // The sheet drawn (empty before the first build or when there was nothing to draw).
     const std::optional<ExpenditureSheet>& sheet() const { return sheet_; }
     QChartView* chartView() const { return view_; }
@@ -65,9 +80,21 @@ class HistogramWindow : public screens::Form {
     void showProgress();
     void showProgressText(const std::string& text);  // into Msg, at once
     void closeProgress();
+    // Builds and draws the sheet of the expenditures in force (with the progress window when
+    // asked); when they cannot be read or nothing is to be drawn, says so and closes the window.
+    void build(bool withProgress);
+    void closeLater();
     void drawSheet();
     QChartView* view_;
     std::optional<ExpenditureSheet> sheet_;
+    std::array<ExpenditureAlternative, 3> drawnFrom_;
+    bool closing_ = false;
 };
+
+// Draws every open result window again from the values in force.
+void RefreshOpenResults();
+// Has RefreshOpenResults run once the event being handled is done, however many values it
+// writes (nothing without an application).
+void ScheduleResultsRefresh();
 
 }  // namespace kv::lcca

@@ -27,6 +27,7 @@
 #include "calc/cost_model.h"
 #include "lcca/cost_pages.h"
 #include "lcca/lcca_report.h"
+#include "lcca/result_windows.h"
 #include "platform/sys/dialogs.h"
 #include "platform/vb/skip_failure.h"
 #include "platform/vb/variant.h"
@@ -726,6 +727,8 @@ void TabForm::showGraph() {
         return;
     }
     if (!chart) return;
+    // The chart draws the figure again whenever the values change.
+    if (auto* c = qobject_cast<lcca::CostChartWindow*>(chart)) c->setFigure(chosen->figure);
     vb::SkipFailure(kGraphStep,
                     [&] { SetText(chart->controlByName("CostA"), DefaultNumberText(a)); });
     vb::SkipFailure(kGraphStep,

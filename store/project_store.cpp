@@ -6,6 +6,7 @@
 #include <optional>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 
 #include "platform/vb/convert.h"
 #include "platform/vb/skip_failure.h"
@@ -154,8 +155,14 @@ void NoteUnstored(const std::string& key) {
     if (std::find(keys.begin(), keys.end(), key) == keys.end()) keys.push_back(key);
 }
 
+std::function<void()>& WriteListener() {
+    static std::function<void()> listener;
+    return listener;
+}
+
 // A value written since: it is stored after all. One inside a transaction is not yet.
 void NoteStored(const std::string& key) {
+    if (WriteListener()) vb::SkipFailure("project write listener", WriteListener());
     if (ProjectDatabase->InTransaction()) return;
     auto& keys = Unstored().keys;
     keys.erase(std::remove(keys.begin(), keys.end(), key), keys.end());
@@ -403,6 +410,10 @@ void ForgetUnstoredValues() {
 
 uint64_t FailedWriteCount() {
     return Unstored().failures;
+}
+
+void SetProjectWriteListener(std::function<void()> listener) {
+    WriteListener() = std::move(listener);
 }
 
 ProjectWriteScope::ProjectWriteScope(const std::string& name)

@@ -3,6 +3,7 @@
 // kept in English units in table Project of the work database and shown in the unit system in
 // force. No operation adds or deletes rows; project values are never cached.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -32,6 +33,10 @@ void ForgetUnstoredValues();
 // How many writes failed since the program started, so that a caller can see whether the
 // writes of one step all stored their values.
 uint64_t FailedWriteCount();
+
+// Called after every write that stored a value (none by default), so that what shows results
+// of the values can show them again; it must write no value itself. An empty one removes it.
+void SetProjectWriteListener(std::function<void()> listener);
 
 // Groups the writes of a scope to the open project (a calculation and its results) into one
 // transaction. A commit that fails (disk full, read-only work file) leaves every value as it was

@@ -1,0 +1,173 @@
+// The summary, the cost chart and the expenditure histogram show the figures of the values in
+// force while they are open: a value changed on the project window reaches them without their
+// being opened again, and a window brought forward again still shows them.
+#include <QAbstractButton>
+
+#include "calc/cost_model.h"
+#include "lcca/cost_lists.h"
+#include "lcca/lcca_texts.h"
+#include "lcca/result_windows.h"
+#include "lcca_fixture.h"
+#include "shell/tab_form.h"
+#include "shell/window_catalog.h"
+#include "support/waits.h"
+
+namespace {
+
+using kv::vb::Variant;
+
+class ResultRefresh : public kvtest::CostPagesTest {
+  protected:
+    // The project window on its Life Cycle Costing tab with interest 6 % and inflation 2 %. A:
+    // period 20, initial 100,000, maintenance 100 x 2.5 a year, 20,000 in year 10. B: period 25,
+    // initial 80,000, 30,000 in year 5.
+    kv::screens::Form* costBothAlternatives() {
+        kv::shell::RegisterProjectWindow();
+        auto* tab = qobject_cast<kv::shell::TabForm*>(
+            kv::screens::WindowRegistry::instance().show("TabForm"));
+        tab->selectTab(kv::shell::TabForm::LifeCycleCosting);
+        QApplication::processEvents();
+        enterAll(tab, {{"InterestRate", "6"},
+                       {"InflationRate", "2"},
+                       {"AnalysisPeriodA", "20"},
+                       {"AnalysisPeriodB", "25"}});
+        const struct {
+            const char* list;
+            int row, alt;
+            const char* year;
+            const char* quantity;
+            const char* unitCost;
+        } rows[] = {
+            {"initial", 1, 1, nullptr, "1", "100000"}, {"initial", 1, 2, nullptr, "1", "80000"},
+            {"rehab", 1, 1, nullptr, "100", "2.5"},    {"rehab", 2, 1, "10", "1", "20000"},
+            {"rehab", 2, 2, "5", "1", "30000"},
+        };
+        for (const auto& r : rows) {
+            const bool initial = std::string(r.list) == "initial";
+            const auto& list = initial ? kv::lcca::kInitialList : kv::lcca::kRehabList;
+            if (r.year) put("RehabYear", r.row, r.alt, r.year);
+            put(initial ? "InitialQuantity" : "RehabQuantity", r.row, r.alt, r.quantity);
+            put(initial ? "InitialUnitCost" : "RehabUnitCost", r.row, r.alt, r.unitCost);
+            kv::lcca::RecalcCostRow(list, r.row, r.alt);
+            kv::lcca::RecalcCostTotals(list, r.alt);
+        }
+        return tab;
+    }
+    static void click(kv::screens::Form* tab, const char* name) {
+        auto* b = qobject_cast<QAbstractButton*>(tab->controlByName(name));
+        ASSERT_NE(b, nullptr) << name;
+        QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(6, b->height() / 2));
+        QApplication::processEvents();
+    }
+    template <typename Window>
+    static Window* find(const char* name) {
+        return qobject_cast<Window*>(kv::screens::WindowRegistry::instance().find(name));
+    }
+    // Brings the window forward as a click on it does.
+    static void bringForward(kv::screens::Form* form) {
+        kv::screens::WindowRegistry::instance().activate(form);
+        QTest::mouseClick(form, Qt::LeftButton, {}, QPoint(2, 2));
+        QApplication::processEvents();
+    }
+    static std::string chartValue(kv::lcca::CostChartWindow* chart, const char* box) {
+        const QString text = qobject_cast<QLineEdit*>(chart->controlByName(box))->text();
+        return kv::calc::FormatCost(kv::vb::ParseNumber(text.toStdString()).value_or(-1));
+    }
+};
+
+// Interest 6 -> 8 % and A's period 20 -> 18 years typed on the project window while the
+// summary, the present worth chart and the histogram are open: each shows the model's new
+// figures at once, and again when it is brought forward.
+TEST_F(ResultRefresh, TheOpenResultsFollowValuesChangedOnTheProjectWindow) {
+    kv::screens::Form* tab = costBothAlternatives();
+    click(tab, "oLcS");
+    click(tab, kv::shell::kCostsOkControl);
+    for (const char* option : {"PW", "ExpenditureHistogram"}) {
+        click(tab, option);
+        click(tab, kv::shell::kGraphsButtonControl);
+    }
+    auto* summary = find<kv::lcca::SummaryWindow>(kv::lcca::kSummaryName);
+    auto* chart = find<kv::lcca::CostChartWindow>(kv::lcca::kChartName);
+    auto* histogram = find<kv::lcca::HistogramWindow>(kv::lcca::kHistogramName);
+    ASSERT_TRUE(summary && chart && histogram);
+    const QString worthBefore = summary->boxText("DiscountCost1");
+    const QString annualBefore = summary->boxText("EUAC1");
+    ASSERT_EQ(chartValue(chart, "CostA"), worthBefore.toStdString());
+    ASSERT_TRUE(histogram->sheet());
+    ASSERT_GT(histogram->sheet()->bars[19][1], 0) << "A's maintenance in year 19";
+
+    const struct {
+        const char* what;
+        const char* field;
+        const char* text;
+    } changes[] = {{"interest rate", "InterestRate", "8"},
+                   {"analysis period of A", "AnalysisPeriodA", "18"}};
+    for (const auto& c : changes) {
+        SCOPED_TRACE(c.what);
+        enter(tab, c.field, c.text);
+        const kv::calc::CostModel model = kv::calc::ComputeCostModel();
+        const QString worth = QString::fromStdString(kv::calc::FormatCost(model.a.presentWorth));
+        const QString annual = QString::fromStdString(kv::calc::FormatCost(model.a.annualCost));
+        ASSERT_NE(worth, worthBefore);
+        ASSERT_NE(annual, annualBefore);
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                return summary->boxText("DiscountCost1") == worth &&
+                       summary->boxText("EUAC1") == annual &&
+                       chartValue(chart, "CostA") == worth.toStdString() &&
+                       chart->label(7) == worth;
+            },
+            kvtest::kEventTimeoutMs))
+            << summary->boxText("DiscountCost1").toStdString() << " / "
+            << summary->boxText("EUAC1").toStdString() << " / " << chart->label(7).toStdString();
+        for (kv::screens::Form* window :
+             {static_cast<kv::screens::Form*>(summary), static_cast<kv::screens::Form*>(chart)}) {
+            bringForward(window);
+            EXPECT_EQ(summary->boxText("DiscountCost1").toStdString(), worth.toStdString());
+            EXPECT_EQ(chart->label(7).toStdString(), worth.toStdString());
+        }
+    }
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return histogram->sheet() && histogram->sheet()->bars[19][1] == 0; },
+                        kvtest::kEventTimeoutMs))
+        << "A's year 19 lies beyond its 18 years";
+    EXPECT_TRUE(dialogs_.calls.empty()) << dialogs_.Messages().front();
+}
+
+// A value written while the summary and the chart are open that puts the figures beyond a
+// double's range: their figures go, the math error is told once however often they are brought
+// forward, and the figures come back with a value that can be computed.
+TEST_F(ResultRefresh, FiguresThatCannotBeComputedLeaveTheOpenResultsEmptyAndAreToldOnce) {
+    kv::screens::Form* tab = costBothAlternatives();
+    click(tab, "oLcS");
+    click(tab, kv::shell::kCostsOkControl);
+    click(tab, "PW");
+    click(tab, kv::shell::kGraphsButtonControl);
+    auto* summary = find<kv::lcca::SummaryWindow>(kv::lcca::kSummaryName);
+    auto* chart = find<kv::lcca::CostChartWindow>(kv::lcca::kChartName);
+    ASSERT_TRUE(summary && chart);
+    const QString worth = summary->boxText("DiscountCost1");
+    ASSERT_FALSE(worth.isEmpty());
+
+    kv::store::SetProjectRValueAt("InitialItemCost", Variant(1), Variant(1), 1.5e308);
+    kv::store::SetProjectRValueAt("RehabItemCost", Variant(2), Variant(1), 1.5e308);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return summary->boxText("DiscountCost1").isEmpty() && chart->label(7).isEmpty(); },
+        kvtest::kEventTimeoutMs));
+    for (const char* name : {"InitialCost1", "RehabCost2", "TodaysCost1", "EUAC2"})
+        EXPECT_EQ(summary->boxText(name).toStdString(), "") << name;
+    for (int i = 0; i < 2; ++i) {
+        bringForward(summary);
+        bringForward(chart);
+    }
+    EXPECT_EQ(dialogs_.Messages(),
+              std::vector<std::string>{"Math Overflow Error: One or more values out of range."});
+
+    kv::lcca::RecalcCostRow(kv::lcca::kInitialList, 1, 1);
+    kv::lcca::RecalcCostRow(kv::lcca::kRehabList, 2, 1);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return summary->boxText("DiscountCost1") == worth && chart->label(7) == worth; },
+        kvtest::kEventTimeoutMs));
+}
+
+}  // namespace
