@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -56,7 +57,7 @@ struct Fd {
 
 }  // namespace
 
-void SafeCopyFile(const std::string& sourcePath, const std::string& targetPath) {
+void SafeCopyFile(const std::string& sourcePath, const std::string& targetPath, bool program) {
     const std::string source = sys::NormalizePath(sourcePath);
     const std::string target = sys::NormalizePath(targetPath);
 
@@ -73,6 +74,8 @@ void SafeCopyFile(const std::string& sourcePath, const std::string& targetPath) 
         if (S_ISDIR(targetStat.st_mode)) throw FileError(EISDIR, target);
         mode = (targetStat.st_mode & 07777) | S_IWUSR;
     }
+    // A program that cannot be run is none: whoever may read it may run it.
+    if (program) mode |= (mode & (S_IRUSR | S_IRGRP | S_IROTH)) >> 2;
 
     try {
         sys::ReplaceFileSafely(
@@ -90,19 +93,32 @@ struct Replacement {
     std::string installed, backup, newCopy;
     const char* what;  // "program file", "program database file"
     std::optional<std::string> (*problem)(const std::string&);
+    bool program = false;  // the installed file is run
     bool present = false;  // both copies exist
 };
+
+// How a copy that is no file is named in a note: " was not found", or what stands there
+// instead (a folder, a named pipe, a device), so that it is not taken for a missing file.
+std::string Absence(const std::string& path) {
+    std::error_code ec;
+    if (std::filesystem::status(path, ec).type() == std::filesystem::file_type::not_found)
+        return " was not found";
+    const std::string reason = common::NotAFileReason(path);
+    if (reason.empty()) return " was not found";  // a hidden file does not count
+    if (reason.rfind("It is ", 0) == 0) return reason.substr(2);
+    return " cannot be used (" + reason + ")";
+}
 
 // A pair whose old or new copy is missing is left out, with a note.
 bool Present(const Replacement& r, UpdateOutcome& outcome) {
     if (!common::FileExists(r.installed)) {
         outcome.notes.push_back("The " + std::string(r.what) + " " + r.installed +
-                                " was not found, so it was not replaced.");
+                                Absence(r.installed) + ", so it was not replaced.");
         return false;
     }
     if (!common::FileExists(r.newCopy)) {
         outcome.notes.push_back("The new " + std::string(r.what) + " " + r.newCopy +
-                                " was not found, so the " + r.what + " was not replaced.");
+                                Absence(r.newCopy) + ", so the " + r.what + " was not replaced.");
         return false;
     }
     return true;
@@ -120,7 +136,7 @@ bool Replace(const Replacement& r, const UpdateContext& context, int backedUpSte
     }
     SafeCopyFile(r.installed, r.backup);
     context.Step(backedUpStep);
-    SafeCopyFile(r.newCopy, r.installed);
+    SafeCopyFile(r.newCopy, r.installed, r.program);
     return true;
 }
 
@@ -151,9 +167,12 @@ UpdateOutcome UpdateKarvelFiles(const UpdateContext& context, const std::string&
 
     context.Step(2);
     const std::string folder = GetFolderOfPath(vb::Variant(fileName)).toString();
-    Replacement program{JoinPath(folder, kProgramFile), JoinPath(folder, kProgramBackup),
-                        JoinPath(context.programFolder, kProgramNew), "program file",
-                        &ProgramFileProblem};
+    Replacement program{JoinPath(folder, kProgramFile),
+                        JoinPath(folder, kProgramBackup),
+                        JoinPath(context.programFolder, kProgramNew),
+                        "program file",
+                        &ProgramFileProblem,
+                        true};
     Replacement database{JoinPath(folder, kProgramDatabase),
                          JoinPath(folder, kProgramDatabaseBackup),
                          JoinPath(context.programFolder, kProgramDatabaseNew),

@@ -18,9 +18,11 @@ inline constexpr const char* kProgramDatabaseNew = "brax.102";
 // Copies source over target safely: the bytes go to a temporary file beside the target, which
 // is flushed and then renamed into place, so the target is either the old file or the whole new
 // one. The new file takes the target's old permissions when it had one (made writable by its
-// owner), else the source's; so the executable bit of a program file is kept. Throws
-// vb::VbError (53 file not found, 70 permission denied, 61 disk full, 75 other access errors).
-void SafeCopyFile(const std::string& source, const std::string& target);
+// owner), else the source's; a program file is also made runnable by every class of user that
+// may read it (an installed 0444 becomes 0755), so that the update never leaves a program that
+// cannot start. Throws vb::VbError (53 file not found, 70 permission denied, 61 disk full, 75
+// other access errors).
+void SafeCopyFile(const std::string& source, const std::string& target, bool program = false);
 
 // Backs up and replaces the program file and the program database file of the installation
 // that holds fileName. Each file is replaced only when its old copy and its new copy exist; the

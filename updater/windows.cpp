@@ -23,6 +23,12 @@ QString Q(const std::string& text) {
     return QString::fromStdString(text);
 }
 
+// The main window's caption. Qt shows the program's name in place of an empty window title, so
+// an empty caption is shown as a blank.
+void SetMainCaption(QWidget& window, const std::string& caption) {
+    window.setWindowTitle(caption.empty() ? QStringLiteral(" ") : Q(caption));
+}
+
 }  // namespace
 
 // -------------------------------------------------------------------------------------------
@@ -130,7 +136,7 @@ void FelbrookApp::LoadMainWindow() {
     mdi_ = new QMdiArea(main_.get());
     mdi_->setObjectName("MDIArea");
     main_->setCentralWidget(mdi_);
-    main_->setWindowTitle(Q(session_.settings.updateCaption));
+    SetMainCaption(*main_, session_.settings.updateCaption);
     main_->showMaximized();
 }
 
@@ -223,7 +229,7 @@ void FelbrookApp::Main() {
 
         switch (ReadSettings(session_.programFolder, exeName_, session_.settings)) {
             case StartupStop::None:
-                main_->setWindowTitle(Q(session_.settings.updateCaption));
+                SetMainCaption(*main_, session_.settings.updateCaption);
                 ShowFileNameWindow();
                 break;
             case StartupStop::NoSourceDatabase:

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 
@@ -138,6 +139,31 @@ TEST_F(KarvelFilesTest, ReplacesOnlyTheFilesWhoseOldAndNewCopiesExist) {
     }
 }
 
+// A new copy that is no file is said for what it is, not called missing, and replaces nothing.
+TEST_F(KarvelFilesTest, ANewCopyThatIsNoFileIsSaidForWhatItIs) {
+    struct Case {
+        const char* what;
+        std::function<void(const std::string&)> make;
+        const char* is;
+    } cases[] = {
+        {"a named pipe", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); },
+         "a named pipe (FIFO), not a file"},
+        {"a folder", [](const std::string& p) { std::filesystem::create_directories(p); },
+         "a folder, not a file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(Prog("brax.102"));
+        c.make(Prog("brax.102"));
+        const UpdateOutcome outcome = Run(Inst("Karvel"));
+        const std::string note = "The new program database file " + Prog("brax.102") + " is " +
+                                 c.is + ", so the program database file was not replaced.";
+        EXPECT_NE(std::find(outcome.notes.begin(), outcome.notes.end(), note), outcome.notes.end())
+            << ::testing::PrintToString(outcome.notes);
+        EXPECT_EQ(ReadText(Inst("DataBase/brax.tpl")), "old database");
+    }
+}
+
 TEST_F(KarvelFilesTest, BacksUpTheProgramFileWhateverFileWasChosen) {
     WriteText(Inst("readme.txt"), "read me");
     ASSERT_TRUE(Run(Inst("readme.txt")).completed);
@@ -153,6 +179,32 @@ TEST_F(KarvelFilesTest, MakesAReadOnlyProgramWritableAndReplacesIt) {
     EXPECT_EQ(ReadText(Inst("Karvel")), ProgramText("new program 1"));
     EXPECT_EQ(ModeOf(Inst("Karvel")), 0755);
     EXPECT_EQ(ModeOf(Inst("DataBase/brax.tpl")), 0644);
+}
+
+// The installed program keeps its permissions, made writable by its owner, and whoever may read
+// it may run it: an update never leaves a program that cannot start, whatever the new copy's
+// permissions. The backup gains no execute permission.
+TEST_F(KarvelFilesTest, TheInstalledProgramStaysRunnableWhateverItsPermissions) {
+    struct Case {
+        const char* what;
+        int installed, newCopy, program;
+    } cases[] = {
+        {"read-only for all, an executable new copy", 0444, 0755, 0755},
+        {"read-only for all, a plain new copy", 0444, 0644, 0755},
+        {"readable by its group only", 0440, 0755, 0750},
+        {"read-only for its owner", 0400, 0700, 0700},
+        {"runnable already", 0755, 0600, 0755},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(Inst("Karvel.101"));
+        WriteText(Inst("Karvel"), "old program", c.installed);
+        WriteText(Prog("Karvel.102"), ProgramText(c.what), c.newCopy);
+        ASSERT_TRUE(Run(Inst("Karvel")).completed);
+        EXPECT_EQ(ReadText(Inst("Karvel")), ProgramText(c.what));
+        EXPECT_EQ(ModeOf(Inst("Karvel")), c.program);
+        EXPECT_EQ(ModeOf(Inst("Karvel.101")) & 0111, c.installed & 0111);
+    }
 }
 
 TEST_F(KarvelFilesTest, AFailingCopyEndsTheProcedureAndLeavesTheOtherFilesAsTheyWere) {

@@ -85,7 +85,10 @@ TEST_F(StartupTest, ReportsTheFirstMissingSettingAndStopsThere) {
         EXPECT_EQ(dialogs.calls[0].buttons, sys::Buttons::OK);
         EXPECT_EQ(app.ended(), c.ended);
         EXPECT_EQ(app.mainWindow()->isVisible(), !c.ended);
-        EXPECT_EQ(app.mainWindow()->windowTitle(), QString());
+        // Empty as shown: Qt shows the program's name for an empty window title.
+        const QString title = app.mainWindow()->windowTitle();
+        EXPECT_EQ(title.isEmpty() ? QCoreApplication::applicationName() : title.trimmed(),
+                  QString());
         EXPECT_EQ(app.fileNameWindow(), nullptr);
         EXPECT_EQ(app.progressWindow(), nullptr);
     }
