@@ -12,7 +12,6 @@
 #include "platform/db/database.h"
 #include "platform/sys/dialogs.h"
 #include "platform/sys/environment.h"
-#include "platform/sys/replace_file.h"
 #include "platform/vb/skip_failure.h"
 #include "reports/access_automation.h"
 #include "reports/report_preview.h"
@@ -240,8 +239,6 @@ void ExportReportsToRtf() {
         ReportsBuilding = true;
         sys::busyPointer().SetBusy(true);
         if (!common::DirExists(exportFolder)) fs::create_directory(exportFolder);
-        // Temporary files of an export killed before this program started, as the save does.
-        sys::RemoveStaleTemporaries(exportFolder);
         if (!common::DirExists(DataBaseFolder())) {
             sys::MsgBox(MissingFolderText("DataBase", folder));
             cleanUp();

@@ -189,6 +189,7 @@ void StoreFieldValueByTag(QWidget* control) {
 
 void StoreFieldValueByTag2(QWidget* control, const Variant& dim1, const Variant& dim2) {
     if (!PositionField(control)) return;
+    store::BeginEntry();
     store::SetProjectValue(FieldRowName(), dim1, dim2, Variant(ControlText(control).toStdString()));
 }
 

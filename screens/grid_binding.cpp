@@ -109,11 +109,13 @@ void ReadRehabQuantityCell(Form& form, long row, const std::string& name, Varian
 }
 
 void WriteGridCell(Form& form, long row, const std::string& name, const std::string& text) {
+    store::BeginEntry();
     store::SetProjectValue(name, Variant(row), FormDim2Key(form), Variant(text));
 }
 
 void WriteGridCellConverted(Form& form, long row, const std::string& name, const std::string& text,
                             double factor) {
+    store::BeginEntry();
     store::SetProjectValueFactor(name, Variant(row), FormDim2Key(form), Variant(text), factor);
 }
 

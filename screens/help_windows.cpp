@@ -358,6 +358,7 @@ void HelpForm::formUnload(bool& cancel) {
         const Variant dim1 = dim2.isNull() ? vb::Null : Variant(1);
         const std::string shown = store::GetProjectValueText(name, dim1, dim2);
         if (text.toStdString() == shown) return;
+        store::BeginEntry();
         store::SetProjectValue(name, dim1, dim2, Variant(common::ValNoCommas(text.toStdString())));
     });
     // A report that fails leaves the change assumed: the caller is not shown solved again.
@@ -458,6 +459,7 @@ void HelpGrid::formUnload(bool& cancel) {
     // could not be written is told and handed back as no change.
     const bool stored = StoreOrTell(name, [&] {
         if (name.empty() || textBox->text() == shownText) return;
+        store::BeginEntry();
         store::SetProjectValue(name, row, cellDim2, Variant(textBox->text().toStdString()));
     });
     // The calling grid screens recompute the row and re-read their grid: a row left as it was

@@ -13,6 +13,17 @@ inline constexpr const char* kNoIniFile =
     "Error reading .INI values\n(unable to locate ini file)\n\nPlease reinstall Karvel";
 inline constexpr const char* kNoApplicationKey =
     "Error reading .INI values\n(unable to locate application file)";
+// brax.ini in place, but no file (a folder, a named pipe): reason as common::NotAFileReason.
+inline std::string IniFileRefusedMessage(const std::string& path, const std::string& reason) {
+    return "Error reading .INI values\n(" + path + ": " + reason + ")";
+}
+// A database name of brax.ini that names no database file of the DataBase folder.
+inline constexpr const char* kNameWithPath =
+    "a name with a path; brax.ini names each database by its file name in the DataBase folder";
+inline std::string DatabaseNameRefusedMessage(const std::string& key, const std::string& name,
+                                              const std::string& reason) {
+    return "Error reading .INI values\n(" + key + "=" + name + ": " + reason + ")";
+}
 inline constexpr const char* kFileMissingHead = "One file is missing (";
 inline constexpr const char* kFileMissingTail = ").\n\nPlease reinstall program.";
 // brax.ini names one file for both databases.
@@ -35,6 +46,12 @@ inline constexpr const char* kFileDoesNotExist = " file does not exist!";
 inline constexpr const char* kOpeningFileTitle = "Opening file";
 inline constexpr const char* kNoProjectHead = "Karvel cannot open a project: ";
 inline constexpr const char* kNoProjectTail = "\n\nPlease reinstall Karvel.";
+// No project could be made because the disk of the program folder is full: reinstalling would
+// not help.
+inline std::string NoProjectDiskFullMessage(const std::string& folder) {
+    return "Karvel cannot open a project: the disk of " + folder +
+           " is full.\n\nMake room on that disk and start Karvel again.";
+}
 
 // Component check window.
 inline constexpr const char* kLoadingCaption = "Loading...";

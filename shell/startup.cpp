@@ -37,6 +37,35 @@ void Message(const std::string& text, sys::Icon icon, const std::string& title) 
 
 enum class Outcome { Done, Next, End };
 
+// The error number of a copy that found the disk full (store/safe_copy.h).
+constexpr int kDiskFull = 61;
+
+// A database name of brax.ini must be the name of a database file in the DataBase folder: a
+// name with a path could lead to any file of the machine, and a folder, a named pipe or a device
+// is no database. Refused names and missing files end start-up with their message.
+Outcome CheckDatabaseName(const std::string& dataFolder, const std::string& key,
+                          const std::string& name) {
+    std::string fault;
+    const std::string path = sys::JoinPath(dataFolder, name);
+    std::error_code ec;
+    if (name.find_first_of("/\\") != std::string::npos) {
+        fault = text::kNameWithPath;
+    } else if (std::filesystem::status(path, ec).type() != std::filesystem::file_type::not_found) {
+        fault = common::NotAFileReason(path);
+    }
+    if (!fault.empty()) {
+        Message(text::DatabaseNameRefusedMessage(key, name, fault), sys::Icon::Critical,
+                text::kInitErrorTitle);
+        return Outcome::End;
+    }
+    // Fidelity: a name that leads to no file is a missing file of the installation.
+    if (!common::FileExists(path)) {
+        Message(text::kFileMissingHead + name + text::kFileMissingTail, sys::Icon::None, "");
+        return Outcome::End;
+    }
+    return Outcome::Done;
+}
+
 class Startup {
   public:
     explicit Startup(ComponentProvider& provider) : provider_(provider) {}
@@ -128,8 +157,10 @@ bool Startup::newProject() {
     try {
         if (!store::NewProject()) return false;  // the store has said why
     } catch (const vb::VbError& e) {
-        Message(text::kNoProjectHead + e.description() + text::kNoProjectTail, sys::Icon::Critical,
-                text::kInitErrorTitle);
+        Message(e.number() == kDiskFull
+                    ? text::NoProjectDiskFullMessage(sys::ProgramFolder())
+                    : text::kNoProjectHead + e.description() + text::kNoProjectTail,
+                sys::Icon::Critical, text::kInitErrorTitle);
         return false;
     } catch (const std::exception& e) {
         Message(text::kNoProjectHead + std::string(e.what()) + text::kNoProjectTail,
@@ -180,7 +211,15 @@ Mdi* Startup::run(const std::string& commandLine) {
     registered_ = false;
     if (guarded([] { common::SetIniFileName(text::kIniFile); }) == Outcome::End) return end();
     if (!common::FileExists(common::IniFileName)) {
-        Message(text::kNoIniFile, sys::Icon::Critical, text::kInitErrorTitle);
+        // A folder or a named pipe in its place is said for what it is: reinstalling the
+        // program would not remove it.
+        std::error_code ec;
+        const bool there = std::filesystem::status(common::IniFileName, ec).type() !=
+                           std::filesystem::file_type::not_found;
+        const std::string reason = there ? common::NotAFileReason(common::IniFileName) : "";
+        Message(reason.empty() ? std::string(text::kNoIniFile)
+                               : text::IniFileRefusedMessage(common::IniFileName, reason),
+                sys::Icon::Critical, text::kInitErrorTitle);
         return end();
     }
 
@@ -222,14 +261,7 @@ Mdi* Startup::run(const std::string& commandLine) {
             }
             return Outcome::Done;
         },
-        [&] {
-            if (!common::FileExists(sys::JoinPath(dataFolder, application))) {
-                Message(text::kFileMissingHead + application + text::kFileMissingTail,
-                        sys::Icon::None, "");
-                return Outcome::End;
-            }
-            return Outcome::Done;
-        },
+        [&] { return CheckDatabaseName(dataFolder, "Application", application); },
         // Another running program holds the folder: one message (from the store), then the end.
         // Held from here on, it lets the program database be opened exclusively.
         [&] { return store::AcquireWorkFileLock() ? Outcome::Done : Outcome::End; },
@@ -267,14 +299,7 @@ Mdi* Startup::run(const std::string& commandLine) {
                 [] { store::ConvertByEnglish = store::ProgramDatabase->OpenTable("Convert"); });
         },
         [&] { return guarded([] { store::ConvertByEnglish->SetIndex("English"); }); },
-        [&] {
-            if (!common::FileExists(sys::JoinPath(dataFolder, custom))) {
-                Message(text::kFileMissingHead + custom + text::kFileMissingTail, sys::Icon::None,
-                        "");
-                return Outcome::End;
-            }
-            return Outcome::Done;
-        },
+        [&] { return CheckDatabaseName(dataFolder, "Custom", custom); },
         // The lists file must be a file of its own: the program database is open exclusively,
         // and opening it a second time would be refused as if another user held it.
         [&] {
@@ -316,6 +341,8 @@ Mdi* Startup::run(const std::string& commandLine) {
     // project.
     vb::SkipFailure("start-up: show the project window", [&] { repaintCheck(); });
     if (!openProject(path)) return end();
+    vb::SkipFailure("start-up: temporaries of killed saves",
+                    [] { store::RemoveTemporariesOfKilledSaves(); });
     vb::SkipFailure("start-up: show the project window", [] { SelectProductTab(); });
     screens::RunOrTell("Bringing the results up to date", [] { BalanceAll(); });
     cleanUp();

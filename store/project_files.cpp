@@ -16,8 +16,10 @@
 #include <map>
 #include <optional>
 
+#include "common/files.h"
 #include "platform/db/database.h"
 #include "platform/sys/environment.h"
+#include "platform/sys/replace_file.h"
 #include "platform/vb/convert.h"
 #include "platform/vb/skip_failure.h"
 #include "store/globals.h"
@@ -85,6 +87,12 @@ std::string WorkFileInUseMessage() {
            " is in use by another running copy of Karvel.\nClose the other copy and try again.";
 }
 
+std::string WorkFileLockFailedMessage(const std::string& reason) {
+    return "The work file " + WorkFilePath() + " cannot be kept from other running copies of " +
+           "Karvel: its lock " + WorkFileLockPath() + " cannot be taken (" + reason +
+           ").\nRemove or repair the lock and try again.";
+}
+
 std::string UnreadableValuesMessage(const std::string& path,
                                     const std::vector<std::string>& names) {
     std::string list;
@@ -116,8 +124,14 @@ std::string UnsavedChangesMessage() {
     return "The contents of " + name + " has changed. Do you want to save your changes?";
 }
 
+std::string SavedButNotReopenedMessage(const std::string& path, const std::string& reason) {
+    return "The project was saved to " + path + ".\n" + ReopenFailedMessage(reason);
+}
+
 std::string ReopenFailedMessage(const std::string& reason) {
-    return "The work file " + WorkFilePath() + " could not be opened again: " + reason +
+    std::string why = reason;
+    while (!why.empty() && why.back() == '.') why.pop_back();
+    return "The work file " + WorkFilePath() + " could not be opened again: " + why +
            ". No project is open; open or start one before going on.";
 }
 
@@ -140,11 +154,17 @@ bool AcquireWorkFileLock() {
     if (gLockFd >= 0) return true;
     const std::string path = WorkFileLockPath();
     const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-    // A folder where no lock can be made cannot hold a work file either; the copy reports that.
-    if (fd < 0) return true;
+    // Without the lock nothing keeps a second running copy off the work file: refuse to go on.
+    if (fd < 0) {
+        Tell({.text = WorkFileLockFailedMessage(std::strerror(errno)), .warning = true});
+        return false;
+    }
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int error = errno;
         ::close(fd);
-        Tell({.text = WorkFileInUseMessage(), .warning = true});
+        Tell({.text = error == EWOULDBLOCK ? WorkFileInUseMessage()
+                                           : WorkFileLockFailedMessage(std::strerror(error)),
+              .warning = true});
         return false;
     }
     gLockFd = fd;
@@ -230,38 +250,10 @@ bool HasProjectTable(db::Database& database) {
                        [](const db::IndexDef& i) { return vb::EqualsNoCase(i.name, "Lookup"); });
 }
 
-// What path names when it is no plain file, in the user's words ("" for a plain file), so that
-// a folder, a named pipe or a device chosen by mistake is not called a file that is missing.
-std::string NotAFileReason(const std::string& path) {
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) {
-        switch (errno) {
-            case ENOENT:
-                return "File not found";
-            case ENOTDIR:
-                return "Path not found";
-            case ELOOP:
-                return "The path leads round a loop of symbolic links";
-            case EACCES:
-                return "Permission denied";
-            case ENAMETOOLONG:
-                return "The name is too long";
-            default:
-                return std::string("The file cannot be read (") + std::strerror(errno) + ")";
-        }
-    }
-    if (S_ISREG(st.st_mode)) return "";
-    if (S_ISDIR(st.st_mode)) return "It is a folder, not a file";
-    if (S_ISFIFO(st.st_mode)) return "It is a named pipe (FIFO), not a file";
-    if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)) return "It is a device, not a file";
-    if (S_ISSOCK(st.st_mode)) return "It is a socket, not a file";
-    return "It is not a file";
-}
-
 // The first look at a file the user chose: a database with table Project and its index Lookup.
 // Throws vb::VbError when the file cannot be read at all.
 ProjectCheck CheckProjectFile(const std::string& path) {
-    if (const std::string reason = NotAFileReason(path); !reason.empty())
+    if (const std::string reason = common::NotAFileReason(path); !reason.empty())
         throw vb::VbError(vb::err::FileNotFound, reason);
     db::Database::Options options;
     options.readOnly = true;
@@ -588,16 +580,19 @@ bool SaveProject(const std::string& pathIn) {
         return false;
     }
     AddRecentFile(path);
+    // The file is written whatever follows: the save is never told as failed from here on.
+    std::string reopenFailure;
     try {
         OpenWorkFile();
     } catch (const std::exception& e) {
-        ShowMessage("Error saving to " + path + ": " + Description(e));
-        return false;
+        reopenFailure = Description(e);
     }
     ProjectFileName = path;
     KeepProjectLock(path, std::move(saved));
     vb::SkipFailure("show the project name", [&] { projectUi().SetMainCaption("KVL - " + path); });
     TellUnstoredValues(path);
+    // Left without a project the user must know: nothing typed now would be kept.
+    if (!ProjectIsOpen()) ShowMessage(SavedButNotReopenedMessage(path, reopenFailure));
     return true;
 }
 
@@ -896,6 +891,16 @@ void OpenRecentFile(int k) {
     });
     RenumberRecentFiles();
     RefreshRecentFilesMenu();
+}
+
+void RemoveTemporariesOfKilledSaves() {
+    for (const std::string& file : RecentFiles()) {
+        if (file.empty()) continue;
+        // A save writes beside the file its name finally leads to.
+        std::error_code ec;
+        const fs::path target = fs::weakly_canonical(file, ec);
+        if (!ec) sys::RemoveStaleTemporariesOf(target.string());
+    }
 }
 
 }  // namespace kv::store

@@ -72,6 +72,9 @@ inline constexpr const char* kSaveFilter = "KVL projects (*.kvl)|*.kvl";
 inline constexpr const char* kRecentMissingText = "Selected file was not found.";
 inline constexpr const char* kRecentMissingTitle = "File is missing";
 std::string WorkFileInUseMessage();
+// Told when the work file's lock cannot be taken for another reason (a folder in its place, a
+// program folder that cannot be written): reason is the system's words.
+std::string WorkFileLockFailedMessage(const std::string& reason);
 inline constexpr const char* kProjectInUse = "the file is open in another running copy of Karvel";
 std::string UnsavedChangesMessage();
 // Told after a save to path that wrote the project without values that could not be stored
@@ -79,6 +82,8 @@ std::string UnsavedChangesMessage();
 std::string UnstoredValuesMessage(const std::string& path, const std::vector<std::string>& values);
 // Told when the work file cannot be opened again after a failed save or open.
 std::string ReopenFailedMessage(const std::string& reason);
+// Told when a save wrote path but the work file could not be opened again.
+std::string SavedButNotReopenedMessage(const std::string& path, const std::string& reason);
 // Names the values of path (with their rows) whose stored values are no numbers (at most
 // kMostUnreadableNamed of them, then how many more).
 inline constexpr size_t kMostUnreadableNamed = 20;
@@ -89,7 +94,8 @@ std::string LeftOutObjectsMessage(const std::string& path, const std::vector<std
 
 // The work-file lock: held from the first project this program opens until it ends, so that a
 // second running program cannot take over the same work file. Acquire tells the in-use message
-// (store::Tell) and returns false when another program holds it.
+// (store::Tell) and returns false when another program holds it, and the lock-failed message
+// when the lock cannot be taken at all.
 bool AcquireWorkFileLock();
 bool HoldsWorkFileLock();
 void ReleaseWorkFileLock();
@@ -133,7 +139,9 @@ bool SaveProjectCommand();
 bool SaveProjectAsDialog();
 // Writes the work file to path safely, records it, reopens the work file under the new name,
 // and tells the values that could not be stored since the last save (UnstoredValuesMessage).
-// A failure says "Error saving to <path>: ..." and keeps the open project as it was.
+// A failure says "Error saving to <path>: ..." and keeps the open project as it was. Once the
+// file is written the save counts as done (true): a work file that cannot be opened again is
+// told as such (SavedButNotReopenedMessage), no project then being open.
 bool SaveProject(const std::string& path);
 // Writes a named project back to path, deletes the work file and empties path and
 // ProjectFileName; an unnamed project (empty path) is dropped. When writing back fails the
@@ -162,5 +170,8 @@ std::vector<std::string> RecentFiles();
 // File > recent file k: opens and records it, or, when the file is gone, says so and empties
 // the entry (its date set back ten years so that its slot is reused first).
 void OpenRecentFile(int k);
+// Removes the temporary files that saves of the recent files left when they were killed before
+// this program started (each file's next save removes its own as well); nothing else.
+void RemoveTemporariesOfKilledSaves();
 
 }  // namespace kv::store

@@ -400,6 +400,10 @@ void ForgetToldWrites() {
     Told() = ToldWrites{};
 }
 
+void BeginEntry() {
+    Told().failing = false;
+}
+
 std::vector<std::string> UnstoredValues() {
     return Unstored().keys;
 }

@@ -19,11 +19,16 @@ using vb::Variant;
 // Writes that store nothing are told to the user (store::Tell, as a warning): a write that
 // finds no row (its indexes Null or from 1) once per variable name for each project opened, a
 // write that fails (disk full, read-only work file) once with its reason until a write works
-// again. Without an open project nothing is written and nothing is told.
+// again or the user enters another value (BeginEntry). Without an open project nothing is
+// written and nothing is told.
 std::string MissingRowMessage(const std::string& name);
 std::string FailedWriteMessage(const std::string& name, const std::string& reason);
 // Starts over for a newly opened project (OpenWorkFile calls it).
 void ForgetToldWrites();
+// A value the user entered is about to be stored: a failure of its write is told even while the
+// same trouble was told before, so that no refused entry goes unsaid; the writes that follow it
+// (the recalculation it starts) are the same trouble and not told again.
+void BeginEntry();
 // The values whose writes failed (not those without a row) since the project was opened or
 // last saved and that no later write stored, each named once with its indexes ("Agency",
 // "LDLayerThick 3"; a failed commit by its scope's name), oldest first.

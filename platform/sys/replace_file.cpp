@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -15,7 +17,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr char kTempMarker[] = ".kvtmp-";
+// A marker no other program writes, so that only this program's own temporaries are removed.
+constexpr char kTempMarker[] = ".karveltmp-";
 constexpr size_t kTempRandom = 6;
 constexpr size_t kNameMax = 255;  // bytes of one name in a folder
 
@@ -74,24 +77,42 @@ std::string TemporaryPattern(const std::string& target) {
     return folder + name + kTempMarker + std::string(kTempRandom, 'X');
 }
 
-bool IsTemporaryName(const std::string& name) {
-    const size_t marker = name.rfind(kTempMarker);
-    return marker != std::string::npos && marker > 0 &&
-           name.size() == marker + sizeof kTempMarker - 1 + kTempRandom;
+bool IsTemporaryOf(const std::string& name, const std::string& target) {
+    const std::string pattern = TemporaryPattern(target);
+    const auto slash = pattern.find_last_of('/');
+    const std::string own = slash == std::string::npos ? pattern : pattern.substr(slash + 1);
+    const size_t fixed = own.size() - kTempRandom;
+    if (name.size() != own.size() || name.compare(0, fixed, own, 0, fixed) != 0) return false;
+    return std::all_of(name.begin() + static_cast<std::ptrdiff_t>(fixed), name.end(),
+                       [](unsigned char c) { return std::isalnum(c) != 0; });
 }
 
-void RemoveStaleTemporaries(const std::string& folder) {
+void RemoveStaleTemporariesOf(const std::string& target) {
     std::error_code ec;
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    for (fs::directory_iterator it(ParentFolder(target), ec), end; !ec && it != end;
+         it.increment(ec)) {
         std::error_code fileEc;
-        if (!IsTemporaryName(it->path().filename().string())) continue;
+        if (!IsTemporaryOf(it->path().filename().string(), target)) continue;
         if (!it->is_regular_file(fileEc) || it->is_symlink(fileEc)) continue;
         const auto written = it->last_write_time(fileEc);
         if (!fileEc && written < kProgramStart) fs::remove(it->path(), fileEc);
     }
 }
 
+namespace {
+WriteFault gWriteFault;
+}  // namespace
+
+WriteFault SetWriteFault(WriteFault fault) {
+    WriteFault previous = std::move(gWriteFault);
+    gWriteFault = std::move(fault);
+    return previous;
+}
+
 void WriteAllTo(int fd, const char* data, size_t size, const std::string& path) {
+    if (gWriteFault && size > 0) {
+        if (const int e = gWriteFault(path); e != 0) throw FileReplaceError(e, path, false);
+    }
     while (size > 0) {
         const ssize_t n = ::write(fd, data, size);
         if (n < 0) {
@@ -124,7 +145,7 @@ std::string WriteTemporaryBeside(const std::string& target, const ContentWriter&
     struct stat st {};
     if (::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && (st.st_mode & 0222) == 0)
         throw FileReplaceError(EACCES, target, false);
-    RemoveStaleTemporaries(folder);
+    RemoveStaleTemporariesOf(target);
     const std::string pattern = TemporaryPattern(target);
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');

@@ -51,20 +51,21 @@ enum class Durability { Durable, Scratch };
 // Writes the new contents into the open temporary file; throws FileReplaceError on failure.
 using ContentWriter = std::function<void(int fd)>;
 
-// The temporary name for target: "<target>.kvtmp-XXXXXX" in target's folder, the target's own
-// name shortened (at a character boundary) so that the whole name stays within 255 bytes.
+// The temporary name for target: "<target>.karveltmp-XXXXXX" in target's folder, the target's
+// own name shortened (at a character boundary) so that the whole name stays within 255 bytes.
 std::string TemporaryPattern(const std::string& target);
-// True for a name TemporaryPattern makes (the six random characters filled in).
-bool IsTemporaryName(const std::string& name);
+// True for a name TemporaryPattern(target) makes, six letters or digits in place of the X's: a
+// temporary of that one target, never of another file nor a name another program made.
+bool IsTemporaryOf(const std::string& name, const std::string& target);
 
-// Removes, from folder, temporary files written before this program started: they belong to a
-// write killed part-way, never to one still running here. Files of other names stay.
-void RemoveStaleTemporaries(const std::string& folder);
+// Removes target's temporaries written before this program started: they belong to a write of
+// target that was killed part-way, never to one still running here. Every other file stays.
+void RemoveStaleTemporariesOf(const std::string& target);
 
-// Writes a new temporary file beside target (stale ones removed first; a folder without any
-// write permission refused with EACCES) with the given mode (0:
-// that of the existing target, else 0666 less the umask) and returns its path; on failure it
-// is removed and FileReplaceError thrown.
+// Writes a new temporary file beside target (target's stale ones removed first; a folder without
+// any write permission refused with EACCES) with the given mode (0: that of the existing target,
+// else 0666 less the umask) and returns its path; on failure it is removed and FileReplaceError
+// thrown.
 std::string WriteTemporaryBeside(const std::string& target, const ContentWriter& write,
                                  Durability durability, mode_t mode = 0);
 // Renames temp over target (links not followed); on failure temp is removed and
@@ -76,6 +77,12 @@ void ReplaceFileSafely(const std::string& target, const ContentWriter& write,
                        Durability durability = Durability::Durable, mode_t mode = 0);
 void ReplaceFileSafely(const std::string& target, std::string_view contents,
                        Durability durability = Durability::Durable, mode_t mode = 0);
+
+// A seam for tests of full disks: fault(path) runs before each write WriteAllTo makes for path,
+// and an errno it returns (ENOSPC) fails that write as the system would; 0 lets it through. An
+// empty fault removes the seam; the one installed before is returned.
+using WriteFault = std::function<int(const std::string& path)>;
+WriteFault SetWriteFault(WriteFault fault);
 
 // Writes all bytes to fd, retrying on interruption; throws FileReplaceError for path.
 void WriteAllTo(int fd, const char* data, size_t size, const std::string& path);

@@ -22,6 +22,10 @@ class DialogPrinter : public ReportPrinter {
         QPrintDialog dialog(&printer);
         dialog.setWindowTitle(title);
         if (dialog.exec() != QDialog::Accepted) return false;
+        // Print to File: written as a whole, and a file that cannot be written is told.
+        if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty())
+            return PrintReportToPdf(report, printer.outputFileName(), title, printer.resolution()) >
+                   0;
         return PrintReportPages(report, printer) > 0;
     }
 };

@@ -19,7 +19,8 @@ namespace kv::ui {
 class ReportPrinter {
   public:
     virtual ~ReportPrinter() = default;
-    // Prints the report's pages; false when nothing was printed (cancelled, no printer).
+    // Prints the report's pages; false when nothing was printed (cancelled, no printer). A
+    // file that cannot be written throws vb::VbError, as PrintReportToPdf.
     virtual bool Print(const ReportDocument& report, const QString& title) = 0;
 };
 ReportPrinter& reportPrinter();

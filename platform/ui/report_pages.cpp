@@ -1,18 +1,28 @@
 #include "platform/ui/report_pages.h"
 
+#include <QBuffer>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPagedPaintDevice>
 #include <QPainter>
-#include <QPrinter>
+#include <QPdfWriter>
 #include <algorithm>
+#include <cerrno>
+#include <string_view>
 #include <vector>
+
+#include "platform/sys/replace_file.h"
+#include "platform/vb/vb_error.h"
 
 namespace kv::ui {
 
 namespace {
+
+// Error numbers of a file that cannot be written: the disk is full, any other reason.
+constexpr int kDiskFull = 61;
+constexpr int kFileAccess = 75;
 
 QString Q(const std::string& s) {
     return QString::fromStdString(s);
@@ -361,12 +371,28 @@ int PrintReportPages(const ReportDocument& doc, QPagedPaintDevice& device) {
     return pages.pageCount();
 }
 
-int PrintReportToPdf(const ReportDocument& doc, const QString& path, const QString& title) {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(path);
-    printer.setDocName(title);
-    return PrintReportPages(doc, printer);
+int PrintReportToPdf(const ReportDocument& doc, const QString& path, const QString& title,
+                     int resolution) {
+    // The pages are made in memory first, so that nothing but a whole PDF takes the name.
+    QBuffer pdf;
+    pdf.open(QIODevice::WriteOnly);
+    int pages = 0;
+    {
+        QPdfWriter writer(&pdf);
+        writer.setResolution(resolution);
+        writer.setTitle(title);
+        pages = PrintReportPages(doc, writer);
+    }
+    if (pages <= 0) return 0;
+    const std::string target = path.toStdString();
+    try {
+        sys::ReplaceFileSafely(target, std::string_view(pdf.data().constData(),
+                                                        static_cast<size_t>(pdf.data().size())));
+    } catch (const sys::FileReplaceError& e) {
+        throw vb::VbError(e.code() == ENOSPC || e.code() == EDQUOT ? kDiskFull : kFileAccess,
+                          "the report could not be written to " + target + " (" + e.reason() + ")");
+    }
+    return pages;
 }
 
 }  // namespace kv::ui

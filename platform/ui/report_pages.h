@@ -37,7 +37,11 @@ class ReportPages {
 // Prints every page on the device, which is set to the report page; the number of pages.
 int PrintReportPages(const ReportDocument& doc, QPagedPaintDevice& device);
 
-// Prints the report to a PDF file; the number of pages, 0 when the file could not be written.
-int PrintReportToPdf(const ReportDocument& doc, const QString& path, const QString& title);
+// Prints the report to a PDF file at resolution dots per inch; the number of pages (0: nothing
+// to print, no file written). The whole PDF is written beside path and renamed over it, so that
+// a full disk or a refused write never leaves an empty or partial PDF: such a failure throws
+// vb::VbError (61 disk full, 75 other) naming the file and the system's reason.
+int PrintReportToPdf(const ReportDocument& doc, const QString& path, const QString& title,
+                     int resolution = 1200);
 
 }  // namespace kv::ui

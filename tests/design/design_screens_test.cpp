@@ -656,14 +656,14 @@ TEST_F(DesignWindowTest, InputRowsFollowTheFieldOrderOfTheProgramDatabase) {
     }
 }
 
-// The disk of the program folder fills up while the user types: what cannot be stored is told
-// once, with the reason, and nothing typed is lost silently.
+// The disk of the program folder fills up while the user types: each entry that cannot be
+// stored is told, with the reason, and nothing typed is lost silently.
 class DesignOnAFullDiskTest : public DesignWindowTest {
   protected:
     kvtest::DiskFaults faults;  // before the fixture opens the work file
 };
 
-TEST_F(DesignOnAFullDiskTest, ATypedValueTheDiskRefusesIsToldOnceWithTheReason) {
+TEST_F(DesignOnAFullDiskTest, EachTypedValueTheDiskRefusesIsToldWithTheReason) {
     InputScreen* s = open("DeR");
     ASSERT_NE(s, nullptr);
     enterAll(s, {{"RIGPO", "4.50"}});
@@ -671,11 +671,12 @@ TEST_F(DesignOnAFullDiskTest, ATypedValueTheDiskRefusesIsToldOnceWithTheReason) 
     faults.FillDisk(kv::store::WorkFilePath());
     enterAll(s, {{"MR", "650.00"}, {"EC", "4000000.00"}, {"J", "3.20"}});
     EXPECT_GT(faults.refusedWrites, 0);
-    ASSERT_EQ(dialogs_.Messages().size(), 1u);
-    const std::string told = dialogs_.Messages()[0];
-    EXPECT_EQ(told.rfind("The value of ", 0), 0u) << told;
-    EXPECT_NE(told.find(" could not be stored: database or disk is full."), std::string::npos)
-        << told;
+    // Each refused entry is told once, what its recalculation could not store with it.
+    std::vector<std::string> expected;
+    for (const char* name : {"MR", "EC", "J"})
+        expected.push_back(std::string("The value of ") + name +
+                           " could not be stored: database or disk is full.");
+    EXPECT_EQ(dialogs_.Messages(), expected);
 
     // With room again, what is typed is stored, and what was refused is not there.
     faults.FreeDisk();
@@ -683,7 +684,7 @@ TEST_F(DesignOnAFullDiskTest, ATypedValueTheDiskRefusesIsToldOnceWithTheReason) 
     EXPECT_DOUBLE_EQ(stored("K"), 150.0);
     EXPECT_DOUBLE_EQ(stored("RIGPO"), 4.5);
     EXPECT_DOUBLE_EQ(stored("MR"), 0.0);
-    EXPECT_EQ(dialogs_.Messages().size(), 1u);
+    EXPECT_EQ(dialogs_.Messages().size(), 3u);
 }
 
 }  // namespace

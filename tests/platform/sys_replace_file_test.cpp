@@ -29,17 +29,40 @@ TEST(ReplaceFile, TemporaryNamesStayWithinTheNameLimit) {
         size_t kept;  // bytes of the name the temporary name keeps
     } cases[] = {
         {"a short name", "road.kvl", 8},
-        {"the longest legal name", std::string(255, 'a'), 242},
+        {"the longest legal name", std::string(255, 'a'), 238},
         // Cut before the three bytes of U+4E2D that would straddle the limit.
-        {"a name cut at a character", std::string(241, 'a') + "\xE4\xB8\xAD" + "bc", 241},
+        {"a name cut at a character", std::string(237, 'a') + "\xE4\xB8\xAD" + "bc", 237},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const std::string pattern = sys::TemporaryPattern("/f/" + c.name);
         const std::string name = pattern.substr(3);
         EXPECT_LE(name.size(), 255u);
-        EXPECT_EQ(name, c.name.substr(0, c.kept) + ".kvtmp-XXXXXX");
-        EXPECT_TRUE(sys::IsTemporaryName(name));
+        EXPECT_EQ(name, c.name.substr(0, c.kept) + ".karveltmp-XXXXXX");
+        EXPECT_TRUE(sys::IsTemporaryOf(name, "/f/" + c.name));
+    }
+}
+
+// Only a name this program makes for the one target is its temporary: a file another program
+// named with a similar ending, or the temporary of another file, is not.
+TEST(ReplaceFile, ATemporaryBelongsToItsOwnTargetOnly) {
+    struct Case {
+        const char* what;
+        std::string name;
+        bool ours;
+    } cases[] = {
+        {"the target's temporary", "road.kvl.karveltmp-Ab12Cd", true},
+        {"another program's file", "report.docx.kvtmp-final2", false},
+        {"the old ending after the target's name", "road.kvl.kvtmp-Ab12Cd", false},
+        {"another file's temporary", "road2.kvl.karveltmp-Ab12Cd", false},
+        {"the target's name as a suffix", "my road.kvl.karveltmp-Ab12Cd", false},
+        {"seven random characters", "road.kvl.karveltmp-Ab12Cd7", false},
+        {"five random characters", "road.kvl.karveltmp-Ab12C", false},
+        {"no letter or digit", "road.kvl.karveltmp-Ab12C-", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(sys::IsTemporaryOf(c.name, "/projects/road.kvl"), c.ours);
     }
 }
 

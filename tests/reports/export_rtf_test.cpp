@@ -241,18 +241,21 @@ TEST_F(Export, TheLongestLegalNameExportsAndRefusalsNameTheFileAndWhy) {
     }
 }
 
-// Temporary files an export killed at its rename left behind are removed by the next export;
-// one written since this program started may be another export's and stays.
+// Temporary files an export killed at its rename left behind are removed when the same report
+// is exported again; one written since this program started may be another export's and stays,
+// and so do files another program named alike.
 TEST_F(Export, TemporaryFilesOfAKilledExportAreRemoved) {
     struct Case {
         const char* name;
         bool old;
         bool removed;
     } cases[] = {
-        {"I-94 job_Rigid Pavement Design.rtf.kvtmp-Ab12Cd", true, true},
-        {"other.rtf.kvtmp-000000", true, true},
-        {"fresh.rtf.kvtmp-Zz99Yy", false, false},
-        {"notes.kvtmp-short", true, false},
+        {"I-94 job_Rigid Pavement Design.rtf.karveltmp-Ab12Cd", true, true},
+        {"I-94 job_Rigid Pavement Design.rtf.karveltmp-000000", true, true},
+        {"I-94 job_Rigid Pavement Design.rtf.karveltmp-Zz99Yy", false, false},
+        {"I-94 job_Rigid Pavement Design.rtf.kvtmp-Ab12Cd", true, false},
+        {"notes.rtf.kvtmp-final2", true, false},
+        {"notes.karveltmp-short", true, false},
     };
     for (const Case& c : cases) {
         std::ofstream(exported(c.name)) << "half a report";

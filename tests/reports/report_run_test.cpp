@@ -6,12 +6,14 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 
 #include "design/design_screens.h"
 #include "overlay/overlay_windows.h"
 #include "platform/vb/vb_error.h"
 #include "report_run_fixture.h"
 #include "screens/engine_state.h"
+#include "support/disk_faults.h"
 
 namespace {
 
@@ -593,6 +595,52 @@ TEST_F(ReportRun, PrintReportSendsTheReportToThePrinter) {
     EXPECT_EQ(printer_.printed, 1);
     EXPECT_EQ(printer_.lastTitle, "Rigid Pavement Design");
     EXPECT_TRUE(std::filesystem::file_size(pdf_.path) > 0);
+}
+
+// Print to File onto a full disk: the failure is told, and no empty or partial PDF is left that
+// could pass for a printed report; an earlier PDF of that name stays as it was.
+TEST_F(ReportRun, APrintToAFullDiskIsToldAndLeavesNoPdf) {
+    namespace fs = std::filesystem;
+    struct Case {
+        const char* what;
+        const char* earlier;  // what the file held before, nullptr for no file
+    } cases[] = {{"a new file", nullptr}, {"over an earlier print", "an earlier print"}};
+    kvtest::PutValue("DEPTH", Null, Null, "10.5");
+    tick({"rbNDopR"});
+    press(kv::shell::kReportButtonControl);
+    ASSERT_EQ(windows().size(), 1u);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(pdf_.path);
+        if (c.earlier) std::ofstream(pdf_.path) << c.earlier;
+        dialogs_.calls.clear();
+        {
+            kvtest::DiskFaults faults;
+            faults.FillDisk(pdf_.path);
+            press(windows()[0], "PrintRep");
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !dialogs_.Messages().empty(); },
+                                        kvtest::kEventTimeoutMs));
+            EXPECT_GT(faults.refusedWrites, 0);
+        }
+        EXPECT_EQ(dialogs_.Messages(),
+                  std::vector<std::string>{"Printing the report failed: the report could not be "
+                                           "written to " +
+                                           pdf_.path + " (No space left on device)."});
+        EXPECT_EQ(printer_.printed, 0);
+        if (c.earlier) {
+            std::ifstream in(pdf_.path);
+            EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), c.earlier);
+        } else {
+            EXPECT_FALSE(fs::exists(pdf_.path));
+        }
+        const auto left = std::distance(fs::directory_iterator(fs::path(pdf_.path).parent_path()),
+                                        fs::directory_iterator());
+        EXPECT_EQ(left, c.earlier ? 1 : 0) << "no temporary file is left beside it";
+    }
+    // With room on the disk the same button prints.
+    press(windows()[0], "PrintRep");
+    EXPECT_EQ(printer_.printed, 1);
+    EXPECT_GT(fs::file_size(pdf_.path), 0u);
 }
 
 TEST_F(ReportRun, WindowsArrangeThemselvesOnlyOnceBuilt) {

@@ -129,9 +129,8 @@ TEST_F(ProjectWindowEditsTest, F1OnAProjectIdFieldShowsItsHelp) {
 }
 
 // The disk of the program folder fills up while the user types the project's identification:
-// an entry the work file cannot take is told, the box goes back to what is stored (also for the
-// next entry, which is not told again), and a save once the disk has room again tells which
-// values the saved file lacks.
+// each entry the work file cannot take is told, the box goes back to what is stored, and a save
+// once the disk has room again tells which values the saved file lacks.
 class ProjectWindowOnAFullDiskTest : public ProjectWindowEditsTest {
   protected:
     kvtest::DiskFaults faults;  // before the fixture opens the work file
@@ -160,8 +159,11 @@ TEST_F(ProjectWindowOnAFullDiskTest, AnEntryTheDiskRefusesIsNotShownAndTheSaveSa
 
     typeInto(tab, "Company", longText);
     QTest::keyClick(edit("Company"), Qt::Key_Tab);
-    QApplication::processEvents();
-    EXPECT_EQ(dialogs.Messages().size(), 1u) << "a failing disk is told once";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialogs.Messages().size() == size_t{2}; },
+                                kvtest::kEventTimeoutMs))
+        << "each refused entry is told";
+    EXPECT_EQ(dialogs.Messages()[1],
+              "The value of Company could not be stored: database or disk is full.");
     EXPECT_EQ(edit("Company")->text(), "") << "the box shows what is stored";
 
     faults.FreeDisk();

@@ -6,7 +6,9 @@
 #include <unistd.h>
 
 #include <QMdiSubWindow>
+#include <chrono>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 
@@ -18,11 +20,13 @@
 #include "shell/window_catalog.h"
 #include "shell_fixture.h"
 #include "support/case_names.h"
+#include "support/disk_faults.h"
 
 namespace {
 
 using namespace shelltest;
 using kv::shell::Component;
+using kv::shell::text::kNameWithPath;
 using kv::sys::Buttons;
 using kv::sys::Icon;
 
@@ -117,13 +121,88 @@ INSTANTIATE_TEST_SUITE_P(
                 "Error reading .INI values\n(Custom names brax.tpl, the application "
                 "file brax.tpl; it must name the lists file of its own, custom.tpl)",
                 "Init Error", Icon::Critical},
-        IniCase{"CustomIsTheApplicationFileByAnotherName",
-                "[brax]\nApplication=brax.tpl\nCustom=./brax.tpl\n",
-                "Error reading .INI values\n(Custom names ./brax.tpl, the "
-                "application file brax.tpl; it must name the lists file of its own, "
-                "custom.tpl)",
+        // A database is named by its file name in the DataBase folder: a path is refused
+        // before it can reach any other file, and a folder is said to be one.
+        IniCase{
+            "CustomIsTheApplicationFileByAPath",
+            "[brax]\nApplication=brax.tpl\nCustom=./brax.tpl\n",
+            "Error reading .INI values\n(Custom=./brax.tpl: " + std::string(kNameWithPath) + ")",
+            "Init Error", Icon::Critical},
+        IniCase{"CustomIsTheDataBaseFolder", "[brax]\nApplication=brax.tpl\nCustom=.\n",
+                "Error reading .INI values\n(Custom=.: It is a folder, not a file)", "Init Error",
+                Icon::Critical},
+        IniCase{"ApplicationIsTheProgramFolder", "[brax]\nApplication=..\nCustom=custom.tpl\n",
+                "Error reading .INI values\n(Application=..: It is a folder, not a file)",
+                "Init Error", Icon::Critical},
+        IniCase{"ApplicationIsADevice", "[brax]\nApplication=/dev/zero\nCustom=custom.tpl\n",
+                "Error reading .INI values\n(Application=/dev/zero: " + std::string(kNameWithPath) +
+                    ")",
+                "Init Error", Icon::Critical},
+        IniCase{"ApplicationLeavesTheProgramFolder",
+                "[brax]\nApplication=../../../../../etc/passwd\nCustom=custom.tpl\n",
+                "Error reading .INI values\n(Application=../../../../../etc/passwd: " +
+                    std::string(kNameWithPath) + ")",
+                "Init Error", Icon::Critical},
+        IniCase{"ApplicationWithAWindowsPath",
+                "[brax]\nApplication=DataBase\\brax.tpl\nCustom=custom.tpl\n",
+                "Error reading .INI values\n(Application=DataBase\\brax.tpl: " +
+                    std::string(kNameWithPath) + ")",
                 "Init Error", Icon::Critical}),
     kv::test::WhatName);
+
+// What a database name of brax.ini leads to in the DataBase folder, when it is no file there, is
+// said for what it is; the same file under another name is the application file all the same.
+TEST_F(StartupTest, ADatabaseNameThatLeadsToNoDatabaseFileIsSaidForWhatItIs) {
+    const fs::path data = dir.path() / "DataBase";
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        std::string ini;
+        std::string text;
+    } cases[] = {
+        {"a named pipe", [&] { ASSERT_EQ(::mkfifo((data / "pipe.tpl").c_str(), 0644), 0); },
+         "[brax]\nApplication=pipe.tpl\nCustom=custom.tpl\n",
+         "Error reading .INI values\n(Application=pipe.tpl: It is a named pipe (FIFO), not a "
+         "file)"},
+        {"a link to a device", [&] { fs::create_symlink("/dev/zero", data / "zero.tpl"); },
+         "[brax]\nApplication=brax.tpl\nCustom=zero.tpl\n",
+         "Error reading .INI values\n(Custom=zero.tpl: It is a device, not a file)"},
+        {"a folder", [&] { fs::create_directories(data / "lists.tpl"); },
+         "[brax]\nApplication=brax.tpl\nCustom=lists.tpl\n",
+         "Error reading .INI values\n(Custom=lists.tpl: It is a folder, not a file)"},
+        {"the application file by a link",
+         [&] { fs::create_symlink(data / "brax.tpl", data / "link.tpl"); },
+         "[brax]\nApplication=brax.tpl\nCustom=link.tpl\n",
+         "Error reading .INI values\n(Custom names link.tpl, the application file brax.tpl; it "
+         "must name the lists file of its own, custom.tpl)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        kv::store::ResetGlobals();  // what the run before kept open
+        c.make();
+        WriteFile(programFile("brax.ini"), c.ini);
+        dialogs.calls.clear();
+        EXPECT_EQ(start(), nullptr);
+        EXPECT_EQ(dialogs.Messages(), std::vector<std::string>{c.text});
+        ASSERT_FALSE(dialogs.calls.empty());
+        EXPECT_EQ(dialogs.calls[0].title, "Init Error");
+        EXPECT_EQ(kv::shell::Mdi::instance(), nullptr);
+        EXPECT_FALSE(kv::store::ProjectIsOpen());
+    }
+}
+
+// brax.ini is a folder: said as such, instead of a file that cannot be found.
+TEST_F(StartupTest, AFolderInPlaceOfTheIniFileIsSaidToBeOne) {
+    fs::remove(dir.path() / "brax.ini");
+    fs::create_directories(dir.path() / "brax.ini");
+    EXPECT_EQ(start(), nullptr);
+    EXPECT_EQ(dialogs.Messages(),
+              std::vector<std::string>{"Error reading .INI values\n(" + programFile("brax.ini") +
+                                       ": It is a folder, not a file)"});
+    ASSERT_EQ(dialogs.calls.size(), 1u);
+    EXPECT_EQ(dialogs.calls[0].title, "Init Error");
+    EXPECT_EQ(kv::shell::Mdi::instance(), nullptr);
+}
 
 TEST_F(StartupTest, WithoutCommandLineReachesTheProjectWindowOnANewProject) {
     ASSERT_NE(start(), nullptr);
@@ -192,6 +271,30 @@ INSTANTIATE_TEST_SUITE_P(AwkwardNames, CommandLinePathTest,
                                            PathCase{"LeadingDot", ".road.kvl"},
                                            PathCase{"LeadingSpaceAndQuotes", "  \"road.kvl\"  "}),
                          kv::test::WhatName);
+
+// A save killed part-way left its temporary file beside a recent file: the next start removes
+// it, and leaves every other file there.
+TEST_F(StartupTest, TheNextStartRemovesTheTemporaryFilesOfKilledSaves) {
+    const std::string road = makeProject("road.kvl");
+    {
+        auto program = kv::db::Database::Open(programFile("DataBase/brax.tpl"));
+        program->Execute("UPDATE RecentFiles SET FileName = ? WHERE SortOrder = 0",
+                         {kv::vb::Variant(road)});
+        program->Close();
+    }
+    const auto longAgo = fs::file_time_type::clock::now() - std::chrono::hours(24);
+    const std::vector<std::string> names = {"road.kvl.karveltmp-Ab12Cd", "report.docx.kvtmp-final2",
+                                            "other.kvl.karveltmp-Ab12Cd"};
+    for (const std::string& name : names) {
+        WriteFile(programFile("Projects/" + name), "half a save");
+        fs::last_write_time(programFile("Projects/" + name), longAgo);
+    }
+    ASSERT_NE(start(), nullptr);
+    EXPECT_FALSE(fs::exists(programFile("Projects/" + names[0])));
+    EXPECT_TRUE(fs::exists(programFile("Projects/" + names[1]))) << "another program's file";
+    EXPECT_TRUE(fs::exists(programFile("Projects/" + names[2]))) << "no recent file's";
+    EXPECT_TRUE(fs::exists(road));
+}
 
 TEST_F(StartupTest, MissingCommandLineFileSaysSoAndStartsANewProject) {
     const std::string path = programFile("Projects/none.kvl");
@@ -291,6 +394,22 @@ INSTANTIATE_TEST_SUITE_P(WithAndWithoutCommandLine, WorkFileInUseTest,
                              return info.param ? "WithCommandLine" : "WithoutCommandLine";
                          });
 
+// A lock that cannot be taken (a folder in its place stands for any) would let two running
+// copies share one work file: start-up refuses with the reason, and a second start as well.
+TEST_F(StartupTest, AWorkFileLockThatCannotBeTakenRefusesTheStart) {
+    fs::create_directories(kv::store::WorkFileLockPath());
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        dialogs.calls.clear();
+        EXPECT_EQ(start(), nullptr);
+        EXPECT_EQ(dialogs.Messages(),
+                  std::vector<std::string>{kv::store::WorkFileLockFailedMessage("Is a directory")});
+        EXPECT_FALSE(kv::store::ProjectIsOpen());
+        EXPECT_EQ(kv::shell::Mdi::instance(), nullptr);
+    }
+    EXPECT_FALSE(fs::exists(kv::store::WorkFilePath()));
+}
+
 // While the program holds its folder no other program can use the program database, so it is
 // held exclusively (SQLite then keeps its file lock instead of taking it for every statement):
 // another opening of the file, shared or exclusive, is refused until the program ends.
@@ -328,6 +447,25 @@ TEST_P(BrokenTemplateTest, EndsWithAMessageInsteadOfRunningWithoutAProject) {
 
 INSTANTIATE_TEST_SUITE_P(MissingOrDamaged, BrokenTemplateTest, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "Damaged" : "Missing"; });
+
+// The disk of the program folder is full, so no work file can be made: start-up says so, and
+// does not send the user to reinstall a program that is whole.
+class StartupOnAFullDiskTest : public StartupTest {
+  protected:
+    kvtest::DiskFaults faults;  // outlives the databases the fixture closes
+};
+
+TEST_F(StartupOnAFullDiskTest, AFullDiskAtStartIsToldAsAFullDisk) {
+    faults.FillDisk(kv::store::WorkFilePath());
+    EXPECT_EQ(start(), nullptr);
+    EXPECT_GT(faults.refusedWrites, 0);
+    ASSERT_EQ(dialogs.calls.size(), 1u);
+    EXPECT_EQ(dialogs.calls[0].text, kv::shell::text::NoProjectDiskFullMessage(dir.str()));
+    EXPECT_EQ(dialogs.calls[0].text.find("reinstall"), std::string::npos);
+    EXPECT_EQ(dialogs.calls[0].title, "Init Error");
+    EXPECT_EQ(kv::shell::Mdi::instance(), nullptr);
+    EXPECT_FALSE(kv::store::ProjectIsOpen());
+}
 
 // ------------------------------------------------------------------ component check
 

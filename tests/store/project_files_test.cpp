@@ -51,7 +51,7 @@ class ProjectFilesTest : public kvtest::StoreFixture {
     std::vector<std::string> TempLeftovers(const std::string& folder) {
         std::vector<std::string> out;
         for (const auto& e : fs::directory_iterator(folder)) {
-            if (e.path().filename().string().find(".kvtmp-") != std::string::npos) {
+            if (e.path().filename().string().find(".karveltmp-") != std::string::npos) {
                 out.push_back(e.path().string());
             }
         }
@@ -647,6 +647,8 @@ TEST_F(ProjectFilesTest, SavingOverAReadOnlyFileIsRefusedAndChangesNothing) {
     EXPECT_EQ(ReadFile(path), ReadFile(WorkFilePath()));
 }
 
+// A save removes the temporary files a killed save of the same file left behind, and nothing
+// else: not another program's files however they are named, not another file's temporaries.
 TEST_F(ProjectFilesTest, ASaveRemovesTemporaryFilesThatAKilledSaveLeftBehind) {
     const auto longAgo = fs::file_time_type::clock::now() - std::chrono::hours(24);
     struct Leftover {
@@ -655,21 +657,24 @@ TEST_F(ProjectFilesTest, ASaveRemovesTemporaryFilesThatAKilledSaveLeftBehind) {
         bool removed;
     };
     const std::vector<Leftover> files = {
-        {"road.kvl.kvtmp-Ab12Cd", true, true},    {"kvlwork.tmp.kvtmp-000000", true, true},
-        {"fresh.kvl.kvtmp-Zz99Yy", false, false},  // may be another program's save in progress
-        {"notes.kvtmp-short", true, false},        // not the pattern
-        {"road.kvl.kvtmp-toolong1", true, false}, {"kvtmp-ABCDEF.kvl", true, false},
+        {"road.kvl.karveltmp-Ab12Cd", true, true},    {"road.kvl.karveltmp-000000", true, true},
+        {"road.kvl.karveltmp-Zz99Yy", false, false},  // may be another copy's save in progress
+        {"report.docx.kvtmp-final2", true, false},    // another program's file
+        {"road.kvl.kvtmp-Ab12Cd", true, false},       // not this program's name
+        {"other.kvl.karveltmp-Ab12Cd", true, false},  // another file's: its own save removes it
+        {"notes.karveltmp-short", true, false},       // not the pattern
+        {"road.kvl.karveltmp-toolong1", true, false}, {"karveltmp-ABCDEF.kvl", true, false},
     };
     for (const Leftover& f : files) {
         std::ofstream(Project(f.name)) << std::string(50000, 'p');
         if (f.stale) fs::last_write_time(Project(f.name), longAgo);
     }
-    fs::create_directories(Project("folder.kvl.kvtmp-Qq11Qq"));
-    fs::last_write_time(Project("folder.kvl.kvtmp-Qq11Qq"), longAgo);
+    fs::create_directories(Project("road.kvl.karveltmp-Qq11Qq"));
+    fs::last_write_time(Project("road.kvl.karveltmp-Qq11Qq"), longAgo);
 
     ASSERT_TRUE(SaveProject(Project("road.kvl")));
     for (const Leftover& f : files) EXPECT_EQ(fs::exists(Project(f.name)), !f.removed) << f.name;
-    EXPECT_TRUE(fs::is_directory(Project("folder.kvl.kvtmp-Qq11Qq")));
+    EXPECT_TRUE(fs::is_directory(Project("road.kvl.karveltmp-Qq11Qq")));
     EXPECT_EQ(ReadFile(Project("road.kvl")), ReadFile(WorkFilePath()));
 }
 
@@ -954,6 +959,60 @@ TEST_F(ProjectFilesTest, StartingWhileAnotherProgramHoldsTheWorkFile) {
     ::close(other);
     EXPECT_TRUE(NewProject());
     EXPECT_TRUE(ProjectIsOpen());
+}
+
+// A lock that cannot be taken at all (here a folder in its place) keeps nothing off the work
+// file: the program refuses to work on it and says why, instead of sharing it unawares.
+TEST_F(ProjectFilesTest, AWorkFileLockThatCannotBeTakenRefusesTheWorkFile) {
+    ResetGlobals();
+    kv::sys::SetProgramFolder(dir.str());
+    OpenProgramDatabases(dir.str());
+    fs::remove(WorkFileLockPath());
+    fs::create_directories(WorkFileLockPath());
+    std::ofstream(WorkFilePath()) << "another program's project";
+    dialogs.calls.clear();
+    EXPECT_FALSE(NewProject());
+    EXPECT_FALSE(OpenProject(TemplatePath()));
+    EXPECT_FALSE(ProjectIsOpen());
+    const std::string told = WorkFileLockFailedMessage("Is a directory");
+    EXPECT_EQ(dialogs.Messages(), std::vector<std::string>(2, told));
+    EXPECT_NE(told.find(WorkFileLockPath()), std::string::npos);
+    EXPECT_EQ(ReadFile(WorkFilePath()), "another program's project");
+}
+
+// The work file cannot be opened again after a save (another user holds it): the file was
+// written, so the save is not told as failed, and the message says that no project is open.
+TEST_F(ProjectFilesTest, ASaveThatWroteItsFileIsNotToldAsFailedWhenTheReopenFails) {
+    struct HoldingUi : kvtest::RecordingUi {
+        std::shared_ptr<kv::db::Database> other;
+        bool hold = false;
+        void ProcessEvents() override {
+            if (!hold || other) return;
+            kv::db::Database::Options options;
+            options.exclusive = true;
+            other = kv::db::Database::Open(WorkFilePath(), options);
+        }
+    } holding;
+    SetProjectUi(&holding);
+    SetProjectValue("TestThick", Null, Null, "41");
+    ProjectChanged = true;
+    const std::string path = Project("held.kvl");
+    dialogs.calls.clear();
+    holding.hold = true;
+    EXPECT_TRUE(SaveProject(path));
+    ASSERT_TRUE(holding.other);
+    ASSERT_EQ(dialogs.Messages().size(), 1u);
+    const std::string told = dialogs.Messages()[0];
+    EXPECT_EQ(told.rfind("The project was saved to " + path + ".\n", 0), 0u) << told;
+    EXPECT_NE(told.find("No project is open"), std::string::npos) << told;
+    EXPECT_EQ(told.find("Error saving"), std::string::npos) << told;
+    EXPECT_FALSE(ProjectIsOpen());
+    EXPECT_EQ(ProjectFileName, path);
+    holding.other->Close();
+    holding.other.reset();
+    SetProjectUi(&ui);
+    ASSERT_TRUE(OpenProject(path));
+    EXPECT_EQ(GetProjectRValue("TestThick"), 41.0);
 }
 
 }  // namespace

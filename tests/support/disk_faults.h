@@ -2,10 +2,15 @@
 // Disk faults for tests, through SQLite's file layer: every database file opened while a
 // DiskFaults object lives goes through a shim that can make writes fail as on a full disk, or
 // open files read-only as SQLite does when it may not write them (also for the superuser).
+// Whole files the program writes itself (printed PDFs, exports, copies) meet the full disk
+// through the write seam of platform/sys/replace_file.h.
 #include <sqlite3.h>
 
+#include <cerrno>
 #include <cstring>
 #include <string>
+
+#include "platform/sys/replace_file.h"
 
 namespace kvtest {
 
@@ -21,8 +26,14 @@ class DiskFaults {
         shim_.xOpen = &DiskFaults::Open;
         Methods();
         sqlite3_vfs_register(&shim_, 1);
+        previousWriteFault_ = kv::sys::SetWriteFault([this](const std::string& path) {
+            if (!Matches(path, full_)) return 0;
+            ++refusedWrites;
+            return ENOSPC;
+        });
     }
     ~DiskFaults() {
+        kv::sys::SetWriteFault(std::move(previousWriteFault_));
         sqlite3_vfs_register(real_, 1);
         sqlite3_vfs_unregister(&shim_);
     }
@@ -30,7 +41,8 @@ class DiskFaults {
     DiskFaults& operator=(const DiskFaults&) = delete;
 
     // From now on every write to a file whose path contains part fails as on a full disk
-    // (SQLite's own files beside it, such as journals, included).
+    // (SQLite's own files beside it, such as journals, included; a whole file written beside
+    // its target, by the target's path).
     void FillDisk(const std::string& part) {
         full_ = part;
         growthOnly_ = false;
@@ -160,6 +172,7 @@ class DiskFaults {
     std::string full_;
     bool growthOnly_ = false;
     std::string readOnly_;
+    kv::sys::WriteFault previousWriteFault_;
 };
 
 }  // namespace kvtest
