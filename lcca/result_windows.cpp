@@ -244,6 +244,7 @@ CostChartWindow::CostChartWindow() : Form(kChartName) {
         labels_.append(label);
     }
     auto* ok = screens::AddCloseCommand(*this, "cmdClose", kOkButton);
+    setClosesOnEscape(true);
     ok->setParent(canvas);
     ok->setGeometry(Px(5610), Px(300), Px(915), Px(400));
     ok_ = ok;
@@ -332,6 +333,7 @@ HistogramWindow::HistogramWindow() : Form(kHistogramName) {
     view_->setRenderHint(QPainter::Antialiasing);
     addControl(view_, "Chart1");
     auto* close = screens::AddCloseCommand(*this, "cmdbClose", "&Close");
+    setClosesOnEscape(true);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     buttons->addWidget(close);

@@ -120,5 +120,52 @@ TEST_F(GesturesTest, EnterOnALauncherBringsItsWindowToTheFront) {
     }
 }
 
+// Esc closes the graphs as it closes every other window: the project window comes back in front.
+// Each graph is opened as a user does: its option clicked, then the Graphs button.
+TEST_F(GesturesTest, EscClosesTheGraphs) {
+    const struct {
+        const char* what;
+        const char* option;
+        const char* window;
+    } cases[] = {
+        {"cost comparison chart", "EUAC", "CostChart"},
+        {"expenditure histogram", "ExpenditureHistogram", "Histogr"},
+    };
+    for (const char* name : {"AnalysisPeriodA", "AnalysisPeriodB"})
+        kv::store::SetProjectValue(name, kv::vb::Null, kv::vb::Null, kv::vb::Variant("20"));
+    kv::store::SetProjectValue("DiscountRate", kv::vb::Null, kv::vb::Null, kv::vb::Variant("4"));
+    auto& registry = kv::screens::WindowRegistry::instance();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto* tab = qobject_cast<kv::shell::TabForm*>(open("TabForm"));
+        ASSERT_NE(tab, nullptr);
+        tab->tabs()->setCurrentIndex(kv::shell::TabForm::LifeCycleCosting);
+        auto* option = qobject_cast<QRadioButton*>(tab->controlByName(c.option));
+        ASSERT_NE(option, nullptr);
+        QTest::mouseClick(option, Qt::LeftButton, {}, QPoint(6, option->height() / 2));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return option->isChecked(); }, kvtest::kEventTimeoutMs));
+        auto* graphs =
+            qobject_cast<QPushButton*>(tab->controlByName(kv::shell::kGraphsButtonControl));
+        ASSERT_NE(graphs, nullptr);
+        QTest::mouseClick(graphs, Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                kv::screens::Form* window = registry.find(c.window);
+                QWidget* focused = QApplication::focusWidget();
+                return window && registry.activeForm() == window && focused &&
+                       window->isAncestorOf(focused);
+            },
+            kvtest::kEventTimeoutMs));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return registry.find(c.window) == nullptr; },
+                                    kvtest::kEventTimeoutMs));
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return registry.activeForm() == tab; }, kvtest::kEventTimeoutMs));
+        registry.closeAll();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return registry.openForms().isEmpty(); },
+                                    kvtest::kEventTimeoutMs));
+    }
+}
+
 }  // namespace
 }  // namespace kvtest
