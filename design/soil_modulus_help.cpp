@@ -98,11 +98,16 @@ void SoilModulusHelp::formActivate() {
 }
 
 void SoilModulusHelp::controlLostFocus(QWidget* control) {
-    if (!isFieldControl(control)) return;
-    const QString name = control->objectName();
-    if (name == "CBR" || name == "RVAL")
-        vb::SkipFailure("soil modulus help: a field",
-                        [&] { screens::OnFieldLostFocus(*this, control); });
+    const QString name = control ? control->objectName() : QString();
+    if (name != "CBR" && name != "RVAL") return;
+    // Only an input the user typed recomputes: the moduli shown (a target's own value among
+    // them) stay what OK hands back while the inputs are only passed through.
+    auto* input = qobject_cast<QLineEdit*>(control);
+    const bool typed = input && input->isModified();
+    vb::SkipFailure("soil modulus help: a field",
+                    [&] { screens::OnFieldLostFocus(*this, control); });
+    if (!typed) return;
+    input->setModified(false);
     vb::SkipFailure("soil modulus help: compute", [&] { calcMRFromCBRRValue(); });
 }
 

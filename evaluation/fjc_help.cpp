@@ -162,7 +162,9 @@ void FjcHelp::formUnload(bool& cancel) {
     // A count that cannot be stored is told; the factor shown is then none of what was typed,
     // and nothing goes back.
     bool countsStored = true;
+    bool typed = false;
     for (const char* name : kCounts) {
+        typed = box(name)->isModified() || typed;
         const QString text = box(name)->text();
         if (text.isEmpty()) continue;
         countsStored =
@@ -171,6 +173,8 @@ void FjcHelp::formUnload(bool& cancel) {
                 [&] { store::SetProjectRValue(name, common::ValNoCommas(text.toStdString())); }) &&
             countsStored;
     }
+    // A count typed and not yet left counts too: the factor shown is that of the counts stored.
+    if (countsStored && typed) recalculate();
     const QString factor = box("APBOLFJC")->text();
     const std::string target = hiddenText("FieldName")->text().toStdString();
     // The factor shown goes back, as shown: that of no distress (1.00) too, once the counts are

@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QVariant>
+#include <utility>
 
 #include "platform/vb/skip_failure.h"
 #include "screens/screen_grid.h"
@@ -340,6 +341,14 @@ bool Form::unloadForm() {
     return true;
 }
 
+void Form::closeAsCloseBox() {
+    if (QMdiSubWindow* frame = subWindow()) {
+        frame->close();
+    } else {
+        close();
+    }
+}
+
 bool Form::acceptClose(QEvent* event) {
     if (closingFromRegistry_) return true;
     bool cancel = false;
@@ -390,7 +399,7 @@ bool Form::handleKey(QWidget* target, QKeyEvent* event) {
     formKeyDown(code, focused);
     if (code == kKeyEscape && closesOnEscape_) {
         // After the key, as a click on the close box would be.
-        queue([this] { unloadForm(); });
+        queue([this] { closeAsCloseBox(); });
         return true;
     }
     if (code != kKeyEnter) return false;
@@ -422,6 +431,10 @@ bool Form::eventFilter(QObject* watched, QEvent* event) {
                 reason == Qt::MenuBarFocusReason)
                 return false;
             if (ctl != w && ctl->hasFocus()) return false;
+            // Back from a click on the window's own frame (its title bar, its close box): the
+            // field is still the one being typed, and keeps its changed mark.
+            if (std::exchange(heldByFrame_, nullptr) == ctl && reason == Qt::OtherFocusReason)
+                return false;
             controlGotFocus(ctl);
             return false;
         }
@@ -431,6 +444,7 @@ bool Form::eventFilter(QObject* watched, QEvent* event) {
             if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
                 return false;
             QWidget* next = QApplication::focusWidget();
+            if (next && next == subWindow()) heldByFrame_ = ctl;
             // Only a move inside this window commits; switching windows does not.
             if (!next || !isOwnWidget(next)) return false;
             if (next == ctl || next->parentWidget() == ctl) return false;

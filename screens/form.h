@@ -84,7 +84,7 @@ class Form : public QWidget {
     void queueFocus(QWidget* control);
     void queue(std::function<void()> action);
 
-    // Esc closes the window as its close box does (through its Unload handling), for the helps,
+    // Esc closes the window exactly as its close box does (closeAsCloseBox), for the helps,
     // calculators and views that a user dismisses with Esc; off by default.
     void setClosesOnEscape(bool closes) { closesOnEscape_ = closes; }
     bool closesOnEscape() const { return closesOnEscape_; }
@@ -115,6 +115,9 @@ class Form : public QWidget {
     QMdiSubWindow* subWindow() const;
     // Closes the window through its Unload handling; false when it refused.
     bool unloadForm();
+    // Closes the window as a click on its close box does: what is being typed is stored first
+    // (or left to an unload that hands its box back), then Unload runs; a refusal keeps it open.
+    void closeAsCloseBox();
     // Registry bookkeeping.
     bool isLoaded() const { return loaded_; }
     // The window that was active when this one was last shown (nullptr when none or closed):
@@ -146,6 +149,8 @@ class Form : public QWidget {
     bool closingFromRegistry_ = false;
     QPointer<Form> opener_;
     bool closesOnEscape_ = false;
+    // The field whose focus a click on the window's own frame took; the frame gives it back.
+    QPointer<QWidget> heldByFrame_;
     bool hidesOnCloseBox_ = false;
 };
 

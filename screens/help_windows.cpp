@@ -23,6 +23,7 @@
 #include "screens/grid.h"
 #include "screens/grid_binding.h"
 #include "screens/help_state.h"
+#include "screens/screen_form.h"
 #include "screens/solve_bindings.h"
 #include "screens/solve_for.h"
 #include "screens/told_failures.h"
@@ -193,6 +194,17 @@ void OpenHelpFieldRows(const QString& screen, const QString& fieldName, const QS
 constexpr const char* kCompleteAxleType = "help window: complete the axle type";
 constexpr const char* kRefuseAxleType = "help window: refuse an axle type";
 
+// The note of a box that only shows its value: the window where it is entered, by the
+// description of its screen, when the box names one.
+QString ShownOnlyNote(const QLineEdit& box) {
+    const QString screen = box.property(kEnteredOnProperty).toString();
+    if (screen.isEmpty()) return kShownOnlyNote;
+    const Variant desc = store::ProgramDatabase->Scalar(
+        "SELECT Description FROM Screen WHERE Name = ?", {Variant(screen.toStdString())});
+    if (desc.isNull() || Q(desc).isEmpty()) return kShownOnlyNote;
+    return kEnteredOnNote + Q(desc) + ".";
+}
+
 // A help window, created and loaded when it is not open yet; `created` tells which.
 template <typename W>
 W* OpenHelpWindow(const char* name, bool& created) {
@@ -251,6 +263,8 @@ HelpWindowBase::HelpWindowBase(const QString& windowName, int widthTwips, int he
     addHiddenText("FieldChanged");
     comboBox->hide();
     connect(command1, &QPushButton::clicked, this, [this] { unloadForm(); });
+    // Esc hands back what the window shows, as OK and the close box do.
+    setClosesOnEscape(true);
 }
 
 void HelpWindowBase::setAxleMode(bool axle) {
@@ -275,16 +289,6 @@ void HelpWindowBase::setHidden(const char* name, const QString& text) {
 void HelpWindowBase::formLoad() {
     vb::SkipFailure("help window: size", [&] { setSizeTwips(widthTwips_, heightTwips_); });
     vb::SkipFailure("help window: list the axle types", [&] { FillAxleTypeCombo(comboBox); });
-}
-
-void HelpWindowBase::formKeyDown(int keyCode, QWidget* focused) {
-    (void)focused;
-    if (keyCode != kKeyEscape) return;
-    cancelled_ = true;
-    QPointer<HelpWindowBase> self(this);
-    QTimer::singleShot(0, this, [self] {
-        if (self) self->unloadForm();
-    });
 }
 
 void HelpWindowBase::formKeyPress(int& keyAscii) {
@@ -312,6 +316,24 @@ void HelpWindowBase::formKeyPress(int& keyAscii) {
 HelpForm::HelpForm() : HelpWindowBase("HelpForm", 6075, 6165) {
     // The served row's second index: the caller's Dim2 (empty for a scalar field).
     addHiddenText("Dim2");
+    note = new QLabel(this);
+    note->setWordWrap(true);
+    note->hide();
+    if (auto* column = qobject_cast<QVBoxLayout*>(layout()))
+        column->insertWidget(column->indexOf(command1), note);
+    addControl(note, "Note");
+}
+
+void HelpForm::serveShownBox(QLineEdit* shownBox, const QString& noteText) {
+    shownOnly_ = shownBox != nullptr;
+    shownBox_ = shownBox;
+    textBox->setReadOnly(shownOnly_);
+    QPalette look = QApplication::palette(textBox);
+    if (shownOnly_) look.setColor(QPalette::Base, look.color(QPalette::Window));
+    textBox->setPalette(look);
+    note->setText(noteText);
+    note->setVisible(shownOnly_);
+    if (shownOnly_) textBox->setText(shownBox->text());
 }
 
 void HelpForm::formActivate() {
@@ -340,6 +362,8 @@ void HelpForm::formActivate() {
                 fieldName.toStdString(), dim2.isNull() ? vb::Null : Variant(1), dim2)));
         }
     });
+    // A box that only shows its value is shown as the box shows it (a period as its word).
+    if (shownOnly_ && shownBox_) textBox->setText(shownBox_->text());
     HelpSavedValue1 = Variant(visibleText().toStdString());
 }
 
@@ -349,11 +373,11 @@ void HelpForm::formUnload(bool& cancel) {
     const QString text = textBox->text();
     // The value goes back into the row the window was opened for, and only when it differs from
     // what the store shows there: an unchanged value is never stored again in its rounded form.
-    // Cancel (Esc) hands nothing back. A value that could not be stored is told and handed back
-    // as no change.
+    // A value that could not be stored is told and handed back as no change.
+    // A value only shown here is entered elsewhere: nothing goes back.
     bool changed = true;
     const bool stored = StoreOrTell(name, [&] {
-        if (cancelled_ || text.isEmpty() || name.empty()) return;
+        if (shownOnly_ || text.isEmpty() || name.empty()) return;
         const Variant dim2 = FormDim2Key(*this);
         const Variant dim1 = dim2.isNull() ? vb::Null : Variant(1);
         const std::string shown = store::GetProjectValueText(name, dim1, dim2);
@@ -366,14 +390,7 @@ void HelpForm::formUnload(bool& cancel) {
         const std::string saved = HelpSavedValue1.isText()
                                       ? HelpSavedValue1.text()
                                       : std::string(HelpSavedValue1.toString());
-        // After Cancel only a value already stored when its box was left counts as a change.
-        const Variant dim2 = FormDim2Key(*this);
-        const std::string now =
-            cancelled_ ? FormatText(store::GetProjectValueText(
-                                        name, dim2.isNull() ? vb::Null : Variant(1), dim2),
-                                    name)
-                       : visibleText().toStdString();
-        const bool differs = stored && now != saved;
+        const bool differs = stored && !shownOnly_ && visibleText().toStdString() != saved;
         changed = HandBackChange(differs, SideOfField(callerScreen, hidden("SolveForField")));
     });
     // The screen that opened the window, active again once it has closed, gets back the served
@@ -406,12 +423,13 @@ void HelpForm::controlChanged(QWidget* control) {
 }
 
 void HelpForm::controlGotFocus(QWidget* control) {
-    if (control != textBox) return;
+    if (control != textBox || shownOnly_) return;
     const auto n = vb::ParseNumber(textBox->text().toStdString());
     if (!textBox->text().isEmpty() && (!n || *n == 0)) textBox->setText(QString());
 }
 
 void HelpForm::controlLostFocus(QWidget* control) {
+    if (control == textBox && shownOnly_) return;
     if (control == textBox) {
         OnFieldLostFocus(*this, textBox);
     } else if (control == comboBox && axleMode_) {
@@ -595,7 +613,10 @@ void RegisterHelpWindows() {
 void ShowFieldHelp(Form& frm) {
     int index = FormFieldIndex(frm);
     if (index < 0) index = CurrentFieldIndex;
-    QWidget* field = frm.control(index);
+    ShowFieldHelpFor(frm, frm.control(index));
+}
+
+void ShowFieldHelpFor(Form& frm, QWidget* field) {
     const std::string name = field ? field->objectName().toStdString() : std::string();
     const QString qname = QString::fromStdString(name);
     VariableRow var;
@@ -627,6 +648,7 @@ void ShowFieldHelp(Form& frm) {
     help->setHidden("Dim2", GetFormDim2(frm));
     help->callerScreen = frm.screenName();
     help->setAxleMode(IsAxleTypeVariable(qname));
+    help->serveShownBox(nullptr, QString());
     vb::SkipFailure("field help: note the served field", [&] {
         store::SetProjectValue("FieldName", vb::Null, vb::Null, Variant(name));
     });
@@ -647,6 +669,12 @@ void ShowFieldHelp(Form& frm) {
     Form::setTag(help->units, "u" + qname);
     const QString u = Q(var.units);
     help->units->setText(IsSpecialUnit(u) ? QString() : u);
+    // A box that only shows its value offers no edit: the help says where it is entered.
+    auto* shown = qobject_cast<QLineEdit*>(field);
+    if (shown && shown->isReadOnly()) {
+        vb::SkipFailure("field help: say where the value is entered",
+                        [&] { help->serveShownBox(shown, ShownOnlyNote(*shown)); });
+    }
     finish();
 }
 

@@ -2,6 +2,7 @@
 // The generic help windows: HelpForm explains one single field of a screen and lets the user
 // edit its value; HelpGrid does the same for one grid cell. Both are MDI children created on
 // first use, one instance each, registered under their window names.
+#include <QPointer>
 #include <QString>
 #include <functional>
 
@@ -19,6 +20,9 @@ inline constexpr const char* kMsgNoHelp = "No Help Available for ";
 inline constexpr const char* kMsgVariableNotFound = "Variable not found: ";
 inline constexpr const char* kHelpHeadPrefix = "Help Screen for the ";
 inline constexpr const char* kNoHelpInWindow = "No help available for: ";
+// The note of a help served for a box that only shows its value.
+inline constexpr const char* kShownOnlyNote = "This value is only shown here.";
+inline constexpr const char* kEnteredOnNote = "This value is only shown here: it is entered on ";
 
 // Controls shared by the two windows (reached by name as the calculators' windows are).
 class HelpWindowBase : public Form {
@@ -43,13 +47,10 @@ class HelpWindowBase : public Form {
     void setHidden(const char* name, const QString& text);
 
     void formLoad() override;
-    // Enter in the value box acts as OK once the value is accepted; Esc closes as Cancel.
-    void formKeyDown(int keyCode, QWidget* focused) override;
+    // Enter in the value box acts as OK once the value is accepted.
     void formKeyPress(int& keyAscii) override;
 
   protected:
-    // Set when Esc closes the window: nothing typed is handed back.
-    bool cancelled_ = false;
     bool axleMode_ = false;
     int widthTwips_, heightTwips_;
 };
@@ -60,12 +61,23 @@ class HelpForm : public HelpWindowBase {
     HelpForm();
     // The screen name whose Field rows describe the served field (the caller's screen name).
     QString callerScreen;
+    // Below the value: says where a value only shown is entered; hidden otherwise.
+    QLabel* note = nullptr;
+
+    // Serves a box that only shows its value (nullptr: an ordinary field): the window shows
+    // the box's text, read-only, with the note, and hands nothing back.
+    void serveShownBox(QLineEdit* shownBox, const QString& noteText);
+    bool servesShownBox() const { return shownOnly_; }
 
     void formActivate() override;
     void formUnload(bool& cancel) override;
     void controlChanged(QWidget* control) override;
     void controlGotFocus(QWidget* control) override;
     void controlLostFocus(QWidget* control) override;
+
+  private:
+    bool shownOnly_ = false;
+    QPointer<QLineEdit> shownBox_;
 };
 
 class HelpGrid : public HelpWindowBase {
@@ -110,6 +122,8 @@ void RegisterHelpProposal(const QString& variable, HelpProposal proposal);
 // Fills and opens HelpForm for the field that last had the focus on frm. A field without help
 // text, or without a variable (the grid), gets its message alone and opens nothing.
 void ShowFieldHelp(Form& frm);
+// The same for that field of frm; a read-only box is served as a value only shown there.
+void ShowFieldHelpFor(Form& frm, QWidget* field);
 // Fills a dedicated help calculator the caller has just shown for the caller's SolveForField;
 // a variable without help text shows the window as it is.
 void ShowFieldHelpCalculator(Form& caller, Form& helpWindow);

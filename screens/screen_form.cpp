@@ -103,6 +103,7 @@ QLineEdit* ScreenForm::addBox(const BoxRow& row) {
             PaintWindowGrey(box, QPalette::Base);
             break;
     }
+    if (row.enteredOn) box->setProperty(kEnteredOnProperty, QString::fromUtf8(row.enteredOn));
     addControl(box, QString::fromUtf8(row.name()), QString::fromUtf8(row.variable));
     return box;
 }

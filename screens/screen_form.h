@@ -29,6 +29,9 @@ enum class BoxKind {
     GreyInput,  // grey and passed by Tab, yet a value typed after a click counts
 };
 
+// The property of a box that only shows a value entered on another window: that window's
+// screen name.
+inline constexpr const char* kEnteredOnProperty = "kvEnteredOn";
 // The caption a units label starts with until the unit switch writes the variable's units.
 inline constexpr const char* kUnitsCaption = "units";
 // The title of the frame around a status display.
@@ -56,6 +59,9 @@ struct BoxRow {
     const char* unitsControl = nullptr;
     // Title of the inner frame holding the row; the screen that builds the frames places it.
     const char* innerFrame = nullptr;
+    // A Carried box: the screen name of the window where its value is entered, which its help
+    // names (kEnteredOnProperty); nullptr: not said.
+    const char* enteredOn = nullptr;
 
     // The box's name: the control name, else the variable.
     const char* name() const { return control ? control : variable; }

@@ -228,6 +228,11 @@ void AxleDataScreen::controlLostFocus(QWidget* control) {
 
 void AxleDataScreen::helpClicked() {
     if (!screens::RequireSelectedField(*this)) return;
+    // A box of the screen (a traffic input it shows) is a single field, not a cell of the grid.
+    if (QLineEdit* shown = box(solveForField())) {
+        screens::ShowFieldHelpFor(*this, shown);
+        return;
+    }
     const vb::Variant bookmark = grid_->bookmark();
     const int row = bookmark.isNull() ? 1 : static_cast<int>(bookmark.toDoubleOr(1));
     const int column = grid_->col() < 0 ? 0 : grid_->col();

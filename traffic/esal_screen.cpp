@@ -101,11 +101,16 @@ QGroupBox* EsalScreen::addEstimatedFrame(bool periodFirst) {
         {.variable = "TRAFFICDEPTH",
          .caption = "Rigid Depth",
          .units = "in",
-         .kind = screens::BoxKind::Carried},
+         .kind = screens::BoxKind::Carried,
+         .enteredOn = kPavementInputsName},
         {.variable = "TRAFFICSN",
          .caption = "Structural Number",
-         .kind = screens::BoxKind::Carried},
-        {.variable = "PT", .caption = "Pt", .kind = screens::BoxKind::Carried},
+         .kind = screens::BoxKind::Carried,
+         .enteredOn = kPavementInputsName},
+        {.variable = "PT",
+         .caption = "Pt",
+         .kind = screens::BoxKind::Carried,
+         .enteredOn = kPavementInputsName},
     };
     for (const screens::BoxRow& r : estimates) addBoxRow(left, r);
     auto* right = new QGridLayout;
@@ -113,7 +118,8 @@ QGroupBox* EsalScreen::addEstimatedFrame(bool periodFirst) {
     const auto addPeriod = [&] {
         addBoxRow(right, {.variable = "TrPer",
                           .caption = "Traffic Input By (M/D/Y)",
-                          .kind = screens::BoxKind::Carried})
+                          .kind = screens::BoxKind::Carried,
+                          .enteredOn = kPavementInputsName})
             ->setAlignment(Qt::AlignCenter);
     };
     if (periodFirst) addPeriod();

@@ -8,6 +8,7 @@
 
 #include "screens/output_box.h"
 #include "screens/screen_form.h"
+#include "traffic/traffic_texts.h"
 
 class QLineEdit;
 
@@ -41,12 +42,14 @@ inline constexpr screens::BoxRow kShownLife{.variable = "LIFE",
                                             .caption = "Design Life",
                                             .units = "years",
                                             .kind = screens::BoxKind::Carried,
-                                            .fixedUnits = true};
+                                            .fixedUnits = true,
+                                            .enteredOn = kPavementInputsName};
 inline constexpr screens::BoxRow kShownGrowthRate{.variable = "GROWTHRATE",
                                                   .caption = "Annual Growth Rate",
                                                   .units = "%",
                                                   .kind = screens::BoxKind::Carried,
-                                                  .fixedUnits = true};
+                                                  .fixedUnits = true,
+                                                  .enteredOn = kPavementInputsName};
 
 // Chains the focus through the widgets in the order given.
 void ChainTabOrder(const QList<QWidget*>& order);

@@ -1,6 +1,6 @@
 // The field help window over the real design screens: it comes to the front whenever it is
-// aimed at a field, OK and Enter hand the value back, Esc cancels, an unchanged value changes
-// nothing, and closing it gives the screen that opened it back.
+// aimed at a field, OK, Enter and Esc hand the value back, an unchanged value changes nothing,
+// and closing it gives the screen that opened it back.
 #include <QKeyEvent>
 #include <QMdiSubWindow>
 
@@ -69,7 +69,7 @@ TEST_F(FieldHelpWindowTest, ClosingHandsBackAsAskedAndReturnsToTheScreen) {
     const Case cases[] = {
         {"OK, unchanged", nullptr, 0, 3.2, false},  {"Enter, unchanged", nullptr, 1, 3.2, false},
         {"Esc, unchanged", nullptr, 2, 3.2, false}, {"OK, changed", "3.4", 0, 3.4, true},
-        {"Enter, changed", "3.6", 1, 3.6, true},    {"Esc, changed", "3.8", 2, 3.2, false},
+        {"Enter, changed", "3.6", 1, 3.6, true},    {"Esc, changed", "3.8", 2, 3.8, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -2,11 +2,7 @@
 // by every command that follows: the window's close box, a menu command (Save, a unit switch,
 // Exit) and a button pressed by its Alt key or by the mouse, on every grid of the program.
 #include <QLineEdit>
-#include <QMdiSubWindow>
-#include <QMouseEvent>
 #include <QPushButton>
-#include <QStyle>
-#include <QStyleOptionTitleBar>
 #include <functional>
 
 #include "main_window_fixture.h"
@@ -70,32 +66,6 @@ class GridCellCommandsTest : public MainWindowTest {
     // The stored English number of the cell (also once its window is closed).
     double stored(const GridScreen& s) const {
         return kv::store::GetProjectRValueAt(s.column, kv::vb::Variant(s.row), rowDim2_);
-    }
-
-    // Clicks the close box on the title bar of the window's frame.
-    static void clickCloseBox(kv::screens::Form* form) {
-        QMdiSubWindow* frame = form->subWindow();
-        ASSERT_NE(frame, nullptr);
-        QStyleOptionTitleBar opt;
-        opt.initFrom(frame);
-        opt.subControls = QStyle::SC_All;
-        opt.titleBarFlags = frame->windowFlags();
-        opt.titleBarState = frame->windowState();
-        opt.text = frame->windowTitle();
-        QStyle* style = frame->style();
-        const int border = style->styleHint(QStyle::SH_TitleBar_NoBorder, &opt, frame) ? 0 : 4;
-        const int height = style->pixelMetric(QStyle::PM_TitleBarHeight, &opt, frame) - border;
-        opt.rect = QRect(border, border, frame->width() - 2 * border, height);
-        const QRect box =
-            style->subControlRect(QStyle::CC_TitleBar, &opt, QStyle::SC_TitleBarCloseButton, frame);
-        ASSERT_TRUE(box.isValid()) << "the frame shows a close box";
-        // The frame takes the button under the pointer as the pointer moves there, as the window
-        // system reports it, then the click.
-        const QPoint at = box.center();
-        QMouseEvent hover(QEvent::MouseMove, at, frame->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
-                          Qt::NoModifier);
-        QApplication::sendEvent(frame, &hover);
-        QTest::mouseClick(frame, Qt::LeftButton, {}, at);
     }
 
     // True when a message refused an entry (a window's own questions on closing are no refusal).

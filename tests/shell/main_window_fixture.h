@@ -3,8 +3,12 @@
 // keys go in as the display hands them over (to the main window, which passes them to its
 // focus), so that Alt keys reach the menu bar and the buttons' access keys.
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
+#include <QStyle>
+#include <QStyleOptionTitleBar>
 #include <QWindow>
 #include <memory>
 
@@ -115,6 +119,32 @@ class MainWindowTest : public GesturesTest {
             QApplication::setActiveWindow(mdi_.get());
             return false;
         })) << "the main window never became active";
+    }
+
+    // Clicks the close box on the title bar of the window's frame.
+    static void clickCloseBox(kv::screens::Form* form) {
+        QMdiSubWindow* frame = form->subWindow();
+        ASSERT_NE(frame, nullptr);
+        QStyleOptionTitleBar opt;
+        opt.initFrom(frame);
+        opt.subControls = QStyle::SC_All;
+        opt.titleBarFlags = frame->windowFlags();
+        opt.titleBarState = frame->windowState();
+        opt.text = frame->windowTitle();
+        QStyle* style = frame->style();
+        const int border = style->styleHint(QStyle::SH_TitleBar_NoBorder, &opt, frame) ? 0 : 4;
+        const int height = style->pixelMetric(QStyle::PM_TitleBarHeight, &opt, frame) - border;
+        opt.rect = QRect(border, border, frame->width() - 2 * border, height);
+        const QRect box =
+            style->subControlRect(QStyle::CC_TitleBar, &opt, QStyle::SC_TitleBarCloseButton, frame);
+        ASSERT_TRUE(box.isValid()) << "the frame shows a close box";
+        // The frame takes the button under the pointer as the pointer moves there, as the window
+        // system reports it, then the click.
+        const QPoint at = box.center();
+        QMouseEvent hover(QEvent::MouseMove, at, frame->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(frame, &hover);
+        QTest::mouseClick(frame, Qt::LeftButton, {}, at);
     }
 
     static QLineEdit* boxOf(kv::screens::Form* form, const char* name) {

@@ -1,11 +1,14 @@
 // ESAL from axle data (TrAx), driven offscreen cell by cell as a user would.
+#include <QLabel>
 #include <QLineEdit>
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <tuple>
 
 #include "screens/grid.h"
+#include "screens/help_windows.h"
 #include "screens/unit_switch.h"
+#include "support/waits.h"
 #include "traffic_fixture.h"
 
 namespace {
@@ -262,6 +265,41 @@ TEST_F(AxleDataTest, HelpShowsTheSelectedColumnsHelp) {
     auto* help = qobject_cast<kv::screens::HelpGrid*>(find("HelpGrid"));
     ASSERT_NE(help, nullptr);
     EXPECT_EQ(help->hidden("SolveForField"), "AxleWeight");
+}
+
+// Help on a box the screen only shows, entered on the pavement and traffic inputs: the help shows
+// the box's value read-only and says where it is entered; keys typed there change nothing, and
+// OK leaves the value and the box as they were, without a message.
+TEST_F(AxleDataTest, HelpOnADisplayBoxShowsItsValueAndWhereItIsEntered) {
+    const char* const boxes[] = {"TRAFFICDEPTH", "PT", "LIFE", "TrPer"};
+    auto* f = open("TrAx");
+    ASSERT_NE(f, nullptr);
+    for (const char* name : boxes) {
+        SCOPED_TRACE(name);
+        const QString shownText = box(f, name)->text();
+        ASSERT_FALSE(shownText.isEmpty());
+        const double before = stored(name);
+        dialogs_.calls.clear();
+        clickInto(f, name);
+        click(f, "SSHelp");
+        auto* help = qobject_cast<kv::screens::HelpForm*>(find("HelpForm"));
+        ASSERT_NE(help, nullptr) << "the field help of the box";
+        ASSERT_TRUE(QTest::qWaitFor([&] { return help->textBox->text() == shownText; },
+                                    kvtest::kEventTimeoutMs))
+            << help->textBox->text().toStdString();
+        EXPECT_TRUE(help->textBox->isReadOnly());
+        EXPECT_TRUE(help->note->isVisibleTo(help));
+        EXPECT_EQ(help->note->text(),
+                  "This value is only shown here: it is entered on Pavement & Traffic Inputs.");
+        typeInto(help->textBox, "12");
+        EXPECT_EQ(help->textBox->text(), shownText);
+        click(help, "Command1");
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return find("HelpForm") == nullptr; }, kvtest::kEventTimeoutMs));
+        EXPECT_EQ(stored(name), before);
+        EXPECT_EQ(box(f, name)->text(), shownText);
+        EXPECT_TRUE(dialogs_.calls.empty()) << dialogs_.calls.front().text;
+    }
 }
 
 }  // namespace

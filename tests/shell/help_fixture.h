@@ -1,0 +1,94 @@
+#pragma once
+// The help windows under the program's main window: a help opened from its field with F1 or from
+// a grid cell, waited for, its buttons clicked, closed by its frame; values stored beforehand.
+#include <QPushButton>
+
+#include "main_window_fixture.h"
+#include "screens/grid.h"
+
+namespace kvtest {
+
+class HelpHandBackTest : public MainWindowTest {
+  protected:
+    // Clicks into the field and presses F1: the help of the field opens.
+    void helpOn(kv::screens::Form* form, const char* field) {
+        ASSERT_NE(form, nullptr);
+        QLineEdit* box = boxOf(form, field);
+        ASSERT_NE(box, nullptr) << field;
+        ASSERT_NO_FATAL_FAILURE(clickOn(box));
+        keyAtWindow(Qt::Key_F1);
+    }
+    // Clicks a cell of the form's grid (row from 1).
+    void clickCell(kv::screens::Form* form, const char* column, int row) {
+        kv::screens::Grid* grid = gridOf(form);
+        ASSERT_NE(grid, nullptr);
+        backToMainWindow();
+        kv::screens::WindowRegistry::instance().activate(form);
+        const int c = columnOf(grid, column);
+        ASSERT_GE(c, 0) << column;
+        const QModelIndex index = grid->model()->index(row - 1, c);
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(index).center());
+        ASSERT_TRUE(waitUntil([&] { return grid->currentIndex() == index; }));
+    }
+    // Clicks a cell of the form's grid and presses F1.
+    void helpOnCell(kv::screens::Form* form, const char* column, int row) {
+        ASSERT_NO_FATAL_FAILURE(clickCell(form, column, row));
+        keyAtWindow(Qt::Key_F1);
+    }
+    // The window of that name once it is open; nullptr when it does not open.
+    static kv::screens::Form* waitFor(const char* window) {
+        auto& registry = kv::screens::WindowRegistry::instance();
+        waitUntil([&] { return registry.find(window) != nullptr; });
+        return registry.find(window);
+    }
+    static void click(kv::screens::Form* form, const char* button) {
+        ASSERT_NE(form, nullptr);
+        auto* b = qobject_cast<QPushButton*>(form->controlByName(button));
+        ASSERT_NE(b, nullptr) << button;
+        QTest::mouseClick(b, Qt::LeftButton);
+    }
+    // Brings the window to the front through the Window menu.
+    void chooseWindow(const QString& caption) {
+        QMenuBar* bar = mdi_->menuBar();
+        QMenu* windows = mdi_->menu("MenuWindow");
+        ASSERT_NE(windows, nullptr);
+        QTest::mouseClick(bar, Qt::LeftButton, {},
+                          bar->actionGeometry(windows->menuAction()).center());
+        ASSERT_TRUE(waitUntil([&] { return windows->isVisible(); }));
+        QAction* entry = nullptr;
+        for (QAction* a : windows->actions()) {
+            if (a->text().endsWith(caption)) entry = a;
+        }
+        ASSERT_NE(entry, nullptr) << caption.toStdString();
+        QTest::mouseClick(windows, Qt::LeftButton, {}, windows->actionGeometry(entry).center());
+        ASSERT_TRUE(waitUntil([&] { return !windows->isVisible(); }));
+        backToMainWindow();
+    }
+    static void closeByBox(kv::screens::Form* form) {
+        ASSERT_NE(form, nullptr);
+        ASSERT_NE(form->subWindow(), nullptr);
+        const QString name = form->windowName();
+        form->subWindow()->close();
+        ASSERT_TRUE(waitUntil(
+            [&] { return kv::screens::WindowRegistry::instance().find(name) == nullptr; }));
+    }
+    static void store(const char* name, const char* text) {
+        kv::store::SetProjectValue(name, kv::vb::Null, kv::vb::Null, kv::vb::Variant(text));
+    }
+    // Two layers whose structural numbers add up to 2.44: 4 x 1 x 0.44 + 4 x 1 x 0.17.
+    static void storeTwoLayers() {
+        const double coefficients[] = {0.44, 0.17};
+        for (int row = 1; row <= 2; ++row) {
+            kv::store::SetProjectValue("EXISTLT", kv::vb::Variant(row), kv::vb::Null,
+                                       kv::vb::Variant(4));
+            kv::store::SetProjectValue("EXISTDC", kv::vb::Variant(row), kv::vb::Null,
+                                       kv::vb::Variant(1));
+            kv::store::SetProjectValue("ACSURFLC", kv::vb::Variant(row), kv::vb::Null,
+                                       kv::vb::Variant(coefficients[row - 1]));
+            kv::store::SetProjectRValueAt("EXISTEFSN", kv::vb::Variant(row), kv::vb::Null,
+                                          4 * coefficients[row - 1]);
+        }
+    }
+};
+
+}  // namespace kvtest
