@@ -584,6 +584,11 @@ QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
         combo->completer()->setCaseSensitivity(Qt::CaseSensitive);
         connect(combo, &QComboBox::currentTextChanged, grid_,
                 [g = grid_] { g->editorTextChanged(); });
+        // A word chosen from the list is written, with the cell's checks, as it is chosen, so
+        // that what the row computes from it follows at once; the cell stays current.
+        connect(combo, &QComboBox::activated, grid_, [g = grid_, combo] {
+            if (g->editor_ == combo) g->commitOpenEdit();
+        });
         // The list as wide as its longest entry, however narrow the column.
         int widest = 0;
         for (const QString& item : items)

@@ -106,6 +106,9 @@ VehicleDataScreen::VehicleDataScreen() : EsalScreen(kVehicleDataName, kVehicleDa
                 type->setInsertPolicy(QComboBox::NoInsert);
                 type->setMinimumWidth(90);
                 addControl(type, Row("AT", row), Row("AT", row));
+                // A type chosen from the list is stored as it is chosen, so that the totals, a
+                // report and the next activation count the choice the box shows.
+                connect(type, &QComboBox::activated, this, [this, type] { storeChoice(type); });
                 g->addWidget(load, line, 1);
                 g->addWidget(type, line, 2);
                 order << load << type;
@@ -262,6 +265,12 @@ void VehicleDataScreen::controlLostFocus(QWidget* control) {
         if (!stored.isNull() && stored.toDoubleOr(-1) == code) return;
         SetAxleTypeFromText(combo->objectName(), combo->currentText());
     });
+}
+
+void VehicleDataScreen::storeChoice(QComboBox* combo) {
+    controlLostFocus(combo);
+    // Stored once: a command that follows finds nothing typed.
+    if (combo->lineEdit()) combo->lineEdit()->setModified(false);
 }
 
 void VehicleDataScreen::helpClicked() {

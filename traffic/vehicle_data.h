@@ -34,6 +34,10 @@ class VehicleDataScreen : public EsalScreen {
 
   protected:
     void helpClicked() override;
+
+  private:
+    // Stores a type chosen from the combo box's list with the checks of leaving the box.
+    void storeChoice(QComboBox* combo);
 };
 
 }  // namespace kv::traffic

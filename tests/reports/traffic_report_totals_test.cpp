@@ -218,4 +218,28 @@ TEST_F(TrafficReportTotals, TheAxleGroupsPrintedSumToThePrintedTotals) {
     EXPECT_NEAR(kv::vb::CDbl(kv::vb::Variant(printedRigid(printed))), sum, 1) << printed;
 }
 
+// A type chosen with the mouse from a vehicle row's list counts at once, while the cursor is
+// still in the list: it is stored, the totals shown include its axle, the report prints them, and
+// the list shows the type again after the print preview.
+TEST_F(TrafficReportTotals, AnAxleTypeChosenByTheMouseCountsAtOnce) {
+    ASSERT_NO_FATAL_FAILURE(enterTrafficInputs("20"));
+    Form* f = open("TrVe");
+    ASSERT_NE(f, nullptr);
+    enterAll(f, {{"AW51", "18"}, {"NA53", "100"}});
+    const QString without = box(f, "RIGE18")->text();
+    auto* combo = qobject_cast<QComboBox*>(f->controlByName("AT51"));
+    ASSERT_NE(combo, nullptr);
+    ASSERT_NO_FATAL_FAILURE(chooseFromList(combo, "Single"));
+
+    EXPECT_EQ(kv::store::GetProjectRValue("AT51"), 1) << "stored as chosen";
+    const QString with = box(f, "RIGE18")->text();
+    EXPECT_NE(with, without) << "the totals count the axle";
+    const std::string printed = printFromMenu();
+    EXPECT_EQ(printedRigid(printed), with.toStdString()) << printed;
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return kv::screens::WindowRegistry::instance().activeForm() == f; },
+                        kvtest::kEventTimeoutMs));
+    EXPECT_EQ(combo->currentText(), "Single") << "after the preview";
+}
+
 }  // namespace

@@ -4,6 +4,7 @@
 // yet checked or stored the text; enter then leaves the box with Tab, so it has.
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
@@ -14,6 +15,7 @@
 
 #include "screens/form.h"
 #include "screens/window_registry.h"
+#include "support/waits.h"
 
 namespace kvtest {
 
@@ -110,6 +112,26 @@ struct Gestures {
         QTest::keyClicks(editor, text);
         QTest::keyClick(editor, Qt::Key_Tab);
         QApplication::processEvents();
+    }
+
+    // Opens the combo box's list by a click on its arrow, moves the pointer onto the word and
+    // clicks it; the cursor stays in the box.
+    static void chooseFromList(QComboBox* combo, const QString& word) {
+        ASSERT_NE(combo, nullptr);
+        QTest::mouseClick(combo, Qt::LeftButton, {},
+                          QPoint(combo->width() - 6, combo->height() / 2));
+        QAbstractItemView* list = combo->view();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return list->isVisible(); }, kEventTimeoutMs))
+            << "the list never opened";
+        const QModelIndex item = list->model()->index(combo->findText(word), 0);
+        ASSERT_TRUE(item.isValid()) << word.toStdString();
+        const QPoint at = list->visualRect(item).center();
+        QTest::mouseMove(list->viewport(), at);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return list->currentIndex() == item; }, kEventTimeoutMs));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !list->isVisible(); }, kEventTimeoutMs))
+            << "the list never closed";
+        ASSERT_EQ(combo->currentText(), word);
     }
 
     // A key pressed where the cursor is.

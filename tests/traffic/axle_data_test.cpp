@@ -1,4 +1,5 @@
 // ESAL from axle data (TrAx), driven offscreen cell by cell as a user would.
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QStyle>
@@ -300,6 +301,31 @@ TEST_F(AxleDataTest, HelpOnADisplayBoxShowsItsValueAndWhereItIsEntered) {
         EXPECT_EQ(box(f, name)->text(), shownText);
         EXPECT_TRUE(dialogs_.calls.empty()) << dialogs_.calls.front().text;
     }
+}
+
+// A type chosen with the mouse from the list of a type cell counts at once: the row's ESAL and the
+// totals follow while the cell is still current (worked value as above: 730,500).
+TEST_F(AxleDataTest, ATypeChosenFromTheCellsListCountsAtOnce) {
+    auto* f = open("TrAx");
+    kv::screens::Grid* g = grid(f);
+    ASSERT_NE(g, nullptr);
+    enterCell(g, 1, 1, "18");
+    enterCell(g, 1, 2, "100");
+    ASSERT_EQ(box(f, "RIGE18")->text(), "0");
+    const QModelIndex typeCell = g->model()->index(0, 0);
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(typeCell).center());
+    QTest::keyClick(g, Qt::Key_F2);
+    QWidget* focused = QApplication::focusWidget();
+    auto* combo = qobject_cast<QComboBox*>(focused);
+    if (!combo && focused) combo = qobject_cast<QComboBox*>(focused->parentWidget());
+    ASSERT_NE(combo, nullptr) << "the type cell's list";
+    ASSERT_NO_FATAL_FAILURE(chooseFromList(combo, "Single"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return rowText("AxleType", 1) == "Single"; },
+                                kvtest::kEventTimeoutMs))
+        << "stored as chosen";
+    EXPECT_EQ(box(f, "RIGE18")->text(), "730,500");
+    EXPECT_EQ(g->currentIndex(), typeCell);
+    EXPECT_TRUE(dialogs_.calls.empty());
 }
 
 }  // namespace
