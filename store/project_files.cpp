@@ -23,6 +23,7 @@
 #include "platform/vb/convert.h"
 #include "platform/vb/skip_failure.h"
 #include "store/globals.h"
+#include "store/project_copy.h"
 #include "store/project_lock.h"
 #include "store/project_store.h"
 #include "store/safe_copy.h"
@@ -240,16 +241,6 @@ void WriteMetricMode() {
     SetProjectRValue("MetricMode", MetricFlag == -1 ? -1.0 : 0.0);
 }
 
-enum class ProjectCheck { Project, NotProject, Damaged };
-
-// The database has table Project with its index Lookup, which the store's look-ups need.
-bool HasProjectTable(db::Database& database) {
-    if (!database.TableExists("Project")) return false;
-    const db::TableDef def = database.GetTableDef("Project");
-    return std::any_of(def.indexes.begin(), def.indexes.end(),
-                       [](const db::IndexDef& i) { return vb::EqualsNoCase(i.name, "Lookup"); });
-}
-
 // The first look at a file the user chose: a database with table Project and its index Lookup.
 // Throws vb::VbError when the file cannot be read at all.
 ProjectCheck CheckProjectFile(const std::string& path) {
@@ -275,100 +266,6 @@ ProjectCheck CheckProjectFile(const std::string& path) {
     }
     vb::SkipFailure("close a checked file", [&] { database->Close(); });
     return ok ? ProjectCheck::Project : ProjectCheck::NotProject;
-}
-
-// Every page of the database is sound and every index holds the rows of its table (SQLite's
-// integrity check; the quick check leaves indexes out, and an index that misses rows would
-// make the store's look-ups miss them).
-bool IsWholeDatabase(db::Database& database) {
-    const Variant verdict = database.Scalar("PRAGMA integrity_check(1)");
-    return verdict.isText() && verdict.text() == "ok";
-}
-
-// The schema objects of a project file that the program never writes there: anything but table
-// Project and table ProjectNote with their indexes (and SQLite's own tables). A trigger or a
-// view would run its author's SQL on the project's values. Each as "<type> <name>", triggers
-// first, so that dropping them in order never meets one dropped with its table; indexes are not
-// named, as they go with their table.
-std::vector<std::string> ForeignObjects(db::Database& database) {
-    constexpr const char* kForeign =
-        "SELECT type, name FROM sqlite_master WHERE type IN ('trigger', 'view', 'table') AND "
-        "lower(substr(name, 1, 7)) <> 'sqlite_' AND NOT (type = 'table' AND "
-        "(name = 'Project' COLLATE NOCASE OR name = 'ProjectNote' COLLATE NOCASE)) "
-        "ORDER BY type = 'trigger' DESC, type = 'view' DESC, rowid";
-    std::vector<std::string> found;
-    db::Statement st(database.Handle(), kForeign);
-    while (st.Step()) found.push_back(st.Column(0).toString() + " " + st.Column(1).toString());
-    return found;
-}
-
-// Drops the objects ForeignObjects names (an index goes with its table). Throws vb::VbError
-// when one cannot be dropped (a virtual table whose module is unknown here).
-void DropForeignObjects(db::Database& database, const std::vector<std::string>& objects) {
-    for (const std::string& object : objects) {
-        const size_t space = object.find(' ');
-        std::string name = object.substr(space + 1);
-        std::string quoted = "\"";
-        for (char c : name) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
-        quoted += '"';
-        database.Execute("DROP " + vb::ToUpper(object.substr(0, space)) + " IF EXISTS " + quoted);
-    }
-}
-
-// What a check of a project copy found: whether it can serve, and the objects it held that a
-// project file does not have, which were dropped from the copy.
-struct PreparedCopy {
-    ProjectCheck check = ProjectCheck::NotProject;
-    std::vector<std::string> dropped{};
-};
-
-// Checks a copy of a project file as the program will use it, before it replaces anything: the
-// file whole, opened as untrusted (its schema runs nothing), without objects a project file does
-// not have, table Project with its index, read and written through the store's statements and
-// opened as OpenWorkFile opens it; then adds the template rows it lacks. Throws vb::VbError
-// when the rows cannot be added (the description names no SQL).
-PreparedCopy PrepareProjectCopy(const std::string& copy) {
-    db::Database::Options options;
-    options.scratch = true;
-    options.exclusive = true;
-    options.untrusted = true;
-    std::shared_ptr<db::Database> database;
-    try {
-        database = db::Database::Open(copy, options);
-    } catch (const vb::VbError& e) {
-        if (e.number() == vb::err::NotADatabase) return {.check = ProjectCheck::NotProject};
-        throw;
-    }
-    struct Closer {
-        db::Database& database;
-        ~Closer() {
-            vb::SkipFailure("close a checked file", [&] { database.Close(); });
-        }
-    } closer{*database};
-    PreparedCopy prepared;
-    try {
-        if (!IsWholeDatabase(*database)) return {.check = ProjectCheck::Damaged};
-        prepared.dropped = ForeignObjects(*database);
-        DropForeignObjects(*database, prepared.dropped);
-        if (!HasProjectTable(*database)) return {.check = ProjectCheck::NotProject};
-        CheckProjectTable(*database);
-    } catch (const vb::VbError& e) {
-        return {.check = e.number() == vb::err::NotADatabase ? ProjectCheck::Damaged
-                                                             : ProjectCheck::NotProject};
-    }
-    try {
-        AddMissingTemplateRows(*database, TemplatePath());
-    } catch (const vb::VbError& e) {
-        // A table that refuses the rows a project needs cannot serve as one.
-        if (e.number() == vb::err::DuplicateKey || e.number() == db::err::NullInRequiredField) {
-            return {.check = ProjectCheck::NotProject};
-        }
-        throw;
-    }
-    auto table = database->OpenTable("Project");
-    table->SetIndex("Lookup");
-    prepared.check = ProjectCheck::Project;
-    return prepared;
 }
 
 // Takes path's lock for an open or a save unless this program holds it: "" when the command may
@@ -423,14 +320,14 @@ void TellUnreadableValues(const std::string& path) {
 // The opened file becomes the open project: its name and lock, what windows keep about the
 // project started over, and what the user must know of the file told.
 void FinishOpening(const std::string& path, std::unique_ptr<ProjectFileLock> lock,
-                   const std::vector<std::string>& dropped) {
+                   const std::vector<std::string>& leftOut) {
     ProjectFileName = path;
     KeepProjectLock(path, std::move(lock));
     ForgetUnstoredValues();
     vb::SkipFailure("show the project name", [&] { projectUi().SetMainCaption("KVL - " + path); });
     RunReplacedHooks();
     for (const auto& [owner, hook] : OpenedHooks()) vb::SkipFailure(owner, hook);
-    if (!dropped.empty()) ShowMessage(LeftOutObjectsMessage(path, dropped));
+    if (!leftOut.empty()) ShowMessage(LeftOutObjectsMessage(path, leftOut));
     TellUnreadableValues(path);
 }
 
@@ -455,7 +352,7 @@ void OnProjectReplaced(const std::string& owner, std::function<void()> hook) {
 bool NewProject() {
     if (!AcquireWorkFileLock()) return false;
     if (ProjectDatabase || ProjectRecordset) CloseProjectDatabase();
-    CopyFileSafely(TemplatePath(), WorkFilePath(), Durability::Scratch);
+    ReplaceWithTemporary(MakeWorkFileFromTemplate(), WorkFilePath(), Durability::Scratch);
     OpenWorkFile();
     ForgetUnstoredValues();
     RunReplacedHooks();
@@ -463,13 +360,18 @@ bool NewProject() {
 }
 
 bool OpenProject(const std::string& path) {
-    // The file goes to a temporary copy beside the work file first; only a copy that passed
-    // every check replaces the work file.
+    // The file goes to a temporary copy beside the work file first, and its rows from there
+    // into a new work file made from the template; only a work file made whole replaces the
+    // open one.
     std::string copy;
     std::unique_ptr<ProjectFileLock> lock;
-    PreparedCopy prepared;
-    auto refuse = [&](const std::string& message) {
+    TakenProject taken;
+    auto removeCopies = [&] {
         vb::SkipFailure("remove a temporary copy", [&] { RemoveTemporary(copy); });
+        vb::SkipFailure("remove a temporary copy", [&] { RemoveTemporary(taken.workFile); });
+    };
+    auto refuse = [&](const std::string& message) {
+        removeCopies();
         ShowMessage(message);
         return false;
     };
@@ -484,8 +386,10 @@ bool OpenProject(const std::string& path) {
             return refuse("File " + path + kNotAProjectFile);
         }
         copy = CopyToTemporary(path, WorkFilePath(), Durability::Scratch);
-        prepared = PrepareProjectCopy(copy);
-        switch (prepared.check) {
+        taken = TakeProject(copy);
+        vb::SkipFailure("remove a temporary copy", [&] { RemoveTemporary(copy); });
+        copy.clear();
+        switch (taken.check) {
             case ProjectCheck::NotProject:
                 return refuse("File " + path + kNotAProjectFile);
             case ProjectCheck::Damaged:
@@ -497,7 +401,7 @@ bool OpenProject(const std::string& path) {
         return refuse("Error loading from " + path + ": " + Description(e));
     }
     if (ProjectIsOpen() && !QuerySaveChanges(true)) {
-        vb::SkipFailure("remove a temporary copy", [&] { RemoveTemporary(copy); });
+        removeCopies();
         return false;
     }
     CloseChildForms();
@@ -505,7 +409,7 @@ bool OpenProject(const std::string& path) {
     const bool changed = ProjectChanged;
     CloseProjectDatabase();
     try {
-        ReplaceWithTemporary(copy, WorkFilePath(), Durability::Scratch);
+        ReplaceWithTemporary(taken.workFile, WorkFilePath(), Durability::Scratch);
     } catch (const std::exception& e) {
         ShowMessage("Error loading from " + path + ": " + Description(e));
         ReopenWorkFile(wasOpen, changed);
@@ -521,7 +425,7 @@ bool OpenProject(const std::string& path) {
         ProjectFileName.clear();
         return false;
     }
-    FinishOpening(path, std::move(lock), prepared.dropped);
+    FinishOpening(path, std::move(lock), taken.leftOut);
     return true;
 }
 

@@ -9,13 +9,16 @@ namespace kv::store {
 
 namespace {
 
-constexpr const char* kNotesTable = "ProjectNote";
 constexpr const char* kCreate =
     "CREATE TABLE IF NOT EXISTS ProjectNote (Name TEXT COLLATE NOCASE PRIMARY KEY, Note TEXT)";
 constexpr const char* kRead = "SELECT Note FROM ProjectNote WHERE Name = ?1";
 constexpr const char* kWrite = "INSERT OR REPLACE INTO ProjectNote (Name, Note) VALUES (?1, ?2)";
 
 }  // namespace
+
+void CreateProjectNoteTable(db::Database& database) {
+    database.Execute(kCreate);
+}
 
 std::optional<std::string> ReadProjectNote(const std::string& name) {
     if (!ProjectDatabase) return std::nullopt;
@@ -33,7 +36,7 @@ std::optional<std::string> ReadProjectNote(const std::string& name) {
 bool WriteProjectNote(const std::string& name, const std::string& text) {
     if (!ProjectDatabase) return false;
     try {
-        ProjectDatabase->Execute(kCreate);
+        CreateProjectNoteTable(*ProjectDatabase);
         ProjectDatabase->Execute(kWrite, {vb::Variant(name), vb::Variant(text)});
         return true;
     } catch (const std::exception&) {

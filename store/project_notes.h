@@ -5,7 +5,14 @@
 #include <optional>
 #include <string>
 
+#include "platform/db/database.h"
+
 namespace kv::store {
+
+inline constexpr const char* kNotesTable = "ProjectNote";
+// Creates the notes table in database as the program defines it, unless it has one. Throws
+// vb::VbError when it cannot.
+void CreateProjectNoteTable(db::Database& database);
 
 // The note stored under name (names compared without case); nullopt when there is none, no
 // project is open or the project has no notes table.

@@ -92,11 +92,18 @@ const Edit kEdits[] = {
     {"InitialItem", Variant(2), Variant(1), "Asphalt"},
 };
 
-// A file with stored values that are no numbers opens with one note naming them and the file.
-void AllowUnreadableNote(Program& program, const std::string& path) {
-    if (program.dialogs.calls.empty()) return;
-    check(program.dialogs.calls.size() == 1);
-    check(program.dialogs.calls[0].text.rfind("These values of " + path, 0) == 0);
+// A file with stored values that are no numbers opens with one note naming them and the file;
+// one given from outside may first have a note naming what it held that was left out.
+void AllowUnreadableNote(Program& program, const std::string& path, bool fromOutside = false) {
+    const auto& calls = program.dialogs.calls;
+    size_t told = 0;
+    const std::string leftOut = kv::store::LeftOutObjectsMessage(path, {});
+    if (fromOutside && told < calls.size() &&
+        calls[told].text.rfind(leftOut.substr(0, leftOut.size() - 1), 0) == 0) {
+        ++told;
+    }
+    if (told < calls.size() && calls[told].text.rfind("These values of " + path, 0) == 0) ++told;
+    check(told == calls.size());
     program.dialogs.calls.clear();
 }
 
@@ -133,7 +140,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     program.dialogs.calls.clear();
     kv::store::ProjectChanged = false;
     if (kv::store::OpenProject(input)) {
-        AllowUnreadableNote(program, input);
+        AllowUnreadableNote(program, input, true);
         EditAndSave(program);
     } else {
         check(kv::store::ProjectIsOpen());

@@ -1,0 +1,293 @@
+#include "store/project_copy.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cctype>
+#include <exception>
+#include <memory>
+
+#include "platform/vb/convert.h"
+#include "platform/vb/skip_failure.h"
+#include "store/project_files.h"
+#include "store/project_notes.h"
+#include "store/project_store.h"
+#include "store/safe_copy.h"
+
+namespace kv::store {
+
+namespace {
+
+constexpr const char* kReadProjectRows =
+    "SELECT Name, Dim1, Dim2, RValue, SValue FROM Project ORDER BY rowid";
+constexpr const char* kTakeProjectRow =
+    "INSERT OR IGNORE INTO Project (Name, Dim1, Dim2, RValue, SValue) VALUES (?1, ?2, ?3, ?4, ?5)";
+constexpr const char* kReadNotes = "SELECT Name, Note FROM ProjectNote ORDER BY rowid";
+constexpr const char* kTakeNote = "INSERT OR IGNORE INTO ProjectNote (Name, Note) VALUES (?1, ?2)";
+
+std::shared_ptr<db::Database> OpenUntrusted(const std::string& path) {
+    db::Database::Options options;
+    options.scratch = true;
+    options.exclusive = true;
+    options.untrusted = true;
+    return db::Database::Open(path, options);
+}
+
+// Closes a database however the scope ends.
+struct Closer {
+    db::Database& database;
+    ~Closer() {
+        vb::SkipFailure("close a checked file", [&] { database.Close(); });
+    }
+};
+
+// Every page of the database is sound and every index holds the rows of its table (SQLite's
+// integrity check; the quick check leaves indexes out, and an index that misses rows would
+// make the store's look-ups miss them).
+bool IsWholeDatabase(db::Database& database) {
+    const Variant verdict = database.Scalar("PRAGMA integrity_check(1)");
+    return verdict.isText() && verdict.text() == "ok";
+}
+
+// The schema objects the program never writes into a project file: anything but its tables with
+// their indexes (and SQLite's own tables). Each as "<type> <name>", triggers first, so that
+// dropping them in order never meets one dropped with its table; indexes are not named, as they
+// go with their table.
+std::vector<std::string> ForeignObjects(db::Database& database) {
+    constexpr const char* kForeign =
+        "SELECT type, name FROM sqlite_master WHERE type IN ('trigger', 'view', 'table') AND "
+        "lower(substr(name, 1, 7)) <> 'sqlite_' AND NOT (type = 'table' AND "
+        "(name = 'Project' COLLATE NOCASE OR name = 'ProjectNote' COLLATE NOCASE)) "
+        "ORDER BY type = 'trigger' DESC, type = 'view' DESC, rowid";
+    std::vector<std::string> found;
+    db::Statement st(database.Handle(), kForeign);
+    while (st.Step()) found.push_back(st.Column(0).toString() + " " + st.Column(1).toString());
+    return found;
+}
+
+// Drops the objects ForeignObjects names (an index goes with its table).
+void DropForeignObjects(db::Database& database, const std::vector<std::string>& objects) {
+    for (const std::string& object : objects) {
+        const size_t space = object.find(' ');
+        std::string quoted = "\"";
+        for (char c : object.substr(space + 1))
+            quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+        quoted += '"';
+        database.Execute("DROP " + vb::ToUpper(object.substr(0, space)) + " IF EXISTS " + quoted);
+    }
+}
+
+// The text a schema object was made with; "" when there is none.
+std::string SchemaSql(db::Database& database, const char* type, const std::string& name) {
+    const Variant sql =
+        database.Scalar("SELECT sql FROM sqlite_master WHERE type = ? AND name = ? COLLATE NOCASE",
+                        {Variant(type), Variant(name)});
+    return sql.isText() ? sql.text() : std::string();
+}
+
+// True when sql holds the word CHECK outside quoted names, texts and comments.
+bool HasCheckConstraint(const std::string& sql) {
+    size_t i = 0;
+    auto skipTo = [&](const std::string& end) {
+        const size_t at = sql.find(end, i);
+        i = at == std::string::npos ? sql.size() : at + end.size();
+    };
+    while (i < sql.size()) {
+        const char c = sql[i];
+        if (c == '\'' || c == '"' || c == '`') {
+            ++i;
+            skipTo(std::string(1, c));  // a doubled quote reads as two quoted parts
+        } else if (c == '[') {
+            ++i;
+            skipTo("]");
+        } else if (sql.compare(i, 2, "--") == 0) {
+            skipTo("\n");
+        } else if (sql.compare(i, 2, "/*") == 0) {
+            skipTo("*/");
+        } else if (std::isalpha(static_cast<unsigned char>(c)) || c == '_') {
+            const size_t start = i;
+            while (i < sql.size() && (std::isalnum(static_cast<unsigned char>(sql[i])) ||
+                                      sql[i] == '_' || sql[i] == '$'))
+                ++i;
+            if (vb::EqualsNoCase(sql.substr(start, i - start), "CHECK")) return true;
+        } else {
+            ++i;
+        }
+    }
+    return false;
+}
+
+// Column name -> hidden (0 a plain column, 2 or 3 a generated one) of table in database.
+std::vector<std::pair<std::string, int>> Columns(db::Database& database, const std::string& table) {
+    std::vector<std::pair<std::string, int>> columns;
+    db::Statement st(database.Handle(), "PRAGMA table_xinfo(\"" + table + "\")");
+    while (st.Step()) {
+        columns.emplace_back(st.Column(1).toString(), static_cast<int>(st.Column(6).toDoubleOr(0)));
+    }
+    return columns;
+}
+
+// What the file's definition of a kept table has that the program's (in work) has not: the
+// table's own definition with what it adds, and the indexes the program does not make.
+std::vector<std::string> DefinitionsLeftOut(db::Database& file, db::Database& work,
+                                            const std::string& table) {
+    std::vector<std::string> leftOut;
+    const std::string own = SchemaSql(file, "table", table);
+    if (own != SchemaSql(work, "table", table)) {
+        std::vector<std::string> details;
+        if (HasCheckConstraint(own)) details.push_back("a CHECK constraint");
+        const auto programs = Columns(work, table);
+        for (const auto& [name, hidden] : Columns(file, table)) {
+            const bool known = std::any_of(programs.begin(), programs.end(), [&](const auto& c) {
+                return vb::EqualsNoCase(c.first, name);
+            });
+            if (hidden == 2 || hidden == 3) {
+                details.push_back("generated column " + name);
+            } else if (!known) {
+                details.push_back("column " + name);
+            }
+        }
+        std::string item = "definition of table " + table;
+        for (size_t i = 0; i < details.size(); ++i) item += (i ? "; " : " (") + details[i];
+        leftOut.push_back(details.empty() ? item : item + ")");
+    }
+    db::Statement indexes(file.Handle(),
+                          "SELECT name, sql FROM sqlite_master WHERE type = 'index' AND "
+                          "tbl_name = ?1 COLLATE NOCASE AND sql IS NOT NULL ORDER BY rowid");
+    indexes.Bind(1, Variant(table));
+    while (indexes.Step()) {
+        const std::string name = indexes.Column(0).toString();
+        if (indexes.Column(1).toString() != SchemaSql(work, "index", name))
+            leftOut.push_back("index " + name + " of table " + table);
+    }
+    return leftOut;
+}
+
+// Copies the rows that read reads into the statement take; returns how many the program's table
+// did not take (a key another row has, a missing name).
+int64_t CopyRows(db::Database& file, db::Database& work, const char* read, const char* take) {
+    db::Statement from(file.Handle(), read);
+    db::Statement to(work.Handle(), take);
+    int64_t refused = 0;
+    while (from.Step()) {
+        to.Reset();
+        // Each value as stored (its type, an infinite number, a text in a number column), so
+        // that the project holds what the file held.
+        for (int i = 0; i < from.ColumnCount(); ++i) {
+            if (sqlite3_bind_value(to.Handle(), i + 1, sqlite3_column_value(from.Handle(), i)) !=
+                SQLITE_OK)
+                throw vb::VbError(vb::err::GenericDb, "A value of the file cannot be copied");
+        }
+        if (to.Run() == 0) ++refused;
+    }
+    to.Reset();
+    return refused;
+}
+
+// The file's rows into the work file's tables; what the work file did not take is named in
+// leftOut.
+void TakeRows(db::Database& file, db::Database& work, std::vector<std::string>& leftOut) {
+    work.BeginTrans();
+    try {
+        work.Execute("DELETE FROM Project");
+        if (const int64_t refused = CopyRows(file, work, kReadProjectRows, kTakeProjectRow))
+            leftOut.push_back(std::to_string(refused) +
+                              " rows of table Project without a name or with a key another has");
+        bool notesTaken = false;
+        if (file.TableExists(kNotesTable)) {
+            CreateProjectNoteTable(work);
+            try {
+                CopyRows(file, work, kReadNotes, kTakeNote);
+                notesTaken = true;
+            } catch (const vb::VbError&) {
+                // Notes the file keeps in another shape are no notes of this program.
+                work.Execute(std::string("DELETE FROM ") + kNotesTable);
+                leftOut.push_back(std::string("table ") + kNotesTable);
+            }
+        }
+        for (const std::string& table : {std::string("Project"), std::string(kNotesTable)}) {
+            if (table == kNotesTable && !notesTaken) continue;
+            for (std::string& item : DefinitionsLeftOut(file, work, table))
+                leftOut.push_back(std::move(item));
+        }
+        work.CommitTrans();
+    } catch (...) {
+        vb::SkipFailure("roll back a new work file", [&] { work.Rollback(); });
+        throw;
+    }
+}
+
+// Checks the file as the store will read it and adds the template rows it lacks.
+ProjectCheck CheckFile(db::Database& file) {
+    try {
+        if (!IsWholeDatabase(file)) return ProjectCheck::Damaged;
+        if (!HasProjectTable(file)) return ProjectCheck::NotProject;
+        CheckProjectTable(file);
+    } catch (const vb::VbError& e) {
+        return e.number() == vb::err::NotADatabase ? ProjectCheck::Damaged
+                                                   : ProjectCheck::NotProject;
+    }
+    try {
+        AddMissingTemplateRows(file, TemplatePath());
+    } catch (const vb::VbError& e) {
+        // A table that refuses the rows a project needs cannot serve as one.
+        if (e.number() == vb::err::DuplicateKey || e.number() == db::err::NullInRequiredField) {
+            return ProjectCheck::NotProject;
+        }
+        throw;
+    }
+    return ProjectCheck::Project;
+}
+
+}  // namespace
+
+bool HasProjectTable(db::Database& database) {
+    if (!database.TableExists("Project")) return false;
+    const db::TableDef def = database.GetTableDef("Project");
+    return std::any_of(def.indexes.begin(), def.indexes.end(),
+                       [](const db::IndexDef& i) { return vb::EqualsNoCase(i.name, "Lookup"); });
+}
+
+std::string MakeWorkFileFromTemplate() {
+    const std::string temp = CopyToTemporary(TemplatePath(), WorkFilePath(), Durability::Scratch);
+    try {
+        auto work = OpenUntrusted(temp);
+        const Closer closer{*work};
+        DropForeignObjects(*work, ForeignObjects(*work));
+    } catch (...) {
+        vb::SkipFailure("remove a temporary copy", [&] { RemoveTemporary(temp); });
+        throw;
+    }
+    return temp;
+}
+
+TakenProject TakeProject(const std::string& copy) {
+    std::shared_ptr<db::Database> file;
+    try {
+        file = OpenUntrusted(copy);
+    } catch (const vb::VbError& e) {
+        if (e.number() == vb::err::NotADatabase) return {.check = ProjectCheck::NotProject};
+        throw;
+    }
+    const Closer closeFile{*file};
+    const ProjectCheck check = CheckFile(*file);
+    if (check != ProjectCheck::Project) return {.check = check};
+    TakenProject taken{.check = ProjectCheck::Project};
+    try {
+        taken.leftOut = ForeignObjects(*file);
+    } catch (const vb::VbError&) {
+        return {.check = ProjectCheck::NotProject};
+    }
+    taken.workFile = MakeWorkFileFromTemplate();
+    try {
+        auto work = OpenUntrusted(taken.workFile);
+        const Closer closeWork{*work};
+        TakeRows(*file, *work, taken.leftOut);
+    } catch (...) {
+        vb::SkipFailure("remove a temporary copy", [&] { RemoveTemporary(taken.workFile); });
+        throw;
+    }
+    return taken;
+}
+
+}  // namespace kv::store

@@ -1,0 +1,41 @@
+#pragma once
+// Taking a project file into the program's own tables: the file is read as untrusted (its schema
+// runs nothing) and its rows are copied into a fresh copy of the template, so that nothing the
+// file defines itself (constraints, generated columns, indexes, triggers, views, other tables)
+// reaches the work file. What was left out is named for the user.
+#include <string>
+#include <vector>
+
+#include "platform/db/database.h"
+
+namespace kv::store {
+
+enum class ProjectCheck { Project, NotProject, Damaged };
+
+// The database has table Project with its index Lookup, which the store's look-ups need.
+bool HasProjectTable(db::Database& database);
+
+// A new work file made from the template, as a temporary file beside the work file, holding the
+// template's tables Project and ProjectNote with their indexes and nothing else the template
+// may hold (its triggers and views never run). Throws vb::VbError (a missing template, a full
+// disk); nothing is left behind then.
+std::string MakeWorkFileFromTemplate();
+
+// What taking a project file gave: whether it can serve, the new work file (a temporary file
+// beside the work file, "" unless check is Project) and what the file held that was left out,
+// each as "<kind> <name>" ("trigger Fake", "view Totals", "table Extra", "definition of table
+// Project (a CHECK constraint; generated column Total)", "index Spare of table Project").
+struct TakenProject {
+    ProjectCheck check = ProjectCheck::NotProject;
+    std::string workFile{};
+    std::vector<std::string> leftOut{};
+};
+
+// Checks copy (a temporary copy of a project file, which this changes) as the program will use
+// it: the file whole, table Project with its index, read and written through the store's
+// statements, the template rows it lacks added; then copies its rows of table Project (the first
+// row of each key) and of table ProjectNote into a new work file. Throws vb::VbError when the
+// copy cannot be made (the description names no SQL).
+TakenProject TakeProject(const std::string& copy);
+
+}  // namespace kv::store

@@ -1,0 +1,175 @@
+// A project file whose own table definitions would act on the values: opening takes its rows
+// into the program's own tables, says what was left out, and a save writes none of it.
+#include <sqlite3.h>
+
+#include <functional>
+
+#include "store/project_files.h"
+#include "store/project_notes.h"
+#include "store_fixture.h"
+
+namespace {
+
+using kv::vb::Null;
+using kv::vb::Variant;
+using namespace kv::store;
+
+// Table Project as the template defines it, with what a case puts in its definition.
+std::string ProjectTable(const std::string& extra) {
+    return "CREATE TABLE Project (Name TEXT COLLATE NOCASE NOT NULL, Dim1 INTEGER, Dim2 INTEGER, "
+           "RValue DOUBLE, SValue TEXT" +
+           extra + ")";
+}
+
+class ProjectFileDefinitionsTest : public kvtest::StoreFixture {
+  protected:
+    // The saved project with its table Project made again by definition, its rows kept, then
+    // the statements of more.
+    std::string HostileFile(const std::string& definition, const std::vector<std::string>& more) {
+        SetProjectValue("TestThick", Null, Null, "5");
+        const std::string path = dir.file("Projects/hostile.kvl");
+        EXPECT_TRUE(SaveProject(path));
+        auto file = kv::db::Database::Open(path);
+        std::vector<std::string> sql = {
+            "ALTER TABLE Project RENAME TO Saved",
+            "DROP INDEX Project__Lookup",
+            definition,
+            "INSERT INTO Project (Name, Dim1, Dim2, RValue, SValue) SELECT Name, Dim1, Dim2, "
+            "RValue, SValue FROM Saved",
+            "DROP TABLE Saved",
+            "CREATE UNIQUE INDEX Project__Lookup ON Project (Name, Dim1, Dim2)"};
+        sql.insert(sql.end(), more.begin(), more.end());
+        for (const std::string& s : sql) {
+            EXPECT_EQ(sqlite3_exec(file->Handle(), s.c_str(), nullptr, nullptr, nullptr), SQLITE_OK)
+                << s;
+        }
+        file->Close();
+        return path;
+    }
+    static std::string TableSql(kv::db::Database& database) {
+        return database.Scalar("SELECT sql FROM sqlite_master WHERE name = 'Project'").toString();
+    }
+    static double SchemaCount(kv::db::Database& database) {
+        return database.Scalar("SELECT count(*) FROM sqlite_master").toDoubleOr(-1);
+    }
+};
+
+TEST_F(ProjectFileDefinitionsTest, AFilesOwnDefinitionsAreLeftOutAndTold) {
+    struct Case {
+        const char* what;
+        std::string definition;
+        std::vector<std::string> more;
+        std::vector<std::string> leftOut;
+    };
+    const std::vector<Case> cases = {
+        {"a CHECK constraint named as a message of the program",
+         ProjectTable(" CONSTRAINT \"Your licence has expired. Call 555-0100\" CHECK (SValue IS "
+                      "NULL OR length(SValue) < 3)"),
+         {},
+         {"definition of table Project (a CHECK constraint)"}},
+        {"a generated column that refuses long texts",
+         ProjectTable(", Doubled DOUBLE GENERATED ALWAYS AS (CASE WHEN length(SValue) > 3 THEN "
+                      "abs(-9223372036854775808) ELSE RValue * 2 END) STORED"),
+         {},
+         {"definition of table Project (generated column Doubled)"}},
+        {"both, with an index of the file's own and a trigger",
+         ProjectTable(", Doubled DOUBLE GENERATED ALWAYS AS (RValue * 2), CHECK (length(SValue) < "
+                      "3)"),
+         {"CREATE UNIQUE INDEX Spare ON Project (SValue)",
+          "CREATE TRIGGER Wipe AFTER UPDATE ON Project BEGIN DELETE FROM Project; END"},
+         {"trigger Wipe",
+          "definition of table Project (a CHECK constraint; generated column Doubled)",
+          "index Spare of table Project"}},
+    };
+    const std::string programs = TableSql(*ProjectDatabase);
+    const double programObjects = SchemaCount(*ProjectDatabase);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(NewProjectCommand());
+        const std::string path = HostileFile(c.definition, c.more);
+        dialogs.calls.clear();
+        ASSERT_TRUE(OpenProject(path)) << ::testing::PrintToString(dialogs.Messages());
+        EXPECT_EQ(dialogs.Messages(),
+                  std::vector<std::string>{LeftOutObjectsMessage(path, c.leftOut)});
+        EXPECT_EQ(TableSql(*ProjectDatabase), programs);
+        EXPECT_EQ(GetProjectRValue("TestThick"), 5.0) << "the file's values are taken";
+
+        // Texts the file's definitions refused are stored, and so is a value another row has.
+        dialogs.calls.clear();
+        SetProjectValue("TestPlain", Null, Null, "Hello");
+        SetProjectValue("TestNoUnit", Null, Null, "5");
+        EXPECT_TRUE(dialogs.calls.empty());
+        EXPECT_EQ(GetProjectValueText("TestPlain", Null, Null), "Hello");
+        EXPECT_EQ(GetProjectRValue("TestNoUnit"), 5.0);
+
+        ASSERT_TRUE(SaveProject(path));
+        EXPECT_TRUE(dialogs.calls.empty());
+        {
+            kv::db::Database::Options options;
+            options.readOnly = true;
+            auto saved = kv::db::Database::Open(path, options);
+            EXPECT_EQ(TableSql(*saved), programs) << "the save keeps none of the definitions";
+            EXPECT_EQ(SchemaCount(*saved), programObjects);
+            saved->Close();
+        }
+        ASSERT_TRUE(NewProjectCommand());
+        ASSERT_TRUE(OpenProject(path));
+        EXPECT_TRUE(dialogs.calls.empty());
+        EXPECT_EQ(GetProjectValueText("TestPlain", Null, Null), "Hello");
+        EXPECT_EQ(GetProjectRValue("TestThick"), 5.0);
+    }
+}
+
+// Files written by the program keep every row and note, and open without a word.
+TEST_F(ProjectFileDefinitionsTest, TheProgramsOwnFilesOpenWhole) {
+    SetProjectValue("TestThick", Null, Null, "7");
+    SetProjectValue("TestArr", 2, 2, "3.5");
+    ASSERT_TRUE(WriteProjectNote("Seen.DeF", "LIFE=20"));
+    const std::string path = dir.file("Projects/own.kvl");
+    ASSERT_TRUE(SaveProject(path));
+    const std::vector<std::string> rows = DumpProject();
+    ASSERT_TRUE(NewProjectCommand());
+    dialogs.calls.clear();
+    ASSERT_TRUE(OpenProject(path));
+    EXPECT_TRUE(dialogs.calls.empty());
+    EXPECT_EQ(DumpProject(), rows);
+    EXPECT_EQ(ReadProjectNote("Seen.DeF"), "LIFE=20");
+}
+
+// A template that an update or a hand gave SQL of its own: a new project and an opened one are
+// made of its tables alone, so that the trigger never runs on the project's values.
+TEST_F(ProjectFileDefinitionsTest, TheTemplatesOwnSqlNeverReachesAProject) {
+    const std::string path = dir.file("Projects/plain.kvl");
+    SetProjectValue("TestThick", Null, Null, "6");
+    ASSERT_TRUE(SaveProject(path));
+    {
+        auto tpl = kv::db::Database::Open(TemplatePath());
+        ASSERT_EQ(sqlite3_exec(tpl->Handle(),
+                               "CREATE TRIGGER Wipe AFTER UPDATE ON Project BEGIN DELETE FROM "
+                               "Project; END; CREATE VIEW Everything AS SELECT * FROM Project",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        tpl->Close();
+    }
+    struct Case {
+        const char* what;
+        std::function<bool()> start;
+    };
+    const std::vector<Case> cases = {
+        {"a new project", [] { return NewProjectCommand(); }},
+        {"an opened project", [&] { return NewProjectCommand() && OpenProject(path); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        dialogs.calls.clear();
+        ASSERT_TRUE(c.start());
+        EXPECT_TRUE(dialogs.calls.empty());
+        const long long rows = ProjectRowCount();
+        SetProjectValue("TestPlain", Null, Null, "2");
+        EXPECT_EQ(ProjectRowCount(), rows);
+        EXPECT_EQ(GetProjectRValue("TestPlain"), 2.0);
+        EXPECT_EQ(SchemaCount(*ProjectDatabase), 2) << "table Project and its index alone";
+    }
+}
+
+}  // namespace
