@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "common/window_rows.h"
 #include "platform/vb/convert.h"
 
 namespace kv::common {
@@ -66,7 +67,33 @@ std::vector<std::string> MissingProgramDatabaseParts(db::Database& database) {
             database.Scalar("SELECT count(*) FROM [" + table + "]").toDoubleOr(0) == 0)
             missing.push_back("rows in table " + table);
     }
+    // Rows are looked for only where their tables and columns are.
+    if (missing.empty()) missing = MissingWindowRows(database);
     return missing;
+}
+
+std::vector<std::string> ProgramDatabaseCode(db::Database& database) {
+    std::vector<std::string> code;
+    db::Statement st(database.Handle(),
+                     "SELECT type, name FROM sqlite_master WHERE type IN ('trigger', 'view') "
+                     "ORDER BY rowid");
+    while (st.Step())
+        code.push_back("the " + st.Column(0).toString() + " " + st.Column(1).toString());
+    return code;
+}
+
+std::string ProgramDatabaseFault(db::Database& database) {
+    auto join = [](const std::vector<std::string>& parts, const char* between) {
+        std::string text;
+        for (const std::string& part : parts) text += (text.empty() ? "" : between) + part;
+        return text;
+    };
+    std::string fault;
+    if (const auto code = ProgramDatabaseCode(database); !code.empty())
+        fault = "holds " + join(code, ", ");
+    if (const auto missing = MissingProgramDatabaseParts(database); !missing.empty())
+        fault += (fault.empty() ? "lacks " : " and lacks ") + join(missing, "; ");
+    return fault;
 }
 
 }  // namespace kv::common

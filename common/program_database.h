@@ -28,9 +28,19 @@ const std::vector<ProgramTableNeed>& ProgramDatabaseNeeds();
 
 // What database lacks of the needs, each as a phrase ("the table Convert", "the column Name of
 // table Screen", "the index Name of table Variable, over its column Name", "rows in table
-// Field"), in the order of
-// the needs; empty when it has all. Names compare without case. Throws vb::VbError when the
-// schema cannot be read.
+// Field"), in the order of the needs; when it lacks none of them, the rows of the windows that
+// it lacks (common/window_rows.h); empty when it has all. Names compare without case. Throws
+// vb::VbError when the schema cannot be read.
 std::vector<std::string> MissingProgramDatabaseParts(db::Database& database);
+
+// The triggers and views of database, each as "the trigger <name>" or "the view <name>", in the
+// order they were made: a program database holds none, so that no SQL of its own runs.
+std::vector<std::string> ProgramDatabaseCode(db::Database& database);
+
+// Why database cannot serve as Karvel's program database, in words that follow its name: "holds
+// the trigger evil" (ProgramDatabaseCode), "lacks the table Convert; ..."
+// (MissingProgramDatabaseParts) or both joined by " and "; "" when it can serve. Throws
+// vb::VbError when the schema cannot be read.
+std::string ProgramDatabaseFault(db::Database& database);
 
 }  // namespace kv::common

@@ -10,6 +10,7 @@
 #include "platform/ui/rtf_writer.h"
 #include "platform/vb/vb_error.h"
 #include "reports/report_run.h"
+#include "store/globals.h"
 
 namespace kv::reports {
 
@@ -30,7 +31,7 @@ ReportRenderer::~ReportRenderer() = default;
 
 void ReportRenderer::openDatabase(const std::string& path) {
     closeDatabase();
-    db::Database::Options options;
+    db::Database::Options options = store::ShippedDatabaseOptions();
     options.readOnly = true;
     db_ = db::Database::Open(path, options);
 }

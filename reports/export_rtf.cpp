@@ -250,7 +250,7 @@ void ExportReportsToRtf() {
             cleanUp();
             return;
         }
-        db = db::Database::Open(dbPath);
+        db = db::Database::Open(dbPath, store::ShippedDatabaseOptions());
         const std::string prefix = AskPrefix();
         const std::string base = prefix.empty() ? project : prefix + "_" + project;
         auto target = [&](const std::string& suffix) {

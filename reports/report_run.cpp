@@ -154,7 +154,7 @@ void CreateFolder(const std::string& path) {
 std::shared_ptr<db::Database> OpenReportDatabase() {
     const std::string path = ReportDatabasePath();
     try {
-        return db::Database::Open(path);
+        return db::Database::Open(path, store::ShippedDatabaseOptions());
     } catch (const std::exception& e) {
         sys::MsgBox(text::kReportDatabaseUnreadable + path + ":\n" + e.what(), sys::Buttons::OK,
                     sys::Icon::Exclamation, text::kReportsTitle);

@@ -11,6 +11,7 @@
 
 #include "calc/dispatch.h"
 #include "common/values.h"
+#include "common/window_rows.h"
 #include "platform/db/database.h"
 #include "platform/sys/dialogs.h"
 #include "platform/vb/convert.h"
@@ -124,6 +125,18 @@ void ClearStoredEntry(Form& form, const std::string& name) {
 
 void GiveFocusBack(Form& form, QWidget* control) {
     form.queueFocus(control);
+}
+
+// Shows in a field without its row what the project holds under the field's name, as the rows
+// would show it, so that an entry that was not stored is not shown as entered.
+void ShowStoredValue(Form& form, QWidget* control, const std::string& name) {
+    vb::SkipFailure("show a stored value", [&] {
+        const QString dim2 = GetFormDim2(form);
+        const std::string text = dim2.isEmpty()
+                                     ? store::GetProjectValueText(name, vb::Null, vb::Null)
+                                     : store::GetProjectValueText(name, Variant(1), IndexKey(dim2));
+        SetControlText(control, QString::fromStdString(text));
+    });
 }
 
 // Opens the field rows and the output rows of the form's screen.
@@ -395,7 +408,9 @@ void OnFieldLostFocus(Form& form, QWidget* control) {
         // Clear the changed mark.
         vb::SkipFailure("clear the changed mark", [&] { form.setFieldChanged(false); });
         store::ProjectChanged = true;
-        // Find the field's row: without it the entry is no field of the screen's rows.
+        // Find the field's row: without it the entry is no field of the screen's rows, unless
+        // the program's catalog has it, when the program database has lost the row and the
+        // entry cannot be stored.
         bool hasRow = false;
         Variant solveFor = vb::Null;
         std::string name;
@@ -404,9 +419,12 @@ void OnFieldLostFocus(Form& form, QWidget* control) {
                 if (hasRow) {
                     solveFor = store::FieldRecordset->Field("SolveFor");
                     name = FieldRowName();
+                } else if (common::IsWindowField(form.screenName().toStdString(), tag)) {
+                    throw vb::VbError(vb::err::ItemNotFound, kMsgNoFieldRow);
                 }
             })) {
             RefreshScreenFields(form);
+            if (!hasRow) ShowStoredValue(form, control, tag);
             return;
         }
         if (hasRow) {

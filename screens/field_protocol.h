@@ -21,6 +21,8 @@ class Form;
 // Message texts.
 inline constexpr const char* kMsgNotNumeric = "Please enter valid numeric value.";
 inline constexpr const char* kTitleNotNumeric = "Value";
+// Why an entry of a field the program database has lost the row of was not stored.
+inline constexpr const char* kMsgNoFieldRow = "the program database has no row for this field";
 inline constexpr const char* kMsgOutOfRange = "Warning: Input out of range. Enter value between ";
 inline constexpr const char* kMsgThicknessNote =
     "The AASHTO recommended minimum thickness for concrete is 4 inches (100mm)";

@@ -26,6 +26,12 @@ inline std::string DatabaseNameRefusedMessage(const std::string& key, const std:
 }
 inline constexpr const char* kFileMissingHead = "One file is missing (";
 inline constexpr const char* kFileMissingTail = ").\n\nPlease reinstall program.";
+// The program database cannot serve (common::ProgramDatabaseFault gives fault).
+inline std::string ProgramDatabaseFaultMessage(const std::string& application,
+                                               const std::string& fault) {
+    return "The program database " + application + " cannot be used: it " + fault +
+           ".\n\nPlease reinstall program.";
+}
 // brax.ini names one file for both databases.
 inline std::string CustomIsApplicationMessage(const std::string& custom,
                                               const std::string& application) {

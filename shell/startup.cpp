@@ -10,6 +10,7 @@
 #include "common/errors.h"
 #include "common/files.h"
 #include "common/ini.h"
+#include "common/program_database.h"
 #include "common/values.h"
 #include "platform/sys/dialogs.h"
 #include "platform/sys/environment.h"
@@ -272,6 +273,18 @@ Mdi* Startup::run(const std::string& commandLine) {
                                        store::ProgramDatabaseOptions(sys::ProgramFolder()));
             });
         },
+        // A program database that holds SQL of its own or lacks rows the windows show cannot
+        // serve: an entry in a window without its rows would never be stored.
+        [&] {
+            std::string fault;
+            if (guarded([&] { fault = common::ProgramDatabaseFault(*store::ProgramDatabase); }) ==
+                Outcome::End) {
+                return Outcome::End;
+            }
+            if (fault.empty()) return Outcome::Done;
+            Message(text::ProgramDatabaseFaultMessage(application, fault), sys::Icon::Critical, "");
+            return Outcome::End;
+        },
         [&] {
             return guarded([] {
                 store::FieldRecordset =
@@ -314,7 +327,8 @@ Mdi* Startup::run(const std::string& commandLine) {
         },
         [&] {
             return guarded([&] {
-                store::CustomDatabase = db::Database::Open(sys::JoinPath(dataFolder, custom));
+                store::CustomDatabase = db::Database::Open(sys::JoinPath(dataFolder, custom),
+                                                           store::ShippedDatabaseOptions());
             });
         },
         [&] {

@@ -25,8 +25,14 @@ bool ProjectChanged = false;
 int MetricFlag = 0;
 bool ReportsUnavailable = false;
 
-db::Database::Options ProgramDatabaseOptions(const std::string& programFolder) {
+db::Database::Options ShippedDatabaseOptions() {
     db::Database::Options options;
+    options.untrusted = true;
+    return options;
+}
+
+db::Database::Options ProgramDatabaseOptions(const std::string& programFolder) {
+    db::Database::Options options = ShippedDatabaseOptions();
     options.exclusive = HoldsWorkFileLock() && programFolder == sys::ProgramFolder();
     return options;
 }
@@ -45,7 +51,8 @@ void OpenProgramDatabases(const std::string& programFolder, const std::string& a
     ConvertByMetric->SetIndex("Metric");
     ConvertByEnglish = ProgramDatabase->OpenTable("Convert");
     ConvertByEnglish->SetIndex("English");
-    CustomDatabase = db::Database::Open(sys::JoinPath(dataFolder, custom));
+    CustomDatabase =
+        db::Database::Open(sys::JoinPath(dataFolder, custom), ShippedDatabaseOptions());
 }
 
 namespace {

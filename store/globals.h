@@ -30,9 +30,13 @@ extern int MetricFlag;
 // True when start-up could not make the report component; read by the print and report commands.
 extern bool ReportsUnavailable;
 
-// How the program database of programFolder is opened: exclusively while this program holds
-// that folder's work-file lock (no other copy of the program can then use the folder), so that
-// SQLite keeps its file lock instead of taking it again for every statement.
+// How the databases the program ships (program, lists, report database, project template) are
+// opened: as files from outside, whose triggers and views never run, since an update or a hand
+// may have put SQL of its own into one.
+db::Database::Options ShippedDatabaseOptions();
+// How the program database of programFolder is opened: as a shipped one, and exclusively while
+// this program holds that folder's work-file lock (no other copy of the program can then use the
+// folder), so that SQLite keeps its file lock instead of taking it again for every statement.
 db::Database::Options ProgramDatabaseOptions(const std::string& programFolder);
 
 // Opens the program database and the custom database of a program folder

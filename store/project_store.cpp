@@ -436,7 +436,7 @@ void CheckProjectTable(db::Database& database) {
 }
 
 void AddMissingTemplateRows(db::Database& database, const std::string& templatePath) {
-    db::Database::Options options;
+    db::Database::Options options = ShippedDatabaseOptions();
     options.readOnly = true;
     auto source = db::Database::Open(templatePath, options);
     std::exception_ptr failedCommit;

@@ -46,6 +46,7 @@ std::optional<std::string> ProgramDatabaseProblem(const std::string& path) {
     try {
         db::Database::Options options;
         options.readOnly = true;
+        options.untrusted = true;
         database = db::Database::Open(path, options);
     } catch (const vb::VbError& e) {
         return which + " is not a database (" + e.description() + ").";
@@ -55,11 +56,9 @@ std::optional<std::string> ProgramDatabaseProblem(const std::string& path) {
         const vb::Variant verdict = database->Scalar("PRAGMA integrity_check(1)");
         if (!verdict.isText() || verdict.text() != "ok") {
             problem = which + " is damaged.";
-        } else if (const auto missing = common::MissingProgramDatabaseParts(*database);
-                   !missing.empty()) {
-            std::string parts;
-            for (const std::string& part : missing) parts += (parts.empty() ? "" : "; ") + part;
-            problem = which + " lacks " + parts + ".";
+        } else if (const std::string fault = common::ProgramDatabaseFault(*database);
+                   !fault.empty()) {
+            problem = which + " " + fault + ".";
         }
     } catch (const vb::VbError& e) {
         problem = which + " is damaged (" + e.description() + ").";

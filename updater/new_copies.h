@@ -11,9 +11,9 @@ namespace kv::updater {
 // nor a script starting with "#!"); nullopt when it can. The text names the file.
 std::optional<std::string> ProgramFileProblem(const std::string& path);
 
-// Why path cannot be installed as the program database (no database, damaged, or lacking a
-// table, column, index or rows that Karvel reads: common/program_database.h, each named); nullopt
-// when it can. The text names the file.
+// Why path cannot be installed as the program database (no database, damaged, holding triggers
+// or views, or lacking a table, column, index or rows that Karvel reads:
+// common/program_database.h, each named); nullopt when it can. The text names the file.
 std::optional<std::string> ProgramDatabaseProblem(const std::string& path);
 
 // True when both files can be read and hold the same bytes.

@@ -150,6 +150,7 @@ void ReportControl::PrintReport() {
     const std::string layout = ReadLayoutFile(ReportFileName.toStdString());
     db::Database::Options options;
     options.readOnly = true;
+    options.untrusted = true;  // the report database's own SQL never runs
     auto db = db::Database::Open(DatabaseName.toStdString(), options);
     report_ = BuildReport(layout, *db);
     db->Close();

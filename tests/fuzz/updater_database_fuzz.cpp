@@ -1,8 +1,8 @@
 // Felbrook over an arbitrary file: the checks of a new copy (as the program file and as the
 // program database) and the database changes run on it twice. A file the checks accept is a
-// sound database with every table, column and index the program reads; a problem names the file;
-// the changes never stop the updater, and when the first run made every change the second finds
-// them all there, changes nothing and says nothing.
+// sound database without SQL of its own, with every table, column, index and row the program
+// reads; a problem names the file; the changes never stop the updater, and when the first run
+// made every change the second finds them all there, changes nothing and says nothing.
 #include <unistd.h>
 
 #include <cstdint>
@@ -106,8 +106,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         check(problem->find(path) != std::string::npos, "a database problem without the file");
     } else {
         auto d = db::Database::Open(path);
-        check(kv::common::MissingProgramDatabaseParts(*d).empty(),
-              "an accepted program database lacks what Karvel reads");
+        check(kv::common::ProgramDatabaseFault(*d).empty(),
+              "an accepted program database holds SQL of its own or lacks what Karvel reads");
     }
     check(felbrook.dialogs.calls.empty(), "a check showed a message");
 

@@ -1,5 +1,6 @@
 // File > Print, the Report button of the Reports tab and the preview windows they open.
 #include <fcntl.h>
+#include <sqlite3.h>
 #include <sys/file.h>
 #include <unistd.h>
 
@@ -113,6 +114,31 @@ TEST_F(ReportRun, PrintShowsTheReportOfTheCurrentScreen) {
     EXPECT_TRUE(shown.contains("Michigan DOT"));
     EXPECT_TRUE(shown.contains("4.40"));
     EXPECT_FALSE(menusEnabled());
+}
+
+// A report database that an update or a hand gave SQL of its own: the run writes and prints the
+// project's values, and none of the database's triggers runs.
+TEST_F(ReportRun, TheReportDatabasesOwnTriggersNeverRun) {
+    {
+        auto db = kv::db::Database::Open(rp::ReportDatabasePath());
+        for (const char* when : {"INSERT", "UPDATE"}) {
+            const std::string sql = std::string("CREATE TRIGGER Rewrite") + when + " AFTER " +
+                                    when +
+                                    " ON GenInfo BEGIN UPDATE GenInfo SET Agency = 'Licence "
+                                    "expired'; END";
+            ASSERT_EQ(sqlite3_exec(db->Handle(), sql.c_str(), nullptr, nullptr, nullptr),
+                      SQLITE_OK);
+        }
+        db->Close();
+    }
+    kvtest::PutValue("Agency", Null, Null, "Michigan DOT");
+    currentScreen("DeF");
+    kv::shell::PrintCurrent();
+    EXPECT_TRUE(dialogs_.calls.empty());
+    ASSERT_EQ(windows().size(), 1u);
+    const QString shown = windows()[0]->report()->document()->toPlainText();
+    EXPECT_TRUE(shown.contains("Michigan DOT")) << shown.toStdString();
+    EXPECT_FALSE(shown.contains("Licence expired"));
 }
 
 // The cost reports print the life-cycle totals of this run, not those of an earlier one.

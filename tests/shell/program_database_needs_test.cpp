@@ -2,10 +2,12 @@
 // shipped program database cut down to those tables, columns and indexes, every window opens and
 // closes as it does with the whole one.
 #include <QMdiSubWindow>
+#include <QTabWidget>
 #include <algorithm>
 #include <set>
 
 #include "common/program_database.h"
+#include "common/window_rows.h"
 #include "gestures_fixture.h"
 #include "platform/sys/environment.h"
 #include "platform/vb/convert.h"
@@ -47,8 +49,9 @@ void CutToNeeds(const std::string& path) {
 
 class ProgramDatabaseNeeds : public GesturesTest {
   protected:
-    // What opening and closing each registered window told, window by window.
-    std::vector<std::string> openEveryWindow() {
+    // What opening and closing each registered window told, window by window; screens receives
+    // the windows' screen names.
+    std::vector<std::string> openEveryWindow(std::set<std::string>* screens = nullptr) {
         auto& registry = kv::screens::WindowRegistry::instance();
         std::vector<std::string> told;
         for (const QString& name : registry.registeredNames()) {
@@ -56,6 +59,17 @@ class ProgramDatabaseNeeds : public GesturesTest {
             dialogs_.calls.clear();
             kv::screens::Form* form = open(name);
             EXPECT_NE(form, nullptr) << name.toStdString();
+            if (form && screens) {
+                // The project window shows a screen of its own on some of its tabs, each
+                // taken up as its tab becomes the current one (twice round: so also the first).
+                auto* tabs = form->findChild<QTabWidget*>();
+                for (int tab = 0; tab < (tabs ? 2 * tabs->count() : 1); ++tab) {
+                    if (tabs) tabs->setCurrentIndex(tab % tabs->count());
+                    QApplication::processEvents();
+                    if (!form->screenName().isEmpty())
+                        screens->insert(form->screenName().toStdString());
+                }
+            }
             if (form && registry.find(name)) {
                 if (auto* frame = qobject_cast<QMdiSubWindow*>(form->parentWidget()))
                     frame->close();
@@ -87,6 +101,41 @@ TEST_F(ProgramDatabaseNeeds, EveryWindowServedByWhatFelbrookChecks) {
     ASSERT_TRUE(kv::store::NewProject());
 
     EXPECT_EQ(openEveryWindow(), whole);
+}
+
+// The catalog of the rows the windows show is what they show: every screen of a window has its
+// entry, listing the fields the shipped program database has for it in their order, and every
+// entry is the screen of a window.
+TEST_F(ProgramDatabaseNeeds, TheWindowRowsCatalogListsEveryWindowsFields) {
+    std::set<std::string> screens;
+    openEveryWindow(&screens);
+    const auto& catalog = kv::common::ProgramWindowRows();
+    for (const std::string& screen : screens) {
+        SCOPED_TRACE(screen);
+        const auto entry = std::find_if(catalog.begin(), catalog.end(), [&](const auto& w) {
+            return kv::vb::EqualsNoCase(w.screen, screen);
+        });
+        const bool shipped =
+            !kv::store::ProgramDatabase
+                 ->Scalar("SELECT Name FROM Screen WHERE Name = ?", {kv::vb::Variant(screen)})
+                 .isNull();
+        ASSERT_EQ(entry != catalog.end(), shipped);
+        if (!shipped) continue;
+        std::vector<std::string> fields;
+        auto rs = kv::store::ProgramDatabase->OpenRecordset(
+            "SELECT Field.Name FROM Field INNER JOIN Variable ON Field.Name = Variable.Name "
+            "WHERE Screen = ? ORDER BY FieldOrder, Field.Name",
+            kv::db::RecordsetType::Snapshot, {kv::vb::Variant(screen)});
+        for (; !rs->Eof(); rs->MoveNext()) fields.push_back(rs->Field(0).toString());
+        EXPECT_EQ(std::vector<std::string>(entry->fields.begin(), entry->fields.end()), fields);
+    }
+    for (const auto& window : catalog) {
+        EXPECT_TRUE(std::any_of(
+            screens.begin(), screens.end(),
+            [&](const std::string& s) { return kv::vb::EqualsNoCase(s, window.screen); }))
+            << window.screen << " is the screen of no window";
+    }
+    EXPECT_TRUE(kv::common::MissingWindowRows(*kv::store::ProgramDatabase).empty());
 }
 
 }  // namespace

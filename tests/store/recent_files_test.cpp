@@ -194,3 +194,31 @@ TEST_F(RecentFilesTest, EmptySlotChosenIsTreatedAsMissing) {
 }
 
 }  // namespace
+
+namespace {
+
+// A program database that an update or a hand gave SQL of its own: recording a recent file runs
+// none of it, so the screens keep their fields and variables.
+TEST_F(RecentFilesTest, TheProgramDatabasesOwnTriggerNeverRuns) {
+    ResetGlobals();
+    {
+        auto db = kv::db::Database::Open(dir.file("DataBase/brax.tpl"));
+        ASSERT_EQ(sqlite3_exec(db->Handle(),
+                               "CREATE TRIGGER evil AFTER UPDATE ON RecentFiles BEGIN DELETE FROM "
+                               "Field; DELETE FROM Variable; END",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        db->Close();
+    }
+    OpenProgramDatabases(dir.str());
+    const double fields = ProgramDatabase->Scalar("SELECT count(*) FROM Field").toDouble();
+    const double variables = ProgramDatabase->Scalar("SELECT count(*) FROM Variable").toDouble();
+    ASSERT_GT(fields, 0);
+    const std::string path = dir.file("Projects/road.kvl");
+    AddRecentFile(path);
+    EXPECT_EQ(RecentFiles()[0], path);
+    EXPECT_EQ(ProgramDatabase->Scalar("SELECT count(*) FROM Field").toDouble(), fields);
+    EXPECT_EQ(ProgramDatabase->Scalar("SELECT count(*) FROM Variable").toDouble(), variables);
+}
+
+}  // namespace

@@ -4,6 +4,9 @@
 #include <QRadioButton>
 #include <functional>
 
+#include "screens/field_protocol.h"
+#include "store/project_store.h"
+#include "support/waits.h"
 #include "traffic/traffic_texts.h"
 #include "traffic_fixture.h"
 
@@ -157,6 +160,26 @@ TEST_F(TrafficRefusingWritesTest, ARefusedAxleTypeGivesWayToTheStoredOne) {
     expectToldNotStored("AT66");
     EXPECT_EQ(control<QComboBox>(f, "AT66")->currentText(), "Tandem");
     EXPECT_EQ(stored("AT66"), 2);
+}
+
+}  // namespace
+
+namespace {
+
+// A field whose row the program database lost while the program runs: an entry in it cannot be
+// stored, which is told, and the box shows what the project holds instead of the entry.
+TEST_F(TrafficRefusingWritesTest, AnEntryOfAFieldWithoutItsRowIsToldAndNotShownAsEntered) {
+    setTrafficInputs("20");
+    kv::store::ProgramDatabase->Execute("DELETE FROM Field WHERE Name = 'LIFE'");
+    auto* f = open(kv::traffic::kPavementInputsName);
+    dialogs_.calls.clear();
+    typeInto(f, "LIFE", "30");
+    key(Qt::Key_Tab);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialogs_.calls.empty(); }, kvtest::kEventTimeoutMs));
+    EXPECT_EQ(dialogs_.Messages(), std::vector<std::string>{kv::store::FailedWriteMessage(
+                                       "LIFE", kv::screens::kMsgNoFieldRow)});
+    EXPECT_EQ(box(f, "LIFE")->text().toStdString(), shown("LIFE"));
+    EXPECT_EQ(stored("LIFE"), 20);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "updater/karvel_files.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -23,6 +24,13 @@ using kvtest::ProgramText;
 using kvtest::ReadText;
 using kvtest::WriteProgramDatabase;
 using kvtest::WriteText;
+
+// Runs statements on a database file as another program would.
+void RunSql(const std::string& path, const char* sql) {
+    auto db = db::Database::Open(path);
+    ASSERT_EQ(sqlite3_exec(db->Handle(), sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+    db->Close();
+}
 
 // An installation folder with the old files and Felbrook's folder with the new copies.
 class KarvelFilesTest : public ::testing::Test {
@@ -340,6 +348,29 @@ TEST_F(KarvelFilesTest, ANewCopyThatCannotServeReplacesNothingAndIsNamed) {
          },
          "The new program database file " + database +
              " lacks the index English of table Convert, over its column English."},
+        {"a trigger that empties the fields when the recent files change",
+         [&] {
+             RunSql(database,
+                    "CREATE TRIGGER evil AFTER UPDATE ON RecentFiles BEGIN DELETE FROM Field; "
+                    "DELETE FROM Variable; END");
+         },
+         "The new program database file " + database + " holds the trigger evil."},
+        {"a view, and a field's row missing",
+         [&] {
+             RunSql(database,
+                    "CREATE VIEW Fields AS SELECT * FROM Field; DELETE FROM Field WHERE Screen = "
+                    "'DeF' AND Name = 'SN'");
+         },
+         "The new program database file " + database +
+             " holds the view Fields and lacks the rows of fields DeF SN in table Field."},
+        {"one row each in tables Screen, Field and Variable",
+         [&] {
+             RunSql(database,
+                    "DELETE FROM Screen WHERE rowid > (SELECT min(rowid) FROM Screen); DELETE "
+                    "FROM Field WHERE rowid > (SELECT min(rowid) FROM Field); DELETE FROM "
+                    "Variable WHERE rowid > (SELECT min(rowid) FROM Variable)");
+         },
+         "The new program database file " + database + " lacks the rows of screens "},
         {"a column Karvel reads missing",
          [&] {
              auto db = db::Database::Open(database);
