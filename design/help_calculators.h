@@ -71,6 +71,7 @@ class SoilModulusHelp : public screens::ScreenForm {
     void formLoad() override;
     void formActivate() override;
     void formUnload(bool& cancel) override;
+    void controlGotFocus(QWidget* control) override;
     void controlLostFocus(QWidget* control) override;
 
     // Recomputes OCBR, ORVAL and V from CBR and RVAL and stores them; the overflow message
@@ -84,6 +85,7 @@ class SoilModulusHelp : public screens::ScreenForm {
     QPointer<screens::Form> caller_;
     QString callerName_;
     bool resultReady_ = false;  // a correlation gave an estimate since the hand-over
+    QString inputAtFocus_;      // the CBR or R-value box's text when it took the focus
 };
 
 // H_SN and H_SRMII: one project variable with its description, help text, value and units.

@@ -97,13 +97,18 @@ void SoilModulusHelp::formActivate() {
     vb::SkipFailure("soil modulus help: show", [&] { screens::LoadScreenFields(*this); });
 }
 
+void SoilModulusHelp::controlGotFocus(QWidget* control) {
+    ScreenForm::controlGotFocus(control);
+    if (auto* input = qobject_cast<QLineEdit*>(control)) inputAtFocus_ = input->text();
+}
+
 void SoilModulusHelp::controlLostFocus(QWidget* control) {
     const QString name = control ? control->objectName() : QString();
     if (name != "CBR" && name != "RVAL") return;
-    // Only an input the user typed recomputes: the moduli shown (a target's own value among
+    // Only an input the user changed recomputes: the moduli shown (a target's own value among
     // them) stay what OK hands back while the inputs are only passed through.
     auto* input = qobject_cast<QLineEdit*>(control);
-    const bool typed = input && input->isModified();
+    const bool typed = input && (input->isModified() || input->text() != inputAtFocus_);
     vb::SkipFailure("soil modulus help: a field",
                     [&] { screens::OnFieldLostFocus(*this, control); });
     if (!typed) return;
