@@ -1,5 +1,6 @@
 #include "traffic/vehicle_data.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -268,6 +269,9 @@ void VehicleDataScreen::controlLostFocus(QWidget* control) {
 }
 
 void VehicleDataScreen::storeChoice(QComboBox* combo) {
+    // Leaving the box also reports a choice; the focus-out has stored it already.
+    const QWidget* focus = QApplication::focusWidget();
+    if (focus != combo && (!focus || focus != combo->lineEdit())) return;
     controlLostFocus(combo);
     // Stored once: a command that follows finds nothing typed.
     if (combo->lineEdit()) combo->lineEdit()->setModified(false);
