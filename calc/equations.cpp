@@ -137,14 +137,16 @@ enum class Above { GrowHigh, Refuse };
 // steps: the limit is overrun by a few microseconds at most.
 constexpr unsigned kClockSteps = 16;
 
+// One search over [lo, hi] on the curve w, the clock's limit counted from start. With collapsed
+// given, w gives whole hundreds above 100: once the bracket's two W18 values are neighbouring
+// hundreds, nothing between them comes closer to the target, and the search stops setting it.
 template <typename W>
-SolveStatus Bisect(const W& w, double lo, double hi, double t, Below below, Above above,
-                   sys::Clock& clock, double limit, double& result) {
+SolveStatus Search(const W& w, double lo, double hi, double t, Below below, Above above,
+                   sys::Clock& clock, double start, double limit, double& result, bool* collapsed) {
     auto meets = [t](double wx) { return std::fabs(wx - t) < t / 1000.0; };
     constexpr double kSmallestLow = 1e-6;
     double wlo = w(lo);
     double whi = w(hi);
-    const double start = clock.Seconds();
     for (unsigned step = 1;; ++step) {
         if (t < wlo && !meets(wlo)) {
             if (below == Below::Refuse || lo / 2.0 < kSmallestLow)
@@ -171,9 +173,10 @@ SolveStatus Bisect(const W& w, double lo, double hi, double t, Below below, Abov
                 result = hi;
                 return SolveStatus::Solved;
             }
-            // Above 100 every W18 is a whole hundred: once the bracket's two W18 values are
-            // neighbouring hundreds, nothing between them can come closer to the target.
-            if (wlo >= 100.0 && whi - wlo <= 100.0) return SolveStatus::NotSolved;
+            if (collapsed && wlo >= 100.0 && whi - wlo <= 100.0) {
+                *collapsed = true;
+                return SolveStatus::NotSolved;
+            }
             if (t <= wmid) {
                 hi = mid;
                 whi = wmid;
@@ -186,6 +189,21 @@ SolveStatus Bisect(const W& w, double lo, double hi, double t, Below below, Abov
             return SolveStatus::NotSolved;
         }
     }
+}
+
+// Bisection for an unknown x on which W18 rises, on the W18 the screens show (whole hundreds
+// above 100). A target that lies between two neighbouring hundreds, farther than its tolerance
+// from both (most targets under about 50,000), is met on the W18 before its rounding, so that
+// every target whose root lies in the bracket is solved.
+template <typename Rounded, typename Exact>
+SolveStatus Bisect(const Rounded& rounded, const Exact& exact, double lo, double hi, double t,
+                   Below below, Above above, sys::Clock& clock, double limit, double& result) {
+    const double start = clock.Seconds();
+    bool collapsed = false;
+    const SolveStatus st =
+        Search(rounded, lo, hi, t, below, above, clock, start, limit, result, &collapsed);
+    if (!collapsed) return st;
+    return Search(exact, lo, hi, t, below, above, clock, start, limit, result, nullptr);
 }
 
 // The thickness of least W18 in [lo, hi], by golden-section search on log W18. Between the
@@ -309,9 +327,10 @@ SolveResult SolveFlexible(int index, const FlexibleValues& v, sys::Clock& clock,
             case kFlexSN: {
                 double x = 0.0;
                 const FlexCurve logW(zr, s0, mr, po, pt);
-                auto rounded = [&](double s) { return RoundW18(Pow10(logW(s))); };
-                SolveStatus st = Bisect(rounded, 0.01, 30.0, w18, Below::HalveLow, Above::GrowHigh,
-                                        clock, limit, x);
+                auto exact = [&](double s) { return Pow10(logW(s)); };
+                auto rounded = [&](double s) { return RoundW18(exact(s)); };
+                SolveStatus st = Bisect(rounded, exact, 0.01, 30.0, w18, Below::HalveLow,
+                                        Above::GrowHigh, clock, limit, x);
                 return Done(st, x, zr);
             }
             case kFlexR: {
@@ -389,18 +408,19 @@ SolveResult SolveRigid(int index, const RigidValues& v, sys::Clock& clock, doubl
                     double lo = 48.65 * Pow(k, 0.415) / Pow(ec, 0.341);
                     if (Pow(lo, 0.75) <= 1.132) lo = 1.18;
                     const RigidCurve logW(zr, s0, sc, ec, j, k, cd, po, pt);
-                    auto rounded = [&](double x) { return RoundW18(Pow10(logW(x))); };
+                    auto exact = [&](double x) { return Pow10(logW(x)); };
+                    auto rounded = [&](double x) { return RoundW18(exact(x)); };
                     double x = 0.0;
-                    SolveStatus st = Bisect(rounded, lo, 20.0, w18, Below::Refuse, Above::GrowHigh,
-                                            clock, limit, x);
+                    SolveStatus st = Bisect(rounded, exact, lo, 20.0, w18, Below::Refuse,
+                                            Above::GrowHigh, clock, limit, x);
                     if (st == SolveStatus::OutsideBounds) {
                         // The starting bound can lie above the root: look between the
                         // equation's validity bound and it, on the branch where W18 rises.
                         const double floor = Pow(std::max(1.132, RigEdge(ec, k)), 4.0 / 3.0);
                         if (floor < lo) {
                             const double least = LeastW18Thickness(logW, floor, lo);
-                            st = Bisect(rounded, least, lo, w18, Below::Refuse, Above::Refuse,
-                                        clock, limit, x);
+                            st = Bisect(rounded, exact, least, lo, w18, Below::Refuse,
+                                        Above::Refuse, clock, limit, x);
                         }
                     }
                     return Done(st, x, zr);
@@ -449,12 +469,13 @@ SolveResult SolveRigid(int index, const RigidValues& v, sys::Clock& clock, doubl
                     // No closed form: bisection over 0 <= Pt < Po. W18 falls as Pt rises, so
                     // the search runs on u = -Pt.
                     if (!(po > 0.0)) return Done(SolveStatus::OutsideBounds, 0.0, zr);
-                    auto rounded = [&](double u) {
-                        return RoundW18(Pow10(RigLogW18(d, zr, s0, sc, ec, j, k, cd, po, -u)));
+                    auto exact = [&](double u) {
+                        return Pow10(RigLogW18(d, zr, s0, sc, ec, j, k, cd, po, -u));
                     };
+                    auto rounded = [&](double u) { return RoundW18(exact(u)); };
                     double x = 0.0;
                     const double nearPo = po * (1.0 - 1e-9);
-                    SolveStatus st = Bisect(rounded, -nearPo, 0.0, w18, Below::Refuse,
+                    SolveStatus st = Bisect(rounded, exact, -nearPo, 0.0, w18, Below::Refuse,
                                             Above::Refuse, clock, limit, x);
                     return Done(st, x == 0.0 ? 0.0 : -x, zr);
                 }

@@ -423,15 +423,70 @@ TEST(DesignEquation, RefusalsAndMathErrors) {
 
 // ---- Bisection: tolerance, precision and time limit ----
 
-TEST(Bisection, UnreachableTargetStopsWithoutWaitingForTheLimit) {
+TEST(Bisection, ATargetBetweenWholeHundredsIsMetWithoutWaitingForTheLimit) {
     // Below 100,000 the tolerance is under 100: 12,345 lies 45 from 12,300 and 55 from 12,400,
-    // both farther than 12.3, and the W18 values are whole hundreds. A clock that never moves
-    // shows that the search ends on its own.
+    // both farther than 12.3, so the W18 the screens show (whole hundreds) never meets it; the
+    // W18 before its rounding does. A clock that never moves shows that the search ends on its
+    // own.
     SteppingClock still(0.0);
     FlexibleValues v{0, 12345, 95, 0.45, 5000, 4.2, 2.5};
-    EXPECT_EQ(SolveFlexible(kFlexSN, v, still).status, SolveStatus::NotSolved);
+    EXPECT_EQ(SolveFlexible(kFlexSN, v, still).status, SolveStatus::Solved);
     RigidValues r{0, 12345, 95, 0.35, 650, 4e6, 3.2, 100, 1, 4.5, 2.5};
-    EXPECT_EQ(SolveRigid(kRigD, r, still).status, SolveStatus::NotSolved);
+    EXPECT_EQ(SolveRigid(kRigD, r, still).status, SolveStatus::Solved);
+}
+
+// Every variable of both equations is solved for a target whose root exists but lies between
+// two whole hundreds farther than its tolerance from both. The flexible point is the one of the
+// report that found the fault: W18(SN 2.1366) = 12,345 before rounding, and the hundreds 12,300
+// and 12,400 bracket SN 2.1353-2.1382. The rigid point takes the slab thickness found for
+// 12,345 and checks it against its neighbours.
+TEST(Bisection, EveryVariableIsSolvedForATargetBetweenWholeHundreds) {
+    constexpr double kTarget = 12345;
+    SteppingClock clock;
+    const Values flexible{2.1366, kTarget, 95, 0.49, 5000, 4.2, 2.5};
+    Values rigid{0, kTarget, 95, 0.35, 650, 4e6, 3.2, 100, 1, 4.5, 2.5};
+    const SolveResult d = SolveRigid(kRigD, ToArray<RigidValues>(rigid), clock);
+    ASSERT_EQ(d.status, SolveStatus::Solved);
+    rigid[0] = d.value;
+    auto rigidW18At = [&](double depth) {
+        Values at = rigid;
+        at[0] = depth;
+        return RigW18At(ToArray<RigidValues>(at));
+    };
+    EXPECT_LE(rigidW18At(d.value - 0.01), kTarget);
+    EXPECT_GE(rigidW18At(d.value + 0.01), kTarget);
+
+    struct Case {
+        const char* what;
+        Values base;
+        std::function<SolveResult(int, const Values&)> solve;
+    };
+    const Case cases[] = {
+        {"flexible", flexible,
+         [&](int index, const Values& v) {
+             return SolveFlexible(index, ToArray<FlexibleValues>(v), clock);
+         }},
+        {"rigid", rigid,
+         [&](int index, const Values& v) {
+             return SolveRigid(index, ToArray<RigidValues>(v), clock);
+         }},
+    };
+    for (const Case& c : cases) {
+        for (int index = 1; index <= static_cast<int>(c.base.size()); ++index) {
+            Values v = c.base;
+            v[index - 1] = 0.0;
+            const SolveResult res = c.solve(index, v);
+            ASSERT_EQ(res.status, SolveStatus::Solved) << c.what << " index " << index;
+            if (index == 2) {
+                EXPECT_EQ(res.value, 12300) << c.what << ": W18 is shown in whole hundreds";
+                continue;
+            }
+            // The base point balances the equation (within the tolerance of the thickness
+            // found for it): each answer lies at it.
+            EXPECT_NEAR(res.value, c.base[index - 1], 0.01 * c.base[index - 1])
+                << c.what << " index " << index;
+        }
+    }
 }
 
 TEST(Bisection, TargetEqualToLowerBoundW18IsMet) {
@@ -668,13 +723,17 @@ TEST_F(StoreSolveStatus, EachOutcomeIsAStatusAndNothingIsShown) {
          kRigD,
          SolveStatus::Solved,
          true},
-        {"target no thickness can meet",
+        {"target the search cannot reach within the time limit",
          true,
-         {30, 12345, 95, 0.35, 650, 4e6, 3.2, 100, 1, 4.5, 2.5},
+         {30, 1e22, 95, 0.35, 650, 4e6, 3.2, 100, 1, 4.5, 2.5},
          kRigD,
          SolveStatus::NotSolved,
          false},
     };
+    // A clock moving 1 s per reading: the search for a slab of some thousand inches, its upper
+    // bound raised one inch a step, runs into the 12 s limit.
+    SteppingClock fast(1.0);
+    sys::Clock* previousClock = sys::SetClock(&fast);
     for (const Case& c : cases) {
         EquationSolveCompleted = !c.completed;
         StoreSolveResult r;
@@ -700,6 +759,7 @@ TEST_F(StoreSolveStatus, EachOutcomeIsAStatusAndNothingIsShown) {
             EXPECT_EQ(Raw(unknown).toDoubleOr(-1), before.toDoubleOr(-1)) << c.what;
         }
     }
+    sys::SetClock(previousClock);
     EXPECT_TRUE(dialogs_.calls.empty());
 }
 

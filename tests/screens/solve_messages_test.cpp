@@ -230,14 +230,19 @@ TEST_F(SolveStore, RefusedSolveKeepsTheUnknown) {
         const char* message;
     };
     const Case cases[] = {
-        {"target no thickness can meet",
-         {30, 12345, 95, 0.35, 650, 4e6, 3.2, 100, 1, 4.5, 2.5},
+        {"target the search cannot reach within the time limit",
+         {30, 1e22, 95, 0.35, 650, 4e6, 3.2, 100, 1, 4.5, 2.5},
          kMsgNotSolved},
     };
     for (const Case& c : cases) {
         Rig(c.v);
         dialogs_.calls.clear();
+        // A clock moving 1 s per reading: the slab of some thousand inches, its upper bound
+        // raised an inch a step, is not reached within the 12 s limit.
+        SteppingClock fast(1.0);
+        sys::Clock* previous = sys::SetClock(&fast);
         EXPECT_EQ(SolveRig(kRigD), -1) << c.what;
+        sys::SetClock(previous);
         EXPECT_FALSE(EquationSolveCompleted);
         EXPECT_DOUBLE_EQ(Num("DEPTH"), 30) << c.what;  // not limited to 4..20 either
         EXPECT_EQ(dialogs_.Messages(), std::vector<std::string>{c.message}) << c.what;
