@@ -1,12 +1,14 @@
 #include "traffic/axle_data.h"
 
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -129,6 +131,7 @@ void AxleDataScreen::bindGrid() {
     auto write = grid_->onCellWrite;
     grid_->onCellWrite = [this, write](long row, int column, const vb::Variant& value) {
         write(row, column, value);
+        vb::SkipFailure("axle data: size the columns", [&] { layOutColumns(); });
         keepTotalsWithoutInputs([&] {
             if (!writeGridTotals()) return;
             recalculateOrTell(
@@ -201,11 +204,22 @@ void AxleDataScreen::formActivate() {
 }
 
 void AxleDataScreen::layOutColumns() {
+    // A column widens to its widest cell, so that a count of billions shows whole instead of
+    // wrapping over two lines cut short.
     const int columnWidth = twipsToPixels(kColumnTwips);
-    for (int i = 0; i < kColumns.size(); ++i) grid_->setColumnWidth(i, columnWidth);
+    const QFontMetrics metrics(grid_->font());
+    const int padding = 2 * grid_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 12;
+    for (int i = 0; i < kColumns.size(); ++i) {
+        int width = columnWidth;
+        for (int row = 1; row <= grid_->approxCount(); ++row)
+            width = std::max(width, metrics.horizontalAdvance(grid_->cellText(row, i)) + padding);
+        grid_->setColumnWidth(i, width);
+    }
     const int left = grid_->frameWidth() + grid_->verticalHeader()->sizeHint().width();
-    unitsIndent_->changeSize(left + columnWidth, 0, QSizePolicy::Fixed, QSizePolicy::Minimum);
-    totalsIndent_->changeSize(std::max(0, left + 3 * columnWidth - totalsCaption_->width()), 0,
+    const int firstThree = grid_->columnWidth(0) + grid_->columnWidth(1) + grid_->columnWidth(2);
+    unitsIndent_->changeSize(left + grid_->columnWidth(0), 0, QSizePolicy::Fixed,
+                             QSizePolicy::Minimum);
+    totalsIndent_->changeSize(std::max(0, left + firstThree - totalsCaption_->width()), 0,
                               QSizePolicy::Fixed, QSizePolicy::Minimum);
     if (QLayout* l = layout()) l->invalidate();
 }

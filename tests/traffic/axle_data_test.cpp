@@ -81,6 +81,28 @@ TEST_F(AxleDataTest, TotalsOfBillionsShowEveryDigit) {
     EXPECT_TRUE(dialogs_.calls.empty());
 }
 
+// A count shows whole in its cell, on one line: the largest one typed, and one of billions that a
+// file edited by hand holds; the column widens to it.
+TEST_F(AxleDataTest, ACountOfBillionsShowsWholeInItsCell) {
+    kv::store::SetProjectValue("AxleType", kv::vb::Variant(2), kv::vb::Null,
+                               kv::vb::Variant("Single"));
+    kv::store::SetProjectValue("AxleWeight", kv::vb::Variant(2), kv::vb::Null,
+                               kv::vb::Variant("18"));
+    kv::store::SetProjectRValueAt("NumOfAxles", kv::vb::Variant(2), kv::vb::Null, 3e9);
+    auto* f = open("TrAx");
+    ASSERT_NE(f, nullptr);
+    typeRow(f, 1, "Single", "18", "100000000");
+    auto* g = grid(f);
+    const int margin = g->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1;
+    for (const auto& [row, text] : {std::pair{1, "100,000,000.0"}, {2, "3,000,000,000.0"}}) {
+        SCOPED_TRACE(text);
+        ASSERT_EQ(g->cellText(row, 2), text);
+        EXPECT_GE(g->columnWidth(2) - 2 * margin, g->fontMetrics().horizontalAdvance(text))
+            << "the count is cut";
+    }
+    EXPECT_TRUE(dialogs_.calls.empty());
+}
+
 TEST_F(AxleDataTest, DeletingARowMovesTheRowsBelowUpAndRecomputesTheTotals) {
     auto* f = open("TrAx");
     typeRow(f, 1, "Single", "18", "100");
