@@ -95,6 +95,9 @@ void SoilModulusHelp::newHandover() {
 void SoilModulusHelp::formActivate() {
     vb::SkipFailure("soil modulus help: compute", [&] { newHandover(); });
     vb::SkipFailure("soil modulus help: show", [&] { screens::LoadScreenFields(*this); });
+    // The unit captions just shown (MPa is wider than psi) need their room beside the others.
+    vb::SkipFailure("soil modulus help: fit the captions",
+                    [&] { screens::FitWindowToContents(*this); });
 }
 
 void SoilModulusHelp::controlGotFocus(QWidget* control) {

@@ -17,6 +17,7 @@
 #include "design/soil_modulus.h"
 #include "screens/grid.h"
 #include "screens/help_state.h"
+#include "support/waits.h"
 
 namespace {
 
@@ -65,6 +66,24 @@ TEST_F(CalculatorTest, SoilModulusInMetricUnits) {
     EXPECT_EQ(Box(srm, "OCBR")->text(), "64.733");
     // the shown text goes to the store, back in psi, with the digits of the English figure
     EXPECT_NEAR(kv::store::GetProjectRValue("OCBR"), 9388.7, 0.05);
+}
+
+// In metric units the captions stay whole too: the wider unit captions the window takes when it
+// shows its values leave room for "Subgrade Resilient Modulus:".
+TEST_F(CalculatorTest, SoilModulusCaptionsStayWholeInMetricUnits) {
+    kv::store::MetricFlag = -1;
+    auto* srm = open<SoilModulusHelp>("H_SRM");
+    ASSERT_NE(srm, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return srm->isVisible(); }, kvtest::kEventTimeoutMs));
+    QApplication::processEvents();
+    bool seen = false;
+    for (QLabel* l : srm->findChildren<QLabel*>()) {
+        if (!l->isVisible() || l->wordWrap() || l->text().isEmpty()) continue;
+        SCOPED_TRACE(l->text().toStdString());
+        seen = seen || l->text() == "Subgrade Resilient Modulus:";
+        EXPECT_GE(l->width(), l->sizeHint().width());
+    }
+    EXPECT_TRUE(seen);
 }
 
 TEST_F(CalculatorTest, SoilModulusOverflowChangesNoOutput) {
