@@ -104,12 +104,14 @@ double R(const char* name) {
 
 std::optional<ThicknessLimit> gThicknessLimit;
 
-// Stores the thickness and records it when its maximum lowered it; raised to its minimum it is
-// a thicker, so safe, overlay.
+// Stores the thickness and records it when its maximum lowered it, or when it was raised to a
+// minimum above 0, which the screen then names.
 void StoreThickness(const std::string& name, double needed, double lo, double hi, double stored) {
     store::SetProjectRValue(name, stored);
-    if (stored < needed) {
-        gThicknessLimit = ThicknessLimit{.needed = needed, .lo = lo, .hi = hi, .stored = stored};
+    const bool raised = lo > 0 && needed < lo && stored == lo;
+    if (stored < needed || raised) {
+        gThicknessLimit = ThicknessLimit{
+            .needed = needed, .lo = lo, .hi = hi, .stored = stored, .raised = raised, .name = name};
     }
 }
 

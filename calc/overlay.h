@@ -35,9 +35,12 @@ struct ThicknessLimit {
     double lo = 0.0;
     double hi = 0.0;
     double stored = 0.0;
+    bool raised = false;  // raised to a minimum above 0 (a thicker, so safe, overlay)
+    std::string name;     // the variable stored
 };
 // The last overlay thickness the keyed routines stored below the thickness needed (lowered to
-// the maximum), cleared by the call; nullopt when none was since the last call.
+// the maximum) or raised to a minimum above 0, cleared by the call; nullopt when none was since
+// the last call.
 std::optional<ThicknessLimit> TakeThicknessLimit();
 
 // The equations on plain numbers (inches, structural numbers), limits applied. Each throws

@@ -266,12 +266,20 @@ void SolveForSideClick(Form& form, bool& balanced) {
             return;
         }
     }
-    // A computed overlay thickness limited to its range gets the rule of a solved thickness.
+    // A computed overlay thickness limited to its range gets the rule of a solved thickness:
+    // lowered to its maximum it waits for another solve; raised to its minimum it counts as
+    // solved, and the user is told that the minimum was stored.
     if (const auto limit = calc::TakeThicknessLimit(); limit && result == 0) {
-        result = kSolveLimited;
-        vb::SkipFailure("solve for: tell the thickness limit", [&] {
-            sys::MsgBox(ThicknessLimitMessage(limit->needed, limit->lo, limit->hi, limit->stored));
-        });
+        if (limit->raised) {
+            vb::SkipFailure("solve for: tell the thickness minimum",
+                            [&] { sys::MsgBox(MinimumStoredMessage(limit->name)); });
+        } else {
+            result = kSolveLimited;
+            vb::SkipFailure("solve for: tell the thickness limit", [&] {
+                sys::MsgBox(
+                    ThicknessLimitMessage(limit->needed, limit->lo, limit->hi, limit->stored));
+            });
+        }
     }
     if (result == 0) {
         vb::SkipFailure(kShowSolved, [&] {

@@ -8,6 +8,7 @@
 #include "platform/sys/dialogs.h"
 #include "platform/vb/convert.h"
 #include "platform/vb/variant.h"
+#include "screens/value_lists.h"
 #include "store/project_store.h"
 
 namespace kv::screens {
@@ -98,6 +99,14 @@ std::string MinimumThicknessMessage(double lo, double stored) {
     const ThicknessUnits u;
     return "The design traffic needs less than the " + u.show(lo, "%.0f") + " " + u.unit +
            " minimum; " + u.show(stored, u.number) + " " + u.unit + " was stored.";
+}
+
+std::string MinimumStoredMessage(const std::string& variable) {
+    std::string shown = store::GetProjectValueText(variable, vb::Null, vb::Null);
+    const std::string units = GetVariableUnits(variable);
+    if (!units.empty()) shown += " " + units;
+    return "The design traffic needs less than the " + shown + " minimum; " + shown +
+           " was stored.";
 }
 
 std::string RangeLimitMessage(const std::string& description, double needed, double lo, double hi,

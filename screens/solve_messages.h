@@ -41,6 +41,10 @@ std::string ThicknessLimitMessage(double needed, double lo, double hi, double st
 // "The design traffic needs less than the 4 in minimum; 4.0 in was stored." in the unit system
 // in force.
 std::string MinimumThicknessMessage(double lo, double stored);
+// The minimum message of an overlay thickness stored at its minimum, which it names as its box
+// shows it: "The design traffic needs less than the 2.00 in minimum; 2.00 in was stored." (in
+// metric "50.80 mm").
+std::string MinimumStoredMessage(const std::string& variable);
 // The limit message of any solved variable, its values already in the units shown: "The
 // <description> needed, <needed> <units>, is outside <lo> to <hi> <units>; <stored> <units> was
 // stored.", each number in the variable's format; empty units leave no blank.

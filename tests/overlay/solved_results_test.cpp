@@ -213,6 +213,32 @@ TEST_F(SolvedResultsTest, LowTrafficStoresTheMinimumThickness) {
     }
 }
 
+// The bonded overlay at its 2 in minimum: a 10 in slab with Fjc 1.00, Fdur 0.96 and Ffat 0.97 is
+// effectively 9.31 in thick, and the slab of about 10 in the traffic needs (the values above)
+// leaves less than 2 in, so that Solve For stores the 2 in minimum and says so as the rigid
+// design does for its 4 in, naming the minimum as the box shows it.
+TEST_F(SolvedResultsTest, BondedOverlayAtItsMinimumSaysSo) {
+    storeValue("EXISTDEPTH", "10");
+    Form* s = openRigid(kOvBP, kRigid, kIndexD);
+    ASSERT_NE(s, nullptr);
+    enterAll(s, {{"BOLFJC", "1.00"}, {"BOLFDUR", "0.96"}, {"BOLFFAT", "0.97"}});
+    takeMessages();
+    solveFor(s, kOvBP.names[kIndexD - 1], kOvBP.solveButton);
+    EXPECT_EQ(takeMessages(),
+              std::vector<std::string>{
+                  "The design traffic needs less than the 2.00 in minimum; 2.00 in was stored."});
+    EXPECT_LT(stored("BOLFUTDEPTH") - stored("BOLEFFDEPTH"), 2.0);
+    EXPECT_DOUBLE_EQ(stored("BOLDEPTH"), 2.0);
+    EXPECT_EQ(textBoxOf(s, "BOLDEPTH")->text(), "2.00");
+    EXPECT_TRUE(balanced(s));
+
+    // A thicker overlay than the minimum says nothing.
+    enterAll(s, {{"BOLFJC", "0.80"}});
+    solveFor(s, kOvBP.names[kIndexD - 1], kOvBP.solveButton);
+    EXPECT_EQ(takeMessages(), std::vector<std::string>{});
+    EXPECT_GT(stored("BOLDEPTH"), 2.0);
+}
+
 // --- values taken from other screens ----------------------------------------------------------
 
 constexpr int kIndexW18 = 2;
