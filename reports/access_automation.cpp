@@ -41,7 +41,8 @@ void ReportRenderer::closeDatabase() {
     db_.reset();
 }
 
-void ReportRenderer::writeRtf(const std::string& reportName, const std::string& path) {
+void ReportRenderer::writeRtf(const std::string& reportName, const std::string& path,
+                              const ui::ReportData* data) {
     const std::string suffix = kExportSuffix;
     const bool named =
         reportName.size() > suffix.size() &&
@@ -53,8 +54,11 @@ void ReportRenderer::writeRtf(const std::string& reportName, const std::string& 
               : std::string();
     if (!named || !common::FileExists(layout))
         throw vb::VbError(vb::err::FileNotFound, "The report '" + reportName + "' has no layout.");
-    if (!db_) throw vb::VbError(91, "No report database is open.");
-    const ui::ReportDocument doc = ui::BuildReport(ui::ReadLayoutFile(layout), *db_);
+    const bool held = data && data->db;
+    if (!held && !db_) throw vb::VbError(91, "No report database is open.");
+    const ui::ReportDocument doc =
+        held ? ui::BuildReport(ui::ReadLayoutFile(layout), *data->db, data->numberText)
+             : ui::BuildReport(ui::ReadLayoutFile(layout), *db_);
     try {
         sys::ReplaceFileSafely(path, ui::ReportToRtf(doc));
     } catch (const sys::FileReplaceError& e) {
@@ -78,10 +82,10 @@ bool OpenAccessDatabase(ReportRenderer* renderer, const std::string& path) {
 }
 
 void ExportAccessReportRtf(ReportRenderer* renderer, const std::string& reportName,
-                           const std::string& path) {
+                           const std::string& path, const ui::ReportData* data) {
     if (!renderer) return;
     PumpEvents();
-    renderer->writeRtf(reportName, path);
+    renderer->writeRtf(reportName, path, data);
     PumpEvents();
 }
 

@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/ui/report_layout.h"
+
 namespace kv::db {
 class Database;
 }
@@ -21,9 +23,11 @@ class ReportRenderer {
     // vb::VbError when the file cannot be opened.
     void openDatabase(const std::string& path);
     // Renders the report and writes it to path: an existing file is replaced only by complete
-    // new contents. Throws vb::VbError 53 for a report without a layout, 91 without an open
-    // database, and 75 naming the file and the system's reason when it cannot be written.
-    void writeRtf(const std::string& reportName, const std::string& path);
+    // new contents. With data, the report is made from them instead of the open database.
+    // Throws vb::VbError 53 for a report without a layout, 91 without data or an open database,
+    // and 75 naming the file and the system's reason when it cannot be written.
+    void writeRtf(const std::string& reportName, const std::string& path,
+                  const ui::ReportData* data = nullptr);
     // Closes the database; nothing happens when none is open.
     void closeDatabase();
 
@@ -42,7 +46,7 @@ void ShowAccessWindow(ReportRenderer* renderer);
 bool OpenAccessDatabase(ReportRenderer* renderer, const std::string& path);
 // Writes one report as RTF (see writeRtf); nothing happens without a renderer.
 void ExportAccessReportRtf(ReportRenderer* renderer, const std::string& reportName,
-                           const std::string& path);
+                           const std::string& path, const ui::ReportData* data = nullptr);
 // Closes the renderer's database and empties the reference.
 void CloseAccessApplication(ReportRendererPtr& renderer);
 

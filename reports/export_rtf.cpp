@@ -55,9 +55,12 @@ const ExportRow kRows[] = {
 constexpr const char* kUnbondedPartSuffix = "_Unbonded Pavement_Part.rtf";
 constexpr const char* kUnbondedPartReport = "OvUP_Part_Export";
 
+// A report to write: its rendered report, its file, and what it is made from as its writers
+// left it.
 struct Queued {
     std::string report;
     std::string file;
+    ui::ReportData data;
 };
 
 void SetLabel(screens::Form* form, const char* name, const std::string& text) {
@@ -259,55 +262,62 @@ void ExportReportsToRtf() {
         };
 
         std::vector<Queued> queue;
-        std::string unbalanced;
+        RefusedReports refused;
         // A writer that failed told it: the run does not add that no report was selected.
         bool writerFailed = false;
+        bool genInfoWritten = false;
         auto writeTables = [&](const std::string& code, bool& support, bool withLccTotals) {
+            // The general information first, so that each report's data hold it.
+            if (!genInfoWritten) WriteGenInfoReport(*db);
+            genInfoWritten = true;
             const bool ok = WriteReportTables(code, *db, support, withLccTotals);
             writerFailed = writerFailed || !ok;
             return ok;
         };
-        auto confirmAndQueue = [&](const std::string& suffix, const std::string& report) {
+        auto confirmAndQueue = [&](const std::string& suffix, const std::string& report,
+                                   const ui::ReportData& data) {
             bool mayWrite = false;
             ConfirmReplaceExportFile(target(suffix), mayWrite);
-            if (mayWrite) queue.push_back({report, base + suffix});
+            if (mayWrite) queue.push_back({report, base + suffix, data});
         };
         for (const ExportRow& row : kRows) {
             const ReportCode& report = *FindReportCode(row.code);
             if (!ReportControlTicked(report.control)) continue;
             const std::string code = row.code;
             if (!ReportBalanced(report)) {
-                unbalanced += std::string(report.title) + "\n";
+                refused.add(report, std::string(report.title) + "\n");
                 continue;
             }
             bool support = false;
             if (code == "OvUP") {
                 // Tables written first: whether support data exist chooses the report.
                 if (!writeTables(code, support, false)) continue;
+                const ui::ReportData data = ReportDataNow(*db);
                 if (support)
-                    confirmAndQueue(row.suffix, row.report);
+                    confirmAndQueue(row.suffix, row.report, data);
                 else
-                    confirmAndQueue(kUnbondedPartSuffix, kUnbondedPartReport);
+                    confirmAndQueue(kUnbondedPartSuffix, kUnbondedPartReport, data);
                 continue;
             }
             bool mayWrite = false;
             ConfirmReplaceExportFile(target(row.suffix), mayWrite);
             if (mayWrite && writeTables(code, support, false))
-                queue.push_back({row.report, base + row.suffix});
+                queue.push_back({row.report, base + row.suffix, ReportDataNow(*db)});
         }
         if (ReportControlTicked("rbCost") && !ReportBalanced(*FindReportCode("LCA1"))) {
             for (const char* code : {"LCA1", "LCA2"})
-                unbalanced += std::string(FindReportCode(code)->title) + "\n";
+                refused.add(*FindReportCode(code), std::string(FindReportCode(code)->title) + "\n");
         } else if (ReportControlTicked("rbCost")) {
             bool support = false;
             if (writeTables("LCA1", support, true)) {
-                confirmAndQueue("_Cost Report(A).rtf", "LCA1_Export");
-                confirmAndQueue("_Cost Report(B).rtf", "LCA2_Export");
+                const ui::ReportData data = ReportDataNow(*db);
+                confirmAndQueue("_Cost Report(A).rtf", "LCA1_Export", data);
+                confirmAndQueue("_Cost Report(B).rtf", "LCA2_Export", data);
             }
         }
 
         sys::busyPointer().SetBusy(true);
-        if (queue.empty() && unbalanced.empty()) {
+        if (queue.empty() && refused.none()) {
             if (!writerFailed) {
                 sys::MsgBox(text::kNoReportsSelected, sys::Buttons::OK, sys::Icon::None,
                             text::kReportsTitle);
@@ -317,7 +327,6 @@ void ExportReportsToRtf() {
         }
         if (registry.isRegistered(kPleaseWaitName)) progress = registry.show(kPleaseWaitName);
         SetLabel(progress, "Label1", text::kExportingReports);
-        WriteGenInfoReport(*db);
         if (!queue.empty()) {
             app = GetAccessApplication();
             ShowAccessWindow(app.get());
@@ -330,7 +339,7 @@ void ExportReportsToRtf() {
                          "Processing report No." + std::to_string(i) + " out of " +
                              std::to_string(count) + ".");
                 ExportAccessReportRtf(app.get(), queue[i - 1].report,
-                                      exportFolder + "/" + queue[i - 1].file);
+                                      exportFolder + "/" + queue[i - 1].file, &queue[i - 1].data);
                 created += queue[i - 1].file + "\n";
                 written = created;
                 unwritten.erase(0, queue[i - 1].file.size() + 1);
@@ -355,10 +364,7 @@ void ExportReportsToRtf() {
             sys::MsgBox(result, sys::Buttons::OK, sys::Icon::Information,
                         text::kExportFinishedTitle);
         }
-        if (!unbalanced.empty()) {
-            sys::MsgBox(text::kExportsRefusedHead + unbalanced + text::kReportsRefusedTail,
-                        sys::Buttons::OK, sys::Icon::Exclamation, text::kReportsTitle);
-        }
+        TellRefused(refused, RefusedBy::Export);
         cleanUp();
     } catch (const std::exception& e) {
         std::string told = std::string(text::kErrorExporting) + e.what();

@@ -34,21 +34,35 @@ bool gCommandRunning = false;
 constexpr const char* kTabFormName = "TabForm";
 constexpr const char* kPleaseWaitName = "PleaseWait";
 
-// What one run collects: the codes of the windows to make, their titles and the refused titles;
-// ticked tells that a report was asked for even when none of them could be made.
+// What one run collects: the codes of the windows to make, their titles, what each report is
+// made from and the refused titles; ticked tells that a report was asked for even when none of
+// them could be made.
 struct Run {
     std::shared_ptr<db::Database> db;
     std::string codes;
     std::array<std::string, kMaxReportWindows + 1> titles;
-    std::string unbalanced;
+    std::array<ui::ReportData, kMaxReportWindows + 1> data;
+    RefusedReports refused;
     bool ticked = false;
+    bool genInfoWritten = false;
 };
 
-void Add(Run& run, const std::string& code, const std::string& title) {
+// The general information goes into the report database before the first report's tables, so
+// that each report's data taken after its writers hold it.
+void WriteGenInfoOnce(Run& run) {
+    if (run.genInfoWritten) return;
+    run.genInfoWritten = true;
+    // The writer tells its own failure; the reports are made with the rows it left.
+    vb::SkipFailure("reports: write the general information", [&] { WriteGenInfoReport(*run.db); });
+}
+
+// Adds a report whose tables were just written, with the data it is made from as they stand now.
+void Add(Run& run, const std::string& code, const std::string& title, const ui::ReportData& data) {
     if (ReportWindowCount >= kMaxReportWindows) return;
     run.codes += code + ",";
     ++ReportWindowCount;
     run.titles[ReportWindowCount] = title;
+    run.data[ReportWindowCount] = data;
 }
 
 std::string PopCode(std::string& codes) {
@@ -107,6 +121,7 @@ void BuildWindows(Run& run, bool print, screens::Form* progress) {
         // A report whose layout or data cannot be read would stay an empty window: the print
         // reaches its failure exit, the Reports tab tells it and goes on with the others.
         try {
+            if (run.data[i].db) w->report()->HoldData(run.data[i]);
             w->report()->ReportName = QString::fromStdString(code);
             w->report()->PrintDevice = 0;
             w->report()->PrintReport();
@@ -185,9 +200,10 @@ void AddTicked(Run& run, const ReportCode& row) {
     bool support = false;
     if (code == "LCA1") {
         if (!ReportBalanced(row)) {
-            run.unbalanced += CostTitles();
+            run.refused.add(row, CostTitles());
             return;
         }
+        WriteGenInfoOnce(run);
         try {
             if (!WriteReportTables(code, *run.db, support, true)) return;
         } catch (const std::exception& e) {
@@ -195,12 +211,16 @@ void AddTicked(Run& run, const ReportCode& row) {
             sys::MsgBox(std::string(text::kErrorUpdating) + e.what());
             return;
         }
-        Add(run, "LCA1", row.title);
-        Add(run, "LCA2", FindReportCode("LCA2")->title);
+        const ui::ReportData data = ReportDataNow(*run.db);
+        Add(run, "LCA1", row.title, data);
+        Add(run, "LCA2", FindReportCode("LCA2")->title, data);
     } else if (!ReportBalanced(row)) {
-        run.unbalanced += std::string(row.title) + "\n";
-    } else if (WriteReportTables(code, *run.db, support, false)) {
-        Add(run, code == "OvUP" && !support ? "OvUP_Part" : code, row.title);
+        run.refused.add(row, std::string(row.title) + "\n");
+    } else {
+        WriteGenInfoOnce(run);
+        if (WriteReportTables(code, *run.db, support, false))
+            Add(run, code == "OvUP" && !support ? "OvUP_Part" : code, row.title,
+                ReportDataNow(*run.db));
     }
 }
 
@@ -225,6 +245,37 @@ const std::vector<ReportCode>& ReportCodes() {
         {"LCA2", "Cost Report (B)", "rbCost", nullptr},
     };
     return codes;
+}
+
+void RefusedReports::add(const ReportCode& row, const std::string& titles) {
+    // Without a balance flag a report is refused only for a screen that holds nothing.
+    (row.balancedScreen ? unbalanced : empty) += titles;
+}
+
+void TellRefused(const RefusedReports& refused, RefusedBy by) {
+    auto tell = [](const std::string& head, const std::string& titles, const char* tail,
+                   sys::Icon icon) {
+        if (!titles.empty())
+            sys::MsgBox(head + titles + tail, sys::Buttons::OK, icon, text::kReportsTitle);
+    };
+    switch (by) {
+        case RefusedBy::Print:
+            tell(text::kReportRefusedHead, refused.unbalanced, text::kReportRefusedTail,
+                 sys::Icon::None);
+            tell(text::kReportEmptyHead, refused.empty, text::kReportEmptyTail, sys::Icon::None);
+            break;
+        case RefusedBy::ReportsTab:
+            tell(text::kReportsRefusedHead, refused.unbalanced, text::kReportsRefusedTail,
+                 sys::Icon::None);
+            tell(text::kReportsEmptyHead, refused.empty, text::kReportsEmptyTail, sys::Icon::None);
+            break;
+        case RefusedBy::Export:
+            tell(text::kExportsRefusedHead, refused.unbalanced, text::kReportsRefusedTail,
+                 sys::Icon::Exclamation);
+            tell(text::kExportsEmptyHead, refused.empty, text::kReportsEmptyTail,
+                 sys::Icon::Exclamation);
+            break;
+    }
 }
 
 bool ReportBalanced(const ReportCode& row) {
@@ -346,21 +397,21 @@ void PrintCurrentScreen() {
         const ReportCode* row = FindReportCode(code);
         bool support = false;
         if (code == "LCA1" && !ReportBalanced(*row)) {
-            run.unbalanced += CostTitles();
+            run.refused.add(*row, CostTitles());
         } else if (code == "LCA1") {
             if (WriteReportTables(code, *run.db, support, true)) {
-                Add(run, "LCA1", FindReportCode("LCA1")->title);
-                Add(run, "LCA2", FindReportCode("LCA2")->title);
+                const ui::ReportData data = ReportDataNow(*run.db);
+                Add(run, "LCA1", FindReportCode("LCA1")->title, data);
+                Add(run, "LCA2", FindReportCode("LCA2")->title, data);
             }
         } else if (!ReportBalanced(*row)) {
-            run.unbalanced += std::string(row->title) + "\n";
+            run.refused.add(*row, std::string(row->title) + "\n");
         } else if (WriteReportTables(code, *run.db, support, false)) {
-            Add(run, code, row->title);
+            Add(run, code, row->title, ReportDataNow(*run.db));
         }
         BuildWindows(run, true, nullptr);
-        if (!run.unbalanced.empty()) {
-            sys::MsgBox(text::kReportRefusedHead + run.unbalanced + text::kReportRefusedTail,
-                        sys::Buttons::OK, sys::Icon::None, text::kReportsTitle);
+        if (!run.refused.none()) {
+            TellRefused(run.refused, RefusedBy::Print);
         } else {
             ShowFirst(false);
         }
@@ -433,7 +484,7 @@ void RunReportsTab() {
         }
     }
     Busy(true);
-    if (run.codes.empty() && run.unbalanced.empty()) {
+    if (run.codes.empty() && run.refused.none()) {
         // Ticked reports that could not be made were told one by one.
         if (!run.ticked) {
             sys::MsgBox(text::kNoReportsSelected, sys::Buttons::OK, sys::Icon::None,
@@ -442,8 +493,6 @@ void RunReportsTab() {
         cleanUp();
         return;
     }
-    // The writer tells its own failure; the reports are made with the rows it left.
-    vb::SkipFailure("reports: write the general information", [&] { WriteGenInfoReport(*run.db); });
     vb::SkipFailure("reports: show progress", [&] {
         if (registry.isRegistered(kPleaseWaitName)) progress = registry.show(kPleaseWaitName);
     });
@@ -454,10 +503,7 @@ void RunReportsTab() {
     if (ReportWindowCount > 0)
         vb::SkipFailure("reports: show the first report", [] { ShowFirst(true); });
     ReportWindowIndex = 1;
-    if (!run.unbalanced.empty()) {
-        sys::MsgBox(text::kReportsRefusedHead + run.unbalanced + text::kReportsRefusedTail,
-                    sys::Buttons::OK, sys::Icon::None, text::kReportsTitle);
-    }
+    TellRefused(run.refused, RefusedBy::ReportsTab);
     cleanUp();
 }
 

@@ -71,6 +71,21 @@ class CommandGuard {
     bool active_;
 };
 
+// The reports a run or an export refused, each title followed by a line feed: those of screens
+// not balanced, and those of screens without a balance flag on which nothing was entered yet.
+struct RefusedReports {
+    std::string unbalanced;
+    std::string empty;
+    // Adds the titles (each ending in a line feed) of the report of row to the list of its reason.
+    void add(const ReportCode& row, const std::string& titles);
+    bool none() const { return unbalanced.empty() && empty.empty(); }
+};
+// What a refusal says: of the one report of File > Print, of the reports of the Reports tab, or
+// of the export's.
+enum class RefusedBy { Print, ReportsTab, Export };
+// Tells the refused reports, one message for each reason.
+void TellRefused(const RefusedReports& refused, RefusedBy by);
+
 // Runs the report-table writers of one report code; false when a writer failed (it has said
 // so). supportData receives the unbonded overlay's answer. The cost reports' writers let their
 // failure reach the caller.

@@ -498,8 +498,7 @@ std::optional<std::string> BondedMinimumNote() {
     if (!(needed < kBondedMinimum) || std::abs(stored - kBondedMinimum) > 1e-9) return std::nullopt;
     const double factor = store::GetConversionFactor(Variant("in"));
     return "Df - Deff = " + vb::Format(Variant(needed * factor), "0.00") + " " +
-           screens::GetVariableUnits("BOLDEPTH") + ". " +
-           screens::MinimumThicknessMessage(kBondedMinimum, stored);
+           screens::GetVariableUnits("BOLDEPTH") + ". " + screens::MinimumStoredMessage("BOLDEPTH");
 }
 
 // The number of rows of a grid variable in the project (its largest row index); with an
@@ -1013,13 +1012,31 @@ bool ReportScreenHoldsData(const std::string& code) {
 
 // --- numbers as their screens show them ---
 
-std::optional<std::string> ShownReportNumber(const std::string& table, const std::string& field,
-                                             const Variant& value) {
-    const auto it = ShownVariables().find(FieldKey(table, field));
-    if (it == ShownVariables().end() || !value.isNumber()) return std::nullopt;
+namespace {
+
+std::optional<std::string> ShownNumber(const std::map<std::string, std::string>& variables,
+                                       const std::string& table, const std::string& field,
+                                       const Variant& value) {
+    const auto it = variables.find(FieldKey(table, field));
+    if (it == variables.end() || !value.isNumber()) return std::nullopt;
     const std::string pattern = store::DisplayPattern(it->second, value);
     if (pattern.empty()) return std::nullopt;
     return vb::Format(value, pattern);
+}
+
+}  // namespace
+
+std::optional<std::string> ShownReportNumber(const std::string& table, const std::string& field,
+                                             const Variant& value) {
+    return ShownNumber(ShownVariables(), table, field, value);
+}
+
+ui::ReportData ReportDataNow(const db::Database& db) {
+    return ui::TakeReportData(
+        db, [variables = ShownVariables()](const std::string& table, const std::string& field,
+                                           const Variant& value) {
+            return ShownNumber(variables, table, field, value);
+        });
 }
 
 // --- life-cycle cost totals ---

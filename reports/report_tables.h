@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/ui/report_layout.h"
 #include "platform/vb/variant.h"
 
 namespace kv::db {
@@ -81,6 +82,11 @@ std::optional<std::string> DescribeFatigueFactor(double factor);
 // writer filled from a variable, or a value that is no number.
 std::optional<std::string> ShownReportNumber(const std::string& table, const std::string& field,
                                              const vb::Variant& value);
+
+// What a report is made from once its writers ran: a copy of the report database and the number
+// texts of ShownReportNumber as they stand now, which later writers of the run change nothing of.
+// Throws when the copy cannot be made.
+ui::ReportData ReportDataNow(const db::Database& db);
 
 // The life-cycle cost totals writer lives with the cost screens; the program installs it here.
 // Without one, the report runs write no LCCAnalysis row. It reports its own failures and returns

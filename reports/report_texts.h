@@ -43,6 +43,17 @@ inline constexpr const char* kReportsRefusedHead =
     "balanced!\n";
 inline constexpr const char* kReportsRefusedTail =
     "\nPlease go back and balance the form(s) first.";
+inline constexpr const char* kReportEmptyHead =
+    "The following report could not be printed, because nothing has been entered on its input "
+    "form yet:\n";
+inline constexpr const char* kReportEmptyTail = "\nPlease go back and enter its values first.";
+inline constexpr const char* kReportsEmptyHead =
+    "The following report(s) could not be printed, because nothing has been entered on their "
+    "input forms yet:\n";
+inline constexpr const char* kExportsEmptyHead =
+    "The following report(s) could not be exported, because nothing has been entered on their "
+    "input forms yet:\n";
+inline constexpr const char* kReportsEmptyTail = "\nPlease go back and enter their values first.";
 inline constexpr const char* kDirectoryMissingHead = " directory is missing (";
 inline constexpr const char* kDirectoryMissingTail = ").\n\nPlease reinstall program.";
 inline constexpr const char* kDatabaseMissingHead = "Karvel.mdb file does not exist in the ";

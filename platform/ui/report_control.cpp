@@ -148,12 +148,16 @@ QTextDocument* ReportControl::document() const {
 
 void ReportControl::PrintReport() {
     const std::string layout = ReadLayoutFile(ReportFileName.toStdString());
-    db::Database::Options options;
-    options.readOnly = true;
-    options.untrusted = true;  // the report database's own SQL never runs
-    auto db = db::Database::Open(DatabaseName.toStdString(), options);
-    report_ = BuildReport(layout, *db);
-    db->Close();
+    if (data_.db) {
+        report_ = BuildReport(layout, *data_.db, data_.numberText);
+    } else {
+        db::Database::Options options;
+        options.readOnly = true;
+        options.untrusted = true;  // the report database's own SQL never runs
+        auto db = db::Database::Open(DatabaseName.toStdString(), options);
+        report_ = BuildReport(layout, *db);
+        db->Close();
+    }
     if (PrintDevice == 1) {
         const QString title = QString::fromStdString(
             report_.title.empty() ? ReportName.toStdString() : report_.title);

@@ -57,6 +57,9 @@ class ReportControl : public QWidget {
     // Builds the report from the layout over the database and shows or prints it. Throws
     // vb::VbError when the layout or the database cannot be read.
     void PrintReport();
+    // From now on PrintReport reads the data held here instead of the database named, so that
+    // the report shows and prints what its own writers left whatever was written since.
+    void HoldData(ReportData data) { data_ = std::move(data); }
 
     // What the last PrintReport made (empty before).
     const ReportDocument& report() const { return report_; }
@@ -66,6 +69,7 @@ class ReportControl : public QWidget {
   private:
     QTextBrowser* view_ = nullptr;
     ReportDocument report_;
+    ReportData data_;
     bool rendered_ = false;
 };
 

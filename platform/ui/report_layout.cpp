@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "platform/db/database.h"
+#include "platform/db/memory_copy.h"
 #include "platform/vb/convert.h"
 #include "platform/vb/vb_error.h"
 
@@ -23,6 +24,8 @@ using Row = std::map<std::string, Variant>;  // field name in upper case -> valu
 constexpr const char* kPageField = "{page}";
 constexpr const char* kNotUsed = "not used";
 constexpr const char* kPagesField = "{pages}";
+// Between the parts of a continuation line.
+constexpr const char* kContinuedGap = "    ";
 
 NumberText& ReportNumberText() {
     static NumberText numberText;
@@ -76,7 +79,7 @@ std::string ReadFailureText(const char* what, const std::string& table,
 
 class Builder {
   public:
-    explicit Builder(db::Database& db) : db_(db) {}
+    Builder(db::Database& db, const NumberText& numberText) : db_(db), numberText_(numberText) {}
 
     // Replaces every {name} / {name:format}; names without a table read `row`. With pageFields,
     // {page} and {pages} stay as they are, to be filled in page by page.
@@ -183,8 +186,8 @@ class Builder {
         auto it = source->find(vb::ToUpper(name));
         if (it == source->end()) return std::string();
         // A number is shown as its program shows it, when the program says how.
-        if (!format.empty() && it->second.isNumber() && ReportNumberText()) {
-            if (auto text = ReportNumberText()(table, name, it->second)) return *text;
+        if (!format.empty() && it->second.isNumber() && numberText_) {
+            if (auto text = numberText_(table, name, it->second)) return *text;
         }
         return Shown(it->second, format);
     }
@@ -197,6 +200,7 @@ class Builder {
     std::string rowTable_;
 
     db::Database& db_;
+    const NumberText& numberText_;
     std::map<std::string, Row> firstRows_;
     std::vector<std::string> failures_;
 };
@@ -271,14 +275,21 @@ bool TakeCondition(Builder& b, std::string& line) {
 
 // The last lines of every block (a heading and the lines up to the next heading) keep with the
 // lines before them, so that a result never stands alone on a page away from its heading and
-// block: a short block stays whole, a long one breaks before its last three lines.
+// block: a short block stays whole, a long one breaks before its last three lines. A paragraph
+// is a note on the line above it and counts with that line, so that a result block with its
+// note (the minimum a thickness was raised to) stays whole as well.
 void KeepBlockEndsTogether(std::vector<ReportBlock>& blocks) {
     constexpr size_t kKeptLines = 3;
     size_t start = 0;
     for (size_t i = 0; i <= blocks.size(); ++i) {
         if (i < blocks.size() && blocks[i].kind != ReportBlock::Kind::Heading) continue;
         const size_t end = i;
-        for (size_t k = std::max(start, end >= kKeptLines ? end - kKeptLines : 0); k + 1 < end; ++k)
+        size_t first = end;
+        for (size_t lines = 0; first > start && lines < kKeptLines;) {
+            --first;
+            if (blocks[first].kind != ReportBlock::Kind::Text) ++lines;
+        }
+        for (size_t k = first; k + 1 < end; ++k)
             blocks[k].keepWithNext = true;  // a grid: its last row
         start = i;
     }
@@ -318,8 +329,17 @@ void SetReportNumberText(NumberText numberText) {
 
 ReportDocument BuildReport(const std::string& layoutText, db::Database& db,
                            std::vector<LayoutError>* errors) {
+    return BuildReport(layoutText, db, ReportNumberText(), errors);
+}
+
+ReportData TakeReportData(const db::Database& db, NumberText numberText) {
+    return {db::CopyInMemory(db), std::move(numberText)};
+}
+
+ReportDocument BuildReport(const std::string& layoutText, db::Database& db,
+                           const NumberText& numberText, std::vector<LayoutError>* errors) {
     ReportDocument doc;
-    Builder b(db);
+    Builder b(db, numberText);
     PendingGrid grid;
     bool inGrid = false;
     std::istringstream in(layoutText);
@@ -406,7 +426,15 @@ ReportDocument BuildReport(const std::string& layoutText, db::Database& db,
             target.left = b.Resolve(target.left, nullptr, true);
             target.right = b.Resolve(target.right, nullptr, true);
         } else if (keyword == "continued") {
-            doc.continued = b.Resolve(rest, nullptr, true);
+            // A label whose value was not entered is left out, so that the line names nothing
+            // without its value.
+            std::string joined;
+            for (const std::string& part : SplitParts(rest)) {
+                const Builder::Resolved r = b.ResolveParts(part, nullptr, true);
+                if (r.firstEmpty || vb::Trim(r.text).empty()) continue;
+                joined += (joined.empty() ? "" : kContinuedGap) + r.text;
+            }
+            doc.continued = joined;
         } else if (keyword == "end") {
             fail("end without a grid");
         } else {

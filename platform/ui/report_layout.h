@@ -23,8 +23,10 @@
 //   end                                closes the grid
 //   header   <left> [| <right>]        a line at the top of every page, ruled off below
 //   footer   <left> [| <right>]        a line at the bottom of every page, ruled off above
-//   continued <text>                   on every page after the first, under the header: the
-//                                      title followed by "(continued)", then this line
+//   continued <text> [| <text> ...]    on every page after the first, under the header: the
+//                                      title followed by "(continued)", then this line, its
+//                                      parts four spaces apart; a part whose first name shows
+//                                      nothing is left out
 //   only [!]<Table.Field> <statement>  the statement when that field holds a value other than 0
 //                                      (with "!": when it does not); else the line is left out
 // clang-format on
@@ -39,6 +41,7 @@
 // Pages: a heading stays on the page of the line or the first grid rows that follow it, and a
 // grid that runs onto a following page repeats its column headings there.
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -99,6 +102,22 @@ using NumberText = std::function<std::optional<std::string>(
 // Every report built from now on shows its numbers through numberText (none: the layout's
 // patterns alone).
 void SetReportNumberText(NumberText numberText);
+
+// Builds the report as BuildReport does, its numbers shown through numberText instead of the one
+// set for every report.
+ReportDocument BuildReport(const std::string& layoutText, db::Database& db,
+                           const NumberText& numberText,
+                           std::vector<LayoutError>* errors = nullptr);
+
+// What one report is made from, taken once its tables are written: a copy of the report database
+// in memory and how its numbers are shown, so that a later report of the same run, which
+// rewrites the tables they share, changes nothing of it.
+struct ReportData {
+    std::shared_ptr<db::Database> db;
+    NumberText numberText;
+};
+// The report database as it stands now, with numberText. Throws what db::CopyInMemory throws.
+ReportData TakeReportData(const db::Database& db, NumberText numberText);
 
 // The text with {page} and {pages} replaced by the page's number and the number of pages.
 std::string PageText(const std::string& text, int page, int pages);

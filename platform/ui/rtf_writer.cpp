@@ -100,13 +100,16 @@ constexpr int kValueStop = 4320;
 // A label of more characters than this does not end before the value's stop.
 constexpr int kLabelCharacters = 40;
 
-// A labelled line: the label, a tab and the value; a label too long to end before the value
-// wraps in a cell of its own beside the value's, so that it never pushes the value out of its
-// column. A line kept with the next stays on its page.
+// A labelled line: the label, a tab and the value, the paragraph indented to the value's stop
+// with its first line hanging back to the margin, so that a long value wraps in its own column
+// instead of back under the label; a label too long to end before the value wraps in a cell of
+// its own beside the value's, so that it never pushes the value out of its column. A line kept
+// with the next stays on its page.
 std::string FieldRtf(const ReportBlock& b) {
     const std::string keep = b.keepWithNext ? "\\keepn" : "";
     if (Characters(b.label) <= kLabelCharacters) {
-        return "\\pard\\plain\\fs20" + keep + "\\tx" + std::to_string(kValueStop) + " " +
+        const std::string stop = std::to_string(kValueStop);
+        return "\\pard\\plain\\fs20" + keep + "\\li" + stop + "\\fi-" + stop + "\\tx" + stop + " " +
                RtfEscape(b.label) + "\\tab " + RtfEscape(b.text) + "\\par\n";
     }
     return "\\trowd\\trgaph0\\trleft0" + std::string(b.keepWithNext ? "\\trkeepfollow" : "") +

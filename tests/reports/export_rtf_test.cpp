@@ -547,4 +547,43 @@ TEST_F(Export, TheRtfKeepsColumnsLabelsAndFurnitureInPlace) {
     }
 }
 
+// A long project description or location wraps in the value column of the RTF (its paragraph is
+// indented to the value's stop, its first line hanging back to the label), as the printed page
+// keeps it; the continuation line of the following pages names only what was entered.
+TEST_F(Export, LongValuesWrapInTheirColumnAndTheContinuationNamesOnlyWhatIsEntered) {
+    std::string location;
+    for (int w = 0; w < 30; ++w) location += "Lakeshore ";
+    kvtest::PutValue("Location", Null, Null, location.c_str());
+    kvtest::PutValue("JobNumber", Null, Null, "Resurfacing of the eastbound lanes from mile 12");
+    kvtest::PutValue("DEPTH", Null, Null, "10.5");
+    tick({"rbNDopR"});
+    exportWith("long");
+    const std::string rtf = ReadFile(exported("long_I-94 job_Rigid Pavement Design.rtf"));
+    for (const std::string label : {"Location", "Project description"}) {
+        SCOPED_TRACE(label);
+        const size_t at = rtf.find(label + "\\tab ");
+        ASSERT_NE(at, std::string::npos) << rtf;
+        const size_t pard = rtf.rfind("\\pard", at);
+        const std::string paragraph = rtf.substr(pard, at - pard);
+        EXPECT_NE(paragraph.find("\\li4320\\fi-4320"), std::string::npos) << paragraph;
+    }
+    // The continuation line of the following pages: the description, and no agency label.
+    const size_t header = rtf.find("{\\header ");
+    ASSERT_NE(header, std::string::npos);
+    const std::string following = rtf.substr(header, rtf.find("}\n", header) - header);
+    EXPECT_NE(following.find("Project description: Resurfacing"), std::string::npos) << following;
+    EXPECT_EQ(following.find("Agency:"), std::string::npos) << following;
+
+    kvtest::PutValue("JobNumber", Null, Null, "");
+    exportWith("empty");
+    const std::string empty = ReadFile(exported("empty_I-94 job_Rigid Pavement Design.rtf"));
+    const size_t emptyHeader = empty.find("{\\header ");
+    ASSERT_NE(emptyHeader, std::string::npos);
+    const std::string emptyFollowing =
+        empty.substr(emptyHeader, empty.find("}\n", emptyHeader) - emptyHeader);
+    EXPECT_NE(emptyFollowing.find("(continued)"), std::string::npos) << emptyFollowing;
+    EXPECT_EQ(emptyFollowing.find("Project description"), std::string::npos) << emptyFollowing;
+    EXPECT_EQ(emptyFollowing.find("Agency"), std::string::npos) << emptyFollowing;
+}
+
 }  // namespace

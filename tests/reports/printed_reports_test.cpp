@@ -204,4 +204,97 @@ TEST_F(PrintedReports, AResultLineStaysWithItsHeading) {
     }
 }
 
+// Words put into the texts of the Project ID tab that the reports print under "Project", each
+// text of at most 25 words (the location holds 255 characters): the more words, the more lines
+// push the lines below them down, over the page break.
+void PushWithProjectTexts(int words) {
+    for (const char* name : {"Location", "Company", "Contractor", "Engineer"}) {
+        std::string text;
+        for (int w = 0; w < std::min(words, 25); ++w) text += "Lakeshore ";
+        words = std::max(0, words - 25);
+        kvtest::PutValue(name, Null, Null, text.c_str());
+    }
+}
+
+// A bonded overlay raised to its minimum prints its result block and the minimum line under it
+// on one page, whichever lines come before: no page starts with the rest of the block under
+// "(continued)".
+TEST_F(PrintedReports, TheResultBlockAndItsMinimumLineStayTogether) {
+    for (const auto& [name, value] : {std::pair{"K", "150"},
+                                      {"MRSG", "10000"},
+                                      {"APDETEXP", "3"},
+                                      {"BOLFUTDEPTH", "7.02"},
+                                      {"BOLEFFDEPTH", "6.50"},
+                                      {"BOLDEPTH", "2.00"}})
+        kvtest::PutValue(name, Null, Null, value);
+    const char* const block[] = {"Design result", "Slab thickness for future traffic (Df)",
+                                 "Effective slab thickness (Deff)",
+                                 "Bonded overlay thickness (Dol)", "was stored."};
+    bool broke = false;
+    for (int words = 0; words <= 100; words += 2) {
+        SCOPED_TRACE(std::to_string(words) + " words in the project's texts");
+        PushWithProjectTexts(words);
+        const std::vector<std::string> pages = printed("rbOVopBP");
+        std::vector<int> pageOf;
+        for (const char* line : block) {
+            int found = -1;
+            for (size_t p = 0; p < pages.size(); ++p)
+                if (pages[p].find(line) != std::string::npos) found = static_cast<int>(p);
+            ASSERT_GE(found, 0) << line;
+            pageOf.push_back(found);
+        }
+        for (size_t i = 1; i < pageOf.size(); ++i)
+            EXPECT_EQ(pageOf[i], pageOf[0]) << block[i] << ", " << pages.size() << " pages";
+        broke = broke || pages.size() > 1;
+        for (auto* w : windows()) w->closeWindow();
+        QApplication::processEvents();
+        rp::ReportWindowCount = 0;
+    }
+    // The longest texts pushed the block onto a second page.
+    EXPECT_TRUE(broke);
+}
+
+// The line under "(continued)" on the following pages names only what the Project ID tab holds:
+// no label without its value.
+TEST_F(PrintedReports, TheContinuationLineNamesOnlyWhatIsEntered) {
+    for (const auto& [name, value] : {std::pair{"K", "150"}, {"MRSG", "10000"}, {"APDETEXP", "3"}})
+        kvtest::PutValue(name, Null, Null, value);
+    PushWithProjectTexts(100);
+    const struct {
+        const char* what;
+        const char* job;
+        const char* agency;
+        std::vector<std::string> shown;
+        std::vector<std::string> absent;
+    } cases[] = {
+        {"nothing entered", "", "", {}, {"Project description:", "Agency:"}},
+        {"a description alone",
+         "I-94 resurfacing",
+         "",
+         {"Project description: I-94 resurfacing"},
+         {"Agency:"}},
+        {"both",
+         "I-94 resurfacing",
+         "MDOT",
+         {"Project description: I-94 resurfacing Agency: MDOT"},
+         {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        kvtest::PutValue("JobNumber", Null, Null, c.job);
+        kvtest::PutValue("Agency", Null, Null, c.agency);
+        const std::vector<std::string> pages = printed("rbOVopBP");
+        ASSERT_GE(pages.size(), 2u);
+        const std::string second = kvtest::Flat(pages[1]);
+        EXPECT_NE(second.find("(continued)"), std::string::npos) << second;
+        for (const std::string& s : c.shown)
+            EXPECT_NE(second.find(s), std::string::npos) << s << "\n" << second;
+        for (const std::string& s : c.absent)
+            EXPECT_EQ(second.find(s), std::string::npos) << s << "\n" << second;
+        for (auto* w : windows()) w->closeWindow();
+        QApplication::processEvents();
+        rp::ReportWindowCount = 0;
+    }
+}
+
 }  // namespace

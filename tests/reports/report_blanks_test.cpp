@@ -3,6 +3,7 @@
 // report runs of the Reports tab.
 #include <regex>
 
+#include "common/ini.h"
 #include "pdf_text.h"
 #include "report_run_fixture.h"
 #include "support/waits.h"
@@ -81,8 +82,9 @@ TEST_F(ReportBlanks, LayerWithoutAdditionalThicknessPrintsNone) {
     EXPECT_FALSE(Has(page, "0.00 in")) << page;
 }
 
-// On a new project the traffic and cost screens hold nothing: their reports are refused as those
-// of screens never computed, instead of printing a design life of 0 years and costs of 0.
+// On a new project the traffic and cost screens hold nothing: their reports are refused, saying
+// that nothing has been entered yet (not that the screens are not balanced), instead of printing
+// a design life of 0 years and costs of 0; on the Reports tab, by File > Print and by the export.
 TEST_F(ReportBlanks, ReportsOfEmptyScreensAreRefused) {
     tick({"rbTRopTrTr"});
     press(kv::shell::kReportButtonControl);
@@ -96,15 +98,41 @@ TEST_F(ReportBlanks, ReportsOfEmptyScreensAreRefused) {
     tick({"rbCost"});
     press(kv::shell::kReportButtonControl);
     const std::string head =
-        "The following report(s) could not be printed, because not all input forms were "
-        "balanced!\n";
-    const std::string tail = "\nPlease go back and balance the form(s) first.";
+        "The following report(s) could not be printed, because nothing has been entered on their "
+        "input forms yet:\n";
+    const std::string tail = "\nPlease go back and enter their values first.";
     EXPECT_EQ(dialogs_.Messages(),
               (std::vector<std::string>{head + "ESAL Determination by Traffic Factors\n" + tail,
                                         head + "ESAL Data by Vehicle Type\n" + tail,
                                         head + "ESAL Determination by Axle Data\n" + tail,
                                         head + "Cost Report (A)\nCost Report (B)\n" + tail}));
     EXPECT_EQ(rp::ReportWindowCount, 0);
+
+    // File > Print of the empty axle data screen says the same of its one report.
+    dialogs_.calls.clear();
+    currentScreen("TrAx");
+    kv::shell::PrintCurrent();
+    EXPECT_EQ(dialogs_.Messages(),
+              std::vector<std::string>{"The following report could not be printed, because "
+                                       "nothing has been entered on its input form yet:\n"
+                                       "ESAL Determination by Axle Data\n\nPlease go back and "
+                                       "enter its values first."});
+    EXPECT_EQ(rp::ReportWindowCount, 0);
+
+    // The export of the empty cost pages.
+    dialogs_.calls.clear();
+    kv::common::IniFileName = folder() + "/brax.ini";
+    kv::common::WriteIniString("OfficePath", "OfficePath", folder() + "/Reports",
+                               kv::common::IniFileName);
+    kv::store::ProjectFileName = "/home/u/Route 9.kvl";
+    dialogs_.inputs.push_back(std::string());
+    press("cmdbExport");
+    kv::store::ProjectFileName.clear();
+    EXPECT_EQ(dialogs_.Messages(),
+              std::vector<std::string>{"The following report(s) could not be exported, because "
+                                       "nothing has been entered on their input forms yet:\n"
+                                       "Cost Report (A)\nCost Report (B)\n" +
+                                       tail});
 }
 
 // The flexible design prints the layers' total structural number and the layer screen's check of
@@ -141,7 +169,8 @@ TEST_F(ReportBlanks, FlexibleDesignPrintsTheLayersTotalAndItsCheck) {
 }
 
 // A bonded overlay thickness raised to its 2 in minimum says so on the page, with Df - Deff, in
-// the words of the screens' minimum message; in both unit systems.
+// the words of the screens' minimum message, naming the minimum as the line above it shows the
+// thickness ("2.00 in", "50.80 mm"); in both unit systems.
 TEST_F(ReportBlanks, BondedOverlayAtItsMinimumSaysSo) {
     put("BOLFUTDEPTH", "8.00");
     put("BOLEFFDEPTH", "7.20");
@@ -149,15 +178,16 @@ TEST_F(ReportBlanks, BondedOverlayAtItsMinimumSaysSo) {
     std::string page = printed("rbOVopBP");
     EXPECT_TRUE(Has(page, "Bonded overlay thickness (Dol) 2.00 in")) << page;
     EXPECT_TRUE(Has(page,
-                    "Df - Deff = 0.80 in. The design traffic needs less than the 2 in "
-                    "minimum; 2.0 in was stored."))
+                    "Df - Deff = 0.80 in. The design traffic needs less than the 2.00 in "
+                    "minimum; 2.00 in was stored."))
         << page;
 
     kv::store::MetricFlag = -1;
     page = printed("rbOVopBP");
+    EXPECT_TRUE(Has(page, "Bonded overlay thickness (Dol) 50.80 mm")) << page;
     EXPECT_TRUE(Has(page,
-                    "Df - Deff = 20.32 mm. The design traffic needs less than the 51 mm "
-                    "minimum; 51 mm was stored."))
+                    "Df - Deff = 20.32 mm. The design traffic needs less than the 50.80 mm "
+                    "minimum; 50.80 mm was stored."))
         << page;
     kv::store::MetricFlag = 0;
 
