@@ -264,18 +264,29 @@ void Form::storeFieldBeingTyped() {
     storeCellBeingTyped();
     QWidget* focused = QApplication::focusWidget();
     if (!isOwnWidget(focused)) return;
-    // The registered control the focus stands for (a combo box's edit line -> the combo).
-    QWidget* field = focused;
-    if (controlIndex(field) < 0 && field->parentWidget() &&
-        controlIndex(field->parentWidget()) >= 0) {
-        field = field->parentWidget();
+    storeTypedEntry(fieldOf(focused));
+}
+
+void Form::storeFieldLeft() {
+    storeTypedEntry(lastFocused_);
+}
+
+QWidget* Form::fieldOf(QWidget* widget) const {
+    if (widget && controlIndex(widget) < 0 && widget->parentWidget() &&
+        controlIndex(widget->parentWidget()) >= 0) {
+        return widget->parentWidget();
     }
-    if (controlIndex(field) < 0 || isHiddenState(field) || !EntryTyped(field)) return;
-    controlLostFocus(field);
-    // Stored once: the next command finds nothing typed.
+    return widget;
+}
+
+void Form::storeTypedEntry(QWidget* field) {
+    if (!field || controlIndex(field) < 0 || isHiddenState(field) || !EntryTyped(field)) return;
+    // Stored once, marked first: a message box of the checks may let another command or window
+    // switch run meanwhile, and it finds nothing typed.
     if (auto* edit = qobject_cast<QLineEdit*>(field)) edit->setModified(false);
     if (auto* combo = qobject_cast<QComboBox*>(field); combo && combo->lineEdit())
         combo->lineEdit()->setModified(false);
+    controlLostFocus(field);
 }
 
 bool Form::setFocusToIndex(int index) {
@@ -424,6 +435,7 @@ bool Form::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
         case QEvent::FocusIn: {
             if (controlIndex(ctl) < 0) return false;
+            lastFocused_ = ctl;
             const auto reason = static_cast<QFocusEvent*>(event)->reason();
             // Coming back from a popup, another window or the menu bar is no new entry: the
             // field keeps its changed mark, and what was typed is still stored when it is left.
@@ -445,7 +457,8 @@ bool Form::eventFilter(QObject* watched, QEvent* event) {
                 return false;
             QWidget* next = QApplication::focusWidget();
             if (next && next == subWindow()) heldByFrame_ = ctl;
-            // Only a move inside this window commits; switching windows does not.
+            // Only a move inside this window commits here; the window that loses the activation
+            // to another one stores what was typed through storeFieldLeft.
             if (!next || !isOwnWidget(next)) return false;
             if (next == ctl || next->parentWidget() == ctl) return false;
             controlLostFocus(ctl);

@@ -100,6 +100,10 @@ class Form : public QWidget {
     // field's checks, as leaving the field does; every command runs this before it acts. Nothing
     // when the focus is not on a field of this window or its text was not typed.
     void storeFieldBeingTyped();
+    // The same for the field last used on this window, wherever the focus is now: the window
+    // loses the activation to another one, so that a window switch never drops what was typed.
+    // Nothing when nothing was typed there since it was stored.
+    void storeFieldLeft();
     // Writes what is typed into an open cell of this window's grids, with the cell's checks, as
     // leaving the cell does; storeFieldBeingTyped runs it too. Nothing when no cell is open.
     void storeCellBeingTyped();
@@ -135,6 +139,10 @@ class Form : public QWidget {
     friend class WindowRegistry;
     bool handleKey(QWidget* target, QKeyEvent* event);
     bool isOwnWidget(const QWidget* w) const;
+    // The registered control a widget stands for (a combo box's edit line -> the combo).
+    QWidget* fieldOf(QWidget* widget) const;
+    // Checks and stores the field as leaving it does, when it holds text typed and not stored.
+    void storeTypedEntry(QWidget* field);
     // True when another window of the MDI area is in front of this one.
     bool isBehindAnotherWindow() const;
     // Runs Unload for a close request; false (and the event ignored) when it refused.
@@ -148,6 +156,7 @@ class Form : public QWidget {
     bool queueScheduled_ = false;
     bool closingFromRegistry_ = false;
     QPointer<Form> opener_;
+    QPointer<QWidget> lastFocused_;  // the registered control that last got the focus
     bool closesOnEscape_ = false;
     // The field whose focus a click on the window's own frame took; the frame gives it back.
     QPointer<QWidget> heldByFrame_;

@@ -157,6 +157,18 @@ void WindowRegistry::activate(Form* form) {
         area_->setActiveSubWindow(form->subWindow());
     }
     if (active_ == form) return;
+    // The window left stores what was typed in it, with its checks, as leaving the field would,
+    // while its own rows are still the open ones: the next window's Activate reloads its boxes
+    // from the store, and a command run there finds the value.
+    if (Form* left = active_; left && !left->closingFromRegistry_) {
+        try {
+            left->storeFieldLeft();
+        } catch (...) {
+            vb::ReportSkippedFailure("store the window left", std::current_exception());
+        }
+        // A message box of the checks may have activated a window meanwhile.
+        if (active_ == form) return;
+    }
     active_ = form;
     try {
         form->formActivate();

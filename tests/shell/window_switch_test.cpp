@@ -1,0 +1,133 @@
+// A value being typed survives a switch to another window: leaving the window stores it with the
+// field's checks, so that coming back shows it and a command run from the other window finds it
+// stored.
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+
+#include "lcca/cost_pages.h"
+#include "lcca/lcca_texts.h"
+#include "main_window_fixture.h"
+#include "shell/tab_form.h"
+
+namespace {
+
+using kvtest::MainWindowTest;
+
+class WindowSwitchTest : public MainWindowTest {
+  protected:
+    static kv::shell::TabForm* projectWindow() {
+        return qobject_cast<kv::shell::TabForm*>(
+            kv::screens::WindowRegistry::instance().find(kv::shell::kTabFormName));
+    }
+    // The window comes to the front by a click on its caption bar.
+    static void clickFrame(kv::screens::Form* form) {
+        QMdiSubWindow* frame = form->subWindow();
+        ASSERT_NE(frame, nullptr);
+        QTest::mouseClick(frame, Qt::LeftButton, {}, QPoint(frame->width() / 2, 8));
+    }
+    // The window comes to the front by a click into one of its boxes.
+    static void clickBox(kv::screens::Form* form, const char* name) {
+        QLineEdit* box = boxOf(form, name);
+        ASSERT_NE(box, nullptr) << name;
+        QTest::mouseClick(box, Qt::LeftButton, {}, box->rect().center());
+    }
+    // Window > the entry of that window, with the mouse.
+    void chooseWindow(kv::screens::Form* form) {
+        QMenuBar* bar = mdi_->menuBar();
+        QMenu* menu = mdi_->menu("MenuWindow");
+        ASSERT_NE(menu, nullptr);
+        QTest::mouseClick(bar, Qt::LeftButton, {},
+                          bar->actionGeometry(menu->menuAction()).center());
+        ASSERT_TRUE(waitUntil([&] { return menu->isVisible(); }));
+        QAction* entry = nullptr;
+        for (QAction* a : menu->actions()) {
+            // A title's own "&" is written doubled in the menu.
+            if (QString(a->text()).replace("&&", "&").endsWith(" " + form->windowTitle()))
+                entry = a;
+        }
+        ASSERT_NE(entry, nullptr) << form->windowTitle().toStdString();
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(entry).center());
+        ASSERT_TRUE(waitUntil([&] { return !menu->isVisible(); }));
+        backToMainWindow();
+        ASSERT_TRUE(
+            waitUntil([&] { return mdi_->mdiArea()->currentSubWindow() == form->subWindow(); }));
+    }
+    // The pavement page of the first alternative, as its launcher opens it.
+    static kv::screens::Form* openFirstAlternative() {
+        auto* page = qobject_cast<kv::lcca::CostPage*>(open(kv::lcca::kPavementPageName));
+        if (page) page->setAlternative(1);
+        QApplication::processEvents();
+        return page;
+    }
+};
+
+struct Switch {
+    const char* what;
+    const char* window;
+    const char* field;
+    const char* typed;
+    const char* shown;  // what the box shows once stored
+    bool byFrame;       // the project window's caption bar, else one of its boxes
+};
+
+const Switch kSwitches[] = {
+    {"rigid design ESAL, caption bar", "DeR", "RIGE18", "5000000", "5,000,000", true},
+    {"rigid design k, a box", "DeR", "K", "100", "100.0", false},
+    {"traffic inputs design life, caption bar", "TrFa", "LIFE", "25", "25", true},
+    {"cost page pavement description, a box", "LcA1", "PavDesc", "Option AX", "Option AX", false},
+};
+
+TEST_F(WindowSwitchTest, AValueTypedIsStoredWhenItsWindowIsLeftAndShownWhenItComesBack) {
+    for (const Switch& s : kSwitches) {
+        SCOPED_TRACE(s.what);
+        kv::screens::Form* form =
+            QString(s.window) == "LcA1" ? openFirstAlternative() : open(s.window);
+        ASSERT_NE(form, nullptr);
+        const kv::vb::Variant row = dim2(form);
+        const kv::vb::Variant first = row.isNull() ? kv::vb::Null : kv::vb::Variant(1);
+        const auto stored = [&] { return kv::store::GetProjectValueText(s.field, first, row); };
+        QLineEdit* box = boxOf(form, s.field);
+        ASSERT_NO_FATAL_FAILURE(typeOver(box, s.typed));
+        kv::shell::TabForm* tab = projectWindow();
+        ASSERT_NE(tab, nullptr);
+
+        if (s.byFrame) {
+            ASSERT_NO_FATAL_FAILURE(clickFrame(tab));
+        } else {
+            ASSERT_NO_FATAL_FAILURE(clickBox(tab, "Agency"));
+        }
+        ASSERT_TRUE(
+            waitUntil([&] { return mdi_->mdiArea()->currentSubWindow() == tab->subWindow(); }));
+        // Stored as the window was left: a command of the project window would find it.
+        EXPECT_TRUE(waitUntil([&] { return stored() == s.shown; })) << stored();
+
+        ASSERT_NO_FATAL_FAILURE(chooseWindow(form));
+        EXPECT_EQ(box->text().toStdString(), s.shown);
+        EXPECT_EQ(stored(), s.shown);
+        EXPECT_EQ(dialogs_.Messages(), std::vector<std::string>{});
+
+        dialogs_.answers = {kv::sys::Answer::Yes, kv::sys::Answer::Yes};
+        kv::screens::WindowRegistry::instance().close(s.window);
+        dialogs_.answers.clear();
+        dialogs_.calls.clear();
+    }
+}
+
+// A value the field refuses is refused as the window is left, with the field's message.
+TEST_F(WindowSwitchTest, AValueTypedIsCheckedWhenItsWindowIsLeft) {
+    kv::screens::Form* form = open("DeR");
+    ASSERT_NE(form, nullptr);
+    kv::store::SetProjectValue("RIGE18", kv::vb::Null, kv::vb::Null, kv::vb::Variant("3000000"));
+    ASSERT_NO_FATAL_FAILURE(typeOver(boxOf(form, "RIGE18"), "1.00y"));
+    dialogs_.calls.clear();
+
+    ASSERT_NO_FATAL_FAILURE(clickFrame(projectWindow()));
+
+    ASSERT_TRUE(waitUntil([&] { return !dialogs_.Messages().empty(); }));
+    EXPECT_EQ(dialogs_.Messages().front(), kv::screens::kMsgNotNumeric);
+    EXPECT_EQ(shownValue("RIGE18"), "") << "refused, as leaving the box refuses it";
+    EXPECT_EQ(boxOf(form, "RIGE18")->text(), "");
+}
+
+}  // namespace
