@@ -53,6 +53,12 @@ int keyCodeOf(const QKeyEvent* e) {
     return e->key() & 0xffff;
 }
 
+bool IsAltChordText(const QKeyEvent* e) {
+    if (!(e->modifiers() & Qt::AltModifier) || (e->modifiers() & Qt::ControlModifier)) return false;
+    const QString text = e->text();
+    return text.size() == 1 && text[0].unicode() > 32 && text[0].unicode() < 127;
+}
+
 Form* formOf(const QWidget* widget) {
     for (const QWidget* w = widget; w; w = w->parentWidget()) {
         if (auto* f = qobject_cast<const Form*>(w)) return const_cast<Form*>(f);
@@ -464,11 +470,15 @@ bool Form::eventFilter(QObject* watched, QEvent* event) {
             controlLostFocus(ctl);
             return false;
         }
-        case QEvent::KeyPress:
+        case QEvent::KeyPress: {
             // Preview a key once, where it starts (the focused widget), not again on each
             // watched parent it travels up through when nobody takes it.
             if (w != QApplication::focusWidget()) return false;
-            return handleKey(ctl, static_cast<QKeyEvent*>(event));
+            auto* key = static_cast<QKeyEvent*>(event);
+            if (handleKey(ctl, key)) return true;
+            // An Alt chord no button took is no typing: the letter never reaches the box.
+            return IsAltChordText(key);
+        }
         case QEvent::Shortcut: {
             // A button pressed by its Alt key takes the focus first, as a click does, so that
             // the field being typed in is stored, with its checks, before the command runs.

@@ -163,6 +163,10 @@ class Form : public QWidget {
     bool hidesOnCloseBox_ = false;
 };
 
+// True for a key pressed with Alt (not AltGr, which comes with Ctrl) that carries a printable
+// character: a chord meant for a button or a menu, never text to type.
+bool IsAltChordText(const QKeyEvent* e);
+
 // Finds the Form a widget belongs to (nullptr when none).
 Form* formOf(const QWidget* widget);
 

@@ -651,6 +651,8 @@ bool GridDelegate::eventFilter(QObject* editor, QEvent* event) {
             return true;
         }
         if (code != 112 && code != 9 && grid_->raiseKeyDown(code, shiftOf(ke))) return true;
+        // An Alt chord no button took types nothing into the cell either.
+        if (IsAltChordText(ke)) return true;
     }
     return QStyledItemDelegate::eventFilter(editor, event);
 }

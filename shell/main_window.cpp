@@ -3,10 +3,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFocusEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QTimer>
 #include <exception>
 #include <optional>
 
@@ -204,6 +207,7 @@ Mdi::Mdi() {
     connect(addCommand(help, "MenuTopics", "Help &Topics"), &QAction::triggered, this,
             &Mdi::helpTopics);
 
+    watchMenusOpenedByMouse();
     projectUi_ = std::make_unique<MdiProjectUi>(this);
     previousUi_ = store::SetProjectUi(projectUi_.get());
     store::SetTeller(&screens::TellStoreMessage);
@@ -224,6 +228,35 @@ QAction* Mdi::addCommand(QMenu* menu, const QString& name, const QString& captio
     connect(a, &QAction::triggered, this, [this] { commitPendingEntry(); });
     // Exceptions never leave a menu command.
     return a;
+}
+
+void Mdi::watchMenusOpenedByMouse() {
+    menuBar()->installEventFilter(this);
+    for (QAction* title : menuBar()->actions()) {
+        if (!title->menu()) continue;
+        // Cleared once the Esc that closed the menu has been handled.
+        connect(title->menu(), &QMenu::aboutToHide, this,
+                [this] { QTimer::singleShot(0, this, [this] { menuOpenedByMouse_ = false; }); });
+    }
+}
+
+bool Mdi::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != menuBar()) return QMainWindow::eventFilter(watched, event);
+    if (event->type() == QEvent::MouseButtonPress) {
+        menuOpenedByMouse_ = true;
+    } else if (event->type() == QEvent::FocusIn && menuOpenedByMouse_ &&
+               static_cast<QFocusEvent*>(event)->reason() == Qt::MenuBarFocusReason) {
+        // Esc closed a menu opened by mouse and the bar took the keyboard: a second Esc, as the
+        // keyboard route gives, hands the cursor back to the field being typed, so that the next
+        // command stores it.
+        menuOpenedByMouse_ = false;
+        QTimer::singleShot(0, this, [this] {
+            if (!menuBar()->hasFocus()) return;
+            QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QApplication::sendEvent(menuBar(), &esc);
+        });
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 QAction* Mdi::action(const QString& name) const {

@@ -63,6 +63,7 @@ class Mdi : public QMainWindow {
 
   protected:
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     // The current screen and the field last used on it.
@@ -77,6 +78,9 @@ class Mdi : public QMainWindow {
     QAction* addCommand(QMenu* menu, const QString& name, const QString& caption);
     void fillWindowMenu();
     void save(bool saveAs);
+    // A menu of the bar opened by mouse and closed with Esc gives the cursor straight back to
+    // the field it came from, instead of leaving the bar waiting for menu keys.
+    void watchMenusOpenedByMouse();
 
     QMdiArea* area_ = nullptr;
     QMenu* windowMenu_ = nullptr;
@@ -86,6 +90,7 @@ class Mdi : public QMainWindow {
     std::unique_ptr<store::ProjectUi> projectUi_;
     store::ProjectUi* previousUi_ = nullptr;
     bool abandoning_ = false;
+    bool menuOpenedByMouse_ = false;
 };
 
 // Asks about unsaved changes before the program ends. Sets cancel when the program must stay:
