@@ -26,6 +26,9 @@ const char* const kTagProperty = "tag";
 // Set on help windows whose unload takes the text of their box as it stands.
 const char* const kUnloadHandsBoxBack = "kvUnloadHandsBoxBack";
 
+// A typed entry is being stored: the checks' message boxes run other events meanwhile.
+bool gStoringTyped = false;
+
 bool isHiddenState(const QWidget* w) {
     return w->property("kvHiddenState").toBool();
 }
@@ -287,12 +290,22 @@ QWidget* Form::fieldOf(QWidget* widget) const {
 
 void Form::storeTypedEntry(QWidget* field) {
     if (!field || controlIndex(field) < 0 || isHiddenState(field) || !EntryTyped(field)) return;
-    // Stored once, marked first: a message box of the checks may let another command or window
-    // switch run meanwhile, and it finds nothing typed.
-    if (auto* edit = qobject_cast<QLineEdit*>(field)) edit->setModified(false);
-    if (auto* combo = qobject_cast<QComboBox*>(field); combo && combo->lineEdit())
+    // A message box of the checks may let another command or window switch run meanwhile: it
+    // stores nothing a second time.
+    if (gStoringTyped) return;
+    gStoringTyped = true;
+    const QPointer<QWidget> alive = field;
+    try {
+        controlLostFocus(field);
+    } catch (...) {
+        gStoringTyped = false;
+        throw;
+    }
+    gStoringTyped = false;
+    // Stored once: the next command finds nothing typed.
+    if (auto* edit = qobject_cast<QLineEdit*>(alive.data())) edit->setModified(false);
+    if (auto* combo = qobject_cast<QComboBox*>(alive.data()); combo && combo->lineEdit())
         combo->lineEdit()->setModified(false);
-    controlLostFocus(field);
 }
 
 bool Form::setFocusToIndex(int index) {
