@@ -138,8 +138,9 @@ void SoilModulusHelp::calcMRFromCBRRValue() {
         {"ORVAL", &t.orval}, {"OCBR", &t.ocbr}, {"V", &t.v}};
     for (const auto& [name, text] : outputs) {
         box(name)->setText(QString::fromStdString(*text));
-        screens::StoreOrTell(
-            name, [&] { store::SetProjectValue(name, vb::Null, vb::Null, vb::Variant(*text)); });
+        screens::StoreOrTell(name, [name = name, text = text] {
+            store::SetProjectValue(name, vb::Null, vb::Null, vb::Variant(*text));
+        });
     }
     resultReady_ = m->estimated;
 }

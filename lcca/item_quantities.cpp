@@ -11,7 +11,8 @@
 namespace kv::lcca {
 
 ItemQuantityTable ItemQuantities{};
-ItemUnitTable ItemUnits{};
+// Default-initialised (empty texts): clang 14 crashes on the same table initialised with {}.
+ItemUnitTable ItemUnits;
 
 namespace {
 

@@ -138,9 +138,9 @@ std::vector<std::string> DefinitionsLeftOut(db::Database& file, db::Database& wo
         if (HasCheckConstraint(own)) details.push_back("a CHECK constraint");
         const auto programs = Columns(work, table);
         for (const auto& [name, hidden] : Columns(file, table)) {
-            const bool known = std::any_of(programs.begin(), programs.end(), [&](const auto& c) {
-                return vb::EqualsNoCase(c.first, name);
-            });
+            const bool known = std::any_of(
+                programs.begin(), programs.end(),
+                [&name = name](const auto& c) { return vb::EqualsNoCase(c.first, name); });
             if (hidden == 2 || hidden == 3) {
                 details.push_back("generated column " + name);
             } else if (!known) {

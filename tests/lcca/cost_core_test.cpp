@@ -126,7 +126,7 @@ TEST_F(CostCoreTest, QuantitiesUseTheDisplayedPrecision) {
 
 TEST(ItemQuantityRules, AnInputThatIsNoNumberKeepsItsEntries) {
     kv::lcca::ItemQuantityTable q{};
-    kv::lcca::ItemUnitTable u{};
+    kv::lcca::ItemUnitTable u;  // not u{}: clang 14 crashes on it
     std::array<kv::lcca::AlternativeGeometry, 3> g;
     g[1].length = "5,280";
     g[1].width[1] = "12";
