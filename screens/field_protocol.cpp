@@ -382,6 +382,21 @@ void RefuseEntry(Form& form, QWidget* control, const QString& shown) {
     });
 }
 
+// The screen follows a changed input: outputs left as they were would be stale, and a solved
+// equation the field belongs to (its row's SolveFor 1 or 2) waits for a solve again. The message
+// names the window by its caption, as the user knows it.
+void FollowChangedInput(Form& form, const std::string& tag, const Variant& solveFor) {
+    RecalculateOrTell(ShownName(form), [&] { RecalcOutputFields(form, tag, 0); });
+    const double label = solveFor.toDoubleOr(0);
+    if (label < 1) return;
+    const int which = label == 2 ? 2 : 1;
+    vb::SkipFailure("show the solve status",
+                    [&] { ShowSolveForStatus(form, 1, "", Variant(""), "", "", Variant(which)); });
+    // The change waits for a solve whatever windows are switched meanwhile.
+    vb::SkipFailure("keep the change waiting for its solve",
+                    [&] { SetFormBalanced(form.screenName(), which, false); });
+}
+
 }  // namespace
 
 void OnFieldLostFocus(Form& form, QWidget* control) {
@@ -397,10 +412,20 @@ void OnFieldLostFocus(Form& form, QWidget* control) {
             sys::MsgBox(kMsgNotNumeric, sys::Buttons::OK, sys::Icon::None, kTitleNotNumeric);
         });
         RefuseEntry(form, control, QString());
-        // What was stored is emptied too, so that the box and the project agree.
+        // What was stored is emptied too, so that the box and the project agree; a value that
+        // goes is a changed input like any other.
+        bool emptied = false;
+        Variant solveFor = vb::Null;
         StoreOrTell(tag, [&] {
-            if (PositionField(control)) ClearStoredEntry(form, FieldRowName());
+            if (!PositionField(control)) return;
+            solveFor = store::FieldRecordset->Field("SolveFor");
+            const std::string name = FieldRowName();
+            const Variant dim2 = FormDim2Key(form);
+            const Variant dim1 = dim2.isNull() ? vb::Null : Variant(1);
+            emptied = !store::GetProjectValueText(name, dim1, dim2).empty();
+            ClearStoredEntry(form, name);
         });
+        if (emptied) FollowChangedInput(form, tag, solveFor);
         return;
     }
     // Commit a changed field; an unchanged one only becomes the solve field.
@@ -477,19 +502,7 @@ void OnFieldLostFocus(Form& form, QWidget* control) {
                 RefreshScreenFields(form);
                 return;
             }
-            // Recalculation and warning state: outputs left as they were would be stale. The
-            // message names the window by its caption, as the user knows it.
-            RecalculateOrTell(ShownName(form), [&] { RecalcOutputFields(form, tag, 0); });
-            const double label = solveFor.toDoubleOr(0);
-            if (label >= 1) {
-                const int which = label == 2 ? 2 : 1;
-                vb::SkipFailure("show the solve status", [&] {
-                    ShowSolveForStatus(form, 1, "", Variant(""), "", "", Variant(which));
-                });
-                // The change waits for a solve whatever windows are switched meanwhile.
-                vb::SkipFailure("keep the change waiting for its solve",
-                                [&] { SetFormBalanced(form.screenName(), which, false); });
-            }
+            FollowChangedInput(form, tag, solveFor);
         }
     }
     // The field becomes the one Solve For works on.
