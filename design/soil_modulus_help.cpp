@@ -84,7 +84,9 @@ void SoilModulusHelp::formLoad() {
 }
 
 void SoilModulusHelp::newHandover() {
-    screens::Form* previous = PreviousActiveForm();
+    // The caller is the window that showed the calculator, not one the user only visited on the
+    // way back: a click into another window and back again keeps the estimate for OK.
+    screens::Form* previous = opener();
     if (!previous || previous == this || !IsSoilModulusCaller(previous->screenName())) return;
     if (previous == caller_) return;
     caller_ = previous;

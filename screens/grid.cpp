@@ -650,6 +650,17 @@ bool GridDelegate::eventFilter(QObject* editor, QEvent* event) {
             grid_->raiseKeyDown(code, shiftOf(ke));
             return true;
         }
+        // Esc on a window that closes on it closes it as its close box does, which stores the
+        // open cell first; the editor's own Esc would undo the cell and keep the window open.
+        if (code == kKeyEscape) {
+            QPointer<Form> form = formOf(grid_);
+            if (form && form->closesOnEscape()) {
+                form->queue([form] {
+                    if (form) form->closeAsCloseBox();
+                });
+                return true;
+            }
+        }
         if (code != 112 && code != 9 && grid_->raiseKeyDown(code, shiftOf(ke))) return true;
         // An Alt chord no button took types nothing into the cell either.
         if (IsAltChordText(ke)) return true;

@@ -354,7 +354,8 @@ TEST_F(ConditionSurveyTest, TypingDoesNotStartAnEditOfTheMaterial) {
     QTest::keyClick(g, Qt::Key_5);
     QApplication::processEvents();
     EXPECT_TRUE(g->isEditing()) << "a number starts an edit of the thickness";
-    key(Qt::Key_Escape);
+    // Tab ends the edit; Esc would close the help as its close box does.
+    key(Qt::Key_Tab);
     h->setFocusTo(g);
     g->setCurrentCell(1, 0);
     QApplication::processEvents();
