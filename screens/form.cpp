@@ -464,8 +464,18 @@ bool Form::eventFilter(QObject* watched, QEvent* event) {
             if (ctl != w && ctl->hasFocus()) return false;
             // Back from a click on the window's own frame (its title bar, its close box): the
             // field is still the one being typed, and keeps its changed mark.
-            if (std::exchange(heldByFrame_, nullptr) == ctl && reason == Qt::OtherFocusReason)
+            const QPointer<QWidget> held = std::exchange(heldByFrame_, nullptr);
+            if (held && reason == Qt::OtherFocusReason) {
+                if (held == ctl) return false;
+                // The frame handed the focus on to the control it noted when the window was
+                // last left (before a help opened): the field being typed is left as a move
+                // inside the window leaves it, stored with its checks, and the cursor goes back
+                // to it, so that the command of the click finds it stored and nothing lands on
+                // the other control.
+                storeTypedEntry(held);
+                queueFocus(held);
                 return false;
+            }
             controlGotFocus(ctl);
             return false;
         }

@@ -279,12 +279,15 @@ void BindGridEvents(Form& form, Grid& grid, const GridBindingOptions& options) {
     Form* f = &form;
     Grid* g = &grid;
     grid.setProperty(kExemptColumnProperty, options.exemptColumn);
-    grid.onFocus = [f, options] {
+    grid.onFocus = [f, g, options] {
         if (options.useHelpIndex) {
             FindControlIndex2("Grid", *f);
         } else {
             FindControlIndex("Grid", *f);
         }
+        // The cell with the cursor is the field Help serves, also when the grid takes the focus
+        // back from a help, so that the next Help serves that cell and no box of the window.
+        if (g->col() >= 0) f->setSolveForField(g->dataField(g->col()));
     };
     grid.onCellRead = [f, g, reader = options.reader](long row, int column, Variant& value) {
         reader(*f, row, g->dataField(column).toStdString(), value);

@@ -3,6 +3,7 @@
 // box, Esc on a help stores the cell being edited first, and the cursor comes back to the field
 // or cell that opened the help.
 #include "help_fixture.h"
+#include "screens/solve_for.h"
 
 namespace {
 
@@ -21,6 +22,69 @@ class HelpEdgesTest : public HelpHandBackTest {
         dialogs_.calls.clear();
     }
 };
+
+// A value typed into the caller after its help closed, the cursor still in the box: the
+// caller's close box stores it whether the user lets the window go or keeps it open.
+TEST_F(HelpEdgesTest, AValueTypedAfterAHelpClosedIsStoredByTheCallersCloseBox) {
+    const struct {
+        const char* what;
+        const char* caller;
+        const char* helpField;
+        const char* help;
+        const char* field;
+        const char* before;
+        const char* typed;
+        const char* shown;
+        bool asks;  // the screen's status turns to the warning: closing asks
+    } cases[] = {
+        {"flexible design after the field help", "DeF", "FLEXREL", "HelpForm", "FLEXDEV", "0.45",
+         "0.41", "0.41", true},
+        {"rigid design after the k-value calculator", "DeR", "K", "H_K", "RIGDEV", "0.35", "0.39",
+         "0.39", true},
+        {"pavement and traffic inputs after a field help", "TrFa", "PT", "HelpForm", "LIFE", "20",
+         "25", "25", false},
+    };
+    const std::pair<kv::sys::Answer, const char*> answers[] = {{kv::sys::Answer::Yes, "Yes"},
+                                                               {kv::sys::Answer::No, "No"}};
+    for (const auto& c : cases) {
+        for (const auto& [answer, said] : answers) {
+            if (!c.asks && answer == kv::sys::Answer::No) continue;
+            SCOPED_TRACE(std::string(c.what) + ", " + said);
+            store(c.field, c.before);
+            kv::screens::Form* caller = open(c.caller);
+            ASSERT_NE(caller, nullptr);
+            ASSERT_NO_FATAL_FAILURE(helpOn(caller, c.helpField));
+            kv::screens::Form* help = waitFor(c.help);
+            ASSERT_NE(help, nullptr) << c.help;
+            ASSERT_NO_FATAL_FAILURE(runQueued(help));
+            keyAtWindow(Qt::Key_Escape);
+            ASSERT_TRUE(waitUntil([&] { return !isOpen(c.help); }));
+            ASSERT_NO_FATAL_FAILURE(runQueued(caller));
+            QLineEdit* box = boxOf(caller, c.field);
+            ASSERT_NO_FATAL_FAILURE(typeOver(box, c.typed));
+            dialogs_.calls.clear();
+            dialogs_.answers = {answer};
+
+            ASSERT_NO_FATAL_FAILURE(clickCloseBox(caller));
+
+            if (answer == kv::sys::Answer::Yes) {
+                ASSERT_TRUE(waitUntil([&] { return !isOpen(c.caller); }));
+            } else {
+                ASSERT_TRUE(waitUntil([&] { return dialogs_.calls.size() >= 1; }));
+                ASSERT_NO_FATAL_FAILURE(runQueued(caller));
+                EXPECT_TRUE(isOpen(c.caller));
+                EXPECT_EQ(box->text(), c.shown);
+                EXPECT_EQ(QApplication::focusWidget(), box) << "the cursor stays in the box";
+            }
+            EXPECT_EQ(shownValue(c.field), c.shown);
+            const std::vector<std::string> asked =
+                c.asks ? std::vector<std::string>{kv::screens::kMsgNotBalanced}
+                       : std::vector<std::string>{};
+            EXPECT_EQ(dialogs_.Messages(), asked);
+            ASSERT_NO_FATAL_FAILURE(closeAll());
+        }
+    }
+}
 
 // The soil modulus calculator opened from the existing pavement, the design screen open too: an
 // estimate made, a click into the design window and back, then OK hands the estimate back.
@@ -78,6 +142,64 @@ TEST_F(HelpEdgesTest, EscOnTheConditionSurveyStoresTheCellBeingEditedAndHandsBac
     // 5 x 1 x 0.44 + 4 x 1 x 0.17.
     EXPECT_NEAR(storedNumber("CONDEFFSN").toDoubleOr(-1), 2.88, 1e-9);
     for (const std::string& m : dialogs_.Messages()) ADD_FAILURE() << "message: " << m;
+}
+
+// A grid cell's help closed: the cursor is back in the cell that opened it, so that the next
+// Help serves that cell again.
+TEST_F(HelpEdgesTest, AfterAGridCellHelpTheNextHelpServesTheSameCell) {
+    const struct {
+        const char* what;
+        const char* window;
+        const char* column;
+        const char* typed;
+        bool byButton;  // the window's Help button, else F1
+    } cases[] = {
+        {"existing flexible layer coefficient, Help button", "ExF", "ACsurfLC", "0.45", true},
+        {"axle data axle weight, F1", "TrAx", "AxleWeight", "20", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        kv::screens::Form* form = open(c.window);
+        ASSERT_NE(form, nullptr);
+        kv::screens::Grid* grid = gridOf(form);
+        ASSERT_NE(grid, nullptr);
+        const int column = columnOf(grid, c.column);
+        ASSERT_GE(column, 0);
+        const auto askHelp = [&] {
+            if (c.byButton) {
+                click(form, "SSHelp");
+            } else {
+                keyAtWindow(Qt::Key_F1);
+            }
+        };
+        ASSERT_NO_FATAL_FAILURE(clickCell(form, c.column, 1));
+        ASSERT_NO_FATAL_FAILURE(askHelp());
+        kv::screens::Form* help = waitFor("HelpGrid");
+        ASSERT_NE(help, nullptr);
+        ASSERT_NO_FATAL_FAILURE(runQueued(help));
+        ASSERT_NO_FATAL_FAILURE(typeOver(boxOf(help, "TextBox"), c.typed));
+        ASSERT_NO_FATAL_FAILURE(click(help, "Command1"));
+        ASSERT_TRUE(waitUntil([&] { return !isOpen("HelpGrid"); }));
+        ASSERT_NO_FATAL_FAILURE(runQueued(form));
+
+        EXPECT_TRUE(waitUntil([&] {
+            QWidget* f = QApplication::focusWidget();
+            return f == grid || (f && grid->isAncestorOf(f));
+        })) << "the cursor is on "
+            << (QApplication::focusWidget()
+                    ? QApplication::focusWidget()->objectName().toStdString()
+                    : std::string("nothing"));
+        EXPECT_EQ(grid->currentIndex(), grid->model()->index(0, column));
+        dialogs_.calls.clear();
+        ASSERT_NO_FATAL_FAILURE(askHelp());
+        ASSERT_TRUE(waitUntil(
+            [&] { return isOpen("HelpGrid") || isOpen("HelpForm") || !dialogs_.calls.empty(); }));
+        help = kv::screens::WindowRegistry::instance().find("HelpGrid");
+        ASSERT_NE(help, nullptr) << "no help for the cell";
+        EXPECT_EQ(help->hiddenText("FieldName")->text().toStdString(), c.column);
+        for (const std::string& m : dialogs_.Messages()) ADD_FAILURE() << "message: " << m;
+        ASSERT_NO_FATAL_FAILURE(closeAll());
+    }
 }
 
 }  // namespace
