@@ -64,7 +64,9 @@ int GridModel::columnCount(const QModelIndex& parent) const {
 QVariant GridModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid()) return {};
     if (role == Qt::DisplayRole || role == Qt::EditRole) {
-        return grid_->readCell(index.row(), index.column());
+        const QString text = grid_->readCell(index.row(), index.column());
+        if (role == Qt::DisplayRole) grid_->widenToShow(index.column(), text);
+        return text;
     }
     if (grid_->highlight_ && index.row() == grid_->currentIndex().row()) {
         if (role == Qt::BackgroundRole) return grid_->highlight_->first;
@@ -334,6 +336,33 @@ void Grid::Refresh() {
                                  model_->index(model_->rowCount() - 1, model_->columnCount() - 1));
     }
     viewport()->update();
+}
+
+int Grid::widthToShow(const QString& text) const {
+    // The item's text margins on both sides, the grid line and room to spare.
+    const int margins = 2 * style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 12;
+    return fontMetrics().horizontalAdvance(text) + margins;
+}
+
+void Grid::widenToShow(int column, const QString& text) {
+    if (text.isEmpty() || column < 0 || column >= columns_.size() || isColumnHidden(column)) return;
+    const int need = widthToShow(text);
+    if (need <= columnWidth(column)) return;
+    if (wantedWidths_.size() != columns_.size()) wantedWidths_ = QVector<int>(columns_.size(), 0);
+    wantedWidths_[column] = std::max(wantedWidths_[column], need);
+    // Resizing a column while the view paints would move the cells still to be painted.
+    if (widening_) return;
+    widening_ = true;
+    QMetaObject::invokeMethod(
+        this, [this] { applyWidths(); }, Qt::QueuedConnection);
+}
+
+void Grid::applyWidths() {
+    widening_ = false;
+    const QVector<int> wanted = std::exchange(wantedWidths_, {});
+    for (int column = 0; column < wanted.size() && column < columns_.size(); ++column) {
+        if (wanted[column] > columnWidth(column)) setColumnWidth(column, wanted[column]);
+    }
 }
 
 vb::Variant Grid::relativeBookmark(const vb::Variant& start, long offset) const {

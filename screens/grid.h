@@ -6,6 +6,9 @@
 // Rows are numbered from 1 and the row number is the row's bookmark. Columns count from 0; each
 // has a data field (the variable it shows), a caption and an optional drop-down value list.
 //
+// A column widens whenever a cell shows a text wider than it, so that no figure is ever cut; it
+// never narrows by itself.
+//
 // Order of the events of an edit: EditStart when a cell is taken up for editing; AfterUpdate
 // once, as soon as the user has changed the cell's text; on commit, once the cell's editor has
 // closed, BeforeColumnUpdate (may cancel: the cell then shows its old value again and stays
@@ -106,6 +109,8 @@ class Grid : public QTableView, public ScreenGrid {
     void offerRowDelete(const QPoint& at);
     // Drops the cached rows and repaints; every visible cell is asked again.
     void Refresh() override;
+    // The width a column needs to show `text` whole, on one line, with the cell's margins.
+    int widthToShow(const QString& text) const;
     // Moves to the next cell that takes an entry (the next column, then the first column of the
     // next row; locked columns are passed by), committing an open edit first. Runs at once.
     void moveToNextCell();
@@ -177,6 +182,10 @@ class Grid : public QTableView, public ScreenGrid {
     bool writeHeldEdit();
     // Tells the user that the column is computed and takes no typing.
     void tellComputedColumn(int column) const;
+    // A text being shown in a column that is too narrow for it widens the column once the
+    // current paint is over.
+    void widenToShow(int column, const QString& text);
+    void applyWidths();
     template <typename F>
     void guarded(F&& f) const;
 
@@ -193,6 +202,8 @@ class Grid : public QTableView, public ScreenGrid {
     bool lastEditRefused_ = false;                        // the last editor's text was refused
     QPointer<QWidget> editor_;                            // the open editor, if any
     std::optional<std::pair<QColor, QColor>> highlight_;  // background, text
+    QVector<int> wantedWidths_;                           // per column; 0 = as it is
+    bool widening_ = false;                               // applyWidths is queued
 };
 
 // The red-and-white highlight of the current cell and row that the layer and cost grids show.

@@ -1,16 +1,15 @@
 #include "traffic/axle_data.h"
 
 #include <QComboBox>
-#include <QFontMetrics>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStyle>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <utility>
 
 #include "calc/axle_types.h"
 #include "calc/dispatch.h"
@@ -108,6 +107,9 @@ AxleDataScreen::AxleDataScreen() : EsalScreen(kAxleDataName, kAxleDataCaption) {
     layout->addLayout(totals);
     layout->addLayout(buttons);
     ChainTabOrder({grid_, ok, help});
+    // The units and totals follow the columns as the grid widens them.
+    connect(grid_->horizontalHeader(), &QHeaderView::sectionResized, this,
+            [this] { placeUnitsAndTotals(); });
 
     bindGrid();
 }
@@ -204,23 +206,32 @@ void AxleDataScreen::formActivate() {
 }
 
 void AxleDataScreen::layOutColumns() {
-    // A column widens to its widest cell, so that a count of billions shows whole instead of
-    // wrapping over two lines cut short.
+    // A column takes the width of its widest cell, so that a count of billions shows whole
+    // instead of wrapping over two lines cut short; the grid widens it further as cells show.
     const int columnWidth = twipsToPixels(kColumnTwips);
-    const QFontMetrics metrics(grid_->font());
-    const int padding = 2 * grid_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 12;
     for (int i = 0; i < kColumns.size(); ++i) {
         int width = columnWidth;
         for (int row = 1; row <= grid_->approxCount(); ++row)
-            width = std::max(width, metrics.horizontalAdvance(grid_->cellText(row, i)) + padding);
+            width = std::max(width, grid_->widthToShow(grid_->cellText(row, i)));
         grid_->setColumnWidth(i, width);
     }
+    placeUnitsAndTotals();
+}
+
+void AxleDataScreen::placeUnitsAndTotals() {
     const int left = grid_->frameWidth() + grid_->verticalHeader()->sizeHint().width();
     const int firstThree = grid_->columnWidth(0) + grid_->columnWidth(1) + grid_->columnWidth(2);
     unitsIndent_->changeSize(left + grid_->columnWidth(0), 0, QSizePolicy::Fixed,
                              QSizePolicy::Minimum);
     totalsIndent_->changeSize(std::max(0, left + firstThree - totalsCaption_->width()), 0,
                               QSizePolicy::Fixed, QSizePolicy::Minimum);
+    // Each total as wide as its column, or wider when its figure needs it.
+    for (const auto& [name, column] : {std::pair{"RIGE18", 3}, std::pair{"FLEXE18", 4}}) {
+        if (QLineEdit* total = box(name)) {
+            total->setFixedWidth(std::max(grid_->columnWidth(column),
+                                          screens::BoxWidthForText(*total, total->text())));
+        }
+    }
     if (QLayout* l = layout()) l->invalidate();
 }
 

@@ -40,6 +40,8 @@ class AxleDataScreen : public EsalScreen {
     // Column widths, with the load units over the load column and the totals under the two
     // ESAL columns.
     void layOutColumns();
+    // The load units over the load column, the totals under the two ESAL columns.
+    void placeUnitsAndTotals();
 
     screens::Grid* grid_ = nullptr;
     QSpacerItem* unitsIndent_ = nullptr;

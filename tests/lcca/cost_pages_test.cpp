@@ -3,6 +3,7 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QLabel>
+#include <QStyle>
 #include <functional>
 
 #include "lcca/lcca_texts.h"
@@ -117,6 +118,31 @@ TEST_F(CostPagesTest, InitialCostsAreCostedAndTotalledAtOnce) {
     press(costs, "PrevPage");
     EXPECT_EQ(kv::screens::WindowRegistry::instance().find(kv::lcca::kInitialPageName), nullptr);
     EXPECT_EQ(shown("LayerType", 2, 1), "Tack Coat");
+}
+
+// A cost the row computes shows every digit as soon as it is computed: its column widens then.
+// The largest quantity and unit cost the ranges take are typed into the first initial cost row.
+TEST_F(CostPagesTest, AComputedCostShowsWholeAtOnce) {
+    CostPage* first = pavement();
+    edit(first, 1, 1, "Portland Cement Concrete");
+    press(first, "NextPage");
+    auto* costs = qobject_cast<CostPage*>(
+        kv::screens::WindowRegistry::instance().find(kv::lcca::kInitialPageName));
+    ASSERT_NE(costs, nullptr);
+    kv::screens::Grid* grid = costs->grid();
+    ASSERT_NO_FATAL_FAILURE(enterCell(grid, 1, 1, "1000000000"));
+    ASSERT_NO_FATAL_FAILURE(enterCell(grid, 1, 3, "100000000"));
+    ASSERT_EQ(dialogs_.Messages(), std::vector<std::string>{});
+    const QString cost = grid->cellText(1, 4);
+    ASSERT_EQ(cost, "100,000,000,000,000,000");
+    // The item's text margins of the style on both sides.
+    const int margin = grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1;
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            return grid->columnWidth(4) - 2 * margin >= grid->fontMetrics().horizontalAdvance(cost);
+        },
+        kvtest::kEventTimeoutMs))
+        << "the cost is cut";
 }
 
 TEST_F(CostPagesTest, MaintenanceRowsCarryTheirPresentWorth) {

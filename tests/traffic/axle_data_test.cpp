@@ -103,6 +103,57 @@ TEST_F(AxleDataTest, ACountOfBillionsShowsWholeInItsCell) {
     EXPECT_TRUE(dialogs_.calls.empty());
 }
 
+// The ESAL of a row show whole as soon as its count is typed: their columns widen then, not only
+// when the window is next activated. Row 1 is typed key by key: Single, 18, 99,999,999 and Enter.
+TEST_F(AxleDataTest, TheEsalOfATypedCountShowWholeAtOnce) {
+    auto* f = open("TrAx");
+    ASSERT_NE(f, nullptr);
+    auto* g = grid(f);
+    const auto typeCell = [&](int column, const char* text, Qt::Key leave) {
+        const QModelIndex cell = g->model()->index(0, column);
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(cell).center());
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return g->currentIndex() == cell; }, kvtest::kEventTimeoutMs));
+        QTest::keyClick(g, Qt::Key_F2);
+        QWidget* editor = QApplication::focusWidget();
+        ASSERT_NE(editor, g) << "no cell editor in column " << column;
+        QTest::keyClicks(editor, text);
+        QTest::keyClick(editor, leave);
+        QApplication::processEvents();
+    };
+    ASSERT_NO_FATAL_FAILURE(typeCell(0, "Single", Qt::Key_Tab));
+    ASSERT_NO_FATAL_FAILURE(typeCell(1, "18", Qt::Key_Tab));
+    ASSERT_NO_FATAL_FAILURE(typeCell(2, "99999999", Qt::Key_Return));
+    ASSERT_GT(storedRow("RE18", 1), 1e11);
+    // The item's text margins of the style on both sides.
+    const int margin = g->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1;
+    for (int column = 2; column <= 4; ++column) {
+        SCOPED_TRACE(g->column(column).caption.toStdString());
+        const QString text = g->cellText(1, column);
+        ASSERT_FALSE(text.isEmpty());
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                return g->columnWidth(column) - 2 * margin >=
+                       g->fontMetrics().horizontalAdvance(text);
+            },
+            kvtest::kEventTimeoutMs))
+            << text.toStdString() << " is cut";
+    }
+    // The totals still stand under their columns.
+    for (const auto& [name, column] : {std::pair{"RIGE18", 3}, std::pair{"FLEXE18", 4}}) {
+        SCOPED_TRACE(name);
+        QLineEdit* total = box(f, name);
+        const auto columnLeft = [&, column = column] {
+            return g->viewport()->mapTo(f, QPoint(g->columnViewportPosition(column), 0)).x();
+        };
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return total->mapTo(f, QPoint(0, 0)).x() == columnLeft(); },
+                            kvtest::kEventTimeoutMs))
+            << total->mapTo(f, QPoint(0, 0)).x() << " against " << columnLeft();
+    }
+    EXPECT_TRUE(dialogs_.calls.empty());
+}
+
 TEST_F(AxleDataTest, DeletingARowMovesTheRowsBelowUpAndRecomputesTheTotals) {
     auto* f = open("TrAx");
     typeRow(f, 1, "Single", "18", "100");
