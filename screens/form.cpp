@@ -208,6 +208,10 @@ bool Form::isBehindAnotherWindow() const {
 void Form::sendEnter() {
     queue([this] {
         QWidget* f = QApplication::focusWidget();
+        // While no window is active (a window manager hands the activation back a moment after
+        // a window or box goes), the control this window gave the focus still takes the key;
+        // otherwise the Enter would be lost and a second one needed.
+        if (!f) f = focusWidget();
         if (!f || formOf(f) != this) return;
         if (auto* button = qobject_cast<QPushButton*>(f)) {
             if (button->isEnabled()) button->click();

@@ -120,6 +120,65 @@ TEST_F(GesturesTest, EnterOnALauncherBringsItsWindowToTheFront) {
     }
 }
 
+// Enter on the traffic factor launcher, Alt+O on the window it opened, Enter again: the second
+// Enter opens the window again at once. Enter on the launcher also opens it when the main window
+// is not the active one for a moment between the key and its press of the launch button, as
+// under a window manager that hands the activation back after a window goes.
+TEST_F(GesturesTest, EnterOnALauncherAfterAltOOpensItsWindowAtOnce) {
+    using kv::shell::TabForm;
+    // A traffic factor entered, so that the project window offers the screen.
+    kv::store::SetProjectValue("TrInRESAL", kv::vb::Null, kv::vb::Null, kv::vb::Variant("2.5"));
+    auto& registry = kv::screens::WindowRegistry::instance();
+    auto* tab = qobject_cast<TabForm*>(open("TabForm"));
+    ASSERT_NE(tab, nullptr);
+    tab->tabs()->setCurrentIndex(TabForm::Traffic);
+    auto* option = qobject_cast<QRadioButton*>(tab->controlByName("TrafficFactor"));
+    ASSERT_NE(option, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return option->isEnabled(); }, kvtest::kEventTimeoutMs));
+    const auto focusIn = [](QWidget* window) {
+        return QTest::qWaitFor(
+            [&] {
+                QWidget* w = QApplication::focusWidget();
+                return w && window->isAncestorOf(w);
+            },
+            kvtest::kEventTimeoutMs);
+    };
+    const auto enterOpens = [&](bool activationAway) {
+        QWidget* focused = QApplication::focusWidget();
+        ASSERT_TRUE(focused && tab->isAncestorOf(focused));
+        QTest::keyClick(focused, Qt::Key_Return);
+        // The window manager takes the activation before the press runs, and gives it back.
+        if (activationAway) QApplication::setActiveWindow(nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return registry.find("TrTr") != nullptr; },
+                                    kvtest::kEventTimeoutMs))
+            << "the first Enter opened nothing";
+        QApplication::setActiveWindow(main_.get());
+        ASSERT_TRUE(focusIn(registry.find("TrTr")));
+    };
+    const auto altO = [&] {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_O, Qt::AltModifier);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return registry.find("TrTr") == nullptr; },
+                                    kvtest::kEventTimeoutMs));
+        ASSERT_TRUE(focusIn(tab));
+    };
+    QTest::mouseClick(option, Qt::LeftButton, {}, QPoint(6, option->height() / 2));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return option->isChecked() && option->hasFocus(); },
+                                kvtest::kEventTimeoutMs));
+    {
+        SCOPED_TRACE("Enter, Alt+O, Enter");
+        ASSERT_NO_FATAL_FAILURE(enterOpens(false));
+        ASSERT_NO_FATAL_FAILURE(altO());
+        ASSERT_NO_FATAL_FAILURE(enterOpens(false));
+        ASSERT_NO_FATAL_FAILURE(altO());
+    }
+    {
+        SCOPED_TRACE("Enter on the launcher with the activation away for a moment");
+        QTest::mouseClick(option, Qt::LeftButton, {}, QPoint(6, option->height() / 2));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return option->hasFocus(); }, kvtest::kEventTimeoutMs));
+        ASSERT_NO_FATAL_FAILURE(enterOpens(true));
+    }
+}
+
 // Esc closes the graphs as it closes every other window: the project window comes back in front.
 // Each graph is opened as a user does: its option clicked, then the Graphs button.
 TEST_F(GesturesTest, EscClosesTheGraphs) {
