@@ -19,6 +19,7 @@
 #include "screens/help_windows.h"
 #include "screens/told_failures.h"
 #include "screens/value_lists.h"
+#include "store/globals.h"
 #include "store/project_store.h"
 #include "traffic/traffic_rules.h"
 #include "traffic/traffic_texts.h"
@@ -254,11 +255,22 @@ void VehicleDataScreen::controlLostFocus(QWidget* control) {
         return;
     }
     keepTotalsWithoutInputs([&] {
-        vb::SkipFailure("vehicle data: leave an axle type",
-                        [&] { screens::OnFieldLostFocus(*this, combo); });
+        // An unlisted type is refused before the field is stored, so that a word or a figure
+        // typed into the box is told as no type of the list, never as a code out of range, and
+        // is never stored; the row then has no type, as its emptied box shows, and counts
+        // nothing, while its load and count stay.
         bool rejected = false;
         screens::ValidateAxleType(combo, rejected);
-        if (rejected) return;
+        if (rejected) {
+            vb::SkipFailure("vehicle data: refuse an axle type", [&] { setFieldChanged(false); });
+            if (holdsNonZero(combo->objectName().toStdString().c_str())) {
+                store::ProjectChanged = true;
+                SetAxleTypeFromText(combo->objectName(), QString());
+            }
+            return;
+        }
+        vb::SkipFailure("vehicle data: leave an axle type",
+                        [&] { screens::OnFieldLostFocus(*this, combo); });
         // Leaving a type that is stored already changes nothing.
         const std::string name = combo->objectName().toStdString();
         const vb::Variant stored = store::GetProjectRawRValueAt(name, vb::Null, vb::Null);

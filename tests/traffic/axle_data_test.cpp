@@ -154,6 +154,51 @@ TEST_F(AxleDataTest, TheEsalOfATypedCountShowWholeAtOnce) {
     EXPECT_TRUE(dialogs_.calls.empty());
 }
 
+// A type that is none of the list's, typed over a counted row and left with Tab, and the figures
+// typed after it, key by key where the cursor is: each refusal says to choose from the list, and
+// the row keeps its type, load, count and ESAL.
+TEST_F(AxleDataTest, ARefusedTypeNeverTakesTheRowsOtherEntries) {
+    auto* f = open("TrAx");
+    auto* g = grid(f);
+    const QModelIndex typeCell = g->model()->index(0, 0);
+    const auto typeKeys = [](const char* text) {
+        for (const char* c = text; *c; ++c) {
+            QWidget* target = QApplication::focusWidget();
+            ASSERT_NE(target, nullptr);
+            QTest::keyClick(target, *c);
+            QApplication::processEvents();
+        }
+    };
+    const auto typeRowKeys = [&](std::initializer_list<const char*> entries) {
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(typeCell).center());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return g->currentIndex() == typeCell; },
+                                    kvtest::kEventTimeoutMs));
+        for (const char* entry : entries) {
+            ASSERT_NO_FATAL_FAILURE(typeKeys(entry));
+            ASSERT_NO_FATAL_FAILURE(key(Qt::Key_Tab));
+        }
+    };
+    ASSERT_NO_FATAL_FAILURE(typeRowKeys({"Single", "18", "100"}));
+    ASSERT_NEAR(storedRow("RE18", 1), 730500.0, 0.05);
+    ASSERT_TRUE(dialogs_.calls.empty());
+
+    ASSERT_NO_FATAL_FAILURE(typeRowKeys({"Triple", "45", "50"}));
+    ASSERT_FALSE(dialogs_.calls.empty());
+    for (const auto& call : dialogs_.calls) {
+        EXPECT_EQ(call.text, "Please select item from the list");
+        EXPECT_EQ(call.title, "List");
+    }
+    EXPECT_EQ(rowText("AxleType", 1), "Single");
+    EXPECT_EQ(storedRow("AxleWeight", 1), 18);
+    EXPECT_EQ(storedRow("NumOfAxles", 1), 100);
+    EXPECT_NEAR(storedRow("RE18", 1), 730500.0, 0.05);
+    EXPECT_NEAR(stored("RIGE18"), 730500.0, 0.05);
+    for (int column = 0; column < 3; ++column) {
+        EXPECT_EQ(g->cellText(1, column).toStdString(),
+                  rowText(g->dataField(column).toStdString().c_str(), 1));
+    }
+}
+
 TEST_F(AxleDataTest, DeletingARowMovesTheRowsBelowUpAndRecomputesTheTotals) {
     auto* f = open("TrAx");
     typeRow(f, 1, "Single", "18", "100");

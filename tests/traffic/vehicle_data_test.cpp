@@ -69,6 +69,40 @@ TEST_F(VehicleDataTest, AxleTypesAreTheThreeWordsOrTheirLetters) {
     }
 }
 
+// A type that is none of the list's, typed over a counted row and left with Tab, and the figures
+// typed after it: each refusal says to choose from the list, the row keeps its load and its
+// count, and the type the box shows is the one the totals count.
+TEST_F(VehicleDataTest, ARefusedTypeNeverTakesTheRowsOtherEntries) {
+    auto* f = open("TrVe");
+    enterAll(f, {{"AW52", "18"}});
+    typeInto(f, "AT52", "s");
+    key(Qt::Key_Tab);
+    enterAll(f, {{"NA53", "100"}});
+    ASSERT_NEAR(stored("RIGE18"), 730500.0, 0.05);
+    ASSERT_TRUE(dialogs_.calls.empty());
+
+    typeInto(f, "AT52", "Triple");
+    for (const char* typed : {"", "45", "50"}) {
+        for (const char* c = typed; *c; ++c) key(Qt::Key(*c));
+        key(Qt::Key_Tab);
+    }
+    ASSERT_FALSE(dialogs_.calls.empty());
+    for (const auto& call : dialogs_.calls) {
+        EXPECT_EQ(call.text, "Please select item from the list");
+        EXPECT_EQ(call.title, "List");
+    }
+    EXPECT_EQ(box(f, "AW52")->text(), "18.0");
+    EXPECT_EQ(stored("AW52"), 18);
+    EXPECT_EQ(box(f, "NA53")->text().toStdString(), shown("NA53"));
+    EXPECT_EQ(stored("NA53"), 100);
+    // The type shown is the type counted.
+    const QString type = combo(f, "AT52")->currentText();
+    const double code = type == "Single" ? 1 : 0;
+    EXPECT_EQ(stored("AT52"), code) << type.toStdString();
+    EXPECT_NEAR(stored("RIGE18"), code * 730500.0, 0.05);
+    EXPECT_EQ(box(f, "RIGE18")->text().toStdString(), shown("RIGE18"));
+}
+
 TEST_F(VehicleDataTest, ChoosingFromTheListStoresTheCodeAndMarksTheProject) {
     auto* f = open("TrVe");
     kv::store::ProjectChanged = false;
