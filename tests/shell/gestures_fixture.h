@@ -7,6 +7,7 @@
 #include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QTest>
 #include <string>
 
@@ -33,10 +34,11 @@ class GesturesTest : public ProjectWindowsTest {
         kv::shell::RegisterProgramWindows();
     }
 
+    // The window shown, or null when it closed itself while its first events ran.
     static kv::screens::Form* open(const QString& name) {
-        auto* form = kv::screens::WindowRegistry::instance().show(name);
+        QPointer<kv::screens::Form> form = kv::screens::WindowRegistry::instance().show(name);
         QApplication::processEvents();
-        return form;
+        return form.data();
     }
     static kv::screens::Grid* gridOf(kv::screens::Form* form) {
         return form ? form->findChild<kv::screens::Grid*>() : nullptr;

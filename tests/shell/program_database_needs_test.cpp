@@ -2,6 +2,7 @@
 // shipped program database cut down to those tables, columns and indexes, every window opens and
 // closes as it does with the whole one.
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QTabWidget>
 #include <algorithm>
 #include <set>
@@ -57,16 +58,19 @@ class ProgramDatabaseNeeds : public GesturesTest {
         for (const QString& name : registry.registeredNames()) {
             for (int i = 0; i < 10; ++i) dialogs_.answers.push_back(kv::sys::Answer::Yes);
             dialogs_.calls.clear();
-            kv::screens::Form* form = open(name);
+            // Held as QPointer: a window may close itself while events run (the histogram
+            // does when no analysis period is entered).
+            QPointer<kv::screens::Form> form = open(name);
             EXPECT_NE(form, nullptr) << name.toStdString();
             if (form && screens) {
                 // The project window shows a screen of its own on some of its tabs, each
                 // taken up as its tab becomes the current one (twice round: so also the first).
-                auto* tabs = form->findChild<QTabWidget*>();
-                for (int tab = 0; tab < (tabs ? 2 * tabs->count() : 1); ++tab) {
+                QPointer<QTabWidget> tabs = form->findChild<QTabWidget*>();
+                const int rounds = tabs ? 2 * tabs->count() : 1;
+                for (int tab = 0; tab < rounds && form; ++tab) {
                     if (tabs) tabs->setCurrentIndex(tab % tabs->count());
                     QApplication::processEvents();
-                    if (!form->screenName().isEmpty())
+                    if (form && !form->screenName().isEmpty())
                         screens->insert(form->screenName().toStdString());
                 }
             }
