@@ -469,13 +469,14 @@ bool Form::eventFilter(QObject* watched, QEvent* event) {
             // Back from a click on the window's own frame (its title bar, its close box): the
             // field is still the one being typed, and keeps its changed mark.
             const QPointer<QWidget> held = std::exchange(heldByFrame_, nullptr);
-            if (held && reason == Qt::OtherFocusReason) {
-                if (held == ctl) return false;
-                // The frame handed the focus on to the control it noted when the window was
-                // last left (before a help opened): the field being typed is left as a move
-                // inside the window leaves it, stored with its checks, and the cursor goes back
-                // to it, so that the command of the click finds it stored and nothing lands on
-                // the other control.
+            const bool fromFrame = held && reason == Qt::OtherFocusReason;
+            if (fromFrame && held == ctl) return false;
+            // The frame handed the focus on to the control it noted when the window was last
+            // left (before a help opened): a field being typed that is still in view is left as
+            // a move inside the window leaves it, stored with its checks, and the cursor goes
+            // back to it, so that the command of the click finds it stored and nothing lands on
+            // the other control.
+            if (fromFrame && held->isVisible() && held->isEnabled()) {
                 storeTypedEntry(held);
                 queueFocus(held);
                 return false;
