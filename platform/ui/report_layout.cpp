@@ -273,24 +273,27 @@ bool TakeCondition(Builder& b, std::string& line) {
     return b.Holds(condition) != negated && !line.empty();
 }
 
-// The last lines of every block (a heading and the lines up to the next heading) keep with the
-// lines before them, so that a result never stands alone on a page away from its heading and
-// block: a short block stays whole, a long one breaks before its last three lines. A paragraph
-// is a note on the line above it and counts with that line, so that a result block with its
-// note (the minimum a thickness was raised to) stays whole as well.
-void KeepBlockEndsTogether(std::vector<ReportBlock>& blocks) {
-    constexpr size_t kKeptLines = 3;
+// Keeps every section (a heading and the lines up to the next heading) on one page, so that no
+// result is parted from its heading or from the other lines of its block, in print and in RTF:
+// each line keeps with the next one of its section. A grid keeps only its ends so: its heading row
+// and first row stay with the lines before it, its last row with the lines after it, and its rows
+// may break between pages. A section cut into groups (the "group" statement) breaks only between
+// its groups: the heading and the lines before the second group stay together, and each later
+// group stays whole. A section too tall for a page breaks where the page ends.
+void KeepSectionsTogether(std::vector<ReportBlock>& blocks, const std::vector<bool>& groupStarts) {
     size_t start = 0;
     for (size_t i = 0; i <= blocks.size(); ++i) {
-        if (i < blocks.size() && blocks[i].kind != ReportBlock::Kind::Heading) continue;
-        const size_t end = i;
-        size_t first = end;
-        for (size_t lines = 0; first > start && lines < kKeptLines;) {
-            --first;
-            if (blocks[first].kind != ReportBlock::Kind::Text) ++lines;
+        if (i < blocks.size() && (i == start || blocks[i].kind != ReportBlock::Kind::Heading))
+            continue;
+        bool grouped = false;  // a group of this section has started
+        for (size_t k = start; k < i; ++k) {
+            const bool nextStartsGroup = k + 1 < i && groupStarts[k + 1];
+            blocks[k].keepWithNext = k + 1 < i && !(nextStartsGroup && grouped);
+            grouped = grouped || groupStarts[k] || nextStartsGroup;
         }
-        for (size_t k = first; k + 1 < end; ++k)
-            blocks[k].keepWithNext = true;  // a grid: its last row
+        // A heading with nothing under it stays with the next section.
+        if (i > start && blocks[i - 1].kind == ReportBlock::Kind::Heading)
+            blocks[i - 1].keepWithNext = true;
         start = i;
     }
 }
@@ -342,6 +345,7 @@ ReportDocument BuildReport(const std::string& layoutText, db::Database& db,
     Builder b(db, numberText);
     PendingGrid grid;
     bool inGrid = false;
+    std::vector<size_t> groupStarts;  // the blocks that start a group
     std::istringstream in(layoutText);
     std::string line;
     int number = 0;
@@ -435,6 +439,8 @@ ReportDocument BuildReport(const std::string& layoutText, db::Database& db,
                 joined += (joined.empty() ? "" : kContinuedGap) + r.text;
             }
             doc.continued = joined;
+        } else if (keyword == "group") {
+            groupStarts.push_back(doc.blocks.size());
         } else if (keyword == "end") {
             fail("end without a grid");
         } else {
@@ -443,7 +449,10 @@ ReportDocument BuildReport(const std::string& layoutText, db::Database& db,
     }
     if (inGrid) finishGrid();
     sayReadFailures();
-    KeepBlockEndsTogether(doc.blocks);
+    std::vector<bool> startsGroup(doc.blocks.size(), false);
+    for (size_t at : groupStarts)
+        if (at < startsGroup.size()) startsGroup[at] = true;
+    KeepSectionsTogether(doc.blocks, startsGroup);
     return doc;
 }
 

@@ -21,6 +21,10 @@
 //   column   <heading> | <text>        a column of the grid above; in <text>, {Field} and
 //                                      {Field:format} name fields of the grid's row
 //   end                                closes the grid
+//   group                              starts a group of the lines that follow it, up to the
+//                                      next group or heading: a section holding groups breaks
+//                                      between pages only between them (e.g. one vehicle and
+//                                      its axles)
 //   header   <left> [| <right>]        a line at the top of every page, ruled off below
 //   footer   <left> [| <right>]        a line at the bottom of every page, ruled off above
 //   continued <text> [| <text> ...]    on every page after the first, under the header: the
@@ -38,8 +42,12 @@
 // layout never stops a report. In header, footer and continued texts, {page} is the number of the
 // page and {pages} the number of pages ("Page {page} of {pages}").
 //
-// Pages: a heading stays on the page of the line or the first grid rows that follow it, and a
-// grid that runs onto a following page repeats its column headings there.
+// Pages: a section (a heading and the lines up to the next heading) stays whole on one page, in
+// print and in RTF, so that a result is never parted from its heading or from its block; a section
+// with groups breaks only between them, and one with a grid only between grid rows, its heading
+// and the lines before the grid kept with the first rows and the lines after it with the last
+// row. A grid that runs onto a following page repeats its column headings there; a section or
+// group taller than a page breaks where the page ends.
 #include <functional>
 #include <memory>
 #include <optional>
@@ -63,7 +71,7 @@ struct ReportBlock {
     std::vector<std::string> headers;            // Grid
     std::vector<std::vector<std::string>> rows;  // Grid
     std::vector<bool> numeric;                   // Grid: per column, right-aligned
-    bool keepWithNext = false;                   // printed on the page of the block after it
+    bool keepWithNext = false;  // printed on the page of the block after it (a grid: its last row)
 };
 
 // A line at the top or bottom of every page: one text at the left margin, one at the right.

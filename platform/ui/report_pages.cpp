@@ -173,12 +173,23 @@ struct ReportPages::Layout {
         return -1;
     }
 
+    // Whether the item cannot start at y: the lines it keeps with do not fit below it, and they
+    // would fit on a page of their own; lines too many for any page only need the item itself,
+    // and a heading its next line, to fit.
+    bool breaksBefore(size_t i, double y) const {
+        const double chain = chainHeight(i);
+        if (chain <= bodyBottom() - bodyTop(1)) return y + chain > bodyBottom();
+        double own = items[i].height;
+        if (items[i].kind == ItemKind::Heading && i + 1 < items.size()) own += items[i + 1].height;
+        return y + own > bodyBottom();
+    }
+
     void paginate() {
         pages.assign(1, {});
         double y = bodyTop(0);
         for (size_t i = 0; i < items.size(); ++i) {
             const bool pageHasItems = !pages.back().empty();
-            if (pageHasItems && y + chainHeight(i) > bodyBottom()) {
+            if (pageHasItems && breaksBefore(i, y)) {
                 pages.emplace_back();
                 y = bodyTop(pages.size() - 1);
                 // A grid that runs on repeats its column headings.

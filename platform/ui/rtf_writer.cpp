@@ -77,10 +77,13 @@ std::vector<int> ColumnEdges(const ReportBlock& grid) {
     return edges;
 }
 
+// A grid row; a heading row repeats on each page and keeps with the row below it, and a row kept
+// with the next (the last row of a grid that its section's next lines follow) does so too.
 std::string TableRow(const std::vector<std::string>& cells, const std::vector<bool>& numeric,
-                     const std::vector<int>& edges, bool header) {
+                     const std::vector<int>& edges, bool header, bool keepWithNext = false) {
     std::string row = "\\trowd\\trgaph80\\trleft0";
     if (header) row += "\\trhdr";
+    if (keepWithNext) row += "\\trkeepfollow";
     for (int edge : edges) {
         row += "\\clbrdrb\\brdrs\\brdrw10";
         row += "\\cellx" + std::to_string(edge);
@@ -89,7 +92,8 @@ std::string TableRow(const std::vector<std::string>& cells, const std::vector<bo
     for (size_t c = 0; c < cells.size(); ++c) {
         const bool right = c < numeric.size() && numeric[c];
         row += std::string("\\pard\\plain\\intbl") + (right ? "\\qr" : "\\ql") + "\\fs18" +
-               (header ? "\\keepn\\b " : " ") + RtfEscape(cells[c]) + "\\cell\n";
+               (header || keepWithNext ? "\\keepn" : "") + (header ? "\\b " : " ") +
+               RtfEscape(cells[c]) + "\\cell\n";
     }
     row += "\\row\n";
     return row;
@@ -218,13 +222,17 @@ std::string ReportToRtf(const ReportDocument& doc) {
                 rtf += FieldRtf(b);
                 break;
             case ReportBlock::Kind::Text:
-                rtf += Paragraph("\\fs20\\sa120", b.text);
+                rtf += Paragraph(b.keepWithNext ? "\\fs20\\sa120\\keepn" : "\\fs20\\sa120", b.text);
                 break;
             case ReportBlock::Kind::Grid: {
                 const std::vector<int> edges = ColumnEdges(b);
                 rtf += TableRow(b.headers, b.numeric, edges, true);
-                for (const auto& row : b.rows) rtf += TableRow(row, b.numeric, edges, false);
-                rtf += "\\pard\\plain\\fs20\\par\n";
+                for (size_t r = 0; r < b.rows.size(); ++r)
+                    rtf += TableRow(b.rows[r], b.numeric, edges, false,
+                                    b.keepWithNext && r + 1 == b.rows.size());
+                // The blank line under the grid keeps with the lines after it, if they do.
+                rtf += b.keepWithNext ? "\\pard\\plain\\fs20\\keepn\\par\n"
+                                      : "\\pard\\plain\\fs20\\par\n";
                 break;
             }
         }
