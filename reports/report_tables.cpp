@@ -23,6 +23,7 @@
 #include "platform/sys/dialogs.h"
 #include "platform/vb/convert.h"
 #include "platform/vb/skip_failure.h"
+#include "reports/minimum_notes.h"
 #include "reports/report_texts.h"
 #include "screens/solve_messages.h"
 #include "screens/value_lists.h"
@@ -245,9 +246,6 @@ const OverlayFactors& FactorsOf(const std::string& screenCode) {
     }
     return kNoFactors;
 }
-
-// The thinnest bonded overlay the screen stores, in inches.
-constexpr double kBondedMinimum = 2;
 
 constexpr const char* kDistressCounts[] = {"APDETJTS", "APDETCRKS", "APDETPNCH", "APDETEXP"};
 
@@ -486,19 +484,14 @@ bool WritePccOverlay(db::Database& db, const char* table, const PccOverlay& o,
     });
 }
 
-// What the page says when the bonded overlay thickness is its minimum because Df - Deff needs
-// less: the difference and the minimum's message of the screens; nullopt otherwise.
-std::optional<std::string> BondedMinimumNote() {
-    for (const char* name : {"BOLFUTDEPTH", "BOLEFFDEPTH", "BOLDEPTH"}) {
-        if (store::GetProjectRawRValueAt(name, vb::Null, vb::Null).isNull()) return std::nullopt;
-    }
-    const double needed =
-        store::GetProjectRValue("BOLFUTDEPTH") - store::GetProjectRValue("BOLEFFDEPTH");
-    const double stored = store::GetProjectRValue("BOLDEPTH");
-    if (!(needed < kBondedMinimum) || std::abs(stored - kBondedMinimum) > 1e-9) return std::nullopt;
-    const double factor = store::GetConversionFactor(Variant("in"));
-    return "Df - Deff = " + vb::Format(Variant(needed * factor), "0.00") + " " +
-           screens::GetVariableUnits("BOLDEPTH") + ". " + screens::MinimumStoredMessage("BOLDEPTH");
+// Writes what the page says under a thickness stored at its minimum into the table's row; empty
+// when it says nothing.
+void WriteMinimumNote(db::Database& db, const char* table, const std::optional<std::string>& note) {
+    auto rs = db.OpenRecordset(table, db::RecordsetType::Dynaset);
+    rs->Edit();
+    rs->SetField("MinimumNote", note.value_or(""));
+    rs->Update();
+    rs->Close();
 }
 
 // The number of rows of a grid variable in the project (its largest row index); with an
@@ -886,6 +879,18 @@ bool WriteRigidDesignReport(db::Database& db) {
         WriteOneRow(db, "ModulusOfSubgrade", kSubgradeRigid);
         WriteKSource(db, "K");
         WriteOneRow(db, "Rigid", kRigid);
+        WriteMinimumNote(db, "Rigid",
+                         RigidMinimumNote({.d = "DEPTH",
+                                           .w18 = "RIGE18",
+                                           .r = "RIGREL",
+                                           .s0 = "RIGDEV",
+                                           .sc = "MR",
+                                           .ec = "EC",
+                                           .j = "J",
+                                           .k = "K",
+                                           .cd = "C",
+                                           .po = "RIGPO",
+                                           .pt = "RIGPT"}));
     });
 }
 
@@ -941,10 +946,27 @@ bool WriteOvBPReport(db::Database& db) {
     });
 }
 bool WriteOvUPReport(db::Database& db) {
-    return WriteSimpleTable(db, "OvUP", kOvUP);
+    return Guarded(db, [&] {
+        WriteOneRow(db, "OvUP", kOvUP);
+        WriteMinimumNote(db, "OvUP", UnbondedMinimumNote());
+    });
 }
 bool WriteOvWTReport(db::Database& db) {
-    return WriteSimpleTable(db, "OvWT", kOvWT);
+    return Guarded(db, [&] {
+        WriteOneRow(db, "OvWT", kOvWT);
+        WriteMinimumNote(db, "OvWT",
+                         RigidMinimumNote({.d = "WTDEPTH",
+                                           .w18 = "RIGE18",
+                                           .r = "OLRIGREL",
+                                           .s0 = "OLRIGDEV",
+                                           .sc = "OLMR",
+                                           .ec = "OLEC",
+                                           .j = "OLJ",
+                                           .k = "EXISTK",
+                                           .cd = "EXISTC",
+                                           .po = "OLFUTPO",
+                                           .pt = "OLFUTPT"}));
+    });
 }
 
 bool WriteOverlayReport(const std::string& screenCode, db::Database& db, bool& hasSupportData) {

@@ -182,7 +182,9 @@ CREATE TABLE Rigid (
     uMR    TEXT COLLATE NOCASE,
     uEC    TEXT COLLATE NOCASE,
     uK     TEXT COLLATE NOCASE,
-    uC     TEXT COLLATE NOCASE
+    uC     TEXT COLLATE NOCASE,
+    -- Beside the writer's fields: what the page says when DEPTH is the 4 in minimum.
+    MinimumNote TEXT
 );
 INSERT INTO Rigid DEFAULT VALUES;
 
@@ -439,7 +441,9 @@ CREATE TABLE OvUP (
     uEXISTK       TEXT COLLATE NOCASE,
     uEXISTDEPTH   TEXT COLLATE NOCASE,
     uUBOLEFFD     TEXT COLLATE NOCASE,
-    uUBOLDEPT     TEXT COLLATE NOCASE
+    uUBOLDEPT     TEXT COLLATE NOCASE,
+    -- Beside the writer's fields: what the page says when UBOLDEPT is the 4 in minimum.
+    MinimumNote TEXT
 );
 INSERT INTO OvUP DEFAULT VALUES;
 
@@ -461,7 +465,9 @@ CREATE TABLE OvWT (
     uOLRIGREL TEXT COLLATE NOCASE,
     uOLMR     TEXT COLLATE NOCASE,
     uOLEC     TEXT COLLATE NOCASE,
-    uEXISTK   TEXT COLLATE NOCASE
+    uEXISTK   TEXT COLLATE NOCASE,
+    -- Beside the writer's fields: what the page says when WTDEPTH is the 4 in minimum.
+    MinimumNote TEXT
 );
 INSERT INTO OvWT DEFAULT VALUES;
 

@@ -3,6 +3,8 @@
 // report runs of the Reports tab.
 #include <regex>
 
+#include "calc/equations.h"
+#include "calc/reliability.h"
 #include "common/ini.h"
 #include "pdf_text.h"
 #include "report_run_fixture.h"
@@ -196,6 +198,103 @@ TEST_F(ReportBlanks, BondedOverlayAtItsMinimumSaysSo) {
     put("BOLDEPTH", "2.80");
     page = printed("rbOVopBP");
     EXPECT_FALSE(Has(page, "minimum")) << page;
+}
+
+// Each design whose Solve For can store a minimum thickness prints, when it did, the line its
+// screen then says (the unbonded overlay with the root of Df² - Deff² it stands for, naming the
+// minimum as its box shows it; the slabs of the rigid equation as the rigid design screen says
+// it), in both unit systems; a thicker design, or a slab of 4 in that just carries its traffic,
+// prints no such line. The unbonded figures are those of a metric design solved to its minimum:
+// existing slab 228.60 mm (9 in) with Fjcu 0.94, Df 224.09 mm; the rigid ones carry 50,000 ESAL's
+// on k 500 with a 4 in slab (the screens' low-traffic case).
+TEST_F(ReportBlanks, EachDesignAtItsMinimumSaysSo) {
+    using Values = std::vector<std::pair<const char*, std::string>>;
+    const Values unbonded = {
+        {"EXISTDEPTH", "9"},      {"UBOLFJCU", "0.94"}, {"RIGE18", "7370932"},
+        {"OLRIGREL", "95"},       {"OLRIGDEV", "0.35"}, {"OLMR", "700"},
+        {"OLEC", "4200000"},      {"OLJ", "2.8"},       {"EXISTK", "200"},
+        {"OLFUTPO", "4.5"},       {"OLFUTPT", "2.5"},   {"UBOLFUTDEPTH", "8.8224"},
+        {"UBOLEFFDEPTH", "8.46"}, {"UBOLDEPTH", "4"}};
+    // Rigid values in solver order: D, W18, R, So, S'c, Ec, J, k, Cd, po, pt.
+    const double rigid[] = {4, 50000, 90, 0.35, 600, 4.05e6, 3.0, 500, 1.1, 4.5, 2.5};
+    const auto named = [&](std::array<const char*, 11> names, double w18) {
+        Values v;
+        for (size_t i = 0; i < names.size(); ++i) {
+            char text[32];
+            std::snprintf(text, sizeof text, "%.17g", i == 1 ? w18 : rigid[i]);
+            v.emplace_back(names[i], text);
+        }
+        return v;
+    };
+    const std::array<const char*, 11> deR = {"DEPTH", "RIGE18", "RIGREL", "RIGDEV", "MR",   "EC",
+                                             "J",     "K",      "C",      "RIGPO",  "RIGPT"};
+    const std::array<const char*, 11> ovWT = {"WTDEPTH", "RIGE18",  "OLRIGREL", "OLRIGDEV",
+                                              "OLMR",    "OLEC",    "OLJ",      "EXISTK",
+                                              "EXISTC",  "OLFUTPO", "OLFUTPT"};
+    // The traffic the 4 in slab carries: solved for it, the slab needs exactly its 4 in.
+    const double carried = *kv::calc::RigidW18(4, *kv::calc::ReliabilityZR(90), 0.35, 600, 4.05e6,
+                                               3.0, 500, 1.1, 4.5, 2.5);
+    constexpr const char* kSlab =
+        "The design traffic needs less than the 4 in minimum; 4.0 in was stored.";
+    constexpr const char* kSlabMetric =
+        "The design traffic needs less than the 102 mm minimum; 102 mm was stored.";
+    const struct {
+        const char* what;
+        const char* control;
+        Values values;
+        std::vector<std::string> english;  // printed lines; none: no line names a minimum
+        std::vector<std::string> metric;
+    } cases[] = {
+        {"unbonded overlay at its minimum",
+         "rbOVopUP",
+         unbonded,
+         {"Unbonded overlay thickness (Dol) 4.00 in",
+          "\u221A(Df\u00B2 - Deff\u00B2) = 2.50 in. The design traffic needs less than the 4.00 in "
+          "minimum; 4.00 in was stored."},
+         {"Slab thickness for future traffic (Df) 224.09 mm",
+          "Effective slab thickness (Deff) 214.88 mm", "Unbonded overlay thickness (Dol) 101.60 mm",
+          "\u221A(Df\u00B2 - Deff\u00B2) = 63.57 mm. The design traffic needs less than the 101.60 "
+          "mm minimum; 101.60 mm was stored."}},
+        {"unbonded overlay thicker than its minimum",
+         "rbOVopUP",
+         {{"UBOLFUTDEPTH", "10"}, {"UBOLDEPTH", "5.33"}},
+         {"Unbonded overlay thickness (Dol) 5.33 in"},
+         {"Unbonded overlay thickness (Dol) 135.38 mm"}},
+        {"rigid design at its minimum",
+         "rbNDopR",
+         named(deR, 50000),
+         {"Slab thickness (D) 4.00 in", kSlab},
+         {"Slab thickness (D) 101.60 mm", kSlabMetric}},
+        {"rigid design whose 4 in slab just carries its traffic",
+         "rbNDopR",
+         named(deR, carried),
+         {"Slab thickness (D) 4.00 in"},
+         {"Slab thickness (D) 101.60 mm"}},
+        {"whitetopping at its minimum",
+         "rbOVopWT",
+         named(ovWT, 50000),
+         {"Whitetopping slab thickness (D) 4.00 in", kSlab},
+         {"Whitetopping slab thickness (D) 101.60 mm", kSlabMetric}},
+        {"whitetopping thicker than its minimum",
+         "rbOVopWT",
+         Values{{"WTDEPTH", "6.5"}},
+         {"Whitetopping slab thickness (D) 6.50 in"},
+         {"Whitetopping slab thickness (D) 165.10 mm"}},
+    };
+    for (const auto& c : cases) {
+        for (const auto& [name, value] : c.values) put(name, value.c_str());
+        for (const bool metric : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (metric ? ", metric" : ", English"));
+            kv::store::MetricFlag = metric ? -1 : 0;
+            const std::string page = printed(c.control);
+            kv::store::MetricFlag = 0;
+            const auto& lines = metric ? c.metric : c.english;
+            for (const std::string& line : lines)
+                EXPECT_TRUE(Has(page, line)) << line << "\n" << page;
+            if (lines.size() < 2 || !Has(lines.back(), "minimum"))
+                EXPECT_FALSE(Has(page, "minimum")) << page;
+        }
+    }
 }
 
 }  // namespace
