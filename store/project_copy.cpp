@@ -18,8 +18,6 @@ namespace kv::store {
 
 namespace {
 
-constexpr const char* kReadProjectRows =
-    "SELECT Name, Dim1, Dim2, RValue, SValue FROM Project ORDER BY rowid";
 constexpr const char* kTakeProjectRow =
     "INSERT OR IGNORE INTO Project (Name, Dim1, Dim2, RValue, SValue) VALUES (?1, ?2, ?3, ?4, ?5)";
 constexpr const char* kReadNotes = "SELECT Name, Note FROM ProjectNote ORDER BY rowid";
@@ -127,45 +125,94 @@ std::vector<std::pair<std::string, int>> Columns(db::Database& database, const s
     return columns;
 }
 
-// What the file's definition of a kept table has that the program's (in work) has not: the
-// table's own definition with what it adds, and the indexes the program does not make.
-std::vector<std::string> DefinitionsLeftOut(db::Database& file, db::Database& work,
-                                            const std::string& table) {
-    std::vector<std::string> leftOut;
+// True when table of database is made WITHOUT ROWID.
+bool WithoutRowid(db::Database& database, const std::string& table) {
+    const Variant wr = database.Scalar(
+        "SELECT wr FROM pragma_table_list WHERE schema = 'main' AND name = ?1 COLLATE NOCASE",
+        {Variant(table)});
+    return wr.toDoubleOr(0) != 0;
+}
+
+bool HasColumn(const std::vector<std::pair<std::string, int>>& columns, const std::string& name) {
+    return std::any_of(columns.begin(), columns.end(),
+                       [&](const auto& c) { return vb::EqualsNoCase(c.first, name); });
+}
+
+// The names of table's indexes in database that were made by a statement (not by a key).
+std::vector<std::string> MadeIndexes(db::Database& database, const std::string& table) {
+    std::vector<std::string> names;
+    db::Statement st(database.Handle(),
+                     "SELECT name FROM sqlite_master WHERE type = 'index' AND "
+                     "tbl_name = ?1 COLLATE NOCASE AND sql IS NOT NULL ORDER BY rowid");
+    st.Bind(1, Variant(table));
+    while (st.Step()) names.push_back(st.Column(0).toString());
+    return names;
+}
+
+// How the file's definition of a kept table differs from the program's (in work): what it adds
+// (a CHECK constraint, generated or other columns) and what it lacks (a column, the rowid, an
+// index), each for the user.
+std::vector<std::string> DefinitionDetails(db::Database& file, db::Database& work,
+                                           const std::string& table) {
+    std::vector<std::string> details;
     const std::string own = SchemaSql(file, "table", table);
+    const auto programs = Columns(work, table);
     if (own != SchemaSql(work, "table", table)) {
-        std::vector<std::string> details;
         if (HasCheckConstraint(own)) details.push_back("a CHECK constraint");
-        const auto programs = Columns(work, table);
-        for (const auto& [name, hidden] : Columns(file, table)) {
-            const bool known = std::any_of(
-                programs.begin(), programs.end(),
-                [&name = name](const auto& c) { return vb::EqualsNoCase(c.first, name); });
+        const auto files = Columns(file, table);
+        for (const auto& [name, hidden] : files) {
             if (hidden == 2 || hidden == 3) {
                 details.push_back("generated column " + name);
-            } else if (!known) {
+            } else if (!HasColumn(programs, name)) {
                 details.push_back("column " + name);
             }
         }
+        for (const auto& program : programs) {
+            if (!HasColumn(files, program.first)) details.push_back("no column " + program.first);
+        }
+        if (WithoutRowid(file, table)) details.push_back("WITHOUT ROWID");
+    }
+    for (const std::string& index : MadeIndexes(work, table)) {
+        if (SchemaSql(file, "index", index).empty()) details.push_back("no index " + index);
+    }
+    return details;
+}
+
+// What the file's definition of a kept table has that the program's (in work) has not, or
+// lacks: the table's own definition with how it differs, and the indexes the program does not
+// make.
+std::vector<std::string> DefinitionsLeftOut(db::Database& file, db::Database& work,
+                                            const std::string& table) {
+    std::vector<std::string> leftOut;
+    const std::vector<std::string> details = DefinitionDetails(file, work, table);
+    if (!details.empty() || SchemaSql(file, "table", table) != SchemaSql(work, "table", table)) {
         std::string item = "definition of table " + table;
         for (size_t i = 0; i < details.size(); ++i) item += (i ? "; " : " (") + details[i];
         leftOut.push_back(details.empty() ? item : item + ")");
     }
-    db::Statement indexes(file.Handle(),
-                          "SELECT name, sql FROM sqlite_master WHERE type = 'index' AND "
-                          "tbl_name = ?1 COLLATE NOCASE AND sql IS NOT NULL ORDER BY rowid");
-    indexes.Bind(1, Variant(table));
-    while (indexes.Step()) {
-        const std::string name = indexes.Column(0).toString();
-        if (indexes.Column(1).toString() != SchemaSql(work, "index", name))
-            leftOut.push_back("index " + name + " of table " + table);
+    for (const std::string& index : MadeIndexes(file, table)) {
+        if (SchemaSql(file, "index", index) != SchemaSql(work, "index", index))
+            leftOut.push_back("index " + index + " of table " + table);
     }
     return leftOut;
 }
 
+// The query that reads the file's rows of table Project in the columns kTakeProjectRow takes,
+// the first row of each key first: a column the file lacks reads as NULL.
+std::string ReadProjectRowsSql(db::Database& file) {
+    const auto columns = Columns(file, "Project");
+    std::string sql = "SELECT Name, Dim1, Dim2, RValue, ";
+    sql += HasColumn(columns, "SValue") ? "SValue" : "NULL";
+    sql += " FROM Project";
+    // A table without rowid keeps each key once, in the order of its key.
+    if (!WithoutRowid(file, "Project")) sql += " ORDER BY rowid";
+    return sql;
+}
+
 // Copies the rows that read reads into the statement take; returns how many the program's table
 // did not take (a key another row has, a missing name).
-int64_t CopyRows(db::Database& file, db::Database& work, const char* read, const char* take) {
+int64_t CopyRows(db::Database& file, db::Database& work, const std::string& read,
+                 const char* take) {
     db::Statement from(file.Handle(), read);
     db::Statement to(work.Handle(), take);
     int64_t refused = 0;
@@ -190,9 +237,11 @@ void TakeRows(db::Database& file, db::Database& work, std::vector<std::string>& 
     work.BeginTrans();
     try {
         work.Execute("DELETE FROM Project");
-        if (const int64_t refused = CopyRows(file, work, kReadProjectRows, kTakeProjectRow))
+        if (const int64_t refused = CopyRows(file, work, ReadProjectRowsSql(file), kTakeProjectRow))
             leftOut.push_back(std::to_string(refused) +
                               " rows of table Project without a name or with a key another has");
+        // The template's rows the file lacks, with empty values.
+        AddMissingTemplateRows(work, TemplatePath());
         bool notesTaken = false;
         if (file.TableExists(kNotesTable)) {
             CreateProjectNoteTable(work);
@@ -217,35 +266,43 @@ void TakeRows(db::Database& file, db::Database& work, std::vector<std::string>& 
     }
 }
 
-// Checks the file as the store will read it and adds the template rows it lacks.
-ProjectCheck CheckFile(db::Database& file) {
+// Whether the file can serve as a project, and why not when it cannot be read as one.
+struct FileCheck {
+    ProjectCheck check = ProjectCheck::NotProject;
+    std::string why{};
+};
+
+// Checks that the file's rows of table Project can be read, each by its key with its number.
+FileCheck CheckFile(db::Database& file) {
     try {
-        if (!IsWholeDatabase(file)) return ProjectCheck::Damaged;
-        if (!HasProjectTable(file)) return ProjectCheck::NotProject;
-        CheckProjectTable(file);
-    } catch (const vb::VbError& e) {
-        return e.number() == vb::err::NotADatabase ? ProjectCheck::Damaged
-                                                   : ProjectCheck::NotProject;
-    }
-    try {
-        AddMissingTemplateRows(file, TemplatePath());
-    } catch (const vb::VbError& e) {
-        // A table that refuses the rows a project needs cannot serve as one.
-        if (e.number() == vb::err::DuplicateKey || e.number() == db::err::NullInRequiredField) {
-            return ProjectCheck::NotProject;
+        if (!IsWholeDatabase(file)) return {.check = ProjectCheck::Damaged};
+        if (!HasProjectTable(file)) return {};
+        const auto columns = Columns(file, "Project");
+        std::string missing;
+        int count = 0;
+        for (const char* name : {"Name", "Dim1", "Dim2", "RValue"}) {
+            if (HasColumn(columns, name)) continue;
+            missing += (count++ ? ", " : "") + std::string(name);
         }
-        throw;
+        if (count > 0) {
+            return {.why = std::string("its table Project has no column") +
+                           (count > 1 ? "s " : " ") + missing + ", so its values cannot be read"};
+        }
+        db::Statement all(file.Handle(), ReadProjectRowsSql(file));
+        while (all.Step()) {
+            for (int i = 0; i < all.ColumnCount(); ++i) (void)all.Column(i);
+        }
+    } catch (const vb::VbError& e) {
+        return {.check = e.number() == vb::err::NotADatabase ? ProjectCheck::Damaged
+                                                             : ProjectCheck::NotProject};
     }
-    return ProjectCheck::Project;
+    return {.check = ProjectCheck::Project};
 }
 
 }  // namespace
 
 bool HasProjectTable(db::Database& database) {
-    if (!database.TableExists("Project")) return false;
-    const db::TableDef def = database.GetTableDef("Project");
-    return std::any_of(def.indexes.begin(), def.indexes.end(),
-                       [](const db::IndexDef& i) { return vb::EqualsNoCase(i.name, "Lookup"); });
+    return database.TableExists("Project");
 }
 
 std::string MakeWorkFileFromTemplate() {
@@ -270,8 +327,8 @@ TakenProject TakeProject(const std::string& copy) {
         throw;
     }
     const Closer closeFile{*file};
-    const ProjectCheck check = CheckFile(*file);
-    if (check != ProjectCheck::Project) return {.check = check};
+    const FileCheck check = CheckFile(*file);
+    if (check.check != ProjectCheck::Project) return {.check = check.check, .why = check.why};
     TakenProject taken{.check = ProjectCheck::Project};
     try {
         taken.leftOut = ForeignObjects(*file);

@@ -12,7 +12,8 @@ namespace kv::store {
 
 enum class ProjectCheck { Project, NotProject, Damaged };
 
-// The database has table Project with its index Lookup, which the store's look-ups need.
+// The database has table Project. Its rows are copied into the program's own table, so that
+// the file's indexes matter not.
 bool HasProjectTable(db::Database& database);
 
 // A new work file made from the template, as a temporary file beside the work file, holding the
@@ -24,18 +25,22 @@ std::string MakeWorkFileFromTemplate();
 // What taking a project file gave: whether it can serve, the new work file (a temporary file
 // beside the work file, "" unless check is Project) and what the file held that was left out,
 // each as "<kind> <name>" ("trigger Fake", "view Totals", "table Extra", "definition of table
-// Project (a CHECK constraint; generated column Total)", "index Spare of table Project").
+// Project (a CHECK constraint; generated column Total)", "definition of table Project (no
+// index Lookup)", "index Spare of table Project").
 struct TakenProject {
     ProjectCheck check = ProjectCheck::NotProject;
     std::string workFile{};
     std::vector<std::string> leftOut{};
+    // Why a file with table Project is no project, when its rows cannot be read as one ("its
+    // table Project has no column RValue, so its values cannot be read"); "" otherwise.
+    std::string why{};
 };
 
-// Checks copy (a temporary copy of a project file, which this changes) as the program will use
-// it: the file whole, table Project with its index, read and written through the store's
-// statements, the template rows it lacks added; then copies its rows of table Project (the first
-// row of each key) and of table ProjectNote into a new work file. Throws vb::VbError when the
-// copy cannot be made (the description names no SQL).
+// Checks copy (a temporary copy of a project file) as the program will read it: the file whole,
+// table Project with the columns of a value's key and number, every row readable; then copies
+// its rows of table Project (the first row of each key; a file without column SValue gives
+// empty texts) and of table ProjectNote into a new work file, and adds the template's rows the
+// file lacks. Throws vb::VbError when the copy cannot be made (the description names no SQL).
 TakenProject TakeProject(const std::string& copy);
 
 }  // namespace kv::store

@@ -17,6 +17,7 @@
 #include <optional>
 
 #include "common/files.h"
+#include "common/ini.h"
 #include "platform/db/database.h"
 #include "platform/sys/environment.h"
 #include "platform/sys/replace_file.h"
@@ -83,6 +84,12 @@ std::string WorkFileLockPath() {
     return WorkFilePath() + ".lock";
 }
 
+std::string WorkFolderNotWritableMessage(const std::string& reason) {
+    return "The work file " + WorkFilePath() + " cannot be kept in the program folder " +
+           sys::ProgramFolder() + ": the folder cannot be written (" + reason +
+           ").\nMake the folder writable and try again.";
+}
+
 std::string WorkFileInUseMessage() {
     return "The work file " + WorkFilePath() +
            " is in use by another running copy of Karvel.\nClose the other copy and try again.";
@@ -145,7 +152,17 @@ std::string WithProjectExtension(const std::string& path) {
 
 namespace {
 int gLockFd = -1;
+
+// EACCES when path does not exist and its folder has no write permission at all, which makes it
+// read-only also for the superuser, whom the permission bits do not stop; else 0.
+int FolderRefusesNewFile(const std::string& path) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) == 0) return 0;
+    const std::string folder = fs::path(path).parent_path().string();
+    if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return 0;
+    return (st.st_mode & 0222) == 0 ? EACCES : 0;
 }
+}  // namespace
 
 bool HoldsWorkFileLock() {
     return gLockFd >= 0;
@@ -154,10 +171,19 @@ bool HoldsWorkFileLock() {
 bool AcquireWorkFileLock() {
     if (gLockFd >= 0) return true;
     const std::string path = WorkFileLockPath();
-    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
     // Without the lock nothing keeps a second running copy off the work file: refuse to go on.
+    if (const int error = FolderRefusesNewFile(path); error != 0) {
+        Tell({.text = WorkFolderNotWritableMessage(std::strerror(error)), .warning = true});
+        return false;
+    }
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
     if (fd < 0) {
-        Tell({.text = WorkFileLockFailedMessage(std::strerror(errno)), .warning = true});
+        const int error = errno;
+        const bool noLock = ::access(path.c_str(), F_OK) != 0;
+        const bool folderRefused = error == EACCES || error == EPERM || error == EROFS;
+        Tell({.text = noLock && folderRefused ? WorkFolderNotWritableMessage(std::strerror(error))
+                                              : WorkFileLockFailedMessage(std::strerror(error)),
+              .warning = true});
         return false;
     }
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
@@ -382,6 +408,9 @@ bool OpenProject(const std::string& path) {
             return refuse(reason == kProjectInUse ? ProjectInUseMessage(path)
                                                   : "Error loading from " + path + ": " + reason);
         }
+        // A temporary of the file older than this program is a killed save's.
+        vb::SkipFailure("remove the temporaries of killed saves",
+                        [&] { RemoveTemporariesOfKilledSavesOf(path); });
         if (CheckProjectFile(path) == ProjectCheck::NotProject) {
             return refuse("File " + path + kNotAProjectFile);
         }
@@ -391,7 +420,8 @@ bool OpenProject(const std::string& path) {
         copy.clear();
         switch (taken.check) {
             case ProjectCheck::NotProject:
-                return refuse("File " + path + kNotAProjectFile);
+                return refuse("File " + path + kNotAProjectFile +
+                              (taken.why.empty() ? "" : ": " + taken.why + "."));
             case ProjectCheck::Damaged:
                 return refuse("Error loading from " + path + ": " + kDamagedFile);
             case ProjectCheck::Project:
@@ -797,13 +827,19 @@ void OpenRecentFile(int k) {
     RefreshRecentFilesMenu();
 }
 
+void RemoveTemporariesOfKilledSavesOf(const std::string& path) {
+    // A save writes beside the file its name finally leads to.
+    std::error_code ec;
+    const fs::path target = fs::weakly_canonical(path, ec);
+    if (!ec) sys::RemoveStaleTemporariesOf(target.string());
+}
+
 void RemoveTemporariesOfKilledSaves() {
+    // The program folder's own files first: the work file and the INI file.
+    RemoveTemporariesOfKilledSavesOf(WorkFilePath());
+    if (!common::IniFileName.empty()) RemoveTemporariesOfKilledSavesOf(common::IniFileName);
     for (const std::string& file : RecentFiles()) {
-        if (file.empty()) continue;
-        // A save writes beside the file its name finally leads to.
-        std::error_code ec;
-        const fs::path target = fs::weakly_canonical(file, ec);
-        if (!ec) sys::RemoveStaleTemporariesOf(target.string());
+        if (!file.empty()) RemoveTemporariesOfKilledSavesOf(file);
     }
 }
 

@@ -72,9 +72,12 @@ inline constexpr const char* kSaveFilter = "KVL projects (*.kvl)|*.kvl";
 inline constexpr const char* kRecentMissingText = "Selected file was not found.";
 inline constexpr const char* kRecentMissingTitle = "File is missing";
 std::string WorkFileInUseMessage();
-// Told when the work file's lock cannot be taken for another reason (a folder in its place, a
-// program folder that cannot be written): reason is the system's words.
+// Told when the work file's lock cannot be taken for another reason (a folder in its place):
+// reason is the system's words.
 std::string WorkFileLockFailedMessage(const std::string& reason);
+// Told when the program folder cannot be written, so that the work file's lock cannot be made
+// there: reason is the system's words.
+std::string WorkFolderNotWritableMessage(const std::string& reason);
 inline constexpr const char* kProjectInUse = "the file is open in another running copy of Karvel";
 std::string UnsavedChangesMessage();
 // Told after a save to path that wrote the project without values that could not be stored
@@ -94,8 +97,9 @@ std::string LeftOutObjectsMessage(const std::string& path, const std::vector<std
 
 // The work-file lock: held from the first project this program opens until it ends, so that a
 // second running program cannot take over the same work file. Acquire tells the in-use message
-// (store::Tell) and returns false when another program holds it, and the lock-failed message
-// when the lock cannot be taken at all.
+// (store::Tell) and returns false when another program holds it, the folder message when the
+// program folder cannot be written, and the lock-failed message when the lock cannot be taken
+// for another reason.
 bool AcquireWorkFileLock();
 bool HoldsWorkFileLock();
 void ReleaseWorkFileLock();
@@ -170,8 +174,11 @@ std::vector<std::string> RecentFiles();
 // File > recent file k: opens and records it, or, when the file is gone, says so and empties
 // the entry (its date set back ten years so that its slot is reused first).
 void OpenRecentFile(int k);
-// Removes the temporary files that saves of the recent files left when they were killed before
-// this program started (each file's next save removes its own as well); nothing else.
+// Removes the temporary files that writes of the work file, the INI file and the recent files
+// left when they were killed before this program started (each file's next save removes its own
+// as well, and opening a project its own); nothing else.
 void RemoveTemporariesOfKilledSaves();
+// The same for the one file path (through its links, beside the file a save writes).
+void RemoveTemporariesOfKilledSavesOf(const std::string& path);
 
 }  // namespace kv::store

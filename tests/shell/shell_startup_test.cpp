@@ -296,6 +296,29 @@ TEST_F(StartupTest, TheNextStartRemovesTheTemporaryFilesOfKilledSaves) {
     EXPECT_TRUE(fs::exists(road));
 }
 
+// Writes of the work file and the INI file killed part-way left their temporaries in the
+// program folder: the next start removes them, and no name but exactly theirs.
+TEST_F(StartupTest, TheNextStartRemovesTheProgramFoldersTemporaryFilesOfKilledWrites) {
+    const auto longAgo = fs::file_time_type::clock::now() - std::chrono::hours(24);
+    struct Leftover {
+        std::string name;
+        bool removed;
+    };
+    const std::vector<Leftover> files = {
+        {"kvlwork.tmp.karveltmp-RP9Ze9", true}, {"brax.ini.karveltmp-Ab12Cd", true},
+        {"kvlwork.tmp.karveltmp-RP9Ze", false},  // not the pattern
+        {"brax.ini.kvtmp-Ab12Cd", false},        // another program's name
+        {"notes.txt.karveltmp-Ab12Cd", false},   // no file of the program
+    };
+    for (const Leftover& f : files) {
+        WriteFile(programFile(f.name), "half a write");
+        fs::last_write_time(programFile(f.name), longAgo);
+    }
+    ASSERT_NE(start(), nullptr);
+    for (const Leftover& f : files)
+        EXPECT_EQ(fs::exists(programFile(f.name)), !f.removed) << f.name;
+}
+
 TEST_F(StartupTest, MissingCommandLineFileSaysSoAndStartsANewProject) {
     const std::string path = programFile("Projects/none.kvl");
     ASSERT_NE(start(path), nullptr);
@@ -408,6 +431,22 @@ TEST_F(StartupTest, AWorkFileLockThatCannotBeTakenRefusesTheStart) {
         EXPECT_EQ(kv::shell::Mdi::instance(), nullptr);
     }
     EXPECT_FALSE(fs::exists(kv::store::WorkFilePath()));
+}
+
+// A program folder that cannot be written has no lock file to repair: the start is refused
+// saying that the folder cannot be written. A folder without any write permission stands for one
+// (the superuser, whom the permission bits do not stop, is refused as well).
+TEST_F(StartupTest, AProgramFolderThatCannotBeWrittenRefusesTheStartSayingSo) {
+    ASSERT_EQ(::chmod(dir.str().c_str(), 0555), 0);
+    EXPECT_EQ(start(), nullptr);
+    ::chmod(dir.str().c_str(), 0755);
+    const std::string told = kv::store::WorkFolderNotWritableMessage("Permission denied");
+    EXPECT_EQ(dialogs.Messages(), std::vector<std::string>{told});
+    EXPECT_NE(told.find("the folder cannot be written"), std::string::npos) << told;
+    EXPECT_EQ(told.find(".lock"), std::string::npos) << "no lock file exists: " << told;
+    EXPECT_FALSE(fs::exists(kv::store::WorkFileLockPath()));
+    EXPECT_FALSE(kv::store::ProjectIsOpen());
+    EXPECT_EQ(kv::shell::Mdi::instance(), nullptr);
 }
 
 // While the program holds its folder no other program can use the program database, so it is

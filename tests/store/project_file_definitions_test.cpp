@@ -21,11 +21,17 @@ std::string ProjectTable(const std::string& extra) {
            extra + ")";
 }
 
+// The saved rows into the new table Project.
+const std::string kInsertSaved =
+    "INSERT INTO Project (Name, Dim1, Dim2, RValue, SValue) SELECT Name, Dim1, Dim2, RValue, "
+    "SValue FROM Saved";
+
 class ProjectFileDefinitionsTest : public kvtest::StoreFixture {
   protected:
     // The saved project with its table Project made again by definition, its rows kept, then
     // the statements of more.
-    std::string HostileFile(const std::string& definition, const std::vector<std::string>& more) {
+    std::string HostileFile(const std::string& definition, const std::vector<std::string>& more,
+                            const std::string& insert = kInsertSaved) {
         SetProjectValue("TestThick", Null, Null, "5");
         const std::string path = dir.file("Projects/hostile.kvl");
         EXPECT_TRUE(SaveProject(path));
@@ -34,8 +40,7 @@ class ProjectFileDefinitionsTest : public kvtest::StoreFixture {
             "ALTER TABLE Project RENAME TO Saved",
             "DROP INDEX Project__Lookup",
             definition,
-            "INSERT INTO Project (Name, Dim1, Dim2, RValue, SValue) SELECT Name, Dim1, Dim2, "
-            "RValue, SValue FROM Saved",
+            insert,
             "DROP TABLE Saved",
             "CREATE UNIQUE INDEX Project__Lookup ON Project (Name, Dim1, Dim2)"};
         sql.insert(sql.end(), more.begin(), more.end());
@@ -51,6 +56,44 @@ class ProjectFileDefinitionsTest : public kvtest::StoreFixture {
     }
     static double SchemaCount(kv::db::Database& database) {
         return database.Scalar("SELECT count(*) FROM sqlite_master").toDoubleOr(-1);
+    }
+    // Opening path (whose TestThick is 5) tells leftOut and takes the rows into the program's
+    // own table Project; values its definitions refused are stored, and the save writes the
+    // program's definitions alone, so that the file opens again without a word.
+    void ExpectTakenIntoTheProgramsTables(const std::string& path,
+                                          const std::vector<std::string>& leftOut) {
+        const std::string programs = TableSql(*ProjectDatabase);
+        const double programObjects = SchemaCount(*ProjectDatabase);
+        dialogs.calls.clear();
+        ASSERT_TRUE(OpenProject(path)) << ::testing::PrintToString(dialogs.Messages());
+        EXPECT_EQ(dialogs.Messages(),
+                  std::vector<std::string>{LeftOutObjectsMessage(path, leftOut)});
+        EXPECT_EQ(TableSql(*ProjectDatabase), programs);
+        EXPECT_EQ(GetProjectRValue("TestThick"), 5.0) << "the file's values are taken";
+
+        // Texts the file's definitions refused are stored, and so is a value another row has.
+        dialogs.calls.clear();
+        SetProjectValue("TestPlain", Null, Null, "Hello");
+        SetProjectValue("TestNoUnit", Null, Null, "5");
+        EXPECT_TRUE(dialogs.calls.empty());
+        EXPECT_EQ(GetProjectValueText("TestPlain", Null, Null), "Hello");
+        EXPECT_EQ(GetProjectRValue("TestNoUnit"), 5.0);
+
+        ASSERT_TRUE(SaveProject(path));
+        EXPECT_TRUE(dialogs.calls.empty());
+        {
+            kv::db::Database::Options options;
+            options.readOnly = true;
+            auto saved = kv::db::Database::Open(path, options);
+            EXPECT_EQ(TableSql(*saved), programs) << "the save keeps none of the definitions";
+            EXPECT_EQ(SchemaCount(*saved), programObjects);
+            saved->Close();
+        }
+        ASSERT_TRUE(NewProjectCommand());
+        ASSERT_TRUE(OpenProject(path));
+        EXPECT_TRUE(dialogs.calls.empty());
+        EXPECT_EQ(GetProjectValueText("TestPlain", Null, Null), "Hello");
+        EXPECT_EQ(GetProjectRValue("TestThick"), 5.0);
     }
 };
 
@@ -81,42 +124,53 @@ TEST_F(ProjectFileDefinitionsTest, AFilesOwnDefinitionsAreLeftOutAndTold) {
           "definition of table Project (a CHECK constraint; generated column Doubled)",
           "index Spare of table Project"}},
     };
-    const std::string programs = TableSql(*ProjectDatabase);
-    const double programObjects = SchemaCount(*ProjectDatabase);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ASSERT_TRUE(NewProjectCommand());
-        const std::string path = HostileFile(c.definition, c.more);
-        dialogs.calls.clear();
-        ASSERT_TRUE(OpenProject(path)) << ::testing::PrintToString(dialogs.Messages());
-        EXPECT_EQ(dialogs.Messages(),
-                  std::vector<std::string>{LeftOutObjectsMessage(path, c.leftOut)});
-        EXPECT_EQ(TableSql(*ProjectDatabase), programs);
-        EXPECT_EQ(GetProjectRValue("TestThick"), 5.0) << "the file's values are taken";
+        ExpectTakenIntoTheProgramsTables(HostileFile(c.definition, c.more), c.leftOut);
+    }
+}
 
-        // Texts the file's definitions refused are stored, and so is a value another row has.
-        dialogs.calls.clear();
-        SetProjectValue("TestPlain", Null, Null, "Hello");
-        SetProjectValue("TestNoUnit", Null, Null, "5");
-        EXPECT_TRUE(dialogs.calls.empty());
-        EXPECT_EQ(GetProjectValueText("TestPlain", Null, Null), "Hello");
-        EXPECT_EQ(GetProjectRValue("TestNoUnit"), 5.0);
-
-        ASSERT_TRUE(SaveProject(path));
-        EXPECT_TRUE(dialogs.calls.empty());
-        {
-            kv::db::Database::Options options;
-            options.readOnly = true;
-            auto saved = kv::db::Database::Open(path, options);
-            EXPECT_EQ(TableSql(*saved), programs) << "the save keeps none of the definitions";
-            EXPECT_EQ(SchemaCount(*saved), programObjects);
-            saved->Close();
-        }
+// A table Project of another shape whose rows can be read by key with their numbers: opening
+// reads them into the program's own table and tells how the file's table differs.
+TEST_F(ProjectFileDefinitionsTest, ATableProjectOfAnotherShapeIsReadAndItsShapeTold) {
+    struct Case {
+        const char* what;
+        std::string definition;
+        std::vector<std::string> more;
+        std::string insert;
+        std::vector<std::string> leftOut;
+    };
+    const std::vector<Case> cases = {
+        {"its index Lookup dropped, the rows whole",
+         ProjectTable(""),
+         {"DROP INDEX Project__Lookup"},
+         kInsertSaved,
+         {"definition of table Project (no index Project__Lookup)"}},
+        {"made WITHOUT ROWID",
+         "CREATE TABLE Project (Seq INTEGER PRIMARY KEY, Name TEXT COLLATE NOCASE NOT NULL, Dim1 "
+         "INTEGER, Dim2 INTEGER, RValue DOUBLE, SValue TEXT) WITHOUT ROWID",
+         {},
+         "INSERT INTO Project (Seq, Name, Dim1, Dim2, RValue, SValue) SELECT rowid, Name, Dim1, "
+         "Dim2, RValue, SValue FROM Saved",
+         {"definition of table Project (column Seq; WITHOUT ROWID)"}},
+        {"without column SValue, its numbers whole",
+         "CREATE TABLE Project (Name TEXT COLLATE NOCASE NOT NULL, Dim1 INTEGER, Dim2 INTEGER, "
+         "RValue DOUBLE)",
+         {},
+         "INSERT INTO Project (Name, Dim1, Dim2, RValue) SELECT Name, Dim1, Dim2, RValue FROM "
+         "Saved",
+         {"definition of table Project (no column SValue)"}},
+        {"with a column of its own that must hold a value",
+         ProjectTable(", Note TEXT NOT NULL DEFAULT 'x'"),
+         {},
+         kInsertSaved,
+         {"definition of table Project (column Note)"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         ASSERT_TRUE(NewProjectCommand());
-        ASSERT_TRUE(OpenProject(path));
-        EXPECT_TRUE(dialogs.calls.empty());
-        EXPECT_EQ(GetProjectValueText("TestPlain", Null, Null), "Hello");
-        EXPECT_EQ(GetProjectRValue("TestThick"), 5.0);
+        ExpectTakenIntoTheProgramsTables(HostileFile(c.definition, c.more, c.insert), c.leftOut);
     }
 }
 

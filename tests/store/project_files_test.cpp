@@ -313,14 +313,6 @@ TEST_F(ProjectFilesTest, NonProjectFilesAreRefusedAndTheOpenProjectStays) {
         db->Execute("CREATE TABLE Something (A TEXT)");
         db->Close();
     }
-    const std::string noIndex = dir.file("noindex.kvl");
-    {
-        auto db = kv::db::Database::Create(noIndex);
-        db->Execute(
-            "CREATE TABLE Project (Name TEXT, Dim1 INTEGER, Dim2 INTEGER, RValue DOUBLE, "
-            "SValue TEXT)");
-        db->Close();
-    }
     const std::string missing = dir.file("missing.kvl");
     // Schema readable, data pages malformed: every page after the first overwritten.
     const std::string damaged = dir.file("damaged.kvl");
@@ -353,32 +345,17 @@ TEST_F(ProjectFilesTest, NonProjectFilesAreRefusedAndTheOpenProjectStays) {
         ASSERT_EQ(sqlite3_exec(db->Handle(), swap.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
         db->Close();
     }
-    // A table Project with its index that the store cannot read or write as it does.
-    auto makeProjectTable = [&](const std::string& name, const std::string& table) {
-        const std::string path = dir.file(name);
-        auto db = kv::db::Database::Create(path);
-        db->Execute(table);
+    // A table Project whose rows cannot be read by key with their numbers.
+    const std::string noValueColumn = dir.file("novalue.kvl");
+    {
+        auto db = kv::db::Database::Create(noValueColumn);
+        db->Execute(
+            "CREATE TABLE Project (Name TEXT COLLATE NOCASE NOT NULL, Dim1 INTEGER, Dim2 INTEGER, "
+            "SValue TEXT)");
         db->Execute("CREATE UNIQUE INDEX Project__Lookup ON Project (Name, Dim1, Dim2)");
+        db->Execute("INSERT INTO Project VALUES ('TestThick', NULL, NULL, '5')");
         db->Close();
-        return path;
-    };
-    const std::string withoutRowid = makeProjectTable(
-        "norowid.kvl",
-        "CREATE TABLE Project (Name TEXT COLLATE NOCASE NOT NULL, Dim1 INTEGER, Dim2 INTEGER, "
-        "RValue DOUBLE, SValue TEXT, PRIMARY KEY (Name, Dim1, Dim2)) WITHOUT ROWID");
-    const std::string noValueColumn = makeProjectTable(
-        "novalue.kvl",
-        "CREATE TABLE Project (Name TEXT COLLATE NOCASE NOT NULL, Dim1 INTEGER, Dim2 INTEGER, "
-        "SValue TEXT)");
-    // Tables the store can read and write, but cannot add the rows a project lacks to.
-    const std::string generatedKey = makeProjectTable(
-        "generated.kvl",
-        "CREATE TABLE Project (Name TEXT COLLATE NOCASE NOT NULL, Dim1 INTEGER GENERATED ALWAYS "
-        "AS (NULL), Dim2 INTEGER, RValue DOUBLE, SValue TEXT)");
-    const std::string requiredColumn = makeProjectTable(
-        "required.kvl",
-        "CREATE TABLE Project (Name TEXT COLLATE NOCASE NOT NULL, Dim1 INTEGER, Dim2 INTEGER, "
-        "RValue DOUBLE, SValue TEXT, Note TEXT NOT NULL)");
+    }
     const std::string noDim2Column = dir.file("nodim2.kvl");
     {
         auto db = kv::db::Database::Create(noDim2Column);
@@ -404,7 +381,6 @@ TEST_F(ProjectFilesTest, NonProjectFilesAreRefusedAndTheOpenProjectStays) {
         {text, "File " + text + " is not a brax file"},
         {empty, "File " + empty + " is not a brax file"},
         {otherDb, "File " + otherDb + " is not a brax file"},
-        {noIndex, "File " + noIndex + " is not a brax file"},
         {missing, "Error loading from " + missing + ": File not found"},
         {dir.str(), "Error loading from " + dir.str() + ": It is a folder, not a file"},
         {fifo, "Error loading from " + fifo + ": It is a named pipe (FIFO), not a file"},
@@ -412,11 +388,12 @@ TEST_F(ProjectFilesTest, NonProjectFilesAreRefusedAndTheOpenProjectStays) {
         {loop, "Error loading from " + loop + ": The path leads round a loop of symbolic links"},
         {damaged, "Error loading from " + damaged + ": The file is damaged"},
         {staleIndex, "Error loading from " + staleIndex + ": The file is damaged"},
-        {withoutRowid, "File " + withoutRowid + " is not a brax file"},
-        {noValueColumn, "File " + noValueColumn + " is not a brax file"},
-        {noDim2Column, "File " + noDim2Column + " is not a brax file"},
-        {generatedKey, "File " + generatedKey + " is not a brax file"},
-        {requiredColumn, "File " + requiredColumn + " is not a brax file"},
+        {noValueColumn, "File " + noValueColumn +
+                            " is not a brax file: its table Project has no column RValue, so its "
+                            "values cannot be read."},
+        {noDim2Column, "File " + noDim2Column +
+                           " is not a brax file: its table Project has no column Dim2, so its "
+                           "values cannot be read."},
     };
     const std::string workBefore = ReadFile(WorkFilePath());
     const auto recentBefore = RecentFiles();
@@ -676,6 +653,39 @@ TEST_F(ProjectFilesTest, ASaveRemovesTemporaryFilesThatAKilledSaveLeftBehind) {
     for (const Leftover& f : files) EXPECT_EQ(fs::exists(Project(f.name)), !f.removed) << f.name;
     EXPECT_TRUE(fs::is_directory(Project("road.kvl.karveltmp-Qq11Qq")));
     EXPECT_EQ(ReadFile(Project("road.kvl")), ReadFile(WorkFilePath()));
+}
+
+// Opening a project removes the temporary files a killed save of that file left behind, also
+// when it is opened through a link (a save writes beside the file the link leads to), and
+// nothing else.
+TEST_F(ProjectFilesTest, OpeningAProjectRemovesTheTemporaryFilesOfItsKilledSaves) {
+    const auto longAgo = fs::file_time_type::clock::now() - std::chrono::hours(24);
+    const std::string road = MakeProjectFile("road.kvl", "3");
+    fs::create_symlink("road.kvl", Project("link.kvl"));
+    struct Leftover {
+        std::string name;
+        bool removed;
+    };
+    const std::vector<Leftover> files = {
+        {"road.kvl.karveltmp-Ab12Cd", true},    {"road.kvl.karveltmp-RP9Ze9", true},
+        {"link.kvl.karveltmp-Ab12Cd", false},    // no save of the link writes beside it
+        {"report.docx.kvtmp-final2", false},     // another program's file
+        {"other.kvl.karveltmp-Ab12Cd", false},   // another file's
+        {"road.kvl.karveltmp-toolong1", false},  // not the pattern
+    };
+    for (const char* opened : {"road.kvl", "link.kvl"}) {
+        SCOPED_TRACE(opened);
+        ASSERT_TRUE(NewProjectCommand());
+        for (const Leftover& f : files) {
+            std::ofstream(Project(f.name)) << "half a save";
+            fs::last_write_time(Project(f.name), longAgo);
+        }
+        ASSERT_TRUE(OpenProject(Project(opened)));
+        EXPECT_EQ(GetProjectRValue("TestThick"), 3.0);
+        for (const Leftover& f : files)
+            EXPECT_EQ(fs::exists(Project(f.name)), !f.removed) << f.name;
+    }
+    EXPECT_TRUE(fs::is_regular_file(road));
 }
 
 TEST_F(ProjectFilesTest, FailedWriteBackNeverDeletesTheWorkFile) {
