@@ -60,7 +60,8 @@ void ReportRenderer::writeRtf(const std::string& reportName, const std::string& 
         held ? ui::BuildReport(ui::ReadLayoutFile(layout), *data->db, data->numberText)
              : ui::BuildReport(ui::ReadLayoutFile(layout), *db_);
     try {
-        sys::ReplaceFileSafely(path, ui::ReportToRtf(doc));
+        // A link keeps its place: the file it leads to is written, as a project save does.
+        sys::ReplaceFileSafely(sys::FollowLinks(path), ui::ReportToRtf(doc));
     } catch (const sys::FileReplaceError& e) {
         // Which file and why, after the words the export has always used.
         throw vb::VbError(75, "Path/File access error\n" + e.path() + ": " + e.reason());

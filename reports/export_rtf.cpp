@@ -202,6 +202,7 @@ void LocateOffice97(const std::string& iniFile, bool& gaveUp) {
 void ExportReportsToRtf() {
     CommandGuard guard;
     if (!guard.active()) return;
+    const UpdateFailuresToldOnce toldOnce;
     auto& registry = screens::WindowRegistry::instance();
     const std::string folder = sys::ProgramFolder();
     const std::string exportFolder = sys::JoinPath(folder, "ExportDt");

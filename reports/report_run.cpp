@@ -208,7 +208,7 @@ void AddTicked(Run& run, const ReportCode& row) {
             if (!WriteReportTables(code, *run.db, support, true)) return;
         } catch (const std::exception& e) {
             // Cost reports over tables this run could not write are not made.
-            sys::MsgBox(std::string(text::kErrorUpdating) + e.what());
+            TellUpdateFailure(e.what());
             return;
         }
         const ui::ReportData data = ReportDataNow(*run.db);
@@ -354,6 +354,7 @@ bool WriteReportTables(const std::string& code, db::Database& db, bool& supportD
 void PrintCurrentScreen() {
     CommandGuard guard;
     if (!guard.active()) return;
+    const UpdateFailuresToldOnce toldOnce;
     if (store::ReportsUnavailable) {
         sys::MsgBox(text::kComponentMissing, sys::Buttons::OK, sys::Icon::None,
                     text::kProblemTitle);
@@ -429,6 +430,7 @@ void PrintCurrentScreen() {
 void RunReportsTab() {
     CommandGuard guard;
     if (!guard.active()) return;
+    const UpdateFailuresToldOnce toldOnce;
     if (store::ReportsUnavailable) {
         sys::MsgBox(text::kComponentMissing, sys::Buttons::OK, sys::Icon::None,
                     text::kProblemTitle);

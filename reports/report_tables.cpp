@@ -6,6 +6,7 @@
 #include <exception>
 #include <functional>
 #include <map>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -159,7 +160,7 @@ bool Guarded(db::Database& db, Body&& body) {
         return true;
     } catch (const std::exception& e) {
         if (begun) Undo(db);
-        sys::MsgBox(std::string(text::kErrorUpdating) + Describe(e), sys::Buttons::OK);
+        TellUpdateFailure(Describe(e));
         return false;
     }
 }
@@ -1062,6 +1063,31 @@ ui::ReportData ReportDataNow(const db::Database& db) {
 }
 
 // --- life-cycle cost totals ---
+
+namespace {
+// The texts told by the report command running now, kept only while one runs.
+struct ToldUpdateFailures {
+    bool kept = false;
+    std::set<std::string> texts;
+};
+ToldUpdateFailures gToldUpdateFailures;
+}  // namespace
+
+void TellUpdateFailure(const std::string& description) {
+    const std::string text = std::string(text::kErrorUpdating) + description;
+    if (gToldUpdateFailures.kept && !gToldUpdateFailures.texts.insert(text).second) return;
+    sys::MsgBox(text, sys::Buttons::OK);
+}
+
+UpdateFailuresToldOnce::UpdateFailuresToldOnce() : owner_(!gToldUpdateFailures.kept) {
+    gToldUpdateFailures.kept = true;
+}
+
+UpdateFailuresToldOnce::~UpdateFailuresToldOnce() {
+    if (!owner_) return;
+    gToldUpdateFailures.kept = false;
+    gToldUpdateFailures.texts.clear();
+}
 
 void SetLccAnalysisWriter(LccAnalysisWriter writer) {
     lccWriter() = std::move(writer);

@@ -94,6 +94,21 @@ ui::ReportData ReportDataNow(const db::Database& db);
 using LccAnalysisWriter = std::function<bool(db::Database& db)>;
 void SetLccAnalysisWriter(LccAnalysisWriter writer);
 
+// Tells "Error updating : " with the failure's description. While an UpdateFailuresToldOnce
+// lives (one report command), a text already told is not told again, so that a failure every
+// writer of the command meets (a full disk) is told once.
+void TellUpdateFailure(const std::string& description);
+class UpdateFailuresToldOnce {
+  public:
+    UpdateFailuresToldOnce();
+    ~UpdateFailuresToldOnce();
+    UpdateFailuresToldOnce(const UpdateFailuresToldOnce&) = delete;
+    UpdateFailuresToldOnce& operator=(const UpdateFailuresToldOnce&) = delete;
+
+  private:
+    bool owner_;
+};
+
 // The date and time a report run stamps on its pages ("2026-12-14 14:05"): the wall clock
 // unless a test has fixed it; an empty clock restores the wall clock.
 using ReportClock = std::function<std::string()>;

@@ -6,7 +6,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <vector>
 
 #include "platform/sys/replace_file.h"
 #include "platform/vb/vb_error.h"
@@ -45,31 +44,8 @@ auto Mapped(F&& step) {
     }
 }
 
-std::string ParentFolder(const std::string& path) {
-    const auto slash = path.find_last_of('/');
-    if (slash == std::string::npos) return ".";
-    if (slash == 0) return "/";
-    return path.substr(0, slash);
-}
-
 sys::Durability Of(Durability d) {
     return d == Durability::Durable ? sys::Durability::Durable : sys::Durability::Scratch;
-}
-
-// The file a path finally names: symbolic links are followed (also to a target that does not
-// exist yet), so that a copy replaces the real file and leaves the links in place.
-std::string FollowLinks(const std::string& path) {
-    std::string current = path;
-    for (int hops = 0; hops < 40; ++hops) {
-        struct stat st {};
-        if (::lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return current;
-        std::vector<char> buffer(static_cast<size_t>(st.st_size > 0 ? st.st_size : 255) + 1);
-        const ssize_t n = ::readlink(current.c_str(), buffer.data(), buffer.size());
-        if (n < 0) ThrowErrno(errno, false);
-        const std::string link(buffer.data(), static_cast<size_t>(n));
-        current = !link.empty() && link[0] == '/' ? link : ParentFolder(current) + "/" + link;
-    }
-    ThrowErrno(ELOOP, false);
 }
 
 // A file that may not be written is refused, as writing into it would be; the rename would
@@ -111,7 +87,7 @@ void CopyFileSafely(const std::string& from, const std::string& toPath, Durabili
 
 void CopyFileSafely(const std::string& from, const std::string& toPath, Durability durability,
                     const std::function<void(const std::string& temp)>& beforeReplace) {
-    const std::string to = FollowLinks(toPath);
+    const std::string to = Mapped([&] { return sys::FollowLinks(toPath); });
     RefuseReadOnlyTarget(to);
     const std::string temp = CopyToTemporary(from, to, durability);
     try {

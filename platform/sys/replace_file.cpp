@@ -87,6 +87,20 @@ bool IsTemporaryOf(const std::string& name, const std::string& target) {
                        [](unsigned char c) { return std::isalnum(c) != 0; });
 }
 
+std::string FollowLinks(const std::string& path) {
+    std::string current = path;
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat st {};
+        if (::lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return current;
+        std::vector<char> buffer(static_cast<size_t>(st.st_size > 0 ? st.st_size : 255) + 1);
+        const ssize_t n = ::readlink(current.c_str(), buffer.data(), buffer.size());
+        if (n < 0) throw FileReplaceError(errno, path, false);
+        const std::string link(buffer.data(), static_cast<size_t>(n));
+        current = !link.empty() && link[0] == '/' ? link : ParentFolder(current) + "/" + link;
+    }
+    throw FileReplaceError(ELOOP, path, false);
+}
+
 void RemoveStaleTemporariesOf(const std::string& target) {
     std::error_code ec;
     for (fs::directory_iterator it(ParentFolder(target), ec), end; !ec && it != end;

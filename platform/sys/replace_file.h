@@ -72,6 +72,11 @@ std::string WriteTemporaryBeside(const std::string& target, const ContentWriter&
 // FileReplaceError thrown for target.
 void RenameTemporaryOver(const std::string& temp, const std::string& target, Durability durability);
 
+// The file a path finally names: symbolic links are followed (also to a target that does not
+// exist yet), so that a writer replaces the real file and leaves the links in place; a path
+// that is no link comes back as it is. Throws FileReplaceError for path (ELOOP after 40 links).
+std::string FollowLinks(const std::string& path);
+
 // The two steps above in one: target is replaced by complete new contents or stays as it was.
 void ReplaceFileSafely(const std::string& target, const ContentWriter& write,
                        Durability durability = Durability::Durable, mode_t mode = 0);

@@ -397,8 +397,10 @@ int PrintReportToPdf(const ReportDocument& doc, const QString& path, const QStri
     if (pages <= 0) return 0;
     const std::string target = path.toStdString();
     try {
-        sys::ReplaceFileSafely(target, std::string_view(pdf.data().constData(),
-                                                        static_cast<size_t>(pdf.data().size())));
+        // A link keeps its place: the file it leads to is written, as a project save does.
+        sys::ReplaceFileSafely(
+            sys::FollowLinks(target),
+            std::string_view(pdf.data().constData(), static_cast<size_t>(pdf.data().size())));
     } catch (const sys::FileReplaceError& e) {
         throw vb::VbError(e.code() == ENOSPC || e.code() == EDQUOT ? kDiskFull : kFileAccess,
                           "the report could not be written to " + target + " (" + e.reason() + ")");

@@ -282,6 +282,25 @@ TEST_F(Export, AReplacedReportHoldsTheNewContents) {
     EXPECT_EQ(exportedFiles().size(), 1u) << "no temporary file is left behind";
 }
 
+// An exported report that is a symbolic link (Yes to replace it) writes the file the link leads
+// to, and the link stays a link.
+TEST_F(Export, AReportThatIsALinkWritesTheFileItLeadsTo) {
+    const std::string file = exported("I-94 job_Rigid Pavement Design.rtf");
+    const std::string target = folder() + "/target.rtf";
+    kv::sys::ReplaceFileSafely(target, "old");
+    fs::create_symlink("../target.rtf", file);
+    kvtest::PutValue("DEPTH", Null, Null, "11.25");
+    tick({"rbNDopR"});
+    dialogs_.answers.push_back(kv::sys::Answer::Yes);
+    exportWith("");
+    ASSERT_TRUE(fs::is_symlink(file));
+    EXPECT_EQ(fs::read_symlink(file), fs::path("../target.rtf"));
+    const std::string rtf = ReadFile(target);
+    EXPECT_EQ(rtf.rfind("{\\rtf1", 0), 0u);
+    EXPECT_NE(rtf.find("11.25"), std::string::npos);
+    EXPECT_EQ(exportedFiles(), std::vector<std::string>{"I-94 job_Rigid Pavement Design.rtf"});
+}
+
 TEST_F(Export, AReadOnlyReportIsSkippedAndTheOthersExported) {
     const std::string file = exported("I-94 job_Flexible Design Inputs.rtf");
     kv::sys::ReplaceFileSafely(file, "old");

@@ -669,6 +669,66 @@ TEST_F(ReportRun, APrintToAFullDiskIsToldAndLeavesNoPdf) {
     EXPECT_GT(fs::file_size(pdf_.path), 0u);
 }
 
+// Print to File onto a symbolic link writes the file the link leads to, as a project save
+// does, and the link stays a link.
+// A run on a full disk: the general information and every ticked report's tables fail alike,
+// and the failure is told once; no report is made from tables the run could not write.
+TEST_F(ReportRun, AFullDiskIsToldOnceByARun) {
+    struct Case {
+        const char* what;
+        std::vector<const char*> ticked;  // empty: File > Print of the rigid design screen
+    } cases[] = {{"File > Print", {}},
+                 {"one report ticked", {"rbNDopR"}},
+                 {"two reports ticked", {"rbNDopR", "rbTRopTrTr"}}};
+    kvtest::PutValue("DEPTH", Null, Null, "10.5");
+    storeTrafficAndCosts();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        dialogs_.calls.clear();
+        {
+            kvtest::DiskFaults faults;
+            faults.FillDisk(kv::reports::ReportDatabasePath());
+            if (c.ticked.empty()) {
+                currentScreen("DeR");
+                kv::shell::PrintCurrent();
+            } else {
+                tick(c.ticked);
+                press(kv::shell::kReportButtonControl);
+                tick(c.ticked);
+            }
+        }
+        EXPECT_EQ(dialogs_.Messages(),
+                  std::vector<std::string>{"Error updating : database or disk is full"});
+        EXPECT_EQ(rp::ReportWindowCount, 0);
+    }
+}
+
+TEST_F(ReportRun, APrintOntoALinkWritesTheFileItLeadsTo) {
+    namespace fs = std::filesystem;
+    const fs::path target = fs::path(pdf_.path).parent_path() / "out" / "target.pdf";
+    fs::create_directories(target.parent_path());
+    std::ofstream(target) << "an earlier print";
+    fs::remove(pdf_.path);
+    fs::create_symlink("out/target.pdf", pdf_.path);
+    kvtest::PutValue("DEPTH", Null, Null, "10.5");
+    tick({"rbNDopR"});
+    press(kv::shell::kReportButtonControl);
+    ASSERT_EQ(windows().size(), 1u);
+    press(windows()[0], "PrintRep");
+    EXPECT_EQ(printer_.printed, 1);
+    EXPECT_TRUE(dialogs_.Messages().empty());
+    ASSERT_TRUE(fs::is_symlink(pdf_.path));
+    EXPECT_EQ(fs::read_symlink(pdf_.path), fs::path("out/target.pdf"));
+    std::ifstream in(target, std::ios::binary);
+    const std::string printed(std::istreambuf_iterator<char>(in), {});
+    EXPECT_EQ(printed.rfind("%PDF", 0), 0u) << "the file the link leads to holds the new print";
+    for (const fs::path& folder : {fs::path(pdf_.path).parent_path(), target.parent_path()}) {
+        for (const auto& e : fs::directory_iterator(folder))
+            EXPECT_EQ(e.path().filename().string().find(".karveltmp-"), std::string::npos)
+                << e.path();
+    }
+}
+
 TEST_F(ReportRun, WindowsArrangeThemselvesOnlyOnceBuilt) {
     storeTrafficAndCosts();
     tick({"rbTRopTrTr"});
