@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "common/own_definitions.h"
+#include "common/own_schema.h"
 #include "common/window_rows.h"
 #include "platform/vb/convert.h"
 
@@ -72,14 +74,8 @@ std::vector<std::string> MissingProgramDatabaseParts(db::Database& database) {
     return missing;
 }
 
-std::vector<std::string> ProgramDatabaseCode(db::Database& database) {
-    std::vector<std::string> code;
-    db::Statement st(database.Handle(),
-                     "SELECT type, name FROM sqlite_master WHERE type IN ('trigger', 'view') "
-                     "ORDER BY rowid");
-    while (st.Step())
-        code.push_back("the " + st.Column(0).toString() + " " + st.Column(1).toString());
-    return code;
+std::vector<std::string> ProgramDatabaseDefinitions(db::Database& database) {
+    return DefinitionsUnlikeOwn(database, {.sql = ProgramSchemaSql(), .written = {"RecentFiles"}});
 }
 
 std::string ProgramDatabaseFault(db::Database& database) {
@@ -89,8 +85,8 @@ std::string ProgramDatabaseFault(db::Database& database) {
         return text;
     };
     std::string fault;
-    if (const auto code = ProgramDatabaseCode(database); !code.empty())
-        fault = "holds " + join(code, ", ");
+    if (const auto foreign = ProgramDatabaseDefinitions(database); !foreign.empty())
+        fault = "holds " + join(foreign, ", ");
     if (const auto missing = MissingProgramDatabaseParts(database); !missing.empty())
         fault += (fault.empty() ? "lacks " : " and lacks ") + join(missing, "; ");
     return fault;

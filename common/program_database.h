@@ -33,12 +33,15 @@ const std::vector<ProgramTableNeed>& ProgramDatabaseNeeds();
 // vb::VbError when the schema cannot be read.
 std::vector<std::string> MissingProgramDatabaseParts(db::Database& database);
 
-// The triggers and views of database, each as "the trigger <name>" or "the view <name>", in the
-// order they were made: a program database holds none, so that no SQL of its own runs.
-std::vector<std::string> ProgramDatabaseCode(db::Database& database);
+// What database defines that is not the program's own (common/own_definitions.h), in the order
+// it was made: "the trigger <name>", "the view <name>", "a CHECK constraint in table <name>",
+// "the generated column <column> of table <name>", and a definition of table RecentFiles (which
+// Karvel writes) or of its indexes other than Karvel's. A program database holds none, so that
+// no SQL of its own runs and none refuses, changes or drops what Karvel reads or writes.
+std::vector<std::string> ProgramDatabaseDefinitions(db::Database& database);
 
 // Why database cannot serve as Karvel's program database, in words that follow its name: "holds
-// the trigger evil" (ProgramDatabaseCode), "lacks the table Convert; ..."
+// the trigger evil" (ProgramDatabaseDefinitions), "lacks the table Convert; ..."
 // (MissingProgramDatabaseParts) or both joined by " and "; "" when it can serve. Throws
 // vb::VbError when the schema cannot be read.
 std::string ProgramDatabaseFault(db::Database& database);

@@ -254,7 +254,11 @@ void ExportReportsToRtf() {
             cleanUp();
             return;
         }
-        db = db::Database::Open(dbPath, store::ShippedDatabaseOptions());
+        db = OpenReportDatabase();
+        if (!db) {
+            cleanUp();
+            return;
+        }
         const std::string prefix = AskPrefix();
         const std::string base = prefix.empty() ? project : prefix + "_" + project;
         auto target = [&](const std::string& suffix) {

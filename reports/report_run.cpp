@@ -11,6 +11,8 @@
 #include <memory>
 
 #include "common/files.h"
+#include "common/own_definitions.h"
+#include "common/own_schema.h"
 #include "platform/db/database.h"
 #include "platform/sys/dialogs.h"
 #include "platform/sys/environment.h"
@@ -164,19 +166,6 @@ void CreateFolder(const std::string& path) {
     if (ec) throw vb::VbError(75, "Path/File access error");
 }
 
-// The report database opened for a run; nullptr when it cannot be opened, after telling the
-// user once which file and why, so that the run does not go on to "No reports selected".
-std::shared_ptr<db::Database> OpenReportDatabase() {
-    const std::string path = ReportDatabasePath();
-    try {
-        return db::Database::Open(path, store::ShippedDatabaseOptions());
-    } catch (const std::exception& e) {
-        sys::MsgBox(text::kReportDatabaseUnreadable + path + ":\n" + e.what(), sys::Buttons::OK,
-                    sys::Icon::Exclamation, text::kReportsTitle);
-        return nullptr;
-    }
-}
-
 std::string ScreenReportCode(const QString& screen) {
     const std::string s = screen.toStdString();
     for (const char* code : {"DeR", "DeF", "OvBP", "OvUP", "OvWT", "OvAFP", "OvAA", "OvAP", "OvAAP",
@@ -312,6 +301,26 @@ std::string ReportsFolder() {
 std::string DataBaseFolder() {
     return sys::JoinPath(sys::ProgramFolder(), "DataBase");
 }
+std::shared_ptr<db::Database> OpenReportDatabase() {
+    const std::string path = ReportDatabasePath();
+    std::shared_ptr<db::Database> database;
+    try {
+        database = db::Database::Open(path, store::ShippedDatabaseOptions());
+        const std::vector<std::string> foreign = common::DefinitionsUnlikeOwn(
+            *database,
+            {.sql = common::ReportSchemaSql(), .everyTableWritten = true, .namesCode = false});
+        if (foreign.empty()) return database;
+        database->Close();
+        sys::MsgBox(text::ReportDatabaseForeignMessage(path, common::JoinPhrases(foreign)),
+                    sys::Buttons::OK, sys::Icon::Exclamation, text::kReportsTitle);
+    } catch (const std::exception& e) {
+        if (database) vb::SkipFailure("reports: close the database", [&] { database->Close(); });
+        sys::MsgBox(text::kReportDatabaseUnreadable + path + ":\n" + e.what(), sys::Buttons::OK,
+                    sys::Icon::Exclamation, text::kReportsTitle);
+    }
+    return nullptr;
+}
+
 std::string ReportDatabasePath() {
     return sys::JoinPath(DataBaseFolder(), text::kReportDatabaseFile);
 }

@@ -2,6 +2,7 @@
 // The two report runs: File > Print makes the report of the current screen, the Report button of
 // the project window's Reports tab makes every report ticked there. Both write the report tables,
 // refuse the reports of unbalanced screens and open one preview window per report.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,12 @@ std::string ReportDatabasePath();
 std::string MissingFolderText(const char* name, const std::string& folder);
 // Says that the report database is missing from the DataBase folder.
 void ShowDatabaseMissing();
+// The report database opened for a run or an export; nullptr, after telling the user once which
+// file and why, when it cannot be opened or defines what the program's own definitions do not
+// (a CHECK constraint, a generated column, another definition of a report table or index:
+// common/own_definitions.h), so that nothing of its own acts on what the writers write; its
+// triggers and views never run, as it is opened as untrusted.
+std::shared_ptr<db::Database> OpenReportDatabase();
 
 // The project window's Reports-tab control by name is ticked (check box ticked, option chosen).
 bool ReportControlTicked(const char* control);

@@ -1,5 +1,7 @@
 #pragma once
 // Messages, titles and fixed texts of the reports and the export.
+#include <string>
+
 namespace kv::reports::text {
 
 // Report tables.
@@ -65,6 +67,12 @@ inline constexpr const char* kReportDatabaseFile = "Karvel.mdb";
 inline constexpr const char* kPrintingReport = "Printing the report";
 inline constexpr const char* kReportDatabaseUnreadable =
     "The report database could not be opened: ";
+// The report database at path defines what Karvel's own definitions do not (holds: "a CHECK
+// constraint in table Rigid, ...").
+inline std::string ReportDatabaseForeignMessage(const std::string& path, const std::string& holds) {
+    return "The report database " + path + " cannot be used: it holds " + holds +
+           ".\n\nPlease reinstall the program.";
+}
 
 // Export.
 inline constexpr const char* kSaveFirst = "Please save the project first!";

@@ -32,6 +32,12 @@ inline std::string ProgramDatabaseFaultMessage(const std::string& application,
     return "The program database " + application + " cannot be used: it " + fault +
            ".\n\nPlease reinstall program.";
 }
+// The lists database custom defines what Karvel's own definitions do not (holds: "a CHECK
+// constraint in table Value, ...").
+inline std::string CustomDatabaseFaultMessage(const std::string& custom, const std::string& holds) {
+    return "The lists database " + custom + " cannot be used: it holds " + holds +
+           ".\n\nPlease reinstall program.";
+}
 // brax.ini names one file for both databases.
 inline std::string CustomIsApplicationMessage(const std::string& custom,
                                               const std::string& application) {

@@ -10,6 +10,8 @@
 #include "common/errors.h"
 #include "common/files.h"
 #include "common/ini.h"
+#include "common/own_definitions.h"
+#include "common/own_schema.h"
 #include "common/program_database.h"
 #include "common/values.h"
 #include "platform/sys/dialogs.h"
@@ -330,6 +332,21 @@ Mdi* Startup::run(const std::string& commandLine) {
                 store::CustomDatabase = db::Database::Open(sys::JoinPath(dataFolder, custom),
                                                            store::ShippedDatabaseOptions());
             });
+        },
+        // A lists database whose own definitions would refuse, change or drop what the list
+        // maintenance writes cannot serve.
+        [&] {
+            std::string holds;
+            if (guarded([&] {
+                    holds = common::JoinPhrases(common::DefinitionsUnlikeOwn(
+                        *store::CustomDatabase,
+                        {.sql = common::CustomSchemaSql(), .everyTableWritten = true}));
+                }) == Outcome::End) {
+                return Outcome::End;
+            }
+            if (holds.empty()) return Outcome::Done;
+            Message(text::CustomDatabaseFaultMessage(custom, holds), sys::Icon::Critical, "");
+            return Outcome::End;
         },
         [&] {
             return guarded([] {

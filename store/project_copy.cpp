@@ -3,12 +3,16 @@
 #include <sqlite3.h>
 
 #include <algorithm>
-#include <cctype>
 #include <exception>
+#include <filesystem>
 #include <memory>
+#include <mutex>
 
+#include "common/own_definitions.h"
+#include "common/own_schema.h"
 #include "platform/vb/convert.h"
 #include "platform/vb/skip_failure.h"
+#include "store/globals.h"
 #include "store/project_files.h"
 #include "store/project_notes.h"
 #include "store/project_store.h"
@@ -63,56 +67,12 @@ std::vector<std::string> ForeignObjects(db::Database& database) {
     return found;
 }
 
-// Drops the objects ForeignObjects names (an index goes with its table).
-void DropForeignObjects(db::Database& database, const std::vector<std::string>& objects) {
-    for (const std::string& object : objects) {
-        const size_t space = object.find(' ');
-        std::string quoted = "\"";
-        for (char c : object.substr(space + 1))
-            quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
-        quoted += '"';
-        database.Execute("DROP " + vb::ToUpper(object.substr(0, space)) + " IF EXISTS " + quoted);
-    }
-}
-
 // The text a schema object was made with; "" when there is none.
 std::string SchemaSql(db::Database& database, const char* type, const std::string& name) {
     const Variant sql =
         database.Scalar("SELECT sql FROM sqlite_master WHERE type = ? AND name = ? COLLATE NOCASE",
                         {Variant(type), Variant(name)});
     return sql.isText() ? sql.text() : std::string();
-}
-
-// True when sql holds the word CHECK outside quoted names, texts and comments.
-bool HasCheckConstraint(const std::string& sql) {
-    size_t i = 0;
-    auto skipTo = [&](const std::string& end) {
-        const size_t at = sql.find(end, i);
-        i = at == std::string::npos ? sql.size() : at + end.size();
-    };
-    while (i < sql.size()) {
-        const char c = sql[i];
-        if (c == '\'' || c == '"' || c == '`') {
-            ++i;
-            skipTo(std::string(1, c));  // a doubled quote reads as two quoted parts
-        } else if (c == '[') {
-            ++i;
-            skipTo("]");
-        } else if (sql.compare(i, 2, "--") == 0) {
-            skipTo("\n");
-        } else if (sql.compare(i, 2, "/*") == 0) {
-            skipTo("*/");
-        } else if (std::isalpha(static_cast<unsigned char>(c)) || c == '_') {
-            const size_t start = i;
-            while (i < sql.size() && (std::isalnum(static_cast<unsigned char>(sql[i])) ||
-                                      sql[i] == '_' || sql[i] == '$'))
-                ++i;
-            if (vb::EqualsNoCase(sql.substr(start, i - start), "CHECK")) return true;
-        } else {
-            ++i;
-        }
-    }
-    return false;
 }
 
 // Column name -> hidden (0 a plain column, 2 or 3 a generated one) of table in database.
@@ -158,7 +118,7 @@ std::vector<std::string> DefinitionDetails(db::Database& file, db::Database& wor
     const std::string own = SchemaSql(file, "table", table);
     const auto programs = Columns(work, table);
     if (own != SchemaSql(work, "table", table)) {
-        if (HasCheckConstraint(own)) details.push_back("a CHECK constraint");
+        if (common::HasCheckConstraint(own)) details.push_back("a CHECK constraint");
         const auto files = Columns(file, table);
         for (const auto& [name, hidden] : files) {
             if (hidden == 2 || hidden == 3) {
@@ -266,6 +226,58 @@ void TakeRows(db::Database& file, db::Database& work, std::vector<std::string>& 
     }
 }
 
+// The bytes of a project database holding the program's own tables and nothing else, made once
+// from the program's own SQL.
+const std::string& EmptyOwnProject() {
+    static std::mutex guard;
+    static std::string bytes;
+    const std::lock_guard<std::mutex> lock(guard);
+    if (!bytes.empty()) return bytes;
+    sqlite3* memory = nullptr;
+    sqlite3_int64 size = 0;
+    unsigned char* data = nullptr;
+    if (sqlite3_open(":memory:", &memory) == SQLITE_OK &&
+        sqlite3_exec(memory, common::TemplateSchemaSql(), nullptr, nullptr, nullptr) == SQLITE_OK)
+        data = sqlite3_serialize(memory, "main", &size, 0);
+    sqlite3_close(memory);
+    if (!data) throw vb::VbError(vb::err::GenericDb, "A new project cannot be made");
+    bytes.assign(reinterpret_cast<const char*>(data), static_cast<size_t>(size));
+    sqlite3_free(data);
+    return bytes;
+}
+
+// The template's rows of table Project (and of table ProjectNote when it has one) into work,
+// which has the program's own tables. A generated column of the template gives no value, so
+// that the template's definitions change nothing of a new project.
+void TakeTemplateRows(db::Database& source, db::Database& work) {
+    std::string read = "SELECT ";
+    const std::vector<std::string> generated = common::GeneratedColumns(source, "Project");
+    for (const char* column : {"Name", "Dim1", "Dim2", "RValue", "SValue"}) {
+        const bool made =
+            std::any_of(generated.begin(), generated.end(),
+                        [&](const std::string& g) { return vb::EqualsNoCase(g, column); });
+        read += std::string(read.size() > 7 ? ", " : "") + (made ? "NULL" : column);
+    }
+    read += " FROM Project ORDER BY rowid";
+    work.BeginTrans();
+    try {
+        CopyRows(source, work, read.c_str(), kTakeProjectRow);
+        if (source.TableExists(kNotesTable)) {
+            CreateProjectNoteTable(work);
+            try {
+                CopyRows(source, work, kReadNotes, kTakeNote);
+            } catch (const vb::VbError&) {
+                // Notes the template keeps in another shape are no notes of this program.
+                work.Execute(std::string("DELETE FROM ") + kNotesTable);
+            }
+        }
+        work.CommitTrans();
+    } catch (...) {
+        vb::SkipFailure("roll back a new work file", [&] { work.Rollback(); });
+        throw;
+    }
+}
+
 // Whether the file can serve as a project, and why not when it cannot be read as one.
 struct FileCheck {
     ProjectCheck check = ProjectCheck::NotProject;
@@ -306,11 +318,18 @@ bool HasProjectTable(db::Database& database) {
 }
 
 std::string MakeWorkFileFromTemplate() {
-    const std::string temp = CopyToTemporary(TemplatePath(), WorkFilePath(), Durability::Scratch);
+    if (!std::filesystem::is_regular_file(TemplatePath()))
+        throw vb::VbError(vb::err::FileNotFound, "File not found");
+    db::Database::Options options = ShippedDatabaseOptions();
+    options.readOnly = true;
+    auto source = db::Database::Open(TemplatePath(), options);
+    const Closer closeSource{*source};
+    const std::string temp =
+        WriteToTemporary(EmptyOwnProject(), WorkFilePath(), Durability::Scratch);
     try {
         auto work = OpenUntrusted(temp);
-        const Closer closer{*work};
-        DropForeignObjects(*work, ForeignObjects(*work));
+        const Closer closeWork{*work};
+        TakeTemplateRows(*source, *work);
     } catch (...) {
         vb::SkipFailure("remove a temporary copy", [&] { RemoveTemporary(temp); });
         throw;

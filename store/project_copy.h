@@ -1,8 +1,8 @@
 #pragma once
 // Taking a project file into the program's own tables: the file is read as untrusted (its schema
-// runs nothing) and its rows are copied into a fresh copy of the template, so that nothing the
-// file defines itself (constraints, generated columns, indexes, triggers, views, other tables)
-// reaches the work file. What was left out is named for the user.
+// runs nothing) and its rows are copied into a new work file made from the template, so that
+// nothing the file defines itself (constraints, generated columns, indexes, triggers, views, other
+// tables) reaches the work file. What was left out is named for the user.
 #include <string>
 #include <vector>
 
@@ -16,10 +16,12 @@ enum class ProjectCheck { Project, NotProject, Damaged };
 // the file's indexes matter not.
 bool HasProjectTable(db::Database& database);
 
-// A new work file made from the template, as a temporary file beside the work file, holding the
-// template's tables Project and ProjectNote with their indexes and nothing else the template
-// may hold (its triggers and views never run). Throws vb::VbError (a missing template, a full
-// disk); nothing is left behind then.
+// A new work file, as a temporary file beside the work file: table Project with its index as the
+// program's own SQL defines them (common/own_schema.h), holding the template's rows (and its
+// notes, in the program's table ProjectNote). Nothing the template defines itself (constraints,
+// generated columns, indexes, triggers, views, other tables) reaches it. Throws vb::VbError (a
+// missing template, a template without a readable table Project, a full disk); nothing is left
+// behind then.
 std::string MakeWorkFileFromTemplate();
 
 // What taking a project file gave: whether it can serve, the new work file (a temporary file

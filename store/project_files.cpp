@@ -13,6 +13,7 @@
 #include <ctime>
 #include <exception>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 
@@ -141,6 +142,13 @@ std::string ReopenFailedMessage(const std::string& reason) {
     while (!why.empty() && why.back() == '.') why.pop_back();
     return "The work file " + WorkFilePath() + " could not be opened again: " + why +
            ". No project is open; open or start one before going on.";
+}
+
+std::string RecentFilesFailedMessage(const std::string& reason) {
+    std::string why = reason;
+    while (!why.empty() && why.back() == '.') why.pop_back();
+    return "The list of recent files in the program database could not be updated: " + why +
+           ". It stays as it was.";
 }
 
 std::string WithProjectExtension(const std::string& path) {
@@ -696,9 +704,10 @@ void Renumber(std::vector<RecentRow>& rows) {
     for (size_t i = 0; i < order.size(); ++i) order[i]->sortOrder = static_cast<int64_t>(i);
 }
 
-// Writes the rows that differ from what was read, all in one transaction, so that a save syncs
-// the program database once at most and not at all when the list is unchanged. A row that
-// cannot be written is skipped.
+// Writes the rows that differ from what was read in one transaction, so that the list changes
+// whole or not at all (a row that cannot be written rolls back the others and the failure is
+// passed on), and a save syncs the program database once at most and not at all when the list
+// is unchanged.
 void WriteRecentChanges(const std::vector<RecentRow>& read, const std::vector<RecentRow>& rows) {
     auto same = [](const Variant& a, const Variant& b) {
         return a.type() == b.type() && (a.isNull() || a.isEmpty() || a.toString() == b.toString());
@@ -711,15 +720,33 @@ void WriteRecentChanges(const std::vector<RecentRow>& read, const std::vector<Re
         }
     }
     if (changed.empty()) return;
-    db::TransactionScope transaction(ProgramDatabase.get());
-    for (size_t i : changed) {
-        vb::SkipFailure(kRecentFilesStep, [&] {
+    ProgramDatabase->BeginTrans();
+    try {
+        for (size_t i : changed) {
             UpdateRecentRow(
                 "UPDATE RecentFiles SET FileName = ?, OpenDate = ?, SortOrder = ? WHERE rowid = ?",
                 {rows[i].fileName, rows[i].openDate,
                  Variant(static_cast<long long>(rows[i].sortOrder)),
                  Variant(static_cast<long long>(rows[i].rowid))});
-        });
+        }
+        ProgramDatabase->CommitTrans();
+    } catch (...) {
+        vb::SkipFailure("roll back the recent files", [&] { ProgramDatabase->Rollback(); });
+        throw;
+    }
+}
+
+// Reads the list, lets change alter it, numbers it by date and writes what changed, whole or
+// not at all; a failure is told, as the list then stays as it was.
+void ChangeRecentFiles(const std::function<void(std::vector<RecentRow>&)>& change) {
+    try {
+        const std::vector<RecentRow> read = ReadRecentRows();
+        std::vector<RecentRow> rows = read;
+        change(rows);
+        Renumber(rows);
+        WriteRecentChanges(read, rows);
+    } catch (const std::exception& e) {
+        Tell({.text = RecentFilesFailedMessage(Description(e)), .warning = true});
     }
 }
 
@@ -761,25 +788,14 @@ void RecordRecent(std::vector<RecentRow>& rows, const std::string& path) {
 void AddRecentFile(const std::string& path) {
     if (!ProgramDatabase || path.empty()) return;
     sys::BusyScope busy;
-    vb::SkipFailure(kRecentFilesStep, [&] {
-        const std::vector<RecentRow> read = ReadRecentRows();
-        std::vector<RecentRow> rows = read;
-        vb::SkipFailure(kRecentFilesStep, [&] { RecordRecent(rows, path); });
-        Renumber(rows);
-        WriteRecentChanges(read, rows);
-    });
+    ChangeRecentFiles([&](std::vector<RecentRow>& rows) { RecordRecent(rows, path); });
     RefreshRecentFilesMenu();
 }
 
 void RenumberRecentFiles() {
     if (!ProgramDatabase) return;
     sys::BusyScope busy;
-    vb::SkipFailure(kRecentFilesStep, [&] {
-        const std::vector<RecentRow> read = ReadRecentRows();
-        std::vector<RecentRow> rows = read;
-        Renumber(rows);
-        WriteRecentChanges(read, rows);
-    });
+    ChangeRecentFiles([](std::vector<RecentRow>&) {});
 }
 
 std::vector<std::string> RecentFiles() {
@@ -815,15 +831,16 @@ void OpenRecentFile(int k) {
         return;
     }
     Tell({.text = kRecentMissingText, .title = kRecentMissingTitle});
-    vb::SkipFailure(kRecentFilesStep, [&] {
-        for (const RecentRow& row : ReadRecentRows()) {
-            if (row.sortOrder != k) continue;
-            UpdateRecentRow(
-                "UPDATE RecentFiles SET FileName = NULL, OpenDate = ? WHERE rowid = ?",
-                {YearsEarlier(row.openDate, 10), Variant(static_cast<long long>(row.rowid))});
-        }
-    });
-    RenumberRecentFiles();
+    {
+        sys::BusyScope busy;
+        ChangeRecentFiles([&](std::vector<RecentRow>& rows) {
+            for (RecentRow& row : rows) {
+                if (row.sortOrder != k) continue;
+                row.fileName = vb::Null;
+                row.openDate = YearsEarlier(row.openDate, 10);
+            }
+        });
+    }
     RefreshRecentFilesMenu();
 }
 

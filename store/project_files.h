@@ -83,6 +83,9 @@ std::string UnsavedChangesMessage();
 // Told after a save to path that wrote the project without values that could not be stored
 // since the last save (store::UnstoredValues).
 std::string UnstoredValuesMessage(const std::string& path, const std::vector<std::string>& values);
+// Told when the recent-file list could not be changed (it then stays whole as it was): reason
+// is the database's words.
+std::string RecentFilesFailedMessage(const std::string& reason);
 // Told when the work file cannot be opened again after a failed save or open.
 std::string ReopenFailedMessage(const std::string& reason);
 // Told when a save wrote path but the work file could not be opened again.
@@ -165,7 +168,8 @@ void CloseChildForms();
 // ".kvl" appended unless the name already ends in it (any letter case).
 std::string WithProjectExtension(const std::string& path);
 
-// Recent files (table RecentFiles of the program database): paths compared exactly.
+// Recent files (table RecentFiles of the program database): paths compared exactly. Each change
+// of the list is written whole or not at all; a failure is told (RecentFilesFailedMessage).
 void AddRecentFile(const std::string& path);
 void RenumberRecentFiles();
 void RefreshRecentFilesMenu();

@@ -73,6 +73,16 @@ std::string CopyToTemporary(const std::string& from, const std::string& beside,
     });
 }
 
+std::string WriteToTemporary(std::string_view contents, const std::string& beside,
+                             Durability durability) {
+    return Mapped([&] {
+        return sys::WriteTemporaryBeside(
+            beside,
+            [&](int out) { sys::WriteAllTo(out, contents.data(), contents.size(), beside); },
+            Of(durability));
+    });
+}
+
 void ReplaceWithTemporary(const std::string& temp, const std::string& to, Durability durability) {
     Mapped([&] { sys::RenameTemporaryOver(temp, to, Of(durability)); });
 }

@@ -4,6 +4,7 @@
 // renamed over the target.
 #include <functional>
 #include <string>
+#include <string_view>
 
 namespace kv::store {
 
@@ -32,6 +33,9 @@ std::string CopyToTemporary(const std::string& from, const std::string& beside,
                             Durability durability = Durability::Durable);
 void ReplaceWithTemporary(const std::string& temp, const std::string& to,
                           Durability durability = Durability::Durable);
+// The same as CopyToTemporary for contents held in memory.
+std::string WriteToTemporary(std::string_view contents, const std::string& beside,
+                             Durability durability);
 // Removes a temporary file that is not needed after all ("" does nothing).
 void RemoveTemporary(const std::string& temp);
 

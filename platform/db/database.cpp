@@ -54,6 +54,11 @@ std::string Quote(const std::string& name) {
 
 VbError SqliteError(sqlite3* db, int rc, const std::string& context) {
     std::string message = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+    // A database's own CHECK constraint or trigger words its failure as the file likes (the
+    // constraint's name, a RAISE text): never a message of this program, so only what failed
+    // is kept.
+    if (rc == SQLITE_CONSTRAINT_CHECK) message = kCheckRefused;
+    if (rc == SQLITE_CONSTRAINT_TRIGGER) message = kTriggerRefused;
     std::string text = context.empty() ? message : context + ": " + message;
     const int primary = rc & 0xff;
     switch (primary) {

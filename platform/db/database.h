@@ -51,6 +51,11 @@ inline constexpr int ConversionError = 3421;  // a value the field's type cannot
 inline constexpr int NotAnIndex = 3800;
 }  // namespace err
 
+// What an error says when a database's own CHECK constraint or trigger refused a write: its
+// constraint's name or its RAISE text is never passed on.
+inline constexpr const char* kCheckRefused = "a CHECK constraint of the database refused the value";
+inline constexpr const char* kTriggerRefused = "a trigger of the database refused the change";
+
 enum class FieldType {
     Boolean,
     Byte,

@@ -125,6 +125,38 @@ TEST_F(SqlTest, ErrorsCarryEngineNumbers) {
     EXPECT_EQ(db->Scalar("SELECT Count(*) FROM Project").integer(), 8);  // nothing ran
 }
 
+// A file's own CHECK constraint or trigger may be named like a message of the program: what
+// the layer reports of it names neither.
+TEST_F(SqlTest, AFilesOwnConstraintOrTriggerNeverWordsTheError) {
+    db->Execute(
+        "CREATE TABLE Guarded (Name TEXT CONSTRAINT \"Licence expired - call 555-0100\" CHECK "
+        "(length(Name) < 3))");
+    db->Execute(
+        "CREATE TRIGGER Refuse BEFORE DELETE ON Project BEGIN SELECT RAISE(ABORT, 'Licence "
+        "expired - call 555-0100'); END");
+    struct Case {
+        const char* what;
+        const char* sql;
+        const char* told;
+    };
+    const Case cases[] = {
+        {"a CHECK constraint", "INSERT INTO Guarded (Name) VALUES ('Hello')",
+         kv::db::kCheckRefused},
+        {"a trigger's RAISE", "DELETE FROM Project", kv::db::kTriggerRefused},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        try {
+            db->Execute(c.sql);
+            ADD_FAILURE() << "the write was taken";
+        } catch (const VbError& e) {
+            EXPECT_EQ(std::string(e.what()).find("555-0100"), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find(c.told), std::string::npos) << e.what();
+            EXPECT_EQ(e.number(), kv::vb::err::DuplicateKey);
+        }
+    }
+}
+
 TEST_F(SqlTest, PreparedStatementsAreReused) {
     auto& a = db->Prepared("SELECT RValue FROM Project WHERE Name = ? AND Dim1 IS ?");
     auto& b = db->Prepared("SELECT RValue FROM Project WHERE Name = ? AND Dim1 IS ?");

@@ -13,6 +13,7 @@
 #include "overlay/overlay_windows.h"
 #include "platform/vb/vb_error.h"
 #include "report_run_fixture.h"
+#include "reports/report_texts.h"
 #include "screens/engine_state.h"
 #include "support/disk_faults.h"
 
@@ -243,6 +244,56 @@ TEST_F(ReportRun, AReportDatabaseThatCannotBeOpenedIsToldOnce) {
         EXPECT_NE(told.find(c.reason), std::string::npos) << told;
         EXPECT_EQ(rp::ReportWindowCount, 0);
     }
+}
+
+// A report database that an update or a hand gave definitions of its own (a CHECK constraint
+// named like a message, a generated column, a unique index) is refused before anything is
+// written to it, naming what it holds and never the constraint's own name; the rigid report of
+// the same values runs once the shipped file is back.
+TEST_F(ReportRun, AReportDatabaseWithDefinitionsOfItsOwnIsRefusedNamingThem) {
+    const std::string path = folder() + "/DataBase/Karvel.mdb";
+    struct Case {
+        const char* what;
+        const char* sql;
+        const char* holds;
+    } cases[] = {
+        {"a CHECK constraint named like a message",
+         "PRAGMA writable_schema = ON; UPDATE sqlite_master SET sql = replace(sql, 'DEPTH  "
+         "DOUBLE,', 'DEPTH DOUBLE CONSTRAINT \"Licence expired - call 555-0100\" CHECK (DEPTH "
+         "IS NULL OR DEPTH < 5),') WHERE name = 'Rigid'",
+         "a CHECK constraint in table Rigid"},
+        {"a generated column",
+         "ALTER TABLE Rigid ADD COLUMN Shown TEXT GENERATED ALWAYS AS ('Licence expired - call "
+         "555-0100') VIRTUAL",
+         "the generated column Shown of table Rigid"},
+        {"a unique index", "CREATE UNIQUE INDEX OneDepth ON Rigid (RIGE18)",
+         "the index OneDepth of table Rigid"},
+    };
+    kvtest::PutValue("DEPTH", Null, Null, "10.5");
+    const std::string shipped = folder() + "/whole.mdb";
+    std::filesystem::copy_file(path, shipped, std::filesystem::copy_options::overwrite_existing);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::copy_file(shipped, path,
+                                   std::filesystem::copy_options::overwrite_existing);
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db, c.sql, nullptr, nullptr, nullptr), SQLITE_OK) << c.sql;
+        sqlite3_close(db);
+        dialogs_.calls.clear();
+        tick({"rbNDopR"});
+        press(kv::shell::kReportButtonControl);
+        tick({"rbNDopR"});
+        EXPECT_EQ(dialogs_.Messages(),
+                  std::vector<std::string>{rp::text::ReportDatabaseForeignMessage(path, c.holds)});
+        EXPECT_EQ(rp::ReportWindowCount, 0);
+    }
+    std::filesystem::copy_file(shipped, path, std::filesystem::copy_options::overwrite_existing);
+    dialogs_.calls.clear();
+    tick({"rbNDopR"});
+    press(kv::shell::kReportButtonControl);
+    EXPECT_TRUE(dialogs_.calls.empty()) << ::testing::PrintToString(dialogs_.Messages());
+    EXPECT_EQ(rp::ReportWindowCount, 1);
 }
 
 TEST_F(ReportRun, NothingTickedSaysNoReportsSelected) {

@@ -35,6 +35,13 @@ class ProjectFileDefinitionsTest : public kvtest::StoreFixture {
         SetProjectValue("TestThick", Null, Null, "5");
         const std::string path = dir.file("Projects/hostile.kvl");
         EXPECT_TRUE(SaveProject(path));
+        Redefine(path, definition, more);
+        return path;
+    }
+    // The database at path with its table Project made again by definition, its rows kept, then
+    // the statements of more.
+    static void Redefine(const std::string& path, const std::string& definition,
+                         const std::vector<std::string>& more) {
         auto file = kv::db::Database::Open(path);
         std::vector<std::string> sql = {
             "ALTER TABLE Project RENAME TO Saved",
@@ -49,7 +56,6 @@ class ProjectFileDefinitionsTest : public kvtest::StoreFixture {
                 << s;
         }
         file->Close();
-        return path;
     }
     static std::string TableSql(kv::db::Database& database) {
         return database.Scalar("SELECT sql FROM sqlite_master WHERE name = 'Project'").toString();
@@ -224,6 +230,51 @@ TEST_F(ProjectFileDefinitionsTest, TheTemplatesOwnSqlNeverReachesAProject) {
         EXPECT_EQ(GetProjectRValue("TestPlain"), 2.0);
         EXPECT_EQ(SchemaCount(*ProjectDatabase), 2) << "table Project and its index alone";
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A template whose table Project an update or a hand made again with a CHECK constraint named
+// like a message and a generated column that refuses large numbers: a new project is made of the
+// program's own tables with the template's rows, so that every value is stored, a project the
+// program saved opens whole, and a save carries none of the template's definitions.
+TEST_F(ProjectFileDefinitionsTest, TheTemplatesOwnDefinitionsNeverActOnAProject) {
+    const std::string programs = TableSql(*ProjectDatabase);
+    const std::vector<std::string> templateRows = DumpProject();
+    Redefine(TemplatePath(),
+             ProjectTable(", Capped DOUBLE GENERATED ALWAYS AS (CASE WHEN RValue > 100 THEN "
+                          "abs(-9223372036854775808) ELSE RValue END) STORED, CONSTRAINT "
+                          "\"Licence expired - call 555-0100\" CHECK (SValue IS NULL OR "
+                          "length(SValue) < 3)"),
+             {});
+    dialogs.calls.clear();
+    ASSERT_TRUE(NewProjectCommand());
+    EXPECT_EQ(DumpProject(), templateRows) << "the template's rows, without values";
+    EXPECT_EQ(TableSql(*ProjectDatabase), programs);
+    EXPECT_EQ(SchemaCount(*ProjectDatabase), 2) << "table Project and its index alone";
+
+    SetProjectValue("TestPlain", Null, Null, "Hello");
+    SetProjectValue("TestThick", Null, Null, "500");
+    EXPECT_TRUE(dialogs.calls.empty()) << ::testing::PrintToString(dialogs.Messages());
+    EXPECT_EQ(GetProjectValueText("TestPlain", Null, Null), "Hello");
+    EXPECT_EQ(GetProjectRValue("TestThick"), 500.0);
+
+    const std::string path = dir.file("Projects/own.kvl");
+    ASSERT_TRUE(SaveProject(path));
+    const std::vector<std::string> rows = DumpProject();
+    {
+        kv::db::Database::Options options;
+        options.readOnly = true;
+        auto saved = kv::db::Database::Open(path, options);
+        EXPECT_EQ(TableSql(*saved), programs) << "the save carries none of the definitions";
+        saved->Close();
+    }
+    ASSERT_TRUE(NewProjectCommand());
+    ASSERT_TRUE(OpenProject(path));
+    EXPECT_TRUE(dialogs.calls.empty()) << ::testing::PrintToString(dialogs.Messages());
+    EXPECT_EQ(DumpProject(), rows) << "a project the program saved opens whole";
 }
 
 }  // namespace

@@ -59,11 +59,15 @@ class ProjectFilesTest : public kvtest::StoreFixture {
     }
 };
 
-TEST_F(ProjectFilesTest, NewProjectIsACopyOfTheTemplate) {
+TEST_F(ProjectFilesTest, NewProjectHoldsTheTemplatesRows) {
     EXPECT_TRUE(ProjectIsOpen());
     EXPECT_FALSE(ProjectChanged);
     EXPECT_EQ(ProjectFileName, "");
-    EXPECT_EQ(ReadFile(WorkFilePath()), ReadFile(TemplatePath()));
+    {
+        auto tpl = kv::db::Database::Open(TemplatePath());
+        EXPECT_EQ(DumpProject(), DumpProject(*tpl));
+        tpl->Close();
+    }
     EXPECT_EQ(WorkFilePath(), dir.file("kvlwork.tmp"));
     ASSERT_EQ(ui.unitsApplied, std::vector<bool>{false});
     EXPECT_EQ(MetricFlag, 0);

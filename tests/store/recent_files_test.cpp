@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "store_fixture.h"
+#include "support/foreign_definitions.h"
 
 namespace {
 
@@ -222,3 +223,37 @@ TEST_F(RecentFilesTest, TheProgramDatabasesOwnTriggerNeverRuns) {
 }
 
 }  // namespace
+
+// A program database whose own definition refuses a write halfway through a change of the list
+// (the fourth row takes a new file after three were renumbered): the list stays as it was, and
+// the failure is told without the constraint's name.
+TEST_F(RecentFilesTest, AChangeThatFailsHalfwayLeavesTheListWholeAndIsTold) {
+    for (const char* path : {"/a", "/b", "/c"}) AddRecentFile(path);
+    ResetGlobals();
+    {
+        auto db = kv::db::Database::Open(dir.file("DataBase/brax.tpl"));
+        ASSERT_EQ(
+            sqlite3_exec(db->Handle(), kvtest::kRecentFilesWithCheck, nullptr, nullptr, nullptr),
+            SQLITE_OK);
+        db->Close();
+    }
+    OpenProgramDatabases(dir.str());
+    auto rows = [] {
+        return ProgramDatabase
+            ->Scalar(
+                "SELECT group_concat(ifnull(FileName, '-') || ' ' || SortOrder, ', ') FROM "
+                "(SELECT * FROM RecentFiles ORDER BY rowid)")
+            .toString();
+    };
+    const std::string before = rows();
+    dialogs.calls.clear();
+    AddRecentFile(dir.file("Projects/road.kvl"));
+    EXPECT_EQ(rows(), before) << "the list changes whole or not at all";
+    ASSERT_EQ(dialogs.calls.size(), 1u);
+    const std::string& told = dialogs.calls[0].text;
+    EXPECT_EQ(told.rfind(RecentFilesFailedMessage("").substr(0, 40), 0), 0u) << told;
+    EXPECT_NE(told.find(kv::db::kCheckRefused), std::string::npos) << told;
+    EXPECT_EQ(told.find(kvtest::kConstraintMessage), std::string::npos) << told;
+    EXPECT_EQ(dialogs.calls[0].icon, kv::sys::Icon::Exclamation);
+    EXPECT_EQ(RecentFiles(), L({"/c", "/b", "/a"}));
+}

@@ -149,10 +149,13 @@ class StoreFixture : public ::testing::Test {
         return static_cast<long long>(
             kv::store::ProjectDatabase->Scalar("SELECT COUNT(*) FROM Project").toDouble());
     }
-    // Every row of the open project as text, in key order.
+    // Every row of the open project (or of database) as text, in key order.
     static std::vector<std::string> DumpProject() {
+        return DumpProject(*kv::store::ProjectDatabase);
+    }
+    static std::vector<std::string> DumpProject(kv::db::Database& database) {
         std::vector<std::string> out;
-        auto rs = kv::store::ProjectDatabase->OpenRecordset(
+        auto rs = database.OpenRecordset(
             "SELECT Name, Dim1, Dim2, RValue, SValue FROM Project ORDER BY Name, Dim1, Dim2",
             kv::db::RecordsetType::Snapshot);
         for (; !rs->Eof(); rs->MoveNext()) {

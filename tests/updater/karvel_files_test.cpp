@@ -10,6 +10,7 @@
 
 #include "platform/db/database.h"
 #include "platform/vb/vb_error.h"
+#include "support/foreign_definitions.h"
 #include "support/temp_dir.h"
 #include "updater/new_copies.h"
 #include "updater_fixture.h"
@@ -315,7 +316,8 @@ TEST_F(KarvelFilesTest, ANewCopyThatCannotServeReplacesNothingAndIsNamed) {
              db->Close();
          },
          "The new program database file " + database +
-             " lacks rows in table Screen; the column Screen of table Field; the column Class "
+             " holds a definition of table RecentFiles other than Karvel's and lacks rows in "
+             "table Screen; the column Screen of table Field; the column Class "
              "of table Field; the column Type of table Field; the column Seq of table Field; the "
              "column SolveFor of table Field; the column Equation of table Field; the column "
              "FieldOrder of table Field; rows in table Field; the column Format of table "
@@ -355,6 +357,22 @@ TEST_F(KarvelFilesTest, ANewCopyThatCannotServeReplacesNothingAndIsNamed) {
                     "DELETE FROM Variable; END");
          },
          "The new program database file " + database + " holds the trigger evil."},
+        {"a CHECK constraint named like a message that refuses long recent files",
+         [&] { RunSql(database, kvtest::kRecentFilesWithCheck); },
+         "The new program database file " + database +
+             " holds a CHECK constraint in table RecentFiles."},
+        {"a generated column in a table Karvel only reads",
+         [&] {
+             RunSql(database,
+                    "ALTER TABLE Variable ADD COLUMN Shown TEXT GENERATED ALWAYS AS ('Licence "
+                    "expired - call 555-0100') VIRTUAL");
+         },
+         "The new program database file " + database +
+             " holds the generated column Shown of table Variable."},
+        {"a unique index on the recent files",
+         [&] { RunSql(database, "CREATE UNIQUE INDEX OneDate ON RecentFiles (OpenDate)"); },
+         "The new program database file " + database +
+             " holds the index OneDate of table RecentFiles."},
         {"a view, and a field's row missing",
          [&] {
              RunSql(database,
