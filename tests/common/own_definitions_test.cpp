@@ -58,7 +58,7 @@ TEST(OwnDefinitions, WhatAFileDefinesUnlikeTheProgramIsNamed) {
         {"a trigger, a view and a generated column",
          "CREATE TRIGGER T AFTER UPDATE ON RecentFiles BEGIN SELECT 1; END; CREATE VIEW V AS "
          "SELECT 1; ALTER TABLE Screen ADD COLUMN G TEXT GENERATED ALWAYS AS (Name) VIRTUAL",
-         {"the trigger T", "the view V", "the generated column G of table Screen"}},
+         {"the generated column G of table Screen", "the trigger T", "the view V"}},
         {"a written table defined otherwise and an index of its own",
          "ALTER TABLE RecentFiles ADD COLUMN Extra TEXT DEFAULT 'x'; CREATE UNIQUE INDEX One ON "
          "RecentFiles (SortOrder)",
