@@ -335,28 +335,32 @@ TEST_F(ListsTest, AFailedWriteIsToldAndTheGridShowsWhatIsStored) {
              QTest::keyClicks(editor, "Cobbles");
              QTest::keyClick(editor, Qt::Key_Return);
          },
-         "The change could not be saved in the list: refused by the test."},
+         "The change could not be saved in the list: a trigger of the database refused the "
+         "change."},
         {"add", "INSERT", [this] { QTest::mouseClick(page_->addButton(), Qt::LeftButton); },
-         "The item could not be added to the list: refused by the test."},
+         "The item could not be added to the list: a trigger of the database refused the change."},
         {"delete", "DELETE",
          [this] {
              SelectRow(1);
              dialogs_.answers.push_back(Answer::Yes);
              QTest::mouseClick(page_->deleteButton(), Qt::LeftButton);
          },
-         "The item could not be deleted from the list: refused by the test."},
+         "The item could not be deleted from the list: a trigger of the database refused the "
+         "change."},
         {"restore", "DELETE",
          [this] {
              dialogs_.answers.push_back(Answer::Yes);
              QTest::mouseClick(page_->restoreButton(), Qt::LeftButton);
          },
-         "The defaults of the list could not be restored: refused by the test."},
+         "The defaults of the list could not be restored: a trigger of the database refused the "
+         "change."},
         {"restore, the copy of the defaults refused after the list was emptied", "INSERT",
          [this] {
              dialogs_.answers.push_back(Answer::Yes);
              QTest::mouseClick(page_->restoreButton(), Qt::LeftButton);
          },
-         "The defaults of the list could not be restored: refused by the test."},
+         "The defaults of the list could not be restored: a trigger of the database refused the "
+         "change."},
     };
     page_->show();
     page_->activateWindow();

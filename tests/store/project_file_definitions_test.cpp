@@ -35,13 +35,14 @@ class ProjectFileDefinitionsTest : public kvtest::StoreFixture {
         SetProjectValue("TestThick", Null, Null, "5");
         const std::string path = dir.file("Projects/hostile.kvl");
         EXPECT_TRUE(SaveProject(path));
-        Redefine(path, definition, more);
+        Redefine(path, definition, more, insert);
         return path;
     }
-    // The database at path with its table Project made again by definition, its rows kept, then
-    // the statements of more.
+    // The database at path with its table Project made again by definition, its rows put back
+    // by insert, then the statements of more.
     static void Redefine(const std::string& path, const std::string& definition,
-                         const std::vector<std::string>& more) {
+                         const std::vector<std::string>& more,
+                         const std::string& insert = kInsertSaved) {
         auto file = kv::db::Database::Open(path);
         std::vector<std::string> sql = {
             "ALTER TABLE Project RENAME TO Saved",

@@ -54,8 +54,9 @@ class DiskFaults {
         growthOnly_ = true;
     }
     void FreeDisk() { full_.clear(); }
-    // Files whose path contains part open read-only from now on.
-    void MakeReadOnly(const std::string& part) { readOnly_ = part; }
+    // Files whose path ends with name open read-only from now on (the temporaries made beside
+    // such a file stay writable, as on a disk where only that file is read-only).
+    void MakeReadOnly(const std::string& name) { readOnly_ = name; }
     // Writes refused so far.
     int refusedWrites = 0;
 
@@ -71,6 +72,10 @@ class DiskFaults {
     static bool Matches(const std::string& path, const std::string& part) {
         return !part.empty() && path.find(part) != std::string::npos;
     }
+    static bool EndsWith(const std::string& path, const std::string& name) {
+        return !name.empty() && path.size() >= name.size() &&
+               path.compare(path.size() - name.size(), name.size(), name) == 0;
+    }
     bool Full(File& f) const {
         if (!Matches(*f.path, full_)) return false;
         ++const_cast<DiskFaults*>(this)->refusedWrites;
@@ -83,7 +88,7 @@ class DiskFaults {
         File& f = Of(file);
         f.faults = self;
         f.path = new std::string(name ? name : "");
-        if (Matches(*f.path, self->readOnly_) && (flags & SQLITE_OPEN_READWRITE)) {
+        if (EndsWith(*f.path, self->readOnly_) && (flags & SQLITE_OPEN_READWRITE)) {
             flags = (flags & ~(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)) | SQLITE_OPEN_READONLY;
         }
         const int rc = self->real_->xOpen(self->real_, name, f.real(), flags, outFlags);

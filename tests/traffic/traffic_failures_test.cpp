@@ -4,6 +4,7 @@
 #include <QRadioButton>
 #include <functional>
 
+#include "platform/db/database.h"
 #include "screens/field_protocol.h"
 #include "store/project_store.h"
 #include "support/waits.h"
@@ -80,8 +81,10 @@ class TrafficRefusingWritesTest : public TrafficWindowTest {
     void acceptWrites() { kv::store::ProjectDatabase->Execute("DROP TRIGGER IF EXISTS Refuse"); }
     void expectToldNotStored(const char* name) {
         ASSERT_EQ(dialogs_.Messages().size(), 1u);
+        // The trigger's own text is never shown: the message says what refused the value.
         EXPECT_EQ(dialogs_.Messages()[0], std::string("The value of ") + name +
-                                              " could not be stored: refused by the work file.");
+                                              " could not be stored: " + kv::db::kTriggerRefused +
+                                              ".");
     }
     static bool checked(kv::screens::Form* f, const char* name) {
         return control<QRadioButton>(f, name)->isChecked();
