@@ -113,6 +113,31 @@ struct RigidNames {
     const char* pt;
 };
 
+// The variables of the new rigid design's equation and of the whitetopping overlay's; the
+// design and overlay screens solve them and the reports print their minimum notes from them.
+inline constexpr RigidNames kNewRigidNames{.d = "DEPTH",
+                                           .w18 = "RIGE18",
+                                           .r = "RIGREL",
+                                           .s0 = "RIGDEV",
+                                           .sc = "MR",
+                                           .ec = "EC",
+                                           .j = "J",
+                                           .k = "K",
+                                           .cd = "C",
+                                           .po = "RIGPO",
+                                           .pt = "RIGPT"};
+inline constexpr RigidNames kWhitetoppingNames{.d = "WTDEPTH",
+                                               .w18 = "RIGE18",
+                                               .r = "OLRIGREL",
+                                               .s0 = "OLRIGDEV",
+                                               .sc = "OLMR",
+                                               .ec = "OLEC",
+                                               .j = "OLJ",
+                                               .k = "EXISTK",
+                                               .cd = "EXISTC",
+                                               .po = "OLFUTPO",
+                                               .pt = "OLFUTPT"};
+
 // What a store solve did. A solved value outside its limits is stored at the limit: raised to
 // the minimum it counts as solved and is `raised` (also when the traffic is carried by less
 // than the minimum thickness); lowered to the maximum it is `limited` (the traffic is not

@@ -14,17 +14,7 @@ inline constexpr calc::FlexibleNames kNewFlexible{.sn = "SN",
                                                   .mr = "RM",
                                                   .po = "FLEXPO",
                                                   .pt = "FLEXPT"};
-inline constexpr calc::RigidNames kNewRigid{.d = "DEPTH",
-                                            .w18 = "RIGE18",
-                                            .r = "RIGREL",
-                                            .s0 = "RIGDEV",
-                                            .sc = "MR",
-                                            .ec = "EC",
-                                            .j = "J",
-                                            .k = "K",
-                                            .cd = "C",
-                                            .po = "RIGPO",
-                                            .pt = "RIGPT"};
+inline constexpr const calc::RigidNames& kNewRigid = calc::kNewRigidNames;
 
 // The balanced flag of each design equation: the `balanced` slot of its row. True at start-up,
 // after a successful solve and when the screen was closed without a pending warning; False

@@ -76,18 +76,7 @@ constinit EquationBinding gBindings[] = {
                 .cd = "EXISTC",
                 .po = "OLFUTPO",
                 .pt = "OLFUTPT"}},
-    {"OvWT", 1, 1,
-     RigidNames{.d = "WTDEPTH",
-                .w18 = "RIGE18",
-                .r = "OLRIGREL",
-                .s0 = "OLRIGDEV",
-                .sc = "OLMR",
-                .ec = "OLEC",
-                .j = "OLJ",
-                .k = "EXISTK",
-                .cd = "EXISTC",
-                .po = "OLFUTPO",
-                .pt = "OLFUTPT"}},
+    {"OvWT", 1, 1, calc::kWhitetoppingNames},
 };
 
 }  // namespace

@@ -880,18 +880,7 @@ bool WriteRigidDesignReport(db::Database& db) {
         WriteOneRow(db, "ModulusOfSubgrade", kSubgradeRigid);
         WriteKSource(db, "K");
         WriteOneRow(db, "Rigid", kRigid);
-        WriteMinimumNote(db, "Rigid",
-                         RigidMinimumNote({.d = "DEPTH",
-                                           .w18 = "RIGE18",
-                                           .r = "RIGREL",
-                                           .s0 = "RIGDEV",
-                                           .sc = "MR",
-                                           .ec = "EC",
-                                           .j = "J",
-                                           .k = "K",
-                                           .cd = "C",
-                                           .po = "RIGPO",
-                                           .pt = "RIGPT"}));
+        WriteMinimumNote(db, "Rigid", RigidMinimumNote(calc::kNewRigidNames));
     });
 }
 
@@ -955,18 +944,7 @@ bool WriteOvUPReport(db::Database& db) {
 bool WriteOvWTReport(db::Database& db) {
     return Guarded(db, [&] {
         WriteOneRow(db, "OvWT", kOvWT);
-        WriteMinimumNote(db, "OvWT",
-                         RigidMinimumNote({.d = "WTDEPTH",
-                                           .w18 = "RIGE18",
-                                           .r = "OLRIGREL",
-                                           .s0 = "OLRIGDEV",
-                                           .sc = "OLMR",
-                                           .ec = "OLEC",
-                                           .j = "OLJ",
-                                           .k = "EXISTK",
-                                           .cd = "EXISTC",
-                                           .po = "OLFUTPO",
-                                           .pt = "OLFUTPT"}));
+        WriteMinimumNote(db, "OvWT", RigidMinimumNote(calc::kWhitetoppingNames));
     });
 }
 
