@@ -409,7 +409,14 @@ void PrintCurrentScreen() {
         if (code == "LCA1" && !ReportBalanced(*row)) {
             run.refused.add(*row, CostTitles());
         } else if (code == "LCA1") {
-            if (WriteReportTables(code, *run.db, support, true)) {
+            bool written = false;
+            try {
+                written = WriteReportTables(code, *run.db, support, true);
+            } catch (const std::exception& e) {
+                // Told as every writer's failure is, never as a missing report.
+                TellUpdateFailure(e.what());
+            }
+            if (written) {
                 const ui::ReportData data = ReportDataNow(*run.db);
                 Add(run, "LCA1", FindReportCode("LCA1")->title, data);
                 Add(run, "LCA2", FindReportCode("LCA2")->title, data);

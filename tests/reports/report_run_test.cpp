@@ -727,10 +727,14 @@ TEST_F(ReportRun, APrintToAFullDiskIsToldAndLeavesNoPdf) {
 TEST_F(ReportRun, AFullDiskIsToldOnceByARun) {
     struct Case {
         const char* what;
-        std::vector<const char*> ticked;  // empty: File > Print of the rigid design screen
+        std::vector<const char*> ticked;  // empty: File > Print of screen
+        const char* screen = "DeR";
     } cases[] = {{"File > Print", {}},
+                 {"File > Print of the cost screen", {}, "LcA1"},
                  {"one report ticked", {"rbNDopR"}},
-                 {"two reports ticked", {"rbNDopR", "rbTRopTrTr"}}};
+                 {"two reports ticked", {"rbNDopR", "rbTRopTrTr"}},
+                 {"the cost reports ticked", {"rbCost"}},
+                 {"a design and the cost reports ticked", {"rbNDopR", "rbCost"}}};
     kvtest::PutValue("DEPTH", Null, Null, "10.5");
     storeTrafficAndCosts();
     for (const Case& c : cases) {
@@ -740,7 +744,7 @@ TEST_F(ReportRun, AFullDiskIsToldOnceByARun) {
             kvtest::DiskFaults faults;
             faults.FillDisk(kv::reports::ReportDatabasePath());
             if (c.ticked.empty()) {
-                currentScreen("DeR");
+                currentScreen(c.screen);
                 kv::shell::PrintCurrent();
             } else {
                 tick(c.ticked);
