@@ -12,6 +12,7 @@
 #include "platform/vb/skip_failure.h"
 #include "screens/engine_state.h"
 #include "screens/field_protocol.h"
+#include "screens/help_state.h"
 #include "screens/told_failures.h"
 #include "screens/window_registry.h"
 #include "store/globals.h"
@@ -104,6 +105,7 @@ void DataHelpScreen::fill(const QString& variable) {
     label("Units")->setText(QString::fromStdString(Str(rs->Field("Units"))));
     setTag(textBox_, variable);
     textBox_->setText(QString::fromStdString(store::GetProjectValueText(name, vb::Null, vb::Null)));
+    filledText_ = textBox_->text();
 }
 
 void InitHelpScreenLabels(DataHelpScreen& form, const QString& variable) {
@@ -135,13 +137,12 @@ void DataHelpScreen::formLoad() {
     caller_ = PreviousActiveForm();
     vb::SkipFailure("structural number help: show", [&] { InitHelpScreenLabels(*this, "SN"); });
     screens::FitWindowToContents(*this);
-    targetTextAtLoad_ =
-        QString::fromStdString(store::GetProjectValueText("SN", vb::Null, vb::Null));
 }
 
 void DataHelpScreen::formActivate() {
     if (!secondLevel_) {
         vb::SkipFailure("structural number help: show", [&] { screens::LoadScreenFields(*this); });
+        filledText_ = textBox_->text();
         QLabel* units = label("Units");
         static const QStringList kBlank = {"No Units", "18 kip ESAL's", "80kN ESAL's",
                                            "ESN",      "MSN",           ""};
@@ -163,6 +164,7 @@ void DataHelpScreen::formActivate() {
             {vb::Variant(screenName().toStdString()), vb::Variant(variable.toStdString())});
     });
     vb::SkipFailure("structural number help: show", [&] { screens::RefreshScreenFields(*this); });
+    filledText_ = textBox_->text();
     setFieldChanged(false);
     vb::SkipFailure("structural number help: show",
                     [&] { screens::SetUnitsCaption(label("Units")); });
@@ -172,30 +174,27 @@ void DataHelpScreen::controlGotFocus(QWidget* control) {
     if (control != textBox_) return;
     // A zero or a text that is no number is cleared for typing; any other value stays.
     const auto n = vb::ParseNumber(textBox_->text().toStdString());
-    if (!n || *n == 0) textBox_->clear();
+    if (n && *n != 0) return;
+    // Emptied for typing: left so, it is still the value shown, no entry of the user's.
+    if (textBox_->text() == filledText_) filledText_.clear();
+    textBox_->clear();
+}
+
+void DataHelpScreen::controlLostFocus(QWidget* control) {
+    if (control != textBox_) ScreenForm::controlLostFocus(control);
 }
 
 void DataHelpScreen::formUnload(bool& cancel) {
     (void)cancel;
-    const std::string target = hiddenText("FieldName")->text().toStdString();
-    if (secondLevel_) {
-        screens::StoreOrTell(target, [&] {
-            const double v = common::ValNoCommas(textBox_->text().toStdString());
-            store::SetProjectValue(target, vb::Null, vb::Null, vb::Variant(v));
-        });
-        return;
-    }
-    if (!screens::StoreOrTell(target, [&] {
-            store::SetProjectValue(target, vb::Null, vb::Null,
-                                   vb::Variant(textBox_->text().toStdString()));
-        })) {
-        return;
-    }
-    const std::string now = store::GetProjectValueText(target, vb::Null, vb::Null);
-    const bool differs = now != targetTextAtLoad_.toStdString();
+    const QString target = hiddenText("FieldName")->text();
+    // Untouched, nothing goes back and a solved caller stays solved; otherwise the value goes
+    // into the field as typed there, whose own entry checks, tells, stores and recalculates.
+    if (caller_ && textBox_->text() != filledText_)
+        screens::EnterIntoField(caller_->windowName(), target, textBox_->text());
+    if (secondLevel_) return;
     const std::string caller = caller_ ? caller_->screenName().toStdString() : std::string();
     screens::RecalculateOrTell(caller_ ? screens::ShownName(*caller_) : caller, [&] {
-        ApplyHandBackRule(kStructuralNumberWindow, caller, target, differs);
+        ApplyHandBackRule(kStructuralNumberWindow, caller, target.toStdString(), false);
     });
 }
 

@@ -4,6 +4,7 @@
 // determination (LayDet) and the layer coefficient chart (H_LDLayerCoef). Each is opened by its
 // window name through the window registry, writes its value into the caller's variable when it
 // closes, sets the caller's warning state by its change rule and activates the caller again.
+#include <QLineEdit>
 #include <QPointer>
 #include <QString>
 #include <string>
@@ -54,13 +55,22 @@ class KValueHelp : public screens::ScreenForm {
     void controlGotFocus(QWidget* control) override;
     void controlLostFocus(QWidget* control) override;
 
-    // Recomputes K from the five inputs.
+    // Recomputes K from the five inputs once one of them was changed here; until then K shows
+    // the served field's own value.
     void calcCompositeK();
     // Range test and formatting of the result box (bounds and format of the variable K).
     void initKValueHelp();
 
   protected:
     void helpClicked() override;
+
+  private:
+    // The served field's value as the field shows it.
+    QString targetText() const;
+    bool inputsEdited_ = false;  // an input was changed since the window opened
+    // The input that took the cursor last and its text then.
+    QPointer<QLineEdit> focusedInput_;
+    QString inputAtFocus_;
 };
 
 // The soil resilient modulus calculator.
@@ -82,6 +92,10 @@ class SoilModulusHelp : public screens::ScreenForm {
 
   private:
     void newHandover();
+    // The variable the modulus goes to.
+    QString targetName() const;
+    // V shows the value of the variable the modulus goes to.
+    void showServedValue();
     QPointer<screens::Form> caller_;
     QString callerName_;
     bool resultReady_ = false;  // a correlation gave an estimate since the hand-over
@@ -98,6 +112,8 @@ class DataHelpScreen : public screens::ScreenForm {
     void formActivate() override;
     void formUnload(bool& cancel) override;
     void controlGotFocus(QWidget* control) override;
+    // The value box stores nothing itself: its text goes to the field's own entry at unload.
+    void controlLostFocus(QWidget* control) override;
 
     QLineEdit* textBox() const { return textBox_; }
     QLabel* label(const QString& name) const;
@@ -108,7 +124,8 @@ class DataHelpScreen : public screens::ScreenForm {
     bool secondLevel_;
     QLineEdit* textBox_ = nullptr;
     QPointer<screens::Form> caller_;
-    QString targetTextAtLoad_;
+    // What the value box showed when it was last filled: closing with it hands nothing back.
+    QString filledText_;
 };
 
 // Fills H_SN (InitHelpScreenLabels) or H_SRMII (InitHelpScreenLabels2) for a variable. For
@@ -137,6 +154,9 @@ class LayerThicknessScreen : public screens::ScreenForm {
 
   private:
     void presetCoefficient(long row, const QString& material);
+    // A layer was changed since the window opened: until then there is no structural number of
+    // its own to hand back.
+    bool layersEdited_ = false;
     // Column widths (2800 twips for the material, 1000 for the others, wider where a word of
     // the caption needs it), wrapped headings and room for all six rows.
     void layOutColumns();

@@ -72,8 +72,12 @@ KValueHelp::KValueHelp() : ScreenForm(kKValueWindow) {
     QPushButton* ok = screens::AddCloseCommand(*this, "cmdClose");
     setClosesOnEscape(true);
     QPushButton* help = addHelpButton();
-    addHiddenText("FieldName");
+    QLineEdit* fieldName = addHiddenText("FieldName");
     addHiddenText("FormName");
+    // The field served is named once the window is shown: until an input changes, K shows its
+    // value.
+    connect(fieldName, &QLineEdit::textChanged, this,
+            [this] { vb::SkipFailure("k-value help: compute", [&] { calcCompositeK(); }); });
     QLineEdit* dim2 = addDim2();
     connect(dim2, &QLineEdit::textChanged, dim2, [dim2](const QString& t) {
         if (!t.isEmpty()) dim2->clear();
@@ -117,6 +121,7 @@ void KValueHelp::formActivate() {
 
 void KValueHelp::controlChanged(QWidget* control) {
     if (!isFieldControl(control) || control->objectName() == "K") return;
+    if (screens::EntryTyped(control)) inputsEdited_ = true;
     vb::SkipFailure("k-value help: a field", [&] { screens::OnFieldChange(*this, control); });
     vb::SkipFailure("k-value help: compute", [&] { calcCompositeK(); });
 }
@@ -126,15 +131,36 @@ void KValueHelp::controlGotFocus(QWidget* control) {
     vb::SkipFailure("k-value help: a field", [&] { screens::OnFieldGotFocus(*this, control); });
     vb::SkipFailure("k-value help: a field",
                     [&] { screens::FindControlIndex2(control->objectName(), *this); });
+    if (auto* input = qobject_cast<QLineEdit*>(control)) {
+        focusedInput_ = input;
+        inputAtFocus_ = input->text();
+    }
 }
 
 void KValueHelp::controlLostFocus(QWidget* control) {
     if (!isFieldControl(control) || control->objectName() == "K") return;
+    // A modulus handed in by the soil modulus calculator counts as typed here, as does any
+    // input left with another text than it had when it took the cursor.
+    auto* input = qobject_cast<QLineEdit*>(control);
+    if (screens::EntryTyped(control) ||
+        (input && input == focusedInput_ && input->text() != inputAtFocus_))
+        inputsEdited_ = true;
     vb::SkipFailure("k-value help: a field", [&] { screens::OnFieldLostFocus(*this, control); });
     vb::SkipFailure("k-value help: compute", [&] { calcCompositeK(); });
 }
 
+QString KValueHelp::targetText() const {
+    QLineEdit* fieldName = hiddenText("FieldName");
+    const std::string target = fieldName ? fieldName->text().toStdString() : std::string();
+    if (target.empty()) return QString();
+    return QString::fromStdString(store::GetProjectValueText(target, vb::Null, vb::Null));
+}
+
 void KValueHelp::calcCompositeK() {
+    if (!inputsEdited_) {
+        if (QLineEdit* k = box("K")) k->setText(targetText());
+        return;
+    }
     calc::CompositeKInput in;
     auto text = [this](const char* name) {
         QLineEdit* e = box(name);
@@ -174,28 +200,29 @@ void KValueHelp::formUnload(bool& cancel) {
     QLineEdit* formName = hiddenText("FormName");
     const std::string target = fieldName ? fieldName->text().toStdString() : std::string();
     const QString caller = formName ? formName->text() : QString();
-    vb::SkipFailure("k-value help: compute", [&] {
-        setFieldChanged(true);
-        initKValueHelp();
-    });
-    const QString k = box("K") ? box("K")->text() : QString();
-    // OK takes the k the window shows, also when no input was changed here: it goes back as if
-    // typed into the target, and the caller changed when that is another number. No k shown
-    // (its inputs give none) leaves the target as it is, and a target with a value says so.
-    bool differs = false;
-    if (!k.isEmpty()) {
-        differs = screens::HandBackShownText(target, k.toStdString());
-    } else if (!target.empty()) {
-        std::string kept;
-        vb::SkipFailure("k-value help: read the target",
-                        [&] { kept = store::GetProjectValueText(target, vb::Null, vb::Null); });
-        if (!kept.empty()) {
-            sys::MsgBox(std::string(kMsgNoKValue) + target + " keeps " + kept + ".",
-                        sys::Buttons::OK, sys::Icon::None, kTitleHelp);
+    // Untouched, the window hands nothing back. Otherwise the k shown goes into the field as
+    // typed there; no k shown (its inputs give none) leaves the field as it is, and a field with
+    // a value says so.
+    if (inputsEdited_) {
+        vb::SkipFailure("k-value help: compute", [&] {
+            setFieldChanged(true);
+            initKValueHelp();
+        });
+        const QString k = box("K") ? box("K")->text() : QString();
+        if (!k.isEmpty()) {
+            screens::EnterIntoField(caller, QString::fromStdString(target), k);
+        } else if (!target.empty()) {
+            std::string kept;
+            vb::SkipFailure("k-value help: read the target",
+                            [&] { kept = store::GetProjectValueText(target, vb::Null, vb::Null); });
+            if (!kept.empty()) {
+                sys::MsgBox(std::string(kMsgNoKValue) + target + " keeps " + kept + ".",
+                            sys::Buttons::OK, sys::Icon::None, kTitleHelp);
+            }
         }
     }
     screens::RecalculateOrTell(caller.toStdString(), [&] {
-        ApplyHandBackRule(kKValueWindow, caller.toStdString(), target, differs);
+        ApplyHandBackRule(kKValueWindow, caller.toStdString(), target, false);
     });
     static const QStringList kCallers = {"DeR",   "DeS",  "ExC",  "ExR",
                                          "OvAAP", "OvBP", "OvUP", "OvWT"};

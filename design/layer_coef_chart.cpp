@@ -14,6 +14,7 @@
 #include "screens/coefficient_chart.h"
 #include "screens/field_protocol.h"
 #include "screens/grid.h"
+#include "screens/help_state.h"
 #include "screens/told_failures.h"
 #include "screens/value_lists.h"
 #include "screens/window_registry.h"
@@ -114,7 +115,10 @@ void LayerCoefChart::controlChanged(QWidget* control) {
 void LayerCoefChart::controlGotFocus(QWidget* control) {
     if (control != textBox_) return;
     const auto n = vb::ParseNumber(textBox_->text().toStdString());
-    if (!n || *n == 0) textBox_->clear();
+    if (n && *n != 0) return;
+    // Emptied for typing: left so, it is still the value shown, no entry of the user's.
+    if (textBox_->text() == saved_) saved_.clear();
+    textBox_->clear();
 }
 
 void LayerCoefChart::formKeyPress(int& keyAscii) {
@@ -122,47 +126,15 @@ void LayerCoefChart::formKeyPress(int& keyAscii) {
 }
 
 void LayerCoefChart::controlLostFocus(QWidget* control) {
-    if (control != textBox_) return;
+    // The box checks and stores nothing itself: its text goes to the cell's own entry when the
+    // window closes. A number is shown in the variable's format.
+    if (control != textBox_ || !vb::ParseNumber(textBox_->text().toStdString())) return;
     const std::string name = solveForField().toStdString();
-    if (!fieldChanged() || textBox_->text().isEmpty()) {
-        vb::SkipFailure("layer coefficient chart: empty the value",
-                        [&] { store::SetProjectRawValue(name, vb::Null); });
-        return;
-    }
-    setFieldChanged(false);
-    // A text that is no number ("0,44") is refused before the range check would read it with
-    // its comma dropped; the row keeps its value.
-    if (!vb::ParseNumber(textBox_->text().toStdString())) {
-        sys::MsgBox(screens::kMsgNotNumeric, sys::Buttons::OK, sys::Icon::None,
-                    screens::kTitleNotNumeric);
-        textBox_->clear();
-        queueFocus(textBox_);
-        return;
-    }
-    vb::Variant high = vb::Null, low = vb::Null;
-    // Without its range the entry cannot be checked: it is not kept, and the user is told.
-    if (!screens::StoreOrTell(name, [&] { screens::GetVariableRange(name, high, low); })) {
-        textBox_->clear();
-        return;
-    }
     vb::SkipFailure("layer coefficient chart: show", [&] {
         textBox_->setText(QString::fromStdString(
             vb::Format(vb::Variant(textBox_->text().toStdString()),
                        store::DisplayPattern(name, vb::Variant(textBox_->text().toStdString())))));
     });
-    double v = 0;
-    vb::SkipFailure("layer coefficient chart: read the entry",
-                    [&] { v = common::ValNoCommas(textBox_->text().toStdString()); });
-    const double lo = low.isNull() ? 0.0 : low.toDoubleOr(0);
-    if (v < lo || (!high.isNull() && v > high.toDoubleOr(0))) {
-        sys::MsgBox(std::string(screens::kMsgOutOfRange) + vb::CStr(vb::Variant(lo)) + " and " +
-                    (high.isNull() ? std::string() : vb::CStr(high)));
-        textBox_->clear();
-        queueFocus(textBox_);
-    } else if (lo == 0 && !high.isNull() && high.toDoubleOr(0) == 20 && v < 4) {
-        sys::MsgBox(screens::kMsgThicknessNote, sys::Buttons::OK, sys::Icon::None,
-                    screens::kTitleThicknessNote);
-    }
 }
 
 void LayerCoefChart::formUnload(bool& cancel) {
@@ -170,31 +142,20 @@ void LayerCoefChart::formUnload(bool& cancel) {
     const std::string name = solveForField().toStdString();
     const QString caller = hiddenText("FormName")->text();
     const long row = hiddenText("Dim1")->text().toLong();
-    screens::Form* layDet = nullptr;
-    if (!textBox_->text().isEmpty()) {
-        screens::StoreOrTell(name, [&] {
-            const double v = common::ValNoCommas(textBox_->text().toStdString());
-            store::SetProjectRValueAt(name, vb::Variant(row), vb::Null, v);
+    const int column = hiddenText("Column")->text().toInt();
+    // Untouched, the cell is left as it is; otherwise the coefficient goes into the cell as
+    // typed there, whose own entry checks, tells, stores and recalculates the row.
+    if (textBox_->text() != saved_) screens::EnterIntoCell(caller, row, column, textBox_->text());
+    if (screens::Form* layDet = screens::WindowRegistry::instance().find(caller)) {
+        vb::SkipFailure("layer coefficient chart: focus", [&] {
+            auto* grid = qobject_cast<screens::Grid*>(layDet->controlByName("Grid"));
+            if (!grid) return;
+            layDet->setFocusTo(grid);
+            grid->setCurrentCell(row > 0 ? row : 1, column);
         });
-        if (caller == kLayerThicknessWindow) {
-            layDet = screens::WindowRegistry::instance().find(caller);
-            if (layDet) {
-                screens::RecalculateOrTell(caller.toStdString(), [&] {
-                    screens::RecalcOutputFields(*layDet, "", static_cast<int16_t>(row));
-                });
-                vb::SkipFailure("layer coefficient chart: focus", [&] {
-                    auto* grid = qobject_cast<screens::Grid*>(layDet->controlByName("Grid"));
-                    if (!grid) return;
-                    grid->Refresh();
-                    layDet->setFocusTo(grid);
-                    const int tabs = hiddenText("Column")->text().toInt();
-                    for (int i = 0; i < tabs; ++i) layDet->sendTab();
-                });
-            }
-        }
     }
     screens::RecalculateOrTell(caller.toStdString(), [&] {
-        ApplyHandBackRule(kLayerCoefWindow, caller.toStdString(), name, textBox_->text() != saved_);
+        ApplyHandBackRule(kLayerCoefWindow, caller.toStdString(), name, false);
     });
 }
 

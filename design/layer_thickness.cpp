@@ -121,6 +121,7 @@ LayerThicknessScreen::LayerThicknessScreen() : ScreenForm(kLayerThicknessWindow)
     auto write = grid_->onCellWrite;
     grid_->onCellWrite = [this, write](long row, int column, const vb::Variant& value) {
         write(row, column, value);
+        layersEdited_ = true;
         if (column == 0) presetCoefficient(row, QString::fromStdString(value.toString()));
         calc::ClearOtherLayerAdditThick(Row16(row));
         screens::RefreshScreenFields(*this);
@@ -145,6 +146,7 @@ LayerThicknessScreen::LayerThicknessScreen() : ScreenForm(kLayerThicknessWindow)
     grid_->onRowDelete = [this, remove](long row, bool& cancel) {
         remove(row, cancel);
         if (cancel) return;
+        layersEdited_ = true;
         calc::CalcVariable("SSN", vb::Variant("SSN"));
         if (QLineEdit* s = box("SSN"))
             s->setText(
@@ -274,7 +276,8 @@ void LayerThicknessScreen::helpClicked() {
 void LayerThicknessScreen::formUnload(bool& cancel) {
     (void)cancel;
     const QString ssn = box("SSN")->text();
-    if (ssn.isEmpty()) return;
+    // Untouched, nothing goes back and nothing is asked.
+    if (ssn.isEmpty() || !layersEdited_) return;
     const auto answer = sys::MsgBox(kMsgUseStructuralNumber, sys::Buttons::YesNo, sys::Icon::None,
                                     kTitleStructuralNumber);
     if (answer == sys::Answer::Yes) {
@@ -284,16 +287,12 @@ void LayerThicknessScreen::formUnload(bool& cancel) {
             screens::TellNotStored(kStructuralNumberWords, kNoCarryField);
             return;
         }
-        bool differs = false;
-        if (!screens::StoreOrTell(target, [&] {
-                const std::string before = store::GetProjectValueText(target, vb::Null, vb::Null);
-                store::SetProjectValue(target, vb::Null, vb::Null, vb::Variant(ssn.toStdString()));
-                differs = store::GetProjectValueText(target, vb::Null, vb::Null) != before;
-            })) {
-            return;
-        }
+        // The number goes into the field as typed there, whose own entry checks, stores,
+        // recalculates and shows the caller's status.
+        screens::EnterIntoField(caller_ ? caller_->windowName() : callerName_,
+                                QString::fromStdString(target), ssn);
         screens::RecalculateOrTell(callerName_.toStdString(), [&] {
-            ApplyHandBackRule(kLayerThicknessWindow, callerName_.toStdString(), target, differs);
+            ApplyHandBackRule(kLayerThicknessWindow, callerName_.toStdString(), target, false);
         });
     }
 }

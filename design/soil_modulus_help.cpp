@@ -67,7 +67,10 @@ SoilModulusHelp::SoilModulusHelp() : ScreenForm(kSoilModulusWindow) {
     setClosesOnEscape(true);
     QLineEdit* fieldName = addHiddenText("FieldName");
     // A caller naming a target starts a new hand-over.
-    connect(fieldName, &QLineEdit::textChanged, this, [this] { resultReady_ = false; });
+    connect(fieldName, &QLineEdit::textChanged, this, [this] {
+        resultReady_ = false;
+        showServedValue();
+    });
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(msg1);
@@ -97,6 +100,7 @@ void SoilModulusHelp::newHandover() {
 void SoilModulusHelp::formActivate() {
     vb::SkipFailure("soil modulus help: compute", [&] { newHandover(); });
     vb::SkipFailure("soil modulus help: show", [&] { screens::LoadScreenFields(*this); });
+    if (!resultReady_) showServedValue();
     // The unit captions just shown (MPa is wider than psi) need their room beside the others.
     vb::SkipFailure("soil modulus help: fit the captions",
                     [&] { screens::FitWindowToContents(*this); });
@@ -147,26 +151,33 @@ void SoilModulusHelp::calcMRFromCBRRValue() {
     resultReady_ = m->estimated;
 }
 
-void SoilModulusHelp::formUnload(bool& cancel) {
-    (void)cancel;
+void SoilModulusHelp::showServedValue() {
+    // Until a correlation gives an estimate, the modulus shown is the served field's own value.
+    vb::SkipFailure("soil modulus help: show the field's value", [&] {
+        const std::string target = targetName().toStdString();
+        if (!target.empty())
+            box("V")->setText(
+                QString::fromStdString(store::GetProjectValueText(target, vb::Null, vb::Null)));
+    });
+}
+
+QString SoilModulusHelp::targetName() const {
     // Every caller names the target both in the hidden FieldName and in HelpTargetVariable.
     QString name = hiddenText("FieldName")->text();
     if (name.isEmpty()) name = QString::fromStdString(screens::HelpTargetVariable.toString());
-    const std::string target = name.toStdString();
-    bool differs = false;
-    // Only a modulus estimated since the hand-over goes back; an untouched calculator or a
-    // correlation without an estimate leaves the target alone.
-    if (resultReady_ && !target.empty()) {
-        screens::StoreOrTell(target, [&] {
-            const QString v = box("V")->text();
-            const std::string before = store::GetProjectValueText(target, vb::Null, vb::Null);
-            store::SetProjectValue(target, vb::Null, vb::Null,
-                                   common::EmptyToZero(vb::Variant(v.toStdString())));
-            differs = store::GetProjectValueText(target, vb::Null, vb::Null) != before;
-        });
-    }
+    return name;
+}
+
+void SoilModulusHelp::formUnload(bool& cancel) {
+    (void)cancel;
+    const QString target = targetName();
+    // Only a modulus estimated since the hand-over goes back, into the field as typed there; an
+    // untouched calculator or a correlation without an estimate leaves the field alone.
+    if (resultReady_ && !target.isEmpty() && caller_)
+        screens::EnterIntoField(caller_->windowName(), target, box("V")->text());
     screens::RecalculateOrTell(callerName_.toStdString(), [&] {
-        ApplyHandBackRule(kSoilModulusWindow, callerName_.toStdString(), target, differs);
+        ApplyHandBackRule(kSoilModulusWindow, callerName_.toStdString(), target.toStdString(),
+                          false);
     });
 }
 

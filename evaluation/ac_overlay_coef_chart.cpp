@@ -119,9 +119,10 @@ void AcOverlayCoefChart::controlGotFocus(QWidget* control) {
 }
 
 void AcOverlayCoefChart::controlLostFocus(QWidget* control) {
+    // The box stores nothing itself: its text goes to the field's own entry when the window
+    // closes. A number is shown formatted.
     if (control != textBox_) return;
-    screens::OnFieldLostFocus(*this, control);
-    if (textBox_->text().isEmpty()) return;
+    if (!vb::ParseNumber(textBox_->text().toStdString())) return;
     formatting_ = true;
     textBox_->setText(QString::fromStdString(
         vb::Format(vb::Variant(textBox_->text().toStdString()), "#,##0.00")));
@@ -134,28 +135,22 @@ void AcOverlayCoefChart::formKeyPress(int& keyAscii) {
 
 void AcOverlayCoefChart::formUnload(bool& cancel) {
     (void)cancel;
-    const std::string name = solveForField().toStdString();
+    const QString name = hiddenText("FieldName")->text();
     const QString callerName = hiddenText("FormName")->text();
     const QString text = textBox_->text();
-    screens::Form* caller = screens::WindowRegistry::instance().find(callerName);
-    // A coefficient that cannot be stored is told and reaches neither the caller's box nor its
-    // warning: the caller keeps the value it was solved with.
-    bool stored = true;
-    if (!text.isEmpty()) {
-        stored = screens::StoreOrTell(
-            name, [&] { store::SetProjectRValue(name, common::ValNoCommas(text.toStdString())); });
-        if (stored && caller && callerName == "OvAA") {
-            // Written once the screen is active again.
-            QWidget* box = caller->controlByName(QString::fromStdString(name));
-            caller->queue([caller, box = QPointer<QWidget>(box), text] {
-                caller->setFocusTo(box);
-                if (auto* edit = qobject_cast<QLineEdit*>(box.data())) edit->setText(text);
-            });
-        }
+    // Untouched, nothing goes back; otherwise the coefficient goes into the field as typed
+    // there, whose own entry checks, tells, stores and recalculates.
+    if (text != saved_) screens::EnterIntoField(callerName, name, text);
+    QPointer<screens::Form> caller = screens::WindowRegistry::instance().find(callerName);
+    if (caller) {
+        // Once the screen is active again.
+        QPointer<QWidget> box = caller->controlByTag(name);
+        caller->queue([caller, box] {
+            if (caller && box) caller->setFocusTo(box);
+        });
     }
-    screens::RecalculateOrTell(CallerCaption(callerName, *this), [&] {
-        screens::HandBackChange(stored && text != saved_, screens::WarningSide::Both);
-    });
+    screens::RecalculateOrTell(CallerCaption(callerName, *this),
+                               [&] { screens::HandBackChange(false, screens::WarningSide::Both); });
 }
 
 }  // namespace kv::evaluation

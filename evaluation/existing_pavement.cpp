@@ -414,15 +414,14 @@ ConditionSurveyHelp::ConditionSurveyHelp() : ScreenForm(kConditionSurveyWindow) 
                      .kind = screens::BoxKind::Locked});
     QLineEdit* fieldName = addHiddenText("FieldName");
     setTag(fieldName, "FieldName");
+    addHiddenText("FormName");
     addDim2();
     auto* list = new QLineEdit(this);
     list->hide();
     list->setProperty("kvHiddenState", true);
     addControl(list, "GridList");
     QPushButton* ok = addCommand(kConditionSurveyOkControl, "&OK", [this] {
-        okPressed_ = true;
         vb::SkipFailure("condition survey: close", [&] { screens::UnloadForm(*this); });
-        okPressed_ = false;
     });
     QPushButton* help = addFieldHelpButton(kHelpButtonCaption);
     // Esc closes as the close box does: without the OK button's own write.
@@ -445,6 +444,7 @@ ConditionSurveyHelp::ConditionSurveyHelp() : ScreenForm(kConditionSurveyWindow) 
     auto write = grid_->onCellWrite;
     grid_->onCellWrite = [this, write](long row, int column, const vb::Variant& value) {
         write(row, column, value);
+        layersEdited_ = true;
         if (grid_->dataField(column) == "EXISTMAT") {
             screens::StoreOrTell("ACSURFLC", [&] {
                 SetLayerCoefByMaterial(*this, row, value.isNull() ? "" : value.toString());
@@ -498,34 +498,35 @@ void ConditionSurveyHelp::formActivate() {
         });
         if (stale_) box("SNEFFTOT")->clear();
     }
+    if (!layersEdited_) showServedValue();
+}
+
+void ConditionSurveyHelp::showServedValue() {
+    const std::string target = hiddenText("FieldName")->text().toStdString();
+    vb::SkipFailure("condition survey: show the field's value", [&] {
+        box("SNEFFTOT")
+            ->setText(QString::fromStdString(
+                target.empty() ? std::string()
+                               : store::GetProjectValueText(target, vb::Null, vb::Null)));
+    });
 }
 
 void ConditionSurveyHelp::formUnload(bool& cancel) {
     (void)cancel;
-    const std::string target = hiddenText("FieldName")->text().toStdString();
-    // The total in English units, whatever the unit system shown.
-    double total = 0;
-    const bool computed = screens::RecalculateOrTell(kSncCaption, [&] {
-        calc::CalcVariable("SNEFFTOT", vb::Variant("SNEFFTOT"));
-        total = store::GetProjectRValue("SNEFFTOT");
-    });
-    // An empty grid hands nothing back; neither does a total the variable already holds, nor one
-    // that could not be computed.
-    bool written = false;
-    if (computed && !stale_ && AnyLayer() && !target.empty()) {
-        const vb::Variant before = store::GetProjectRawRValueAt(target, vb::Null, vb::Null);
-        const bool differs =
-            before.isNull() || vb::Format(before, "0.00") != vb::Format(total, "0.00");
-        if (differs) {
-            if (okPressed_) {
-                screens::StoreOrTell("CONDEFFSN",
-                                     [&] { store::SetProjectRValue("CONDEFFSN", total); });
-            }
-            written = screens::StoreOrTell(target, [&] { store::SetProjectRValue(target, total); });
-        }
+    const QString target = hiddenText("FieldName")->text();
+    // Untouched, nothing goes back. Otherwise the total goes into the field as typed there, as
+    // shown; an empty grid hands nothing back, nor does a total that could not be computed.
+    if (layersEdited_ && !target.isEmpty() && AnyLayer()) {
+        const bool computed = screens::RecalculateOrTell(kSncCaption, [&] {
+            calc::CalcVariable("SNEFFTOT", vb::Variant("SNEFFTOT"));
+            ShowStored(*this, "SNEFFTOT");
+        });
+        const QString total = box("SNEFFTOT")->text();
+        if (computed && !total.isEmpty())
+            screens::EnterIntoField(hiddenText("FormName")->text(), target, total);
     }
-    screens::RecalculateOrTell(
-        kSncCaption, [&] { screens::HandBackChange(written, screens::WarningSide::Both); });
+    screens::RecalculateOrTell(kSncCaption,
+                               [&] { screens::HandBackChange(false, screens::WarningSide::Both); });
 }
 
 void ConditionSurveyHelp::helpClicked() {

@@ -74,6 +74,8 @@ class ConditionSurveyHelp : public screens::ScreenForm {
     void formLoad() override;
     void formActivate() override;
     void formUnload(bool& cancel) override;
+    // The grid writes its own cells: leaving it stores nothing more.
+    void controlLostFocus(QWidget*) override {}
     screens::Grid* grid() const { return grid_; }
 
   protected:
@@ -81,8 +83,11 @@ class ConditionSurveyHelp : public screens::ScreenForm {
 
   private:
     screens::Grid* grid_ = nullptr;
-    bool okPressed_ = false;
     bool stale_ = false;  // the layers could not be computed again as the window was activated
+    // A layer was changed since the window opened: until then the total shown is the served
+    // field's own value.
+    bool layersEdited_ = false;
+    void showServedValue();
 };
 
 }  // namespace kv::evaluation

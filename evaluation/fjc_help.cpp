@@ -14,6 +14,7 @@
 #include "evaluation/evaluation_texts.h"
 #include "evaluation/evaluation_widgets.h"
 #include "platform/vb/convert.h"
+#include "platform/vb/skip_failure.h"
 #include "screens/field_protocol.h"
 #include "screens/help_state.h"
 #include "screens/told_failures.h"
@@ -134,6 +135,14 @@ void FjcHelp::recalculate() {
             box("APDETTOT")->clear();
             box("APBOLFJC")->clear();
         });
+    if (countsEdited_) return;
+    const std::string target = hiddenText("FieldName")->text().toStdString();
+    vb::SkipFailure("joint and crack help: show the field's value", [&] {
+        box("APBOLFJC")
+            ->setText(QString::fromStdString(
+                target.empty() ? std::string()
+                               : store::GetProjectValueText(target, vb::Null, vb::Null)));
+    });
 }
 
 void FjcHelp::formLoad() {
@@ -148,9 +157,14 @@ void FjcHelp::formActivate() {
 }
 
 void FjcHelp::controlLostFocus(QWidget* control) {
+    const bool typed = screens::EntryTyped(control);
+    // A count only passed through is no entry: storing it again would look like a change to
+    // the screens that follow the counts.
+    if (!typed) setFieldChanged(false);
     ScreenForm::controlLostFocus(control);
     for (const char* name : kCounts) {
         if (control == controlByName(name)) {
+            if (typed) countsEdited_ = true;
             recalculate();
             return;
         }
@@ -174,21 +188,20 @@ void FjcHelp::formUnload(bool& cancel) {
             countsStored;
     }
     // A count typed and not yet left counts too: the factor shown is that of the counts stored.
+    if (typed) countsEdited_ = true;
     if (countsStored && typed) recalculate();
+    // Untouched, nothing goes back. Otherwise the factor shown goes into the field as typed
+    // there: that of no distress (1.00) too, once the counts are erased. No factor shown (one
+    // that could not be computed) hands nothing back.
     const QString factor = box("APBOLFJC")->text();
-    const std::string target = hiddenText("FieldName")->text().toStdString();
-    // The factor shown goes back, as shown: that of no distress (1.00) too, once the counts are
-    // erased. No factor shown (one that could not be computed) hands nothing back. The caller
-    // changed when the number it holds is another.
-    bool written = false;
-    if (countsStored && !factor.isEmpty()) {
+    const QString formName = hiddenText("FormName")->text();
+    if (countsEdited_ && countsStored && !factor.isEmpty()) {
         const double value = common::ValNoCommas(factor.toStdString());
         screens::StoreOrTell("APBOLFJC", [&] { store::SetProjectRValue("APBOLFJC", value); });
-        written = screens::HandBackNumber(target, value);
+        screens::EnterIntoField(formName, hiddenText("FieldName")->text(), factor);
     }
-    screens::RecalculateOrTell(CallerCaption(hiddenText("FormName")->text(), *this), [&] {
-        screens::HandBackChange(written, screens::WarningSide::Both);
-    });
+    screens::RecalculateOrTell(CallerCaption(formName, *this),
+                               [&] { screens::HandBackChange(false, screens::WarningSide::Both); });
 }
 
 }  // namespace kv::evaluation

@@ -52,6 +52,9 @@ class FjcHelp : public screens::ScreenForm {
     // CalcFjcFromDistress; a failure empties the total and the factor and is told.
     void recalculate();
     bool staleTold_ = false;  // a failed computation told, none has worked since
+    // A count was changed since the window opened: until then the factor shown is the served
+    // field's own value.
+    bool countsEdited_ = false;
 };
 
 }  // namespace kv::evaluation

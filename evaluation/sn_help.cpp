@@ -76,7 +76,11 @@ SNHelp::SNHelp() : ScreenForm(kSNHelpWindow) {
     auto* msg2 = new QLabel(this);
     msg2->setWordWrap(true);
     addControl(msg2, "msg2");
-    addHiddenText("FieldName");
+    QLineEdit* fieldName = addHiddenText("FieldName");
+    addHiddenText("FormName");
+    // The field served is named once the window is shown: until an input changes, the SNeff
+    // shown is its value.
+    connect(fieldName, &QLineEdit::textChanged, this, [this] { recalculate(); });
     QPushButton* ok = screens::AddCloseCommand(*this, "CmdClose");
     setClosesOnEscape(true);
 
@@ -107,6 +111,16 @@ void SNHelp::recalculate() {
     screens::RecalculateOrTellOnce(
         staleTold_, kSnNdtCaption, [&] { CalcNDTEffective(*this); },
         [&] { box("NDTEFFSN")->clear(); });
+    if (inputsEdited_) return;
+    const std::string target = hiddenText("FieldName")->text().toStdString();
+    vb::SkipFailure("SN from deflection: show the field's value", [&] {
+        box("NDTEFFSN")
+            ->setText(QString::fromStdString(
+                target.empty() ? std::string()
+                               : store::GetProjectValueText(target, vb::Null, vb::Null)));
+        // A value shown from the store is no entry of the user's.
+        setFieldChanged(false);
+    });
 }
 
 void SNHelp::showStoredModulus(QLineEdit* ep) {
@@ -121,6 +135,8 @@ void SNHelp::controlGotFocus(QWidget* control) {
 }
 
 void SNHelp::controlLostFocus(QWidget* control) {
+    if ((control == box("NDTEFFEP2") || control == box("NDTEFFD")) && screens::EntryTyped(control))
+        inputsEdited_ = true;
     if (control == box("NDTEFFEP2")) {
         leaveModulus(box("NDTEFFEP2"));
         return;
@@ -171,18 +187,12 @@ void SNHelp::leaveModulus(QLineEdit* ep) {
 
 void SNHelp::formUnload(bool& cancel) {
     (void)cancel;
-    const std::string target = hiddenText("FieldName")->text().toStdString();
+    const QString target = hiddenText("FieldName")->text();
     const QString shown = box("NDTEFFSN")->text();
-    // No result shown (one that could not be computed) hands nothing back.
-    if (target.empty() || shown.isEmpty()) return;
-    // An empty thickness or modulus has no SNeff to hand back.
-    const double sn = EffectiveStructuralNumber(store::GetProjectRValue("NDTEFFD"),
-                                                store::GetProjectRValue("NDTEFFEP2"));
-    if (sn == 0) return;
-    // The SNeff shown is this number in the unit system shown: it goes back as the number, and
-    // only when the target holds another one, so that closing untouched in metric units changes
-    // nothing.
-    screens::HandBackNumber(target, sn);
+    // Untouched, or no result shown (one that could not be computed): nothing goes back.
+    // Otherwise the SNeff shown goes into the field as typed there.
+    if (!inputsEdited_ || target.isEmpty() || shown.isEmpty()) return;
+    screens::EnterIntoField(hiddenText("FormName")->text(), target, shown);
 }
 
 }  // namespace kv::evaluation

@@ -35,6 +35,9 @@ class SNHelp : public screens::ScreenForm {
     void controlLostFocus(QWidget* control) override;
 
   private:
+    // An input was changed since the window opened: until then the SNeff shown is the served
+    // field's own value.
+    bool inputsEdited_ = false;
     void leaveModulus(QLineEdit* box);
     // CalcNDTEffective; a failure empties the result, so that no earlier SNeff is handed back,
     // and is told once until a computation works again.

@@ -65,19 +65,21 @@ bool OpenJointCrackHelp(OverlayScreen& screen, const char* variable, bool unbond
     return true;
 }
 
-bool OpenDeflectionSNHelp(OverlayScreen&) {
+bool OpenDeflectionSNHelp(OverlayScreen& screen) {
     OverlayScreen::storeScalar(QStringLiteral("FieldName"), QStringLiteral("NDTEFFSN"));
     screens::Form* calc = OverlayScreen::showWindow(S(kDeflectionSNHelpName));
     if (!calc) return false;
+    OverlayScreen::setHiddenTextOf(calc, QStringLiteral("FormName"), screen.windowName());
     OverlayScreen::setHiddenTextOf(calc, QStringLiteral("FieldName"), QStringLiteral("NDTEFFSN"));
     OverlayScreen::letEventsRun();
     return true;
 }
 
-bool OpenConditionSNHelp(OverlayScreen&) {
+bool OpenConditionSNHelp(OverlayScreen& screen) {
     OverlayScreen::storeScalar(QStringLiteral("FieldName"), QStringLiteral("CONDEFFSN"));
     screens::Form* calc = OverlayScreen::showWindow(S(kConditionSNHelpName));
     if (!calc) return false;
+    OverlayScreen::setHiddenTextOf(calc, QStringLiteral("FormName"), screen.windowName());
     // An open calculator is aimed at the estimate again.
     OverlayScreen::setHiddenTextOf(calc, QStringLiteral("FieldName"), QStringLiteral("CONDEFFSN"));
     OverlayScreen::letEventsRun();

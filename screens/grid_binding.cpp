@@ -13,6 +13,7 @@
 #include "screens/field_protocol.h"
 #include "screens/form.h"
 #include "screens/grid.h"
+#include "screens/told_failures.h"
 #include "screens/value_lists.h"
 #include "store/globals.h"
 #include "store/project_store.h"
@@ -145,8 +146,13 @@ void ValidateGridCellRange(Form& form, int column, QString& text, bool& cancel) 
     form.setFieldChanged(false);
     Grid* grid = GridOfForm(form);
     const std::string name = grid ? grid->dataField(column).toStdString() : std::string();
+    // Without its range the entry cannot be checked: the user is told and the cell keeps its
+    // value.
     Variant high, low;
-    GetVariableRange(name, high, low);
+    if (!StoreOrTell(name, [&] { GetVariableRange(name, high, low); })) {
+        cancel = true;
+        return;
+    }
     const std::string t = text.toStdString();
     if (t.empty()) return;
     const double value = EntryValue(t);
@@ -295,7 +301,11 @@ void BindGridEvents(Form& form, Grid& grid, const GridBindingOptions& options) {
     grid.onCellWrite = [f, g, options](long row, int column, const Variant& value) {
         WriteGridCell(*f, row, g->dataField(column).toStdString(),
                       value.isText() ? value.text() : value.toString());
-        if (options.recalcAfterWrite) RecalcOutputFields(*f, "", static_cast<int16_t>(row));
+        // A row left with the results of its old cell is told.
+        if (options.recalcAfterWrite) {
+            RecalculateOrTell(ShownName(*f),
+                              [&] { RecalcOutputFields(*f, "", static_cast<int16_t>(row)); });
+        }
     };
     grid.onRowDelete = [f](long row, bool& cancel) {
         DeleteGridRow(*f, row, FormDim2Key(*f), cancel, true);

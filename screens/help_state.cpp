@@ -1,19 +1,22 @@
 #include "screens/help_state.h"
 
+#include <QComboBox>
 #include <QLabel>
-#include <algorithm>
-#include <cmath>
-#include <optional>
+#include <QLineEdit>
+#include <QPointer>
+#include <functional>
 
 #include "platform/sys/dialogs.h"
 #include "platform/vb/convert.h"
 #include "platform/vb/skip_failure.h"
 #include "screens/engine_state.h"
+#include "screens/field_protocol.h"
 #include "screens/form.h"
 #include "screens/grid.h"
 #include "screens/grid_binding.h"
 #include "screens/help_windows.h"
 #include "screens/told_failures.h"
+#include "screens/window_registry.h"
 #include "store/globals.h"
 #include "store/project_store.h"
 
@@ -84,33 +87,100 @@ bool HandBackChange(bool inputChanged, WarningSide side) {
 
 namespace {
 
-// Whether the target's scalar row holds that number already.
-bool Holds(const std::string& target, double english) {
-    const vb::Variant before = store::GetProjectRawRValueAt(target, vb::Null, vb::Null);
-    if (before.isNull()) return false;
-    const double held = before.toDoubleOr(0);
-    return std::abs(held - english) <= 1e-9 * std::max(1.0, std::abs(english));
+// Runs the entry with the caller as the current screen and its field rows open, as when the user
+// works in it, and puts back the current screen afterwards.
+void AsCurrentScreen(Form& caller, const std::function<void()>& entry) {
+    const QPointer<Form> before = CurrentForm;
+    CurrentForm = &caller;
+    struct Restore {
+        QPointer<Form> before;
+        ~Restore() { CurrentForm = before; }
+    } restore{before};
+    WithScreenFieldRows(caller, entry);
+}
+
+void SetFieldText(QWidget* control, const QString& text) {
+    if (auto* edit = qobject_cast<QLineEdit*>(control)) {
+        edit->setText(text);
+        edit->setModified(true);
+    } else if (auto* combo = qobject_cast<QComboBox*>(control)) {
+        if (combo->isEditable()) {
+            combo->setEditText(text);
+        } else {
+            combo->setCurrentIndex(combo->findText(text));
+        }
+    }
+}
+
+// Typed once and left: a later window switch finds nothing typed to store again.
+void MarkEntryDone(QWidget* control) {
+    if (auto* edit = qobject_cast<QLineEdit*>(control)) edit->setModified(false);
+    if (auto* combo = qobject_cast<QComboBox*>(control); combo && combo->lineEdit())
+        combo->lineEdit()->setModified(false);
+}
+
+// The other open windows that show the variable in a box show what is stored now, so that no
+// window behind the caller keeps the value from before.
+void ShowStoredElsewhere(const Form& caller, const QString& field) {
+    for (Form* other : WindowRegistry::instance().openForms()) {
+        if (other == &caller || !GetFormDim2(*other).isEmpty()) continue;
+        auto* edit = qobject_cast<QLineEdit*>(other->controlByTag(field));
+        if (!edit || edit->hasFocus()) continue;
+        vb::SkipFailure("help: show the stored value elsewhere",
+                        [&] { WithScreenFieldRows(*other, [&] { GetFieldValueByTag(edit); }); });
+    }
+}
+
+// The caller by its window name, or else by its screen name.
+Form* FindCaller(const QString& name) {
+    if (Form* form = WindowRegistry::instance().find(name)) return form;
+    for (Form* form : WindowRegistry::instance().openForms()) {
+        if (form->screenName() == name) return form;
+    }
+    return nullptr;
 }
 
 }  // namespace
 
-bool HandBackNumber(const std::string& target, double english) {
-    if (target.empty() || !std::isfinite(english) || Holds(target, english)) return false;
-    return StoreOrTell(target, [&] { store::SetProjectRValue(target, english); });
+bool EnterIntoField(const QString& callerWindow, const QString& field, const QString& text) {
+    Form* caller = FindCaller(callerWindow);
+    if (!caller || field.isEmpty()) return false;
+    QWidget* control = caller->controlByTag(field);
+    if (!control) control = caller->controlByName(field);
+    if (!control || caller->controlIndex(control) < 0) return false;
+    if (auto* edit = qobject_cast<QLineEdit*>(control); edit && edit->isReadOnly()) return false;
+    const QPointer<QWidget> alive = control;
+    // A screen whose rows cannot be read takes no entry: the user is told and the field keeps
+    // its value.
+    const bool entered = StoreOrTell(field.toStdString(), [&] {
+        AsCurrentScreen(*caller, [&] {
+            SetFieldText(control, text);
+            vb::SkipFailure("help: mark the field typed", [&] {
+                caller->setFieldChanged(true);
+                caller->setSolveForField(Form::tagOf(control));
+            });
+            caller->controlLostFocus(control);
+        });
+    });
+    if (alive) MarkEntryDone(alive);
+    ShowStoredElsewhere(*caller, field);
+    return entered;
 }
 
-bool HandBackShownText(const std::string& target, const std::string& shown) {
-    const std::optional<double> number = vb::ParseNumber(shown);
-    if (target.empty() || !number) return false;
-    double factor = 1;
-    const bool read = StoreOrTell(target, [&] {
-        const vb::Variant units = store::ProgramDatabase->Scalar(
-            "SELECT Units FROM Variable WHERE Name = ?", {vb::Variant(target)});
-        factor = store::GetConversionFactor(units);
+bool EnterIntoCell(const QString& callerWindow, long row, int column, const QString& text) {
+    Form* caller = FindCaller(callerWindow);
+    Grid* grid = caller ? GridOfForm(*caller) : nullptr;
+    if (!grid) return false;
+    // A screen whose rows cannot be read takes no entry: the user is told and the cell keeps
+    // its value.
+    const bool entered = StoreOrTell(grid->dataField(column).toStdString(), [&] {
+        AsCurrentScreen(*caller, [&] {
+            grid->setCurrentCell(row, column);
+            grid->editCell(row, column, text);
+        });
     });
-    if (!read || factor == 0 || Holds(target, *number / factor)) return false;
-    return StoreOrTell(
-        target, [&] { store::SetProjectValue(target, vb::Null, vb::Null, vb::Variant(*number)); });
+    vb::SkipFailure("help: show the entered cell", [&] { grid->Refresh(); });
+    return entered;
 }
 
 void DefaultHelpButton(Form& screen) {

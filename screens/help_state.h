@@ -4,6 +4,7 @@
 // that opened it. The project values FieldName, FormName, FieldName2, FormName2, Dim1 and
 // FieldChanged carry the served field and the outcome; the globals below hold the inputs as they
 // stood at the help window's last activation.
+#include <QString>
 #include <string>
 
 #include "platform/vb/variant.h"
@@ -43,16 +44,16 @@ enum class WarningSide { Both, First, Second };
 // := changed. Returns changed.
 bool HandBackChange(bool inputChanged, WarningSide side);
 
-// The hand-back of a help's result to a scalar target. A result goes to the target only when the
-// number it stands for is another than the number the target holds (an empty target holds
-// none): numbers are compared, never display texts, so that a result shown rounded in one unit
-// system is not stored over the same number. True when the target changed; a value that cannot
-// be stored is told and changes nothing.
-// - a number in English units, stored as calculations store (its entered text left alone);
-bool HandBackNumber(const std::string& target, double english);
-// - the text a help shows, as if typed into the target in the unit system shown; a text that is
-//   no number changes nothing.
-bool HandBackShownText(const std::string& target, const std::string& shown);
+// The one way a help's result enters the project: the text goes into the served field of the
+// caller window as if the user typed it there and left the field, so that the field's own checks
+// and messages, its store, the caller's recalculation and its status run as for typing (a refused
+// value ends as typing ends: out of range the stored value stays, no number empties the field).
+// Other open windows showing the same variable show what is stored. No caller window, no such
+// field, or a box that only shows its value: nothing is entered and false comes back.
+bool EnterIntoField(const QString& callerWindow, const QString& field, const QString& text);
+// The same for the cell (row from 1, column from 0) of the caller's grid: the cell's own entry,
+// with the checks, the row's recalculation and the screen's totals of a cell typed and left.
+bool EnterIntoCell(const QString& callerWindow, long row, int column, const QString& text);
 
 // The default help button of a single-field screen: BeginFieldHelp, then ShowFieldHelp.
 // A grid screen sends a selected grid column to ShowGridScreenHelp with the grid's current row

@@ -299,11 +299,7 @@ void HelpWindowBase::formKeyPress(int& keyAscii) {
         return;
     }
     keyAscii = 0;
-    // Leaving the box checks and stores the value; a refused value empties the box and the
-    // window stays open.
-    const QString before = visibleText();
-    command1->setFocus(Qt::TabFocusReason);
-    if (!before.isEmpty() && visibleText().isEmpty()) return;
+    // Enter closes as OK does: the field's own entry takes the value.
     QPointer<HelpWindowBase> self(this);
     QTimer::singleShot(0, this, [self] {
         if (self) self->unloadForm();
@@ -349,11 +345,15 @@ void HelpForm::formActivate() {
     });
     vb::SkipFailure("field help: show the value", [&] { RefreshScreenFields(*this); });
     vb::SkipFailure("field help: clear the changed mark", [&] { setFieldChanged(false); });
+    // A value proposed for a zero is the help's own, handed back as typed unless it is changed
+    // back to the field's value.
+    QString proposedFor;
     vb::SkipFailure("field help: show the value", [&] {
         const QString text = textBox->text();
         const auto n = vb::ParseNumber(text.toStdString());
         const auto proposal = Hooks().proposals.constFind(fieldName);
         if (proposal != Hooks().proposals.constEnd() && n && *n == 0) {
+            proposedFor = text;
             textBox->setText((*proposal)());
         } else {
             setTag(textBox, fieldName);
@@ -365,46 +365,42 @@ void HelpForm::formActivate() {
     // A box that only shows its value is shown as the box shows it (a period as its word).
     if (shownOnly_ && shownBox_) textBox->setText(shownBox_->text());
     HelpSavedValue1 = Variant(visibleText().toStdString());
+    filledText = proposedFor.isEmpty() ? visibleText() : proposedFor;
 }
 
 void HelpForm::formUnload(bool& cancel) {
     (void)cancel;
-    const std::string name = hidden("FieldName").toStdString();
-    const QString text = textBox->text();
-    // The value goes back into the row the window was opened for, and only when it differs from
-    // what the store shows there: an unchanged value is never stored again in its rounded form.
-    // A value that could not be stored is told and handed back as no change.
-    // A value only shown here is entered elsewhere: nothing goes back.
+    const QString formName = hidden("FormName");
+    const QString field = hidden("FieldName");
+    // Untouched (the box shows what it showed when it was filled) or only shown here: nothing
+    // goes back, and a solved caller stays solved. Anything else goes into the field as typed
+    // there, whose own entry checks, tells, stores and recalculates.
+    const bool touched = !shownOnly_ && visibleText() != filledText;
+    if (touched) {
+        QString text = textBox->text();
+        if (Form* caller = WindowRegistry::instance().find(formName); caller && axleMode_) {
+            QWidget* target = caller->controlByTag(field);
+            if (qobject_cast<QComboBox*>(target)) text = comboBox->currentText();
+        }
+        EnterIntoField(formName, field, text);
+    }
+    // The caller's carried warnings: a pending one stays; the entry set its own.
     bool changed = true;
-    const bool stored = StoreOrTell(name, [&] {
-        if (shownOnly_ || text.isEmpty() || name.empty()) return;
-        const Variant dim2 = FormDim2Key(*this);
-        const Variant dim1 = dim2.isNull() ? vb::Null : Variant(1);
-        const std::string shown = store::GetProjectValueText(name, dim1, dim2);
-        if (text.toStdString() == shown) return;
-        store::BeginEntry();
-        store::SetProjectValue(name, dim1, dim2, Variant(common::ValNoCommas(text.toStdString())));
-    });
-    // A report that fails leaves the change assumed: the caller is not shown solved again.
     vb::SkipFailure("field help: report the change", [&] {
-        const std::string saved = HelpSavedValue1.isText()
-                                      ? HelpSavedValue1.text()
-                                      : std::string(HelpSavedValue1.toString());
-        const bool differs = stored && !shownOnly_ && visibleText().toStdString() != saved;
-        changed = HandBackChange(differs, SideOfField(callerScreen, hidden("SolveForField")));
+        changed = HandBackChange(false, SideOfField(callerScreen, hidden("SolveForField")));
     });
     // The screen that opened the window, active again once it has closed, gets back the served
     // field. Nothing changed: the screen shows its solved value again, as before the window
     // opened.
-    QPointer<Form> caller = WindowRegistry::instance().find(hidden("FormName"));
-    const QString field = hidden("FieldName");
+    QPointer<Form> caller = WindowRegistry::instance().find(formName);
+    const bool solvedAgain = !changed && !touched;
     if (caller) {
-        QTimer::singleShot(0, caller, [caller, field, changed] {
+        QTimer::singleShot(0, caller, [caller, field, solvedAgain] {
             if (!caller) return;
             vb::SkipFailure("field help: return to the field", [&] {
                 if (QWidget* control = caller->controlByName(field)) caller->setFocusTo(control);
             });
-            if (!changed) {
+            if (solvedAgain) {
                 vb::SkipFailure("field help: show the solved value again",
                                 [&] { ShowSolvedStatusAgain(*caller); });
             }
@@ -425,14 +421,18 @@ void HelpForm::controlChanged(QWidget* control) {
 void HelpForm::controlGotFocus(QWidget* control) {
     if (control != textBox || shownOnly_) return;
     const auto n = vb::ParseNumber(textBox->text().toStdString());
-    if (!textBox->text().isEmpty() && (!n || *n == 0)) textBox->setText(QString());
+    if (textBox->text().isEmpty() || (n && *n != 0)) return;
+    // Emptied for typing: left so, it is still the value shown, no entry of the user's.
+    const bool untouched = textBox->text() == filledText;
+    textBox->setText(QString());
+    if (untouched) filledText = QString();
 }
 
 void HelpForm::controlLostFocus(QWidget* control) {
-    if (control == textBox && shownOnly_) return;
-    if (control == textBox) {
-        OnFieldLostFocus(*this, textBox);
-    } else if (control == comboBox && axleMode_) {
+    // The box checks and stores nothing itself: its text goes to the field's own entry when the
+    // window closes.
+    if (control == textBox) return;
+    if (control == comboBox && axleMode_) {
         bool rejected = false;
         vb::SkipFailure(kRefuseAxleType, [&] { ValidateAxleType(comboBox, rejected); });
         if (rejected) return;
@@ -469,50 +469,25 @@ void HelpGrid::formActivate() {
 
 void HelpGrid::formUnload(bool& cancel) {
     (void)cancel;
-    const std::string name = hidden("FieldName").toStdString();
     const QString formName = hidden("FormName");
-    const Variant row =
-        Variant(static_cast<long>(common::ValNoCommas(hidden("Dim1").toStdString())));
-    // The cell is written only when the box no longer holds what it was filled with. A cell that
-    // could not be written is told and handed back as no change.
-    const bool stored = StoreOrTell(name, [&] {
-        if (name.empty() || textBox->text() == shownText) return;
-        store::BeginEntry();
-        store::SetProjectValue(name, row, cellDim2, Variant(textBox->text().toStdString()));
-    });
-    // The calling grid screens recompute the row and re-read their grid: a row left as it was
-    // would show results of the old cell, so a failure is told.
-    if (stored && Hooks().gridCallers.contains(formName)) {
-        if (Form* caller = WindowRegistry::instance().find(formName)) {
-            RecalculateOrTell(ShownName(*caller), [&] {
-                RecalcOutputFields(*caller, "", static_cast<int16_t>(row.toDoubleOr(0)));
-            });
-            vb::SkipFailure("grid help: show the recalculated row", [&] {
-                if (Grid* grid = GridOfForm(*caller)) grid->Refresh();
-            });
-        }
-    }
-    // Change detection as for HelpForm.
-    vb::SkipFailure("grid help: report the change", [&] {
-        const bool differs =
-            stored && visibleText().toStdString() !=
-                          (HelpSavedValue1.isText() ? HelpSavedValue1.text()
-                                                    : std::string(HelpSavedValue1.toString()));
-        HandBackChange(differs, WarningSide::Both);
-    });
-    store::ProjectChanged = true;
+    const long row = static_cast<long>(common::ValNoCommas(hidden("Dim1").toStdString()));
+    const int column = static_cast<int>(common::ValNoCommas(hidden("Column").toStdString()));
+    // Untouched, the cell is left as it is; anything else goes into the cell as typed there,
+    // whose own entry checks, tells, stores and recalculates the row and the screen's totals.
+    if (textBox->text() != shownText && column >= 0)
+        EnterIntoCell(formName, row, column, textBox->text());
+    vb::SkipFailure("grid help: report the change",
+                    [&] { HandBackChange(false, WarningSide::Both); });
     // The calling grid, active again once the window has closed, gets back its cell at the
     // served column.
-    const int column = static_cast<int>(common::ValNoCommas(hidden("Column").toStdString()));
     QPointer<Form> caller = WindowRegistry::instance().find(formName);
-    const long r = static_cast<long>(row.toDoubleOr(0));
     if (caller && column >= 0) {
-        QTimer::singleShot(0, caller, [caller, column, r] {
+        QTimer::singleShot(0, caller, [caller, column, row] {
             if (!caller) return;
             vb::SkipFailure("grid help: return to the cell", [&] {
                 if (Grid* grid = GridOfForm(*caller)) {
                     caller->setFocusTo(grid);
-                    grid->setCurrentCell(r > 0 ? r : 1, column);
+                    grid->setCurrentCell(row > 0 ? row : 1, column);
                 }
             });
         });
@@ -533,53 +508,12 @@ void HelpGrid::controlGotFocus(QWidget* control) {
 }
 
 void HelpGrid::controlLostFocus(QWidget* control) {
-    if (control == comboBox && axleMode_) {
-        bool rejected = false;
-        vb::SkipFailure(kRefuseAxleType, [&] { ValidateAxleType(comboBox, rejected); });
-        if (!rejected) textBox->setText(comboBox->currentText());
-        return;
-    }
-    if (control != textBox || !fieldChanged()) return;
-    setFieldChanged(false);
-    const std::string name = hidden("FieldName").toStdString();
-    // A refused entry empties the box; the cell keeps its value.
-    auto refuse = [&](const std::string& message, const std::string& title) {
-        vb::SkipFailure("grid help: refuse an entry",
-                        [&] { sys::MsgBox(message, sys::Buttons::OK, sys::Icon::None, title); });
-        textBox->setText(QString());
-        setFieldChanged(false);
-        shownText = QString();
-        queueFocus(textBox);
-    };
-    const std::string typed = textBox->text().toStdString();
-    if (!typed.empty() && !textColumn && !vb::ParseNumber(typed)) {
-        refuse(kMsgNotNumeric, kTitleNotNumeric);
-        return;
-    }
-    // Without its range the entry cannot be checked: it is told and emptied, and the cell keeps
-    // its value.
-    Variant high = vb::Null, low = vb::Null;
-    if (!StoreOrTell(name, [&] { GetVariableRange(name, high, low); })) {
-        textBox->setText(QString());
-        setFieldChanged(false);
-        shownText = QString();
-        queueFocus(textBox);
-        return;
-    }
-    vb::SkipFailure("grid help: show the entry formatted",
-                    [&] { textBox->setText(QString::fromStdString(FormatText(typed, name))); });
-    setFieldChanged(false);
-    if (textColumn) return;
-    double value = 0;
-    vb::SkipFailure("grid help: read the entry",
-                    [&] { value = common::ValNoCommas(textBox->text().toStdString()); });
-    if ((!low.isNull() && value < low.toDoubleOr(0)) ||
-        (!high.isNull() && value > high.toDoubleOr(0))) {
-        const auto bound = [](const Variant& b) {
-            return b.isNull() ? std::string() : vb::CStr(b);
-        };
-        refuse(std::string(kMsgOutOfRange) + bound(low) + " and " + bound(high), "");
-    }
+    // The value box checks nothing itself: its text goes to the cell's own entry when the window
+    // closes.
+    if (control != comboBox || !axleMode_) return;
+    bool rejected = false;
+    vb::SkipFailure(kRefuseAxleType, [&] { ValidateAxleType(comboBox, rejected); });
+    if (!rejected) textBox->setText(comboBox->currentText());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -638,6 +572,7 @@ void ShowFieldHelpFor(Form& frm, QWidget* field) {
     auto finish = [&] {
         // A value shown from the store is no change of the user's.
         help->setFieldChanged(false);
+        help->filledText = help->visibleText();
         // New or aimed at another field, the window comes to the front: one left behind the
         // screen would take the request out of sight.
         WindowRegistry::instance().show("HelpForm");

@@ -68,6 +68,8 @@ class HelpForm : public HelpWindowBase {
     // the box's text, read-only, with the note, and hands nothing back.
     void serveShownBox(QLineEdit* shownBox, const QString& noteText);
     bool servesShownBox() const { return shownOnly_; }
+    // What the value showed when the window was last filled: closing with it hands nothing back.
+    QString filledText;
 
     void formActivate() override;
     void formUnload(bool& cancel) override;

@@ -214,23 +214,32 @@ void TrafficHelpWindow::formActivate() {
     }
 }
 
+QString TrafficHelpWindow::callerName() const {
+    return kind_ == Kind::LaneDistribution ? kPavementInputsName : kTrafficFactorName;
+}
+
 void TrafficHelpWindow::formUnload(bool& cancel) {
     (void)cancel;
-    const QString callerName =
-        kind_ == Kind::LaneDistribution ? kPavementInputsName : kTrafficFactorName;
-    if (screens::Form* caller = screens::WindowRegistry::instance().find(callerName))
+    if (screens::Form* caller = screens::WindowRegistry::instance().find(callerName()))
         screens::CurrentForm = caller;
-    // The hand-back tells the caller whether to recompute: lost, the caller would show results
-    // of the values before, so a failure is told.
-    screens::RecalculateOrTell(callerName.toStdString(), [&] {
-        bool changed = false;
-        const QStringList names = inputs();
-        for (int i = 0; i < names.size(); ++i) {
-            const vb::Variant* saved = SavedValue(i);
-            const std::string before = saved && saved->isText() ? saved->text() : std::string();
-            if (boxText(names[i]).toStdString() != before) changed = true;
-        }
-        store::SetProjectRValue("FieldChanged", changed ? -1 : 0);
+    // The caller's own entry recalculated what a value handed to it changes.
+    screens::RecalculateOrTell(callerName().toStdString(),
+                               [&] { store::SetProjectRValue("FieldChanged", 0); });
+}
+
+void TrafficHelpWindow::controlLostFocus(QWidget* control) {
+    auto* edit = qobject_cast<QLineEdit*>(control);
+    if (!edit || !isFieldControl(control) || !screens::EntryTyped(control)) return;
+    const QString name = tagOf(control);
+    if (!screens::EnterIntoField(callerName(), name, edit->text())) {
+        TrafficScreen::controlLostFocus(control);
+        return;
+    }
+    // The box shows what the field holds now.
+    vb::SkipFailure("traffic help: show the stored value", [&] {
+        edit->setText(QString::fromStdString(Shown(name.toStdString().c_str())));
+        edit->setModified(false);
+        setFieldChanged(false);
     });
 }
 

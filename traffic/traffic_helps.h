@@ -1,9 +1,9 @@
 #pragma once
 // The help windows of the traffic screens: lane and direction distribution (H_TrDLD, opened
 // from TrFa), traffic inputs (H_TrIn) and traffic factors (H_TrFa), both opened from TrTr. Each
-// explains its values and takes them in boxes bound to the caller's own variables; closing it
-// makes the caller the current screen again and records in the project value FieldChanged
-// whether a value was changed since the window's last activation.
+// explains its values and takes them in boxes bound to the caller's own variables: a value typed
+// there enters the caller's field as typed into it; closing it makes the caller the current
+// screen again.
 #include "traffic/traffic_screen.h"
 
 namespace kv::traffic {
@@ -18,6 +18,9 @@ class TrafficHelpWindow : public TrafficScreen {
     void formActivate() override;
     void formUnload(bool& cancel) override;
     void controlGotFocus(QWidget* control) override;
+    // A value typed into a box goes into the caller's field of that variable as typed there;
+    // without the caller open, the box's own entry stores it.
+    void controlLostFocus(QWidget* control) override;
     void formKeyDown(int keyCode, QWidget* focused) override;
 
   private:
@@ -25,6 +28,7 @@ class TrafficHelpWindow : public TrafficScreen {
     void applyLaneState();
     void applyTrafficInputMode();
     QStringList inputs() const;
+    QString callerName() const;
 
     Kind kind_;
 };

@@ -116,8 +116,8 @@ TEST_F(CalculatorTest, SoilModulusHandsBackOnlyItsOwnEstimate) {
         double fieldChanged;
         bool first, second;
     } cases[] = {
-        {"DeF", "10", false, "9,388.7", -1, true, false},
-        {"DeS", "10", false, "9,388.7", -1, false, true},
+        {"DeF", "10", false, "9,388.7", 0, true, false},
+        {"DeS", "10", false, "9,388.7", 0, false, true},
         {"DeF", nullptr, false, "5,000.0", 0, false, false},
         {"DeF", nullptr, true, "5,000.0", -1, true, false},
         {"DeF", "0.5", false, "5,000.0", 0, false, false},  // no estimate below a CBR of 1
@@ -139,13 +139,12 @@ TEST_F(CalculatorTest, SoilModulusHandsBackOnlyItsOwnEstimate) {
         ASSERT_TRUE(close("H_SRM"));
         const std::string what = std::string(c.caller) + " " + (c.cbr ? c.cbr : "untouched");
         EXPECT_EQ(shown("RM"), c.rm) << what;
+        // A handed-back estimate warns through the field's own entry; only a pending warning is
+        // carried back.
         EXPECT_EQ(fieldChanged(), c.fieldChanged) << what;
-        EXPECT_EQ(InputChangedWarning, c.first) << what;
-        EXPECT_EQ(InputChangedWarning2, c.second) << what;
         EXPECT_EQ(active(), caller) << what;
-        if (c.first) {
-            EXPECT_TRUE(caller->status("SolveFor").startsWith("WARNING!")) << what;
-        }
+        EXPECT_EQ(caller->status("SolveFor").startsWith("WARNING!"), c.first) << what;
+        EXPECT_EQ(caller->status("SolveFor2").startsWith("WARNING!"), c.second) << what;
         ASSERT_TRUE(close(c.caller));
     }
 }
@@ -193,14 +192,14 @@ TEST_F(CalculatorTest, CompositeKHandBack) {
         double fieldChanged;
         bool first, second;
     } cases[] = {
-        {"computed", "DeR", "", "3000", false, "154.6", -1, true, true},
-        {"combined screen: its rigid side", "DeS", "", "3000", false, "154.6", -1, true, false},
-        {"untouched hands back the k shown", "DeR", "3000", nullptr, false, "154.6", -1, true,
-         true},
-        {"untouched with a pending warning", "DeR", "3000", nullptr, true, "154.6", -1, true, true},
+        {"computed", "DeR", "", "3000", false, "154.6", 0, true, false},
+        {"combined screen: its rigid side", "DeS", "", "3000", false, "154.6", 0, true, false},
+        {"untouched leaves K as it is", "DeR", "3000", nullptr, false, "200.0", 0, false, false},
+        {"untouched with a pending warning", "DeR", "3000", nullptr, true, "200.0", -1, true,
+         false},
         {"an empty subgrade modulus keeps K and says why", "DeR", "3000", "", false, "200.0", 0,
          false, false},
-        {"above the range of k", "DeR", "", "100000", false, "2,000.0", -1, true, true},
+        {"above the range of k", "DeR", "", "100000", false, "2,000.0", 0, true, false},
     };
     for (const auto& c : cases) {
         setScalar("K", "200");
@@ -215,33 +214,33 @@ TEST_F(CalculatorTest, CompositeKHandBack) {
         ASSERT_TRUE(close("H_K"));
         EXPECT_EQ(shown("K"), c.k) << c.what;
         EXPECT_EQ(fieldChanged(), c.fieldChanged) << c.what;
-        EXPECT_EQ(InputChangedWarning, c.first) << c.what;
-        EXPECT_EQ(InputChangedWarning2, c.second) << c.what;
         EXPECT_EQ(active(), caller) << c.what;
+        EXPECT_EQ(caller->status("SolveFor").startsWith("WARNING!"), c.first) << c.what;
+        EXPECT_EQ(caller->status("SolveFor2").startsWith("WARNING!"), c.second) << c.what;
         EXPECT_EQ(QApplication::focusWidget(), caller->controlByName("K")) << c.what;
         ASSERT_TRUE(close(c.caller));
     }
 }
 
+// Retargeted to another window's field, the calculator hands its k to that field alone, through
+// that window's own entry: the first caller is not warned of a change it did not ask for, and
+// shows what is stored.
 TEST_F(CalculatorTest, CompositeKRetargetedWritesOnlyTheLastTarget) {
-    // the existing pavement's k belongs to another subsystem's rows
-    kv::store::ProjectDatabase->Execute(
-        "INSERT INTO Project (Name) SELECT 'EXISTK' WHERE NOT EXISTS "
-        "(SELECT 1 FROM Project WHERE Name = 'EXISTK')");
     setScalar("K", "200");
-    open("DeR");
+    auto* first = open<StandInCaller>("DeR");
+    auto* last = open<StandInCaller>("DeS");
     auto* hk = open<KValueHelp>("H_K");
-    hk->hiddenText("FieldName")->setText("K");
+    hk->hiddenText("FieldName")->setText("RM");
     hk->hiddenText("FormName")->setText("DeR");
     enter(hk, "MRSG", "3000");
-    hk->hiddenText("FieldName")->setText("EXISTK");
+    hk->hiddenText("FieldName")->setText("K");
     hk->hiddenText("FormName")->setText("DeS");
     ASSERT_TRUE(close("H_K"));
-    EXPECT_EQ(shown("K"), "200.0");
-    EXPECT_EQ(kv::store::ProjectDatabase
-                  ->Scalar("SELECT SValue FROM Project WHERE Name = 'EXISTK' AND Dim1 IS NULL")
-                  .toString(),
-              "154.6");
+    EXPECT_EQ(shown("K"), "154.6");
+    EXPECT_TRUE(last->status("SolveFor").startsWith("WARNING!"));
+    EXPECT_FALSE(last->status("SolveFor2").startsWith("WARNING!"));
+    EXPECT_FALSE(first->status("SolveFor").startsWith("WARNING!"));
+    EXPECT_EQ(first->box("K")->text(), "154.6");
 }
 
 // The second-level help serves the variable asked for last, and hands back a number.
@@ -279,10 +278,17 @@ TEST_F(CalculatorTest, SecondLevelHelpTellsANumberItCannotStore) {
     QTest::keyClicks(second->textBox(), "1e999");
     dialogs_.calls.clear();
     ASSERT_TRUE(close("H_SRMII"));
-    ASSERT_EQ(dialogs_.Messages().size(), 1u);
-    EXPECT_EQ(dialogs_.Messages()[0].rfind("The value of LS could not be stored: ", 0), 0u)
-        << dialogs_.Messages()[0];
-    EXPECT_EQ(kv::store::GetProjectRValue("LS"), 1);
+    const std::vector<std::string> handed = dialogs_.Messages();
+    const Variant afterHelp = kv::store::GetProjectRawRValueAt("LS", Null, Null);
+    // The same typed into the calculator's own box and left.
+    setScalar("LS", "1");
+    auto* hk = open<KValueHelp>("H_K");
+    dialogs_.calls.clear();
+    enter(hk, "LS", "1e999");
+    EXPECT_FALSE(dialogs_.Messages().empty()) << "the value is not taken in silence";
+    EXPECT_EQ(handed, dialogs_.Messages());
+    EXPECT_EQ(afterHelp.isNull(), kv::store::GetProjectRawRValueAt("LS", Null, Null).isNull());
+    EXPECT_NE(kv::store::GetProjectRawRValueAt("LS", Null, Null).toDoubleOr(0), 1e300);
 }
 
 // --- structural number help ------------------------------------------------------------------
@@ -297,7 +303,7 @@ TEST_F(CalculatorTest, StructuralNumberHelp) {
     } cases[] = {
         {nullptr, false, "4.50", 0, false},
         {nullptr, true, "4.50", -1, true},
-        {"5", false, "5.00", -1, true},
+        {"5", false, "5.00", 0, true},
     };
     for (const auto& c : cases) {
         setScalar("SN", "4.5");
@@ -311,9 +317,8 @@ TEST_F(CalculatorTest, StructuralNumberHelp) {
         ASSERT_TRUE(close("H_SN"));
         EXPECT_EQ(shown("SN"), c.sn);
         EXPECT_EQ(fieldChanged(), c.fieldChanged);
-        EXPECT_EQ(InputChangedWarning, c.flags);
-        EXPECT_EQ(InputChangedWarning2, c.flags);
         EXPECT_EQ(active(), def);
+        EXPECT_EQ(def->status("SolveFor").startsWith("WARNING!"), c.flags);
         ASSERT_TRUE(close("DeF"));
     }
 }
@@ -357,9 +362,6 @@ TEST_F(CalculatorTest, LayerThicknessStructureAndHandBack) {
     EXPECT_EQ(dialogs_.calls.back().text, kMsgUseStructuralNumber);
     EXPECT_EQ(dialogs_.calls.back().title, kTitleStructuralNumber);
     EXPECT_EQ(shown("SN"), "2.60");
-    EXPECT_EQ(fieldChanged(), -1);
-    EXPECT_TRUE(InputChangedWarning);
-    EXPECT_FALSE(InputChangedWarning2);
     EXPECT_EQ(active(), def);
     EXPECT_TRUE(def->status("SolveFor").startsWith("WARNING!"));
 }
@@ -443,27 +445,34 @@ TEST_F(CalculatorTest, LayerCoefficientChartHandsItsValueToTheRow) {
     EXPECT_EQ(kv::store::GetProjectValueText("LDLayerCoef", Variant(2), Null), "0.44");
     EXPECT_EQ(kv::store::GetProjectValueText("LDLayerStructNo", Variant(2), Null), "2.20");
     EXPECT_EQ(lay->box("SSN")->text(), "2.20");
-    EXPECT_EQ(fieldChanged(), -1);
-    EXPECT_TRUE(InputChangedWarning);
+    EXPECT_EQ(lay->grid()->cellText(2, 4), "2.20") << "the row is recalculated as typed";
     EXPECT_EQ(active(), lay);
 }
 
 TEST_F(CalculatorTest, LayerCoefficientChartRefusesADecimalComma) {
     // "0,0" would be read as 0 and stored, "0,44" as 44 and refused as out of range: each is
-    // no number, and the row keeps its value.
+    // no number to the row's own entry, which tells so when the chart hands it back, and the row
+    // keeps its value.
+    setScalar("SNCarry", "SN");
+    auto* lay = open<LayerThicknessScreen>("LayDet");
+    ASSERT_NE(lay, nullptr);
     for (const char* typed : {"0,44", "0,0", "0,5"}) {
         SCOPED_TRACE(typed);
         kv::store::SetProjectRValueAt("LDLayerCoef", Variant(2), Null, 0.14);
-        auto* chart = open<LayerCoefChart>("H_LDLayerCoef");
+        lay->grid()->Refresh();
+        lay->grid()->setCurrentCell(2, 1);
+        lay->setSolveForField("LDLayerCoef");
+        qobject_cast<QPushButton*>(lay->controlByName("SSHelp"))->click();
+        QApplication::processEvents();
+        auto* chart = qobject_cast<LayerCoefChart*>(
+            kv::screens::WindowRegistry::instance().find("H_LDLayerCoef"));
         ASSERT_NE(chart, nullptr);
-        chart->setSolveForField("LDLayerCoef");
-        chart->hiddenText("Dim1")->setText("2");
         dialogs_.calls.clear();
         enter(chart->textBox(), typed);
+        EXPECT_TRUE(dialogs_.calls.empty()) << "the chart's box checks nothing itself";
+        ASSERT_TRUE(close("H_LDLayerCoef"));
         ASSERT_EQ(dialogs_.calls.size(), 1u);
         EXPECT_EQ(dialogs_.calls[0].text, "Please enter valid numeric value.");
-        EXPECT_EQ(chart->textBox()->text(), "");
-        ASSERT_TRUE(close("H_LDLayerCoef"));
         EXPECT_EQ(kv::store::GetProjectValueText("LDLayerCoef", Variant(2), Null), "0.14");
     }
 }

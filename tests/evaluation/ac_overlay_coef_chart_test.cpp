@@ -55,9 +55,8 @@ TEST_F(AcOverlayCoefTest, TypedCoefficientReachesTheOverlayScreen) {
     EXPECT_DOUBLE_EQ(kv::store::GetProjectRValue("ACACOLLC"), 0.42);
     EXPECT_EQ(text(caller, "ACACOLLC"), "0.42");
     EXPECT_EQ(QApplication::focusWidget(), caller->controlByName("ACACOLLC"));
-    EXPECT_TRUE(InputChangedWarning);
-    EXPECT_TRUE(InputChangedWarning2);
-    EXPECT_EQ(fieldChanged(), -1);
+    // The field's own entry follows the change; nothing is carried beside it.
+    EXPECT_EQ(fieldChanged(), 0);
 }
 
 TEST_F(AcOverlayCoefTest, UnchangedCloseKeepsOnlyAPendingWarning) {
@@ -72,24 +71,32 @@ TEST_F(AcOverlayCoefTest, UnchangedCloseKeepsOnlyAPendingWarning) {
     }
 }
 
-// A coefficient that cannot be stored is told, and neither reaches the overlay screen's box nor
-// marks the screen as changed: it stays solved with the coefficient it holds.
+// A coefficient the field cannot take ends as typed into the field: the same message, and the
+// field and the overlay screen's box as the field's own entry leaves them.
 TEST_F(AcOverlayCoefTest, ACoefficientThatCannotBeStoredIsToldAndNotHandedBack) {
     kv::store::SetProjectRValue("ACACOLLC", 0.4);
     auto* chart = openFromOverlay(false);
     ASSERT_NE(chart, nullptr);
-    const QString before = text(caller, "ACACOLLC");
     typeInto(chart, "TextBox", "1e999");
     dialogs_.calls.clear();
     closeBox(chart);
     EXPECT_EQ(WindowRegistry::instance().find("H_ACACOLLC"), nullptr);
-    ASSERT_EQ(dialogs_.Messages().size(), 1u);
-    EXPECT_EQ(dialogs_.Messages()[0].rfind("The value of ACACOLLC could not be stored: ", 0), 0u)
-        << dialogs_.Messages()[0];
-    EXPECT_DOUBLE_EQ(kv::store::GetProjectRValue("ACACOLLC"), 0.4);
-    EXPECT_EQ(text(caller, "ACACOLLC"), before);
-    EXPECT_FALSE(InputChangedWarning);
-    EXPECT_EQ(fieldChanged(), 0);
+    const std::vector<std::string> handed = dialogs_.Messages();
+    const std::string storedAfterHelp = shown("ACACOLLC");
+    const QString shownAfterHelp = text(caller, "ACACOLLC");
+    ASSERT_EQ(handed.size(), 1u);
+    EXPECT_EQ(handed[0], "Please enter valid numeric value.");
+
+    // The same typed into the overlay screen's box and left.
+    kv::store::SetProjectRValue("ACACOLLC", 0.4);
+    WindowRegistry::instance().activate(caller);
+    QApplication::processEvents();
+    dialogs_.calls.clear();
+    enter(caller, "ACACOLLC", "1e999");
+    EXPECT_EQ(dialogs_.Messages(), handed);
+    EXPECT_EQ(shown("ACACOLLC"), storedAfterHelp);
+    EXPECT_EQ(text(caller, "ACACOLLC"), shownAfterHelp);
+    EXPECT_NE(kv::store::GetProjectRValue("ACACOLLC"), 1e300) << "never stored";
 }
 
 }  // namespace

@@ -252,7 +252,13 @@ class ConditionSurveyTest : public EvaluationTest {
         InputChangedWarning = callerWarning;
         kv::screens::InputChangedWarning2 = false;
         setScalar("FieldName", "CONDEFFSN");
-        return open<kv::evaluation::ConditionSurveyHelp>("SNCHELP");
+        auto* h = open<kv::evaluation::ConditionSurveyHelp>("SNCHELP");
+        // As the overlay screen names itself and the field served.
+        if (h) {
+            h->hiddenText("FormName")->setText("OvAA");
+            h->hiddenText("FieldName")->setText("CONDEFFSN");
+        }
+        return h;
     }
 };
 
@@ -274,16 +280,18 @@ TEST_F(ConditionSurveyTest, MaterialPresetsTheCoefficientAndOkHandsTheTotalBack)
     press(h, kv::evaluation::kConditionSurveyOkControl);
     EXPECT_EQ(WindowRegistry::instance().find("SNCHELP"), nullptr);
     EXPECT_NEAR(kv::store::GetProjectRValue("CONDEFFSN"), 2.6, 1e-9);
-    EXPECT_EQ(fieldChanged(), -1);
-    EXPECT_TRUE(InputChangedWarning);
+    // Through the field's own entry: nothing carried beside it, the caller shows the total.
+    EXPECT_EQ(fieldChanged(), 0);
+    EXPECT_EQ(text(WindowRegistry::instance().find("OvAA"), "CONDEFFSN"), "2.60");
     // The same layers on the existing flexible pavement screen.
     auto* exf = open<kv::evaluation::ExistingFlexibleScreen>("ExF");
     EXPECT_EQ(exf->grid()->cellText(2, 0), "Graded Stone Base");
     EXPECT_EQ(exf->grid()->cellText(2, 4), "0.84");
 }
 
-// Layers entered on the existing flexible pavement screen: the calculator shows their total as
-// it opens, and OK hands that total back. 4 x 1 x 0.44 + 6 x 1 x 0.14 = 2.60.
+// Layers entered on the existing flexible pavement screen: the calculator opens showing the
+// field's own value and, closed untouched, hands nothing back; once a layer is changed it shows
+// the total of all the listed layers, and OK hands that back. 4 x 1 x 0.44 + 6 x 1 x 0.15 = 2.66.
 TEST_F(ConditionSurveyTest, TotalOfTheListedLayersIsShownAsItOpens) {
     auto* exf = open<kv::evaluation::ExistingFlexibleScreen>("ExF");
     ASSERT_NE(exf, nullptr);
@@ -296,11 +304,19 @@ TEST_F(ConditionSurveyTest, TotalOfTheListedLayersIsShownAsItOpens) {
     EXPECT_TRUE(EditCell(layers, 2, 3, "0.14"));
     close("ExF");
 
+    setScalar("CONDEFFSN", "1.5");
     auto* h = openFromOverlay();
     ASSERT_NE(h, nullptr);
-    EXPECT_EQ(text(h, "SNEFFTOT"), "2.60");
+    EXPECT_EQ(text(h, "SNEFFTOT"), "1.50");
     press(h, kv::evaluation::kConditionSurveyOkControl);
-    EXPECT_NEAR(kv::store::GetProjectRValue("CONDEFFSN"), 2.6, 1e-9);
+    EXPECT_NEAR(kv::store::GetProjectRValue("CONDEFFSN"), 1.5, 1e-9);
+
+    h = openFromOverlay();
+    ASSERT_NE(h, nullptr);
+    EXPECT_TRUE(EditCell(h->grid(), 2, 3, "0.15"));
+    EXPECT_EQ(text(h, "SNEFFTOT"), "2.66");
+    press(h, kv::evaluation::kConditionSurveyOkControl);
+    EXPECT_NEAR(kv::store::GetProjectRValue("CONDEFFSN"), 2.66, 1e-9);
 }
 
 // A layer added in the calculator while the existing flexible pavement screen stays open: back
@@ -328,7 +344,7 @@ TEST_F(ConditionSurveyTest, ALayerAddedInTheCalculatorReachesTheExistingPavement
     EXPECT_EQ(text(exf, "EXISTEFSNSUM"), "3.24");
 }
 
-// The total shown in metric units (MSN) is handed back as the structural number it is.
+// The total shown in metric units (MSN) is handed back as the structural number it is, as typed.
 TEST_F(ConditionSurveyTest, MetricTotalIsHandedBackInEnglishUnits) {
     kv::store::MetricFlag = -1;
     auto* h = openFromOverlay();
@@ -339,7 +355,8 @@ TEST_F(ConditionSurveyTest, MetricTotalIsHandedBackInEnglishUnits) {
     EXPECT_TRUE(EditCell(g, 1, 3, "0.44"));
     EXPECT_EQ(text(h, "SNEFFTOT"), "44.70");
     press(h, kv::evaluation::kConditionSurveyOkControl);
-    EXPECT_NEAR(kv::store::GetProjectRValue("CONDEFFSN"), 1.76, 1e-9);
+    // As 44.70 typed into the field in metric units.
+    EXPECT_NEAR(kv::store::GetProjectRValue("CONDEFFSN"), 44.70 / 25.4, 1e-9);
     kv::store::MetricFlag = 0;
 }
 
@@ -427,7 +444,7 @@ TEST_F(ConditionSurveyTest, LayersThatCannotBeComputedAreToldAndNoTotalIsHandedB
     auto* h = qobject_cast<kv::evaluation::ConditionSurveyHelp*>(
         WindowRegistry::instance().find("SNCHELP"));
     ASSERT_NE(h, nullptr);
-    EXPECT_EQ(text(h, "SNEFFTOT"), "");
+    EXPECT_EQ(text(h, "SNEFFTOT"), "2.20") << "no total: the field's own value";
     press(h, kv::evaluation::kConditionSurveyOkControl);
     EXPECT_EQ(WindowRegistry::instance().find("SNCHELP"), nullptr);
     EXPECT_DOUBLE_EQ(kv::store::GetProjectRValue("CONDEFFSN"), 2.2);

@@ -86,9 +86,13 @@ TEST_F(FjcHelpTest, ShowsTotalAndFactorOfTheStoredCountsForTheCallersField) {
     };
     for (const auto& c : cases) {
         setCounts(c.joints, c.cracks, c.punchouts, c.expansion);
+        setScalar(c.field, "0.85");
         auto* fjc = openFrom(c.field == std::string("UBOLFJCU") ? "OvUP" : "OvAP", c.field);
         ASSERT_NE(fjc, nullptr);
         EXPECT_EQ(text(fjc, "APDETTOT"), c.total) << c.field << " " << c.joints;
+        // Until a count is changed the factor shown is the field's own.
+        EXPECT_EQ(text(fjc, "APBOLFJC"), "0.85") << c.field << " " << c.joints;
+        kv::evaluation::CalcFjcFromDistress(*fjc);
         EXPECT_EQ(text(fjc, "APBOLFJC"), c.factor) << c.field << " " << c.joints;
         EXPECT_EQ(shown("APDETTOT"), c.total) << "the total is stored";
         close("FjcHelp");
@@ -106,7 +110,7 @@ TEST_F(FjcHelpTest, PunchoutRowIsHiddenOnlyForTheUnbondedFactor) {
 TEST_F(FjcHelpTest, TypedCountsUpdateTotalAndFactorAndTheChangeReachesTheCaller) {
     auto* fjc = openFrom("OvAP", "ACPCFJC");
     ASSERT_NE(fjc, nullptr);
-    EXPECT_EQ(text(fjc, "APBOLFJC"), "1.00");
+    EXPECT_EQ(text(fjc, "APBOLFJC"), "") << "the field's own value";
     enter(fjc, "APDETJTS", "20");
     enter(fjc, "APDETCRKS", "10");
     EXPECT_EQ(text(fjc, "APDETTOT"), "30");
@@ -116,9 +120,9 @@ TEST_F(FjcHelpTest, TypedCountsUpdateTotalAndFactorAndTheChangeReachesTheCaller)
     EXPECT_DOUBLE_EQ(kv::store::GetProjectRValue("ACPCFJC"), 0.93);
     EXPECT_DOUBLE_EQ(kv::store::GetProjectRValue("APBOLFJC"), 0.93);
     EXPECT_DOUBLE_EQ(kv::store::GetProjectRValue("APDETJTS"), 20);
-    EXPECT_EQ(fieldChanged(), -1);
-    EXPECT_TRUE(InputChangedWarning);
-    EXPECT_TRUE(InputChangedWarning2);
+    auto* caller = kv::screens::WindowRegistry::instance().find("OvAP");
+    ASSERT_NE(caller, nullptr);
+    EXPECT_EQ(text(caller, "ACPCFJC"), "0.93") << "the caller shows the factor stored";
     for (const auto& call : dialogs_.calls) ADD_FAILURE() << "message: " << call.text;
 }
 
@@ -133,6 +137,7 @@ TEST_F(FjcHelpTest, ACountWithoutAValueGivesNoFactorNotTheEarlierOne) {
         setCounts("10", "5", "0", "2");
         auto* fjc = openFrom("OvAP", "ACPCFJC");
         ASSERT_NE(fjc, nullptr);
+        kv::evaluation::CalcFjcFromDistress(*fjc);
         ASSERT_EQ(text(fjc, "APBOLFJC"), "0.96");
         setScalar("APDETJTS", c.joints);
         kv::evaluation::CalcFjcFromDistress(*fjc);
@@ -142,45 +147,47 @@ TEST_F(FjcHelpTest, ACountWithoutAValueGivesNoFactorNotTheEarlierOne) {
     }
 }
 
-// Closing untouched hands back the factor shown, over a factor typed on the overlay screen too;
-// the caller changed only when it held another number, else its pending warning stays.
+// Closed untouched, the window shows the caller's own factor and hands nothing back, whatever the
+// stored counts give: only a pending warning of the caller is carried back.
 TEST_F(FjcHelpTest, UnchangedCloseHandsBackTheFactorShown) {
     const struct {
         const char* what;
         double held;  // the caller's factor before
+        const char* shownHeld;
         bool pending;
-        bool changed;
     } cases[] = {
-        {"another factor typed on the overlay screen", 0.8, false, true},
-        {"another factor, pending warning", 0.8, true, true},
-        {"the factor shown", 0.93, false, false},
-        {"the factor shown, pending warning", 0.93, true, true},
+        {"another factor typed on the overlay screen", 0.8, "0.80", false},
+        {"another factor, pending warning", 0.8, "0.80", true},
+        {"the factor of the counts", 0.93, "0.93", false},
+        {"the factor of the counts, pending warning", 0.93, "0.93", true},
     };
     for (const auto& c : cases) {
         setCounts("20", "10", "", "");
         kv::store::SetProjectRValue("ACPCFJC", c.held);
         auto* fjc = openFrom("OvAP", "ACPCFJC", c.pending);
         ASSERT_NE(fjc, nullptr);
-        ASSERT_EQ(text(fjc, "APBOLFJC"), "0.93");
+        ASSERT_EQ(text(fjc, "APBOLFJC"), c.shownHeld);
         press(fjc, "CmdClose");
-        EXPECT_DOUBLE_EQ(kv::store::GetProjectRValue("ACPCFJC"), 0.93) << c.what;
-        EXPECT_EQ(InputChangedWarning, c.changed) << c.what;
-        EXPECT_EQ(fieldChanged(), c.changed ? -1 : 0) << c.what;
+        EXPECT_DOUBLE_EQ(kv::store::GetProjectRValue("ACPCFJC"), c.held) << c.what;
+        EXPECT_EQ(InputChangedWarning, c.pending) << c.what;
+        EXPECT_EQ(fieldChanged(), c.pending ? -1 : 0) << c.what;
     }
 }
 
-// Without counts the window shows the factor 1.00 of no distress, and that is what OK hands
-// back, however the counts came to be empty.
+// Once the counts are erased in the window it shows the factor 1.00 of no distress, and that is
+// what OK hands back; opened on cleared counts and closed untouched, the field keeps its factor.
 TEST_F(FjcHelpTest, WithNoCountsTheFactorOfNoDistressIsHandedBack) {
     const struct {
         const char* what;
         const char* storedJoints;  // counts stored when the window opens
         const char* storedCracks;
         const char* typedJoints;  // typed, then erased (nullptr: the box is not touched)
+        const char* shown;
+        double after;
     } cases[] = {
-        {"opened after the counts were cleared", "", "", nullptr},
-        {"the stored counts erased in the window", "20", "10", ""},
-        {"a count typed and erased again", "", "", "20"},
+        {"opened after the counts were cleared, untouched", "", "", nullptr, "0.62", 0.62},
+        {"the stored counts erased in the window", "20", "10", "", "1.00", 1},
+        {"a count typed and erased again", "", "", "20", "1.00", 1},
     };
     for (const auto& c : cases) {
         kv::calc::ClearDistressValues();
@@ -193,12 +200,10 @@ TEST_F(FjcHelpTest, WithNoCountsTheFactorOfNoDistressIsHandedBack) {
             enter(fjc, "APDETJTS", "");
             enter(fjc, "APDETCRKS", "");
         }
-        ASSERT_EQ(text(fjc, "APBOLFJC"), "1.00") << c.what;
+        ASSERT_EQ(text(fjc, "APBOLFJC"), c.shown) << c.what;
         press(fjc, "CmdClose");
         EXPECT_EQ(kv::screens::WindowRegistry::instance().find("FjcHelp"), nullptr) << c.what;
-        EXPECT_DOUBLE_EQ(kv::store::GetProjectRValue("ACPCFJC"), 1) << c.what;
-        EXPECT_EQ(fieldChanged(), -1) << c.what;
-        EXPECT_TRUE(InputChangedWarning) << c.what;
+        EXPECT_DOUBLE_EQ(kv::store::GetProjectRValue("ACPCFJC"), c.after) << c.what;
     }
 }
 
@@ -216,6 +221,9 @@ TEST_F(FjcHelpTest, AfterClearingTheCountsTheWindowShowsNoneAndFactorOne) {
     ASSERT_NE(fjc, nullptr);
     for (const char* name : {"APDETJTS", "APDETCRKS", "APDETPNCH", "APDETEXP", "APDETTOT"})
         EXPECT_EQ(text(fjc, name), "") << name;
+    // The factor shown is the field's own until a count is typed; then that of no distress.
+    EXPECT_EQ(text(fjc, "APBOLFJC"), QString::fromStdString(shown("BOLFJC")));
+    kv::evaluation::CalcFjcFromDistress(*fjc);
     EXPECT_EQ(text(fjc, "APBOLFJC"), "1.00");
 }
 

@@ -13,11 +13,15 @@ using kvtest::EvaluationTest;
 
 class SNHelpTest : public EvaluationTest {
   protected:
+    // Opened as the overlay screen opens it: the served field and the window it is in named.
     kv::evaluation::SNHelp* openFromOverlay() {
         open("OvAA");
         setScalar("FieldName", "NDTEFFSN");
         auto* h = open<kv::evaluation::SNHelp>("SNHelp");
-        if (h) h->hiddenText("FieldName")->setText("NDTEFFSN");
+        if (h) {
+            h->hiddenText("FormName")->setText("OvAA");
+            h->hiddenText("FieldName")->setText("NDTEFFSN");
+        }
         return h;
     }
     static Variant storedNumber(const char* name) {
@@ -31,18 +35,24 @@ TEST(EffectiveStructuralNumber, FromThicknessAndModulus) {
     EXPECT_EQ(kv::evaluation::EffectiveStructuralNumber(0, 100000), 0);
 }
 
+// Until an input is changed the result shown is the field's own value; then the SNeff computed,
+// which goes into the field as typed there.
 TEST_F(SNHelpTest, ShowsAndHandsBackTheEffectiveStructuralNumber) {
     setScalar("NDTEFFD", "12");
     setScalar("NDTEFFEP2", "100000");
+    setScalar("NDTEFFSN", "1.5");
     auto* h = openFromOverlay();
     ASSERT_NE(h, nullptr);
-    EXPECT_EQ(text(h, "NDTEFFSN"), "2.51");
+    EXPECT_EQ(text(h, "NDTEFFSN"), "1.50");
     EXPECT_EQ(text(h, "NDTEFFD"), "12.00");
+    enter(h, "NDTEFFEP2", "100000");
+    EXPECT_EQ(text(h, "NDTEFFSN"), "2.51");
     press(h, "CmdClose");
     EXPECT_EQ(kv::screens::WindowRegistry::instance().find("SNHelp"), nullptr);
-    // The number shown rounded, as it is: shown the same in either unit system.
-    EXPECT_NEAR(storedNumber("NDTEFFSN").toDoubleOr(0), 2.50646, 1e-5);
+    // The number shown, as typed into the field.
+    EXPECT_NEAR(storedNumber("NDTEFFSN").toDoubleOr(0), 2.51, 1e-9);
     EXPECT_EQ(shown("NDTEFFSN"), "2.51");
+    EXPECT_EQ(text(open("OvAA"), "NDTEFFSN"), "2.51");
 }
 
 // The thickness the deflection screen stores from the existing layers is shown as it is used:
@@ -71,6 +81,7 @@ TEST_F(SNHelpTest, TheThicknessShownIsTheOneUsed) {
         auto* h = openFromOverlay();
         ASSERT_NE(h, nullptr);
         EXPECT_EQ(text(h, "NDTEFFD"), c.shown) << c.what;
+        enter(h, "NDTEFFEP2", "100000");
         EXPECT_EQ(text(h, "NDTEFFSN"), c.sneff) << c.what;
         close("SNHelp");
     }
@@ -78,7 +89,8 @@ TEST_F(SNHelpTest, TheThicknessShownIsTheOneUsed) {
 
 TEST_F(SNHelpTest, TypedInputsAreStoredAndRecomputeTheResult) {
     auto* h = openFromOverlay();
-    EXPECT_EQ(text(h, "NDTEFFSN"), "0.00");
+    ASSERT_NE(h, nullptr);
+    EXPECT_EQ(text(h, "NDTEFFSN"), "") << "the field's own value";
     enter(h, "NDTEFFD", "12");
     enter(h, "NDTEFFEP2", "100000");
     EXPECT_EQ(text(h, "NDTEFFSN"), "2.51");
@@ -93,13 +105,15 @@ TEST_F(SNHelpTest, OutOfRangeModulusIsRefusedAndNothingChanges) {
     setScalar("NDTEFFD", "12");
     setScalar("NDTEFFEP2", "100000");
     auto* h = openFromOverlay();
+    ASSERT_NE(h, nullptr);
+    const QString before = text(h, "NDTEFFSN");
     enter(h, "NDTEFFEP2", "9000000");
     ASSERT_EQ(dialogs_.calls.size(), 1u);
     EXPECT_EQ(dialogs_.calls[0].text.rfind("Warning: Input out of range. Enter value between ", 0),
               0u);
     EXPECT_EQ(text(h, "NDTEFFEP2"), "");
     EXPECT_DOUBLE_EQ(kv::store::GetProjectRValue("NDTEFFEP2"), 100000);
-    EXPECT_EQ(text(h, "NDTEFFSN"), "2.51");
+    EXPECT_EQ(text(h, "NDTEFFSN"), before);
 }
 
 TEST_F(SNHelpTest, AModulusWithADecimalCommaIsNoNumber) {
@@ -121,37 +135,38 @@ TEST_F(SNHelpTest, AModulusWithADecimalCommaIsNoNumber) {
     }
 }
 
-// Only a changed result is handed back, and never the 0 of an empty modulus. Numbers are
-// compared: a number shown rounded the same is another number. SNeff of 12 in and 100,000 psi is
-// 2.50646.
+// Closed untouched, nothing is handed back, whatever the stored inputs give; a changed input hands
+// back the result shown, as typed into the field. SNeff of 12 in and 100,000 psi is 2.51 shown.
 TEST_F(SNHelpTest, CloseWritesOnlyAChangedResult) {
-    const double sneff = kv::evaluation::EffectiveStructuralNumber(12, 100000);
     const struct {
         const char* what;
-        const char* ep;
-        double before;  // NaN: empty
+        const char* storedEp;
+        const char* typedEp;  // nullptr: untouched
+        double before;        // NaN: empty
         double after;
     } cases[] = {
-        {"empty modulus", "", std::nan(""), std::nan("")},
-        {"empty modulus over a value", "", 2.2, 2.2},
-        {"same result", "100000", sneff, sneff},
-        {"another number shown the same", "100000", 2.51, sneff},
-        {"new result", "100000", 2.2, sneff},
+        {"untouched over an empty field", "", nullptr, std::nan(""), std::nan("")},
+        {"untouched over a value", "", nullptr, 2.2, 2.2},
+        {"untouched, the inputs giving another number", "100000", nullptr, 2.2, 2.2},
+        {"a typed modulus", "", "100000", 2.2, 2.51},
+        {"the same modulus typed again", "100000", "100000", 2.2, 2.51},
     };
     for (const auto& c : cases) {
         setScalar("NDTEFFD", "12");
-        setScalar("NDTEFFEP2", c.ep);
+        setScalar("NDTEFFEP2", c.storedEp);
         kv::store::SetProjectValue("NDTEFFSN", Null, Null, Null);
         if (!std::isnan(c.before)) kv::store::SetProjectRValue("NDTEFFSN", c.before);
         auto* h = openFromOverlay();
         ASSERT_NE(h, nullptr);
+        if (c.typedEp) enter(h, "NDTEFFEP2", c.typedEp);
         press(h, "CmdClose");
         const Variant v = storedNumber("NDTEFFSN");
         if (std::isnan(c.after)) {
             EXPECT_TRUE(v.isNull()) << c.what;
         } else {
-            EXPECT_DOUBLE_EQ(v.toDoubleOr(0), c.after) << c.what;
+            EXPECT_NEAR(v.toDoubleOr(0), c.after, 1e-9) << c.what;
         }
+        close("OvAA");
     }
 }
 
@@ -197,6 +212,7 @@ TEST_F(SNHelpTest, AModulusWhoseRangeCannotBeReadIsToldAndNotStored) {
     setScalar("NDTEFFEP2", "100000");
     auto* h = openFromOverlay();
     ASSERT_NE(h, nullptr);
+    const QString before = text(h, "NDTEFFSN");
     kvtest::LostProgramColumn lost("Variable", "High");
     dialogs_.calls.clear();
     enter(h, "NDTEFFEP2", "200000");
@@ -206,7 +222,7 @@ TEST_F(SNHelpTest, AModulusWhoseRangeCannotBeReadIsToldAndNotStored) {
               "field 'High'.");
     EXPECT_DOUBLE_EQ(kv::store::GetProjectRValue("NDTEFFEP2"), 100000);
     EXPECT_EQ(text(h, "NDTEFFEP2"), "100,000");
-    EXPECT_EQ(text(h, "NDTEFFSN"), "2.51");
+    EXPECT_EQ(text(h, "NDTEFFSN"), before);
 }
 
 }  // namespace

@@ -276,6 +276,8 @@ TEST_F(OverlayWindowTest, JointCrackCalculatorIsPreparedForItsCaller) {
     }
 }
 
+// The factor comes back into the field as typed there: the screen's status and balance follow it
+// as they follow a factor typed into the field.
 TEST_F(OverlayWindowTest, JointCrackFactorComesBackWithTheWarning) {
     OverlayScreen* s = open("OvAP");
     ASSERT_FALSE(s->statusShowsWarning());
@@ -289,8 +291,12 @@ TEST_F(OverlayWindowTest, JointCrackFactorComesBackWithTheWarning) {
     activate(s);
     EXPECT_NEAR(stored("ACPCFJC"), 0.96, 1e-9);  // the factor as the calculator shows it
     EXPECT_EQ(s->box("ACPCFJC")->text(), QString("0.96"));
-    EXPECT_TRUE(s->statusShowsWarning());
-    EXPECT_FALSE(kv::overlay::FormBalancedOvAP);
+    const bool warnedByHelp = s->statusShowsWarning();
+    const bool balancedByHelp = kv::overlay::FormBalancedOvAP;
+    enter(s, "ACPCFJC", "0.9");
+    EXPECT_NEAR(stored("ACPCFJC"), 0.9, 1e-9);
+    EXPECT_EQ(s->statusShowsWarning(), warnedByHelp);
+    EXPECT_EQ(kv::overlay::FormBalancedOvAP, balancedByHelp);
 }
 
 TEST_F(OverlayWindowTest, DistressCountsClearedWhenTheCloseGoesAhead) {

@@ -1,6 +1,7 @@
 // The field help window and the help hand-over.
 #include <QMdiSubWindow>
 #include <QTest>
+#include <optional>
 
 #include "engine2_fixture.h"
 #include "screens/solve_for.h"
@@ -100,18 +101,21 @@ TEST_F(HelpTest, FieldHelpShowsTheVariableAndItsValue) {
 struct HandOverCase {
     const char* label;
     bool pendingWarning;
-    const char* typed;  // nullptr: the value is left as it is
-    int fieldChanged;
-    double stored;
+    const char* typed;             // nullptr: the value is left as it is
+    bool warned;                   // the caller shows the warning once it is active again
+    std::optional<double> stored;  // nullopt: the field is emptied
 };
 
+// The help's value goes into the field as typed there and left: a change warns through the
+// field's own entry, an untouched help carries only a warning that was pending, and an emptied
+// value empties the field as typing does.
 TEST_F(HelpTest, HandOverReportsAChangeOrAPendingWarning) {
     const HandOverCase cases[] = {
-        {"unchanged, nothing pending", false, nullptr, 0, 8.33},
-        {"changed", false, "9.5", -1, 9.5},
-        {"unchanged with a pending warning", true, nullptr, -1, 8.33},
-        {"changed with a pending warning", true, "9.5", -1, 9.5},
-        {"emptied: nothing is stored", false, "", -1, 8.33},
+        {"unchanged, nothing pending", false, nullptr, false, 8.33},
+        {"changed", false, "9.5", true, 9.5},
+        {"unchanged with a pending warning", true, nullptr, true, 8.33},
+        {"changed with a pending warning", true, "9.5", true, 9.5},
+        {"emptied: the field empties as typed", false, "", true, std::nullopt},
     };
     for (const HandOverCase& c : cases) {
         SCOPED_TRACE(c.label);
@@ -124,18 +128,31 @@ TEST_F(HelpTest, HandOverReportsAChangeOrAPendingWarning) {
         Pump();
         ASSERT_NE(Help(), nullptr);
         EXPECT_EQ(kv::screens::InputChangedWarning, c.pendingWarning);
-        if (c.typed) Help()->textBox->setText(c.typed);
+        if (c.typed) {
+            Help()->textBox->setFocus(Qt::MouseFocusReason);
+            Help()->textBox->selectAll();
+            QTest::keyClick(Help()->textBox, Qt::Key_Delete);
+            QTest::keyClicks(Help()->textBox, c.typed);
+        }
         CloseHelp();
-        EXPECT_EQ(kv::store::GetProjectRValue("FieldChanged"), c.fieldChanged);
-        EXPECT_EQ(kv::screens::InputChangedWarning, c.fieldChanged == -1);
-        EXPECT_EQ(kv::screens::InputChangedWarning2, c.fieldChanged == -1);
+        if (!c.typed) {
+            // Untouched: only a pending warning is carried back.
+            EXPECT_EQ(kv::store::GetProjectRValue("FieldChanged"), c.warned ? -1 : 0);
+            EXPECT_EQ(kv::screens::InputChangedWarning, c.warned);
+            EXPECT_EQ(kv::screens::InputChangedWarning2, c.warned);
+        }
         // Never a rounded round trip of an unchanged value.
-        EXPECT_EQ(R("E2DEPTH").toDouble(), c.stored);
-        // The caller shows the warning at its next activation when the hand-over reported one.
+        if (c.stored) {
+            EXPECT_EQ(R("E2DEPTH").toDouble(), *c.stored);
+        } else {
+            EXPECT_TRUE(R("E2DEPTH").isNull());
+        }
+        // The caller shows the warning at its next activation.
         WindowRegistry::instance().activate(f);
         Pump();
-        EXPECT_EQ(f->solve->text().startsWith("WARNING!"), c.fieldChanged == -1);
-        EXPECT_EQ(f->box("E2DEPTH")->text(), QString::number(c.stored, 'f', 1));
+        EXPECT_EQ(f->solve->text().startsWith("WARNING!"), c.warned);
+        EXPECT_EQ(f->box("E2DEPTH")->text(),
+                  c.stored ? QString::number(*c.stored, 'f', 1) : QString());
         WindowRegistry::instance().closeAll();
         Pump();
         kv::screens::ResetEngineState();
@@ -153,15 +170,24 @@ TEST_F(HelpTest, CombinedDesignScreenWarnsTheSideOfTheField) {
         auto* des = WindowRegistry::instance().show("DeS");
         Pump();
         Select(des, c.field);
+        auto warns = [&](const char* status) {
+            auto* label = qobject_cast<QLabel*>(des->controlByName(status));
+            return label && label->text().startsWith("WARNING!");
+        };
+        const bool firstBefore = warns("SolveFor"), secondBefore = warns("SolveFor2");
         kv::screens::DefaultHelpButton(*des);
         Pump();
         ASSERT_NE(Help(), nullptr);
         EXPECT_EQ(Help()->textBox->text(), "90.0");
         Help()->textBox->setText("95");
         CloseHelp();
-        EXPECT_EQ(kv::screens::InputChangedWarning, c.first);
-        EXPECT_EQ(kv::screens::InputChangedWarning2, c.second);
         EXPECT_EQ(R(c.field).toDouble(), 95);
+        // The field's own entry warns the side the field belongs to; the other side stays as it
+        // was.
+        WindowRegistry::instance().activate(des);
+        Pump();
+        EXPECT_EQ(warns("SolveFor"), c.first || firstBefore);
+        EXPECT_EQ(warns("SolveFor2"), c.second || secondBefore);
         WindowRegistry::instance().closeAll();
         Pump();
         kv::screens::ResetEngineState();
@@ -206,7 +232,7 @@ TEST_F(HelpTest, AxleTypeFieldsUseTheListAndStoreTheCode) {
     EXPECT_EQ(h->textBox->text(), "1");
     CloseHelp();
     EXPECT_EQ(R("AT51").toDouble(), 1);
-    EXPECT_EQ(kv::store::GetProjectRValue("FieldChanged"), -1);
+    EXPECT_EQ(f->box("AT51")->text(), "1") << "the caller shows the code stored";
 
     // Opened and closed without a change: no change reported.
     kv::screens::ResetEngineState();
@@ -264,6 +290,8 @@ TEST_F(HelpTest, AScreenWithDim2IsServedAtItsOwnRow) {
     EXPECT_EQ(R("E2DEPTH").toDouble(), 11) << "the scalar row is not the field of this screen";
 }
 
+// The help's box checks nothing itself: what it holds at its close goes into the field, whose own
+// entry checks, tells and stores it as typed there.
 TEST_F(HelpTest, FocusingTheBoxEmptiesAZeroAndAnEditIsCheckedAndStoredWhenLeft) {
     Put("E2DEPTH", Null, Null, Variant(0.0));
     FixtureSingleScreen* f = Single();
@@ -277,34 +305,74 @@ TEST_F(HelpTest, FocusingTheBoxEmptiesAZeroAndAnEditIsCheckedAndStoredWhenLeft) 
     h->setFocusTo(h->textBox);
     Pump();
     EXPECT_EQ(h->textBox->text(), "");
-    h->textBox->setText("25");
-    h->setFocusTo(h->command1);
-    Pump();
-    ASSERT_EQ(dialogs().calls.size(), 1u);
-    EXPECT_EQ(dialogs().calls[0].text, "Warning: Input out of range. Enter value between 0 and 20");
-    EXPECT_NE(R("E2DEPTH").toDoubleOr(0), 25) << "the refused entry is not stored";
-    h->textBox->setText("12.5");
-    h->setFocusTo(h->command1);
-    Pump();
-    EXPECT_EQ(R("E2DEPTH").toDouble(), 12.5);
-
-    // A decimal comma is no number: refused, not read as 125.
-    dialogs().calls.clear();
-    h->setFocusTo(h->textBox);
-    Pump();
-    h->textBox->setText("1,25");
-    h->setFocusTo(h->command1);
-    Pump();
-    ASSERT_EQ(dialogs().calls.size(), 1u);
-    EXPECT_EQ(dialogs().calls[0].text, "Please enter valid numeric value.");
-    EXPECT_NE(R("E2DEPTH").toDoubleOr(0), 125);
+    struct Case {
+        const char* what;
+        const char* typed;
+        const char* message;           // nullptr: none
+        std::optional<double> stored;  // nullopt: the field is emptied
+    };
+    const Case cases[] = {
+        {"out of range: the stored value stays", "25",
+         "Warning: Input out of range. Enter value between 0 and 20", 0.0},
+        {"a valid value is stored", "12.5", nullptr, 12.5},
+        {"a decimal comma is no number, not 125: the field empties", "1,25",
+         "Please enter valid numeric value.", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        dialogs().calls.clear();
+        if (!Help()) {
+            WindowRegistry::instance().activate(f);
+            Pump();
+            Select(f, "E2DEPTH");
+            kv::screens::DefaultHelpButton(*f);
+            Pump();
+        }
+        h = Help();
+        ASSERT_NE(h, nullptr);
+        h->textBox->setFocus(Qt::MouseFocusReason);
+        h->textBox->selectAll();
+        QTest::keyClick(h->textBox, Qt::Key_Delete);
+        QTest::keyClicks(h->textBox, c.typed);
+        h->setFocusTo(h->command1);
+        Pump();
+        EXPECT_TRUE(dialogs().calls.empty()) << "leaving the help's box checks nothing";
+        CloseHelp();
+        if (c.message) {
+            ASSERT_EQ(dialogs().calls.size(), 1u);
+            EXPECT_EQ(dialogs().calls[0].text, c.message);
+        } else {
+            EXPECT_TRUE(dialogs().calls.empty());
+        }
+        if (c.stored) {
+            EXPECT_EQ(R("E2DEPTH").toDouble(), *c.stored);
+        } else {
+            EXPECT_TRUE(R("E2DEPTH").isNull());
+        }
+    }
 }
 
-// A value the help cannot store is told when its window is closed and handed back as no change:
-// the field keeps its value and the caller is not warned of a change that was not made.
+// A value the field refuses, handed back through the help, ends as typed into the field: the same
+// message, and the field as the field's own entry leaves it.
 TEST_F(HelpTest, AValueItCannotStoreIsToldAndHandedBackAsNoChange) {
     Put("E2DEPTH", Null, Null, Variant(8.33));
     FixtureSingleScreen* f = Single();
+    Select(f, "E2DEPTH");
+    // Typed into the field and left.
+    QLineEdit* box = f->box("E2DEPTH");
+    box->setFocus(Qt::MouseFocusReason);
+    box->selectAll();
+    QTest::keyClicks(box, "1e999");
+    QTest::keyClick(box, Qt::Key_Tab);
+    Pump();
+    const std::vector<std::string> typedMessages = dialogs().Messages();
+    const Variant typedStored = R("E2DEPTH");
+    ASSERT_FALSE(typedMessages.empty()) << "the field refuses the value";
+
+    Put("E2DEPTH", Null, Null, Variant(8.33));
+    WindowRegistry::instance().closeAll();
+    Pump();
+    f = Single();
     Select(f, "E2DEPTH");
     QTest::keyClick(f->box("E2DEPTH"), Qt::Key_F1);
     Pump();
@@ -318,12 +386,10 @@ TEST_F(HelpTest, AValueItCannotStoreIsToldAndHandedBackAsNoChange) {
     h->subWindow()->close();
     Pump();
     EXPECT_EQ(Help(), nullptr);
-    ASSERT_EQ(dialogs().calls.size(), 1u);
-    EXPECT_EQ(dialogs().calls[0].text.rfind("The value of E2DEPTH could not be stored: ", 0), 0u)
-        << dialogs().calls[0].text;
-    EXPECT_EQ(R("E2DEPTH").toDouble(), 8.33);
-    EXPECT_EQ(kv::store::GetProjectRValue("FieldChanged"), 0);
-    EXPECT_FALSE(kv::screens::InputChangedWarning);
+    EXPECT_EQ(dialogs().Messages(), typedMessages);
+    EXPECT_EQ(R("E2DEPTH").isNull(), typedStored.isNull());
+    if (!typedStored.isNull()) EXPECT_EQ(R("E2DEPTH").toDouble(), typedStored.toDouble());
+    EXPECT_NE(R("E2DEPTH").toDoubleOr(0), 1e300) << "never stored";
 }
 
 }  // namespace

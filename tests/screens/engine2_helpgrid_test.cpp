@@ -74,13 +74,13 @@ TEST_F(HelpGridTest, RoundTripWritesTheCellRecalculatesTheRowAndReturnsToTheColu
     EXPECT_EQ(kv::screens::CurrentForm.data(), h);
 
     Type(h, "6");
-    EXPECT_EQ(h->textBox->text(), "6.0");
+    EXPECT_EQ(h->textBox->text(), "6") << "the help's box checks and formats nothing itself";
     Close(h);
     EXPECT_EQ(R("EXISTLT", 3).toDoubleOr(-7), 6);
     EXPECT_TRUE(R("EXISTLT").isNull()) << "the scalar row is not the cell";
     EXPECT_NEAR(R("EXISTEFSN", 3).toDoubleOr(-7), 2.4, 1e-9);
+    EXPECT_EQ(f->grid->cellText(3, 1), "6.0") << "the cell shows the entry formatted";
     EXPECT_EQ(f->grid->cellText(3, 5), "2.40");
-    EXPECT_EQ(kv::store::GetProjectRValue("FieldChanged"), -1);
     EXPECT_TRUE(kv::store::ProjectChanged);
     // Back in the caller's grid, at the served row and column.
     EXPECT_EQ(f->grid->bookmark().toDoubleOr(-7), 3);
@@ -139,14 +139,15 @@ TEST_F(HelpGridTest, EntriesAreCheckedAndAnUntouchedCellKeepsItsValue) {
         HelpGrid* h = HelpFor(f, 2, c.column);
         ASSERT_NE(h, nullptr);
         if (c.typed) Type(h, c.typed);
+        EXPECT_TRUE(dialogs().calls.empty()) << "leaving the help's box checks nothing";
+        Close(h);
+        // The cell's own entry checks the value as typed into the cell.
         if (*c.message) {
             ASSERT_EQ(dialogs().calls.size(), 1u);
             EXPECT_EQ(dialogs().calls[0].text, c.message);
-            EXPECT_EQ(h->textBox->text(), "");
         } else {
             EXPECT_TRUE(dialogs().calls.empty());
         }
-        Close(h);
         const Variant got = R(name, 2);
         EXPECT_EQ(got.isNull(), c.after.isNull());
         if (!c.after.isNull() && !got.isNull()) {
@@ -186,8 +187,18 @@ TEST_F(HelpGridTest, TextColumnsTakeTextAndAxleTypesUseTheList) {
     EXPECT_EQ(h->comboBox->currentText(), "Tandem");
     h->comboBox->setEditText("r");
     EXPECT_EQ(h->textBox->text(), "Tridem");
+    dialogs().calls.clear();
     Close(h);
-    EXPECT_EQ(S("AxleType", 2).toString(), "Tridem");
+    // The chosen type goes into the cell as typed there: this grid's axle column takes numbers
+    // only, so its own entry refuses the word and the cell keeps its type, as typing "Tridem"
+    // into the cell does.
+    const std::vector<std::string> handed = dialogs().Messages();
+    const std::string afterHelp = S("AxleType", 2).toString();
+    dialogs().calls.clear();
+    f->grid->editCell(2, 6, "Tridem");
+    EXPECT_EQ(handed, dialogs().Messages());
+    EXPECT_EQ(afterHelp, S("AxleType", 2).toString());
+    EXPECT_EQ(afterHelp, "Tandem");
 
     // The grid's exempt (material) column passes text through.
     h = HelpFor(f, 1, 0);
@@ -210,7 +221,8 @@ TEST_F(HelpGridTest, CellWithoutHelpAndCallerOutsideTheGridCallers) {
     EXPECT_EQ(dialogs().calls[0].title, "Help");
     EXPECT_EQ(WindowRegistry::instance().find("HelpGrid"), nullptr);
 
-    // The value is stored for any caller; only the listed grid screens are recalculated.
+    // The value goes into the cell of any caller through the cell's own entry, which
+    // recalculates the row as typing there does.
     Put("EXISTDC", 1, Null, Variant(1.0));
     Put("ACSURFLC", 1, Null, Variant(0.4));
     HelpGrid* h = HelpFor(f, 1, 1);
@@ -218,7 +230,7 @@ TEST_F(HelpGridTest, CellWithoutHelpAndCallerOutsideTheGridCallers) {
     Type(h, "5");
     Close(h);
     EXPECT_EQ(R("EXISTLT", 1).toDouble(), 5);
-    EXPECT_TRUE(R("EXISTEFSN", 1).isNull());
+    EXPECT_NEAR(R("EXISTEFSN", 1).toDoubleOr(-7), 2.0, 1e-9);
 }
 
 TEST_F(HelpGridTest, DedicatedCalculatorsAreFilledByControlName) {
@@ -262,24 +274,23 @@ TEST_F(HelpGridTest, AnEntryWhoseRangeCannotBeReadIsToldAndNotStored) {
     QTest::keyClicks(h->textBox, "6");
     QTest::keyClick(h->textBox, Qt::Key_Tab);
     Pump();
+    EXPECT_TRUE(dialogs().calls.empty()) << "leaving the help's box checks nothing";
+    Close(h);
     ASSERT_EQ(dialogs().calls.size(), 1u);
     EXPECT_EQ(dialogs().calls[0].text,
               "The value of EXISTLT could not be stored: Item not found in this collection: "
               "field 'High'.");
-    EXPECT_EQ(h->textBox->text(), "");
-    Close(h);
     EXPECT_EQ(R("EXISTLT", 3).toDoubleOr(-7), 4);
 }
 
-// A cell written back whose row cannot be recalculated is told: the row's results would be
-// those of the old cell.
+// A cell handed back to a screen whose rows cannot be read is told, and the cell and its row keep
+// their values.
 TEST_F(HelpGridTest, ARowThatCannotBeRecalculatedIsTold) {
     Put("EXISTLT", 3, Null, Variant(4.0));
     Put("EXISTDC", 3, Null, Variant(1.0));
     Put("ACSURFLC", 3, Null, Variant(0.4));
     Put("EXISTEFSN", 3, Null, Variant(1.6));
     FixtureGridScreen* f = Caller();
-    f->setWindowTitle("Existing Layers");  // the message names the window by its caption
     HelpGrid* h = HelpFor(f, 3, 1);
     ASSERT_NE(h, nullptr);
     h->textBox->setFocus(Qt::MouseFocusReason);
@@ -296,12 +307,32 @@ TEST_F(HelpGridTest, ARowThatCannotBeRecalculatedIsTold) {
     kv::store::ProgramDatabase->Execute("ALTER TABLE Field RENAME COLUMN Kind TO Type");
     Pump();
     ASSERT_EQ(dialogs().calls.size(), 1u);
+    EXPECT_EQ(dialogs().calls[0].text.rfind("The value of EXISTLT could not be stored: ", 0), 0u)
+        << dialogs().calls[0].text;
+    EXPECT_EQ(R("EXISTLT", 3).toDoubleOr(-7), 4);
+    EXPECT_NEAR(R("EXISTEFSN", 3).toDoubleOr(-7), 1.6, 1e-9);
+}
+
+// A cell typed into a grid whose row cannot be recalculated is told: the row's results would be
+// those of the old cell.
+TEST_F(HelpGridTest, ARowTypedIntoThatCannotBeRecalculatedIsTold) {
+    Put("EXISTLT", 3, Null, Variant(4.0));
+    Put("EXISTDC", 3, Null, Variant(1.0));
+    Put("ACSURFLC", 3, Null, Variant(0.4));
+    Put("EXISTEFSN", 3, Null, Variant(1.6));
+    FixtureGridScreen* f = Caller();
+    f->setWindowTitle("Existing Layers");  // the message names the window by its caption
+    dialogs().calls.clear();
+    kv::store::ProgramDatabase->Execute("ALTER TABLE Field RENAME COLUMN Type TO Kind");
+    f->grid->editCell(3, 1, "6");
+    kv::store::ProgramDatabase->Execute("ALTER TABLE Field RENAME COLUMN Kind TO Type");
+    Pump();
+    ASSERT_EQ(dialogs().calls.size(), 1u);
     EXPECT_EQ(dialogs().calls[0].text.rfind(
                   "The results of Existing Layers could not be brought up to date: ", 0),
               0u)
         << dialogs().calls[0].text;
     EXPECT_EQ(R("EXISTLT", 3).toDoubleOr(-7), 6);
-    EXPECT_NEAR(R("EXISTEFSN", 3).toDoubleOr(-7), 1.6, 1e-9);
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // Every help and calculator closes by one rule, and hands back what it shows: OK, its close box
 // and Esc each hand back the value being typed in it, and a calculator whose inputs the user only
-// passed through hands back the result it showed, recomputing nothing. The helps are opened from
-// their fields with F1 under the program's main window.
+// passed through shows the field's own value and hands back nothing, recomputing nothing. The helps
+// are opened from their fields with F1 under the program's main window.
 #include <QPushButton>
 
 #include "help_fixture.h"
@@ -34,7 +34,7 @@ struct ClosedHelp {
 
 // Handed-back values: the typed value itself, or what the window computes from it (the soil
 // modulus of CBR 10, the k of MRSG 3000, SNeff of 12 in over 100,000 psi and the joint factor of
-// 20 joints as the windows' own tests give them, the survey's 2.44 as storeTwoLayers says).
+// 20 joints as the windows' own tests give them); -1 for a target left empty.
 const ClosedHelp kClosedHelps[] = {
     {"field help", "DeR", "J", false, "HelpForm", {{"J", "3.2"}}, {}, "TextBox", "3.8", "J", 3.8},
     {"grid cell help",
@@ -158,7 +158,7 @@ const ClosedHelp kClosedHelps[] = {
      "20",
      "ACPCFJC",
      0.95},
-    {"condition survey",
+    {"condition survey, untouched: the empty estimate stays empty",
      "OvAA",
      "CONDEFFSN",
      false,
@@ -168,7 +168,7 @@ const ClosedHelp kClosedHelps[] = {
      nullptr,
      nullptr,
      "CONDEFFSN",
-     2.44},
+     -1},
 };
 
 class HelpCloseRuleTest : public HelpHandBackTest {
@@ -251,9 +251,8 @@ TEST_F(HelpCloseRuleTest, OkTheCloseBoxAndEscHandBackWhatTheHelpShows) {
 }
 
 // A calculator with inputs it remembers, opened again over a target that holds another value:
-// the cursor passed through each input without typing, OK hands back what the calculator showed
-// and recomputes nothing (the soil modulus calculator opened from a field shows that field's
-// value; the others show what their remembered inputs give).
+// it shows the field's own value, and with the cursor passed through each input without typing,
+// OK hands back nothing and recomputes nothing.
 TEST_F(HelpCloseRuleTest, ACalculatorWhoseInputsArePassedThroughHandsBackWhatItShowed) {
     const struct {
         const char* what;
@@ -287,14 +286,14 @@ TEST_F(HelpCloseRuleTest, ACalculatorWhoseInputsArePassedThroughHandsBackWhatItS
          "4,000.0",
          "EXISTRM2",
          4000},
-        {"soil modulus for the flexible design, which hands back only a new estimate",
+        {"soil modulus for the flexible design",
          "DeF",
          "RM",
          "H_SRM",
          {{"RM", "4000"}, {"CBR", "10"}, {"RVAL", ""}, {"V", "9388.7"}},
          {"CBR", "RVAL"},
          "V",
-         "9,388.7",
+         "4,000.0",
          "RM",
          4000},
         {"k-value",
@@ -304,9 +303,9 @@ TEST_F(HelpCloseRuleTest, ACalculatorWhoseInputsArePassedThroughHandsBackWhatItS
          {{"K", "72"}, {"MRSG", "3000"}},
          {"MRSG", "MRSB", "SBD", "SGD", "LS"},
          "K",
-         "154.6",
+         "72.0",
          "K",
-         154.6},
+         72},
         {"SNeff from deflection",
          "OvAA",
          "NDTEFFSN",
@@ -314,9 +313,9 @@ TEST_F(HelpCloseRuleTest, ACalculatorWhoseInputsArePassedThroughHandsBackWhatItS
          {{"NDTEFFD", "12"}, {"NDTEFFEP2", "100000"}, {"NDTEFFSN", "3"}},
          {"NDTEFFD", "NDTEFFEP2"},
          "NDTEFFSN",
-         "2.51",
+         "3.00",
          "NDTEFFSN",
-         2.50646},
+         3},
         {"joint and crack factor",
          "OvBP",
          "BOLFJC",
@@ -324,9 +323,9 @@ TEST_F(HelpCloseRuleTest, ACalculatorWhoseInputsArePassedThroughHandsBackWhatItS
          {{"APDETJTS", "10"}, {"APDETCRKS", "5"}, {"APDETEXP", "2"}, {"BOLFJC", "1"}},
          {"APDETJTS", "APDETCRKS", "APDETPNCH", "APDETEXP"},
          "APBOLFJC",
-         "0.96",
+         "1.00",
          "BOLFJC",
-         0.96},
+         1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

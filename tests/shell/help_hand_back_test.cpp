@@ -15,9 +15,9 @@ using kv::vb::Null;
 using kv::vb::Variant;
 using kvtest::HelpHandBackTest;
 
-// The condition survey help, opened for CONDEFFSN and left open, keeps its target while another
-// help is opened and closed: closing it hands the total to CONDEFFSN, and the field the other
-// help served keeps its value.
+// The condition survey help, opened for CONDEFFSN, a layer entered and left open, keeps its
+// target while another help is opened and closed: closing it hands the total to CONDEFFSN, and
+// the field the other help served keeps its value.
 TEST_F(HelpHandBackTest, TheConditionSurveyHelpKeepsItsTargetWhileAnotherHelpComesAndGoes) {
     const struct {
         const char* what;
@@ -35,6 +35,11 @@ TEST_F(HelpHandBackTest, TheConditionSurveyHelpKeepsItsTargetWhileAnotherHelpCom
         ASSERT_NO_FATAL_FAILURE(helpOn(overlay, "CONDEFFSN"));
         kv::screens::Form* survey = waitFor("SNCHELP");
         ASSERT_NE(survey, nullptr) << "SNCHELP";
+        // Untouched, the survey shows the estimate's own value; a layer entered gives its total.
+        ASSERT_TRUE(waitUntil([&] { return boxOf(survey, "SNEFFTOT")->text().isEmpty(); }));
+        kv::screens::Grid* layers = gridOf(survey);
+        ASSERT_NE(layers, nullptr);
+        ASSERT_NO_FATAL_FAILURE(enterCell(layers, 1, columnOf(layers, "EXISTLT"), "4"));
         ASSERT_TRUE(
             waitUntil([&] { return boxOf(survey, "SNEFFTOT")->text() == QString("2.44"); }));
 
@@ -81,17 +86,18 @@ TEST_F(HelpHandBackTest, TheJointAndCrackHelpHandsBackTheFactorItShows) {
     ASSERT_TRUE(waitUntil([&] { return !isOpen("FjcHelp"); }));
     EXPECT_DOUBLE_EQ(storedNumber("BOLFJC").toDoubleOr(-1), 0.96);
 
-    // The unbonded overlay leaves the punchouts out: 17 per mile, 0.98, handed back untouched.
+    // The unbonded overlay leaves the punchouts out: the joints entered again give 17 per mile,
+    // 0.98, handed back.
     kv::screens::Form* unbonded = open("OvUP");
     ASSERT_NO_FATAL_FAILURE(helpOn(unbonded, "UBOLFJCU"));
     fjc = waitFor("FjcHelp");
     ASSERT_NE(fjc, nullptr) << "FjcHelp";
+    ASSERT_NO_FATAL_FAILURE(enterAll(fjc, {{"APDETJTS", "10"}}));
     ASSERT_TRUE(waitUntil([&] { return boxOf(fjc, "APBOLFJC")->text() == QString("0.98"); }));
     EXPECT_EQ(boxOf(fjc, "APDETTOT")->text(), "17");
     ASSERT_NO_FATAL_FAILURE(click(fjc, "CmdClose"));
     ASSERT_TRUE(waitUntil([&] { return !isOpen("FjcHelp"); }));
     EXPECT_DOUBLE_EQ(storedNumber("UBOLFJCU").toDoubleOr(-1), 0.98);
-    EXPECT_EQ(kv::store::GetProjectRValue("FieldChanged"), -1) << "the factor changed";
 
     // The AC overlay of PCC: joints 20 give 0.95; erased again, the help shows and hands 1.00.
     kv::screens::Form* acOnPcc = open("OvAP");
@@ -111,12 +117,12 @@ TEST_F(HelpHandBackTest, TheJointAndCrackHelpHandsBackTheFactorItShows) {
 }
 
 // The SNeff from deflection, handed back once, is the same number when the help is opened and
-// closed untouched in the other unit system: the numbers are compared, not their rounded texts.
+// closed untouched in either unit system: the help shows the field's value and hands nothing
+// back, so that nothing is stored in its rounded form.
 TEST_F(HelpHandBackTest, TheDeflectionSNeffClosedUntouchedInMetricUnitsChangesNothing) {
     store("NDTEFFD", "12");
     store("NDTEFFEP2", "100000");
-    store("NDTEFFSN", "");
-    double handedBack = 0;
+    kv::store::SetProjectRValue("NDTEFFSN", 2.50646);
     for (const bool metric : {false, true}) {
         SCOPED_TRACE(metric ? "metric" : "English");
         if (metric) ASSERT_NO_FATAL_FAILURE(chooseMenu("MenuUnits", "MenuUnitsMetric"));
@@ -124,16 +130,16 @@ TEST_F(HelpHandBackTest, TheDeflectionSNeffClosedUntouchedInMetricUnitsChangesNo
         ASSERT_NO_FATAL_FAILURE(helpOn(overlay, "NDTEFFSN"));
         kv::screens::Form* help = waitFor("SNHelp");
         ASSERT_NE(help, nullptr) << "SNHelp";
-        EXPECT_EQ(boxOf(help, "NDTEFFSN")->text(), metric ? "63.66" : "2.51");
+        ASSERT_TRUE(waitUntil([&] {
+            return boxOf(help, "NDTEFFSN")->text() == QString(metric ? "63.66" : "2.51");
+        })) << boxOf(help, "NDTEFFSN")->text().toStdString();
         ASSERT_NO_FATAL_FAILURE(click(help, "CmdClose"));
         ASSERT_TRUE(waitUntil([&] { return !isOpen("SNHelp"); }));
-        if (!metric) handedBack = storedNumber("NDTEFFSN").toDoubleOr(-1);
+        EXPECT_EQ(storedNumber("NDTEFFSN").toDoubleOr(-1), 2.50646) << "the same number";
         dialogs_.answers = {kv::sys::Answer::Yes, kv::sys::Answer::Yes};
         kv::screens::WindowRegistry::instance().close("OvAA");
         dialogs_.answers.clear();
     }
-    EXPECT_NEAR(handedBack, 2.50646, 1e-5);
-    EXPECT_EQ(storedNumber("NDTEFFSN").toDoubleOr(-1), handedBack) << "the same number";
     ASSERT_NO_FATAL_FAILURE(chooseMenu("MenuUnits", "MenuUnitsEnglish"));
 }
 
@@ -155,28 +161,33 @@ TEST_F(HelpHandBackTest, TheLayerCoefficientChartLeavesAnEmptyCoefficientEmpty) 
     for (const std::string& m : dialogs_.Messages()) ADD_FAILURE() << "message: " << m;
 }
 
-// The k-value help, opened from K and closed untouched, hands back the k it shows; when its
-// inputs give no k it hands nothing back and says so.
+// The k-value help, opened from K, shows K's own value and closed untouched hands nothing back;
+// a subgrade modulus entered in it hands back the k it then shows, and when its inputs give no k
+// it hands nothing back and says so.
 TEST_F(HelpHandBackTest, TheKValueHelpHandsBackTheKItShowsOrSaysWhyNot) {
     const struct {
         const char* what;
-        const char* subgrade;  // the stored resilient modulus of the subgrade
+        const char* entered;  // the subgrade modulus entered in the help; nullptr: untouched
         const char* shownK;
         const char* k;  // K afterwards, as shown
         bool told;
     } cases[] = {
-        {"a k from the stored inputs", "3000", "154.6", "154.6", false},
+        {"untouched", nullptr, "72.0", "72.0", false},
+        {"a k from the modulus entered", "3000", "154.6", "154.6", false},
         {"no k without a subgrade modulus", "", "", "72.0", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         store("K", "72");
-        store("MRSG", c.subgrade);
+        store("MRSG", "3000");
         kv::screens::Form* rigid = open("DeR");
         ASSERT_NO_FATAL_FAILURE(helpOn(rigid, "K"));
         kv::screens::Form* help = waitFor("H_K");
         ASSERT_NE(help, nullptr) << "H_K";
-        ASSERT_TRUE(waitUntil([&] { return boxOf(help, "K")->text() == QString(c.shownK); }));
+        ASSERT_TRUE(waitUntil([&] { return boxOf(help, "K")->text() == QString("72.0"); }));
+        if (c.entered) ASSERT_NO_FATAL_FAILURE(enterAll(help, {{"MRSG", c.entered}}));
+        ASSERT_TRUE(waitUntil([&] { return boxOf(help, "K")->text() == QString(c.shownK); }))
+            << boxOf(help, "K")->text().toStdString();
         dialogs_.calls.clear();
         ASSERT_NO_FATAL_FAILURE(click(help, "cmdClose"));
         ASSERT_TRUE(waitUntil([&] { return !isOpen("H_K"); }));

@@ -287,8 +287,8 @@ TEST_F(PavementInputsTest, DistributionHelpStoresItsValuesAndReportsTheChange) {
     typeInto(h, "TRLANDIS", "80");
     click(h, kv::traffic::kOkButtonControl);
     EXPECT_EQ(stored("TRLANDIS"), 80);
-    EXPECT_EQ(stored("FieldChanged"), -1);
     EXPECT_EQ(kv::screens::CurrentForm.data(), f);
+    EXPECT_EQ(box(f, "TRLANDIS")->text(), "80") << "the caller shows what is stored";
 
     // Typed over with the same text: no change.
     h = open("H_TrDLD");

@@ -199,27 +199,39 @@ TEST_F(TrafficFactorTest, AFactorChangedInItsHelpReachesTheTotals) {
     EXPECT_NEAR(stored("FLEXE18"), 10957500.0, 0.05) << "a change made in the help is stored";
 }
 
+// Each help opened from its field hands a changed value to that field, as typed there; one typed
+// over with the same number or left untouched changes nothing.
 TEST_F(TrafficFactorTest, HelpsReportWhetherAValueChanged) {
     struct Case {
         const char* window;
         const char* field;
-        const char* typed;
-        double fieldChanged;
+        const char* typed;  // nullptr: untouched
+        double stored;
     };
-    const Case cases[] = {{"H_TrFa", "TrInRESAL", "2", -1},
-                          {"H_TrFa", "TrInRESAL", "1.500", 0},
-                          {"H_TrIn", "TrInADTT", "900", -1},
-                          {"H_TrIn", nullptr, nullptr, 0}};
+    const Case cases[] = {{"H_TrFa", "TrInRESAL", "2", 2},
+                          {"H_TrFa", "TrInRESAL", "1.500", 1.5},
+                          {"H_TrIn", "TrInADTT", "900", 900},
+                          {"H_TrIn", "TrInADTT", nullptr, 1000}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.window) + (c.typed ? c.typed : ""));
         set("TrInRESAL", "1.5");
-        auto* h = open(c.window);
-        if (c.field) {
+        set("TrInADTT", "1000");
+        auto* f = open("TrTr");
+        clickInto(f, c.field);
+        click(f, "SSHelp");
+        auto* h = find(c.window);
+        ASSERT_NE(h, nullptr);
+        if (c.typed) {
             typeInto(h, c.field, c.typed);
             key(Qt::Key_Tab);
         }
         click(h, kv::traffic::kOkButtonControl);
-        EXPECT_EQ(stored("FieldChanged"), c.fieldChanged);
+        EXPECT_EQ(stored(c.field), c.stored);
+        EXPECT_EQ(stored("FieldChanged"), 0) << "nothing is carried beside the field's entry";
+        kv::screens::WindowRegistry::instance().activate(f);
+        QApplication::processEvents();
+        EXPECT_EQ(QString(box(f, c.field)->text()).remove(QChar(',')).toDouble(), c.stored)
+            << "the caller shows what is stored";
     }
 }
 

@@ -1,0 +1,512 @@
+// One way into a field: whatever a help or calculator hands back enters the field that opened it
+// exactly as the same value typed into that field and left: the same checks and messages, the
+// same store, the same computed boxes and totals, the same status. Opened and closed untouched, a
+// help changes nothing, a solved screen included. Every help and calculator is closed by OK, its
+// close box and Esc, in English and in metric units; what typing gives is found in the same run,
+// from the same starting project.
+#include <QLabel>
+#include <QPushButton>
+#include <optional>
+#include <set>
+#include <string>
+
+#include "design/design_texts.h"
+#include "help_fixture.h"
+#include "platform/db/database.h"
+#include "screens/results_rule.h"
+#include "store/globals.h"
+
+namespace {
+
+using kv::vb::Variant;
+using kvtest::HelpHandBackTest;
+
+enum class Closing { Ok, CloseBox, Esc };
+enum class Value { Valid, OutOfRange, NotANumber, Untouched };
+
+// One help or calculator. A help whose box is the field's value (`direct`) takes the value
+// typed in its box; a calculator takes an input (`input`, a box or a cell of its grid) and shows
+// its result in `result`, which is then what typing into the field is compared with.
+struct Help {
+    const char* what;
+    const char* caller;
+    const char* field;  // box or grid column of the caller
+    int row;            // the grid row of a cell (from 1); 0 for a box
+    const char* window;
+    kvtest::Gestures::Entries stored;  // English values stored before the caller opens
+    const char* solveFor;              // the caller is solved for this box first; nullptr: not
+    bool direct;
+    const char* box;           // the help's box typed into (direct) or the calculator's input
+    bool inputCell;            // the calculator's input is a cell of its grid (row 1)
+    const char* result;        // the calculator's result box
+    const char* values[2][3];  // [English, metric] x {valid, out of range, no number}; nullptr:
+                               // none for this help
+    std::vector<const char*> ownVariables;  // what the help stores of its own, not the field's
+};
+
+const kvtest::Gestures::Entries kRigid = {
+    {"DEPTH", "10"},   {"RIGREL", "95"}, {"RIGDEV", "0.35"},    {"MR", "650"},
+    {"EC", "4050000"}, {"J", "3.2"},     {"K", "150"},          {"C", "1.0"},
+    {"RIGPO", "4.5"},  {"RIGPT", "2.5"}, {"RIGE18", "5000000"}, {"MRSG", "3000"},
+};
+const kvtest::Gestures::Entries kFlexible = {
+    {"SN", "5"},       {"FLEXREL", "95"}, {"FLEXDEV", "0.45"},    {"RM", "5000"},
+    {"FLEXPO", "4.2"}, {"FLEXPT", "2.5"}, {"FLEXE18", "2838600"}, {"CBR", ""},
+    {"RVAL", ""},
+};
+
+// Ranges as the program database gives them: Reliability 50-99.99 %, Overall Deviation 0.2-0.6,
+// a layer thickness 0-40 in (0-1016 mm), a coefficient 0-1, an axle weight 0-200 kips (0-890
+// kN), a lane distribution 1-100 %, ADTT 0-1,000,000, ESAL per truck 0-25, SN 0-15 (0-381).
+const Help kHelps[] = {
+    {"field help, rigid reliability",
+     "DeR",
+     "RIGREL",
+     0,
+     "HelpForm",
+     kRigid,
+     "DEPTH",
+     true,
+     "TextBox",
+     false,
+     nullptr,
+     {{"92", "200", "abc"}, {"92", "250", "9x"}},
+     {}},
+    {"field help, flexible overall deviation",
+     "DeF",
+     "FLEXDEV",
+     0,
+     "HelpForm",
+     kFlexible,
+     "SN",
+     true,
+     "TextBox",
+     false,
+     nullptr,
+     {{"0.4", "0.9", "1.00y"}, {"0.4", "0.9", "1.00y"}},
+     {}},
+    {"grid cell help, existing layer thickness",
+     "ExF",
+     "EXISTLT",
+     3,
+     "HelpGrid",
+     {},
+     nullptr,
+     true,
+     "TextBox",
+     false,
+     nullptr,
+     {{"3", "50", "abc"}, {"75", "1200", "abc"}},
+     {}},
+    {"grid cell help, existing layer coefficient",
+     "ExF",
+     "ACSURFLC",
+     1,
+     "HelpGrid",
+     {},
+     nullptr,
+     true,
+     "TextBox",
+     false,
+     nullptr,
+     {{"0.4", "1.5", "0.9x"}, {"0.4", "1.5", "0.9x"}},
+     {}},
+    {"grid cell help, axle weight",
+     "TrAx",
+     "AxleWeight",
+     1,
+     "HelpGrid",
+     {},
+     nullptr,
+     true,
+     "TextBox",
+     false,
+     nullptr,
+     {{"20", "250", "abc"}, {"90", "1000", "abc"}},
+     {}},
+    {"lane and direction help",
+     "TrFa",
+     "TRLANDIS",
+     0,
+     "H_TrDLD",
+     {{"TRFACTYPE", "2"}, {"TRWAY", "2"}, {"TRLANDIS", "100"}},
+     nullptr,
+     true,
+     "TRLANDIS",
+     false,
+     nullptr,
+     {{"90", "150", "abc"}, {"90", "150", "abc"}},
+     {}},
+    {"traffic input help",
+     "TrTr",
+     "TrInADTT",
+     0,
+     "H_TrIn",
+     {{"TrInADTT", "1000"}},
+     nullptr,
+     true,
+     "TrInADTT",
+     false,
+     nullptr,
+     {{"1500", "2000000", "abc"}, {"1500", "2000000", "abc"}},
+     {}},
+    {"traffic factor help",
+     "TrTr",
+     "TrInRESAL",
+     0,
+     "H_TrFa",
+     {{"TrInRESAL", "1"}},
+     nullptr,
+     true,
+     "TrInRESAL",
+     false,
+     nullptr,
+     {{"1.2", "30", "abc"}, {"1.2", "30", "abc"}},
+     {}},
+    {"structural number help",
+     "DeF",
+     "SN",
+     0,
+     "H_SN",
+     kFlexible,
+     "SN",
+     true,
+     "TextBox",
+     false,
+     nullptr,
+     {{"4.5", "30", "abc"}, {"110", "500", "abc"}},
+     {}},
+    {"layer coefficient chart",
+     "LayDet",
+     "LDLayerCoef",
+     1,
+     "H_LDLayerCoef",
+     {},
+     nullptr,
+     true,
+     "TextBox",
+     false,
+     nullptr,
+     {{"0.40", "1.5", "0.4x"}, {"0.40", "1.5", "0.4x"}},
+     {}},
+    {"AC overlay layer coefficient chart",
+     "OvAA",
+     "ACACOLLC",
+     0,
+     "H_ACACOLLC",
+     {{"ACACOLLC", "0.3"}},
+     nullptr,
+     true,
+     "TextBox",
+     false,
+     nullptr,
+     {{"0.40", "1.5", "abc"}, {"0.40", "1.5", "abc"}},
+     {}},
+    {"soil modulus calculator",
+     "DeF",
+     "RM",
+     0,
+     "H_SRM",
+     kFlexible,
+     "SN",
+     false,
+     "CBR",
+     false,
+     "V",
+     {{"10", nullptr, nullptr}, {"10", nullptr, nullptr}},
+     {"CBR", "RVAL", "OCBR", "ORVAL", "V"}},
+    {"k-value calculator",
+     "DeR",
+     "K",
+     0,
+     "H_K",
+     kRigid,
+     "DEPTH",
+     false,
+     "MRSG",
+     false,
+     "K",
+     {{"5000", nullptr, nullptr}, {"40", nullptr, nullptr}},
+     {"MRSG"}},
+    {"SNeff from deflection",
+     "OvAA",
+     "NDTEFFSN",
+     0,
+     "SNHelp",
+     {{"NDTEFFEP2", "100000"}, {"NDTEFFD", "10"}},
+     nullptr,
+     false,
+     "NDTEFFEP2",
+     false,
+     "NDTEFFSN",
+     {{"150000", nullptr, nullptr}, {"1000", nullptr, nullptr}},
+     {"NDTEFFD", "NDTEFFEP2"}},
+    {"joint and crack factor",
+     "OvBP",
+     "BOLFJC",
+     0,
+     "FjcHelp",
+     {{"BOLFJC", "1"}},
+     nullptr,
+     false,
+     "APDETJTS",
+     false,
+     "APBOLFJC",
+     {{"20", nullptr, nullptr}, {"20", nullptr, nullptr}},
+     {"APDETJTS", "APDETCRKS", "APDETPNCH", "APDETEXP", "APDETTOT", "APBOLFJC"}},
+    {"condition survey SNeff",
+     "OvAA",
+     "CONDEFFSN",
+     0,
+     "SNCHELP",
+     {{"CONDEFFSN", "2"}},
+     nullptr,
+     false,
+     "EXISTLT",
+     true,
+     "SNEFFTOT",
+     {{"6", nullptr, nullptr}, {"150", nullptr, nullptr}},
+     {"EXISTMAT", "EXISTLT", "EXISTDC", "ACSURFLC", "EXISTEFSN", "SNEFFTOT"}},
+};
+
+// What a screen shows and the project holds after an entry.
+struct Outcome {
+    std::vector<std::string> project;  // every stored row but the helps' own and bookkeeping
+    std::vector<std::string> boxes;    // the caller's boxes, status displays and grid cells
+    std::vector<std::string> messages;
+    bool operator==(const Outcome&) const = default;
+};
+
+void PrintTo(const Outcome& o, std::ostream* os) {
+    for (const std::string& m : o.messages) *os << "\n  message: " << m;
+    for (const std::string& p : o.project) *os << "\n  stored " << p;
+    for (const std::string& b : o.boxes) *os << "\n  " << b;
+}
+
+std::string Text(const Variant& v) {
+    return v.isNull() ? std::string("(null)") : v.toString();
+}
+
+class HelpOneRoadTest : public HelpHandBackTest {
+  protected:
+    void TearDown() override {
+        dialogs_.answers.assign(20, kv::sys::Answer::Yes);
+        HelpHandBackTest::TearDown();
+    }
+
+    void closeAll() {
+        dialogs_.answers.assign(20, kv::sys::Answer::Yes);
+        kv::screens::WindowRegistry::instance().closeAll();
+        ASSERT_TRUE(waitUntil(
+            [] { return kv::screens::WindowRegistry::instance().openForms().isEmpty(); }));
+        dialogs_.answers.clear();
+        dialogs_.calls.clear();
+    }
+    // The project's values and notes (the results records and what each screen has seen).
+    static void snapshot() {
+        auto& db = *kv::store::ProjectDatabase;
+        db.Execute(
+            "CREATE TABLE IF NOT EXISTS ProjectNote (Name TEXT COLLATE NOCASE PRIMARY KEY, "
+            "Note TEXT)");
+        for (const char* table : {"Project", "ProjectNote"}) {
+            db.Execute(std::string("DROP TABLE IF EXISTS temp.Start") + table);
+            db.Execute(std::string("CREATE TEMP TABLE Start") + table + " AS SELECT * FROM " +
+                       table);
+        }
+    }
+    static void restore() {
+        auto& db = *kv::store::ProjectDatabase;
+        for (const char* table : {"Project", "ProjectNote"}) {
+            db.Execute(std::string("DELETE FROM ") + table);
+            db.Execute(std::string("INSERT INTO ") + table + " SELECT * FROM temp.Start" + table);
+        }
+        kv::screens::BalanceAllButWaiting();
+    }
+
+    // The case's starting project: its values stored, the caller solved when it solves, every
+    // window closed again.
+    void prepare(const Help& h) {
+        ASSERT_NO_FATAL_FAILURE(closeAll());
+        if (QString(h.window) == "SNCHELP") storeTwoLayers();
+        for (const auto& [name, text] : h.stored) store(name, text.toStdString().c_str());
+        if (h.solveFor) {
+            kv::screens::Form* caller = open(h.caller);
+            ASSERT_NE(caller, nullptr);
+            auto* solve =
+                qobject_cast<QPushButton*>(caller->controlByName(kv::design::kSolveButtonControl));
+            ASSERT_NE(solve, nullptr);
+            ASSERT_NO_FATAL_FAILURE(clickOn(boxOf(caller, h.solveFor)));
+            QTest::mouseClick(solve, Qt::LeftButton);
+            auto* status = qobject_cast<QLabel*>(caller->controlByName("SolveFor"));
+            ASSERT_NE(status, nullptr);
+            ASSERT_TRUE(waitUntil([&] {
+                return !status->text().isEmpty() && !status->text().startsWith("WARNING");
+            })) << status->text().toStdString();
+            ASSERT_NO_FATAL_FAILURE(closeAll());
+        }
+        snapshot();
+    }
+    // The starting project again, the caller opened on it.
+    kv::screens::Form* start(const Help& h) {
+        closeAll();
+        restore();
+        kv::screens::Form* caller = open(h.caller);
+        if (caller) runQueued(caller);
+        dialogs_.calls.clear();
+        return caller;
+    }
+
+    // What the caller shows once the user looks at it again (another window clicked, then the
+    // caller), and what the project holds.
+    Outcome outcome(const Help& h, kv::screens::Form* caller) {
+        runQueued(caller);
+        open(kv::shell::kTabFormName);
+        kv::screens::WindowRegistry::instance().activate(caller);
+        runQueued(caller);
+        Outcome o;
+        std::set<std::string> skip = {"FIELDNAME", "FORMNAME", "FIELDNAME2",
+                                      "FORMNAME2", "DIM1",     "FIELDCHANGED"};
+        for (const char* name : h.ownVariables) skip.insert(QString(name).toUpper().toStdString());
+        auto rs = kv::store::ProjectDatabase->OpenRecordset(
+            "SELECT Name, Dim1, Dim2, RValue, SValue FROM Project ORDER BY Name, Dim1, Dim2",
+            kv::db::RecordsetType::Snapshot, {});
+        for (; !rs->Eof(); rs->MoveNext()) {
+            const std::string name = Text(rs->Field("Name"));
+            if (skip.contains(QString::fromStdString(name).toUpper().toStdString())) continue;
+            o.project.push_back(name + "(" + Text(rs->Field("Dim1")) + "," +
+                                Text(rs->Field("Dim2")) + ") " + Text(rs->Field("RValue")) + " '" +
+                                Text(rs->Field("SValue")) + "'");
+        }
+        for (QWidget* control : caller->controls()) {
+            if (control->property("kvHiddenState").toBool()) continue;
+            const std::string name = control->objectName().toStdString();
+            if (auto* box = qobject_cast<QLineEdit*>(control)) {
+                // The served box itself shows the entry in progress (typed text not yet shown
+                // formatted, a refused one emptied): its stored value is compared instead.
+                if (QString::fromStdString(name).compare(h.field, Qt::CaseInsensitive) == 0)
+                    continue;
+                o.boxes.push_back(name + ": " + box->text().toStdString());
+            } else if (auto* label = qobject_cast<QLabel*>(control);
+                       label && name.starts_with("SolveFor")) {
+                o.boxes.push_back(name + ": " + label->text().toStdString());
+            }
+        }
+        if (kv::screens::Grid* grid = gridOf(caller)) {
+            for (int r = 1; r <= grid->approxCount(); ++r) {
+                std::string row = "row " + std::to_string(r) + ":";
+                for (int c = 0; c < grid->columnCount(); ++c)
+                    row += " " + grid->cellText(r, c).toStdString();
+                o.boxes.push_back(row);
+            }
+        }
+        o.messages = dialogs_.Messages();
+        return o;
+    }
+
+    // The value typed into the caller's field and left, as a user does.
+    void typeIntoField(const Help& h, kv::screens::Form* caller, const QString& text) {
+        if (h.row > 0) {
+            kv::screens::Grid* grid = gridOf(caller);
+            ASSERT_NE(grid, nullptr);
+            ASSERT_NO_FATAL_FAILURE(clickCell(caller, h.field, h.row));
+            ASSERT_NO_FATAL_FAILURE(enterCell(grid, h.row, columnOf(grid, h.field), text));
+        } else {
+            ASSERT_NO_FATAL_FAILURE(typeOver(boxOf(caller, h.field), text));
+            keyAtWindow(Qt::Key_Tab);
+        }
+    }
+
+    // Opens the help from its field, changes it as the value says (nothing when untouched) and
+    // closes it; the result a calculator showed comes back in `shown`.
+    void throughHelp(const Help& h, kv::screens::Form* caller, const char* value, Closing closing,
+                     QString& shown) {
+        if (h.row > 0) {
+            ASSERT_NO_FATAL_FAILURE(helpOnCell(caller, h.field, h.row));
+        } else {
+            ASSERT_NO_FATAL_FAILURE(helpOn(caller, h.field));
+        }
+        kv::screens::Form* help = waitFor(h.window);
+        ASSERT_NE(help, nullptr) << h.window;
+        ASSERT_NO_FATAL_FAILURE(runQueued(help));
+        if (value) {
+            if (h.direct) {
+                ASSERT_NO_FATAL_FAILURE(typeOver(boxOf(help, h.box), value));
+            } else if (h.inputCell) {
+                kv::screens::Grid* grid = gridOf(help);
+                ASSERT_NE(grid, nullptr);
+                ASSERT_NO_FATAL_FAILURE(enterCell(grid, 1, columnOf(grid, h.box), value));
+            } else {
+                ASSERT_NO_FATAL_FAILURE(typeOver(boxOf(help, h.box), value));
+                keyAtWindow(Qt::Key_Tab);
+            }
+            if (!h.direct) {
+                ASSERT_NO_FATAL_FAILURE(runQueued(help));
+                shown = boxOf(help, h.result)->text();
+            }
+        }
+        switch (closing) {
+            case Closing::Ok: {
+                QPushButton* ok = nullptr;
+                for (auto* b : help->findChildren<QPushButton*>()) {
+                    if (b->text() == "&OK") ok = b;
+                }
+                ASSERT_NE(ok, nullptr) << "no OK button";
+                QTest::mouseClick(ok, Qt::LeftButton);
+                break;
+            }
+            case Closing::CloseBox:
+                ASSERT_NO_FATAL_FAILURE(clickCloseBox(help));
+                break;
+            case Closing::Esc:
+                keyAtWindow(Qt::Key_Escape);
+                break;
+        }
+        ASSERT_TRUE(waitUntil([&] { return !isOpen(h.window); }));
+    }
+
+    void runAll(bool metric) {
+        if (metric) ASSERT_NO_FATAL_FAILURE(chooseMenu("MenuUnits", "MenuUnitsMetric"));
+        const std::pair<Closing, const char*> closings[] = {
+            {Closing::Ok, "OK"}, {Closing::CloseBox, "close box"}, {Closing::Esc, "Esc"}};
+        const std::pair<Value, const char*> values[] = {{Value::Valid, "a valid value"},
+                                                        {Value::OutOfRange, "out of range"},
+                                                        {Value::NotANumber, "no number"},
+                                                        {Value::Untouched, "untouched"}};
+        for (const Help& h : kHelps) {
+            SCOPED_TRACE(h.what);
+            ASSERT_NO_FATAL_FAILURE(prepare(h));
+            for (const auto& [value, valueWords] : values) {
+                const char* text =
+                    value == Value::Untouched ? nullptr : h.values[metric][static_cast<int>(value)];
+                if (value != Value::Untouched && !text) continue;
+                std::optional<Outcome> typed;
+                for (const auto& [closing, closingWords] : closings) {
+                    SCOPED_TRACE(std::string(valueWords) + " '" + (text ? text : "") +
+                                 "', closed by " + closingWords);
+                    kv::screens::Form* caller = start(h);
+                    ASSERT_NE(caller, nullptr);
+                    QString shown = text ? QString(text) : QString();
+                    ASSERT_NO_FATAL_FAILURE(throughHelp(h, caller, text, closing, shown));
+                    const Outcome handed = outcome(h, caller);
+                    if (!typed) {
+                        caller = start(h);
+                        ASSERT_NE(caller, nullptr);
+                        if (text) ASSERT_NO_FATAL_FAILURE(typeIntoField(h, caller, shown));
+                        typed = outcome(h, caller);
+                    }
+                    EXPECT_EQ(handed, *typed);
+                }
+            }
+        }
+    }
+};
+
+TEST_F(HelpOneRoadTest, EveryHelpHandsBackAsTypingInEnglishUnits) {
+    runAll(false);
+}
+
+TEST_F(HelpOneRoadTest, EveryHelpHandsBackAsTypingInMetricUnits) {
+    runAll(true);
+}
+
+}  // namespace
