@@ -14,6 +14,7 @@
 #include "help_fixture.h"
 #include "platform/db/database.h"
 #include "screens/results_rule.h"
+#include "shell/tab_form.h"
 #include "store/globals.h"
 
 namespace {
@@ -84,6 +85,19 @@ const Help kHelps[] = {
      false,
      nullptr,
      {{"0.4", "0.9", "1.00y"}, {"0.4", "0.9", "1.00y"}},
+     {}},
+    {"field help, interest rate on the project window",
+     "TabForm",
+     "InterestRate",
+     0,
+     "HelpForm",
+     {{"InterestRate", "8"}, {"InflationRate", "4"}},
+     nullptr,
+     true,
+     "TextBox",
+     false,
+     nullptr,
+     {{"10", "30", "abc"}, {"10", "30", "abc"}},
      {}},
     {"grid cell help, existing layer thickness",
      "ExF",
@@ -403,6 +417,9 @@ class HelpOneRoadTest : public HelpHandBackTest {
         closeAll();
         restore();
         kv::screens::Form* caller = open(h.caller);
+        // The project window's cost fields are on its Life Cycle Costing tab.
+        if (auto* tab = qobject_cast<kv::shell::TabForm*>(caller))
+            tab->selectTab(kv::shell::TabForm::LifeCycleCosting);
         if (caller) runQueued(caller);
         dialogs_.calls.clear();
         return caller;
