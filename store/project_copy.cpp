@@ -109,52 +109,60 @@ std::vector<std::string> MadeIndexes(db::Database& database, const std::string& 
     return names;
 }
 
-// How the file's definition of a kept table differs from the program's (in work): what it adds
-// (a CHECK constraint, generated or other columns) and what it lacks (a column, the rowid, an
-// index), each for the user.
-std::vector<std::string> DefinitionDetails(db::Database& file, db::Database& work,
-                                           const std::string& table) {
-    std::vector<std::string> details;
+// How the file's definition of a kept table differs from the program's (in work): what it
+// adds (a CHECK constraint, generated or other columns, WITHOUT ROWID) and what it lacks (a
+// column, an index), each for the user.
+struct DefinitionDifference {
+    std::vector<std::string> adds;
+    std::vector<std::string> lacks;
+};
+
+DefinitionDifference DefinitionDetails(db::Database& file, db::Database& work,
+                                       const std::string& table) {
+    DefinitionDifference d;
     const std::string own = SchemaSql(file, "table", table);
     const auto programs = Columns(work, table);
     if (own != SchemaSql(work, "table", table)) {
-        if (common::HasCheckConstraint(own)) details.push_back("a CHECK constraint");
+        if (common::HasCheckConstraint(own)) d.adds.push_back("a CHECK constraint");
         const auto files = Columns(file, table);
         for (const auto& [name, hidden] : files) {
             if (hidden == 2 || hidden == 3) {
-                details.push_back("generated column " + name);
+                d.adds.push_back("generated column " + name);
             } else if (!HasColumn(programs, name)) {
-                details.push_back("column " + name);
+                d.adds.push_back("column " + name);
             }
         }
         for (const auto& program : programs) {
-            if (!HasColumn(files, program.first)) details.push_back("no column " + program.first);
+            if (!HasColumn(files, program.first))
+                d.lacks.push_back("column " + program.first + " of table " + table);
         }
-        if (WithoutRowid(file, table)) details.push_back("WITHOUT ROWID");
+        if (WithoutRowid(file, table)) d.adds.push_back("WITHOUT ROWID");
     }
     for (const std::string& index : MadeIndexes(work, table)) {
-        if (SchemaSql(file, "index", index).empty()) details.push_back("no index " + index);
+        if (SchemaSql(file, "index", index).empty())
+            d.lacks.push_back("index " + index + " of table " + table);
     }
-    return details;
+    return d;
 }
 
-// What the file's definition of a kept table has that the program's (in work) has not, or
-// lacks: the table's own definition with how it differs, and the indexes the program does not
-// make.
-std::vector<std::string> DefinitionsLeftOut(db::Database& file, db::Database& work,
-                                            const std::string& table) {
-    std::vector<std::string> leftOut;
-    const std::vector<std::string> details = DefinitionDetails(file, work, table);
-    if (!details.empty() || SchemaSql(file, "table", table) != SchemaSql(work, "table", table)) {
+// What the file's definition of a kept table has that the program's (in work) has not: the
+// table's own definition with what it adds, and the indexes the program does not make, into
+// leftOut; what it lacks into missing. A definition that differs only by what it lacks is no
+// definition of its own.
+void CompareDefinitions(db::Database& file, db::Database& work, const std::string& table,
+                        TakenProject& taken) {
+    const DefinitionDifference d = DefinitionDetails(file, work, table);
+    taken.missing.insert(taken.missing.end(), d.lacks.begin(), d.lacks.end());
+    const bool differs = SchemaSql(file, "table", table) != SchemaSql(work, "table", table);
+    if (!d.adds.empty() || (differs && d.lacks.empty())) {
         std::string item = "definition of table " + table;
-        for (size_t i = 0; i < details.size(); ++i) item += (i ? "; " : " (") + details[i];
-        leftOut.push_back(details.empty() ? item : item + ")");
+        for (size_t i = 0; i < d.adds.size(); ++i) item += (i ? "; " : " (") + d.adds[i];
+        taken.leftOut.push_back(d.adds.empty() ? item : item + ")");
     }
     for (const std::string& index : MadeIndexes(file, table)) {
         if (SchemaSql(file, "index", index) != SchemaSql(work, "index", index))
-            leftOut.push_back("index " + index + " of table " + table);
+            taken.leftOut.push_back("index " + index + " of table " + table);
     }
-    return leftOut;
 }
 
 // The query that reads the file's rows of table Project in the columns kTakeProjectRow takes,
@@ -192,8 +200,9 @@ int64_t CopyRows(db::Database& file, db::Database& work, const std::string& read
 }
 
 // The file's rows into the work file's tables; what the work file did not take is named in
-// leftOut.
-void TakeRows(db::Database& file, db::Database& work, std::vector<std::string>& leftOut) {
+// taken's leftOut, what the file's definitions lack in its missing.
+void TakeRows(db::Database& file, db::Database& work, TakenProject& taken) {
+    std::vector<std::string>& leftOut = taken.leftOut;
     work.BeginTrans();
     try {
         work.Execute("DELETE FROM Project");
@@ -216,8 +225,7 @@ void TakeRows(db::Database& file, db::Database& work, std::vector<std::string>& 
         }
         for (const std::string& table : {std::string("Project"), std::string(kNotesTable)}) {
             if (table == kNotesTable && !notesTaken) continue;
-            for (std::string& item : DefinitionsLeftOut(file, work, table))
-                leftOut.push_back(std::move(item));
+            CompareDefinitions(file, work, table, taken);
         }
         work.CommitTrans();
     } catch (...) {
@@ -358,7 +366,7 @@ TakenProject TakeProject(const std::string& copy) {
     try {
         auto work = OpenUntrusted(taken.workFile);
         const Closer closeWork{*work};
-        TakeRows(*file, *work, taken.leftOut);
+        TakeRows(*file, *work, taken);
     } catch (...) {
         vb::SkipFailure("remove a temporary copy", [&] { RemoveTemporary(taken.workFile); });
         throw;

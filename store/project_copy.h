@@ -33,6 +33,9 @@ struct TakenProject {
     ProjectCheck check = ProjectCheck::NotProject;
     std::string workFile{};
     std::vector<std::string> leftOut{};
+    // What the file lacks that a project file has ("index Project__Lookup of table Project"),
+    // which the work file has again.
+    std::vector<std::string> missing{};
     // Why a file with table Project is no project, when its rows cannot be read as one ("its
     // table Project has no column RValue, so its values cannot be read"); "" otherwise.
     std::string why{};

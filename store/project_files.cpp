@@ -120,6 +120,14 @@ std::string LeftOutObjectsMessage(const std::string& path,
            list + ".";
 }
 
+std::string MissingObjectsMessage(const std::string& path,
+                                  const std::vector<std::string>& objects) {
+    std::string list;
+    for (size_t i = 0; i < objects.size(); ++i) list += (i ? ", " : "") + objects[i];
+    return "The project " + path +
+           " is missing what a project file has, which the opened project has again: " + list + ".";
+}
+
 std::string UnstoredValuesMessage(const std::string& path, const std::vector<std::string>& values) {
     std::string list;
     for (size_t i = 0; i < values.size(); ++i) list += (i ? ", " : "") + values[i];
@@ -354,14 +362,19 @@ void TellUnreadableValues(const std::string& path) {
 // The opened file becomes the open project: its name and lock, what windows keep about the
 // project started over, and what the user must know of the file told.
 void FinishOpening(const std::string& path, std::unique_ptr<ProjectFileLock> lock,
-                   const std::vector<std::string>& leftOut) {
+                   const TakenProject& taken) {
     ProjectFileName = path;
     KeepProjectLock(path, std::move(lock));
     ForgetUnstoredValues();
     vb::SkipFailure("show the project name", [&] { projectUi().SetMainCaption("KVL - " + path); });
     RunReplacedHooks();
     for (const auto& [owner, hook] : OpenedHooks()) vb::SkipFailure(owner, hook);
-    if (!leftOut.empty()) ShowMessage(LeftOutObjectsMessage(path, leftOut));
+    // One note for both, what the file held beyond a project file first.
+    std::string told;
+    if (!taken.leftOut.empty()) told = LeftOutObjectsMessage(path, taken.leftOut);
+    if (!taken.missing.empty())
+        told += (told.empty() ? "" : "\n") + MissingObjectsMessage(path, taken.missing);
+    if (!told.empty()) ShowMessage(told);
     TellUnreadableValues(path);
 }
 
@@ -463,7 +476,7 @@ bool OpenProject(const std::string& path) {
         ProjectFileName.clear();
         return false;
     }
-    FinishOpening(path, std::move(lock), taken.leftOut);
+    FinishOpening(path, std::move(lock), taken);
     return true;
 }
 

@@ -97,6 +97,9 @@ std::string UnreadableValuesMessage(const std::string& path, const std::vector<s
 // Names the schema objects of path that a project file does not have (triggers, views, other
 // tables, each as "<type> <name>"), which opening left out.
 std::string LeftOutObjectsMessage(const std::string& path, const std::vector<std::string>& objects);
+// Names what path lacks that a project file has (an index, a column, each with its table), which
+// the opened project has again.
+std::string MissingObjectsMessage(const std::string& path, const std::vector<std::string>& objects);
 
 // The work-file lock: held from the first project this program opens until it ends, so that a
 // second running program cannot take over the same work file. Acquire tells the in-use message

@@ -93,13 +93,16 @@ const Edit kEdits[] = {
 };
 
 // A file with stored values that are no numbers opens with one note naming them and the file;
-// one given from outside may first have a note naming what it held that was left out.
+// one given from outside may first have a note naming what it held that was left out or what it
+// lacked.
 void AllowUnreadableNote(Program& program, const std::string& path, bool fromOutside = false) {
     const auto& calls = program.dialogs.calls;
     size_t told = 0;
     const std::string leftOut = kv::store::LeftOutObjectsMessage(path, {});
+    const std::string missing = kv::store::MissingObjectsMessage(path, {});
     if (fromOutside && told < calls.size() &&
-        calls[told].text.rfind(leftOut.substr(0, leftOut.size() - 1), 0) == 0) {
+        (calls[told].text.rfind(leftOut.substr(0, leftOut.size() - 1), 0) == 0 ||
+         calls[told].text.rfind(missing.substr(0, missing.size() - 1), 0) == 0)) {
         ++told;
     }
     if (told < calls.size() && calls[told].text.rfind("These values of " + path, 0) == 0) ++told;

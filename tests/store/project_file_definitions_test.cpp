@@ -67,14 +67,18 @@ class ProjectFileDefinitionsTest : public kvtest::StoreFixture {
     // Opening path (whose TestThick is 5) tells leftOut and takes the rows into the program's
     // own table Project; values its definitions refused are stored, and the save writes the
     // program's definitions alone, so that the file opens again without a word.
+    // What it lacks, missing, is told after it.
     void ExpectTakenIntoTheProgramsTables(const std::string& path,
-                                          const std::vector<std::string>& leftOut) {
+                                          const std::vector<std::string>& leftOut,
+                                          const std::vector<std::string>& missing = {}) {
         const std::string programs = TableSql(*ProjectDatabase);
         const double programObjects = SchemaCount(*ProjectDatabase);
         dialogs.calls.clear();
         ASSERT_TRUE(OpenProject(path)) << ::testing::PrintToString(dialogs.Messages());
-        EXPECT_EQ(dialogs.Messages(),
-                  std::vector<std::string>{LeftOutObjectsMessage(path, leftOut)});
+        std::string told = leftOut.empty() ? "" : LeftOutObjectsMessage(path, leftOut);
+        if (!missing.empty())
+            told += (told.empty() ? "" : "\n") + MissingObjectsMessage(path, missing);
+        EXPECT_EQ(dialogs.Messages(), std::vector<std::string>{told});
         EXPECT_EQ(TableSql(*ProjectDatabase), programs);
         EXPECT_EQ(GetProjectRValue("TestThick"), 5.0) << "the file's values are taken";
 
@@ -147,13 +151,15 @@ TEST_F(ProjectFileDefinitionsTest, ATableProjectOfAnotherShapeIsReadAndItsShapeT
         std::vector<std::string> more;
         std::string insert;
         std::vector<std::string> leftOut;
+        std::vector<std::string> missing = {};
     };
     const std::vector<Case> cases = {
         {"its index Lookup dropped, the rows whole",
          ProjectTable(""),
          {"DROP INDEX Project__Lookup"},
          kInsertSaved,
-         {"definition of table Project (no index Project__Lookup)"}},
+         {},
+         {"index Project__Lookup of table Project"}},
         {"made WITHOUT ROWID",
          "CREATE TABLE Project (Seq INTEGER PRIMARY KEY, Name TEXT COLLATE NOCASE NOT NULL, Dim1 "
          "INTEGER, Dim2 INTEGER, RValue DOUBLE, SValue TEXT) WITHOUT ROWID",
@@ -167,7 +173,16 @@ TEST_F(ProjectFileDefinitionsTest, ATableProjectOfAnotherShapeIsReadAndItsShapeT
          {},
          "INSERT INTO Project (Name, Dim1, Dim2, RValue) SELECT Name, Dim1, Dim2, RValue FROM "
          "Saved",
-         {"definition of table Project (no column SValue)"}},
+         {},
+         {"column SValue of table Project"}},
+        {"without column SValue, with a column of its own",
+         "CREATE TABLE Project (Name TEXT COLLATE NOCASE NOT NULL, Dim1 INTEGER, Dim2 INTEGER, "
+         "RValue DOUBLE, Note TEXT)",
+         {},
+         "INSERT INTO Project (Name, Dim1, Dim2, RValue) SELECT Name, Dim1, Dim2, RValue FROM "
+         "Saved",
+         {"definition of table Project (column Note)"},
+         {"column SValue of table Project"}},
         {"with a column of its own that must hold a value",
          ProjectTable(", Note TEXT NOT NULL DEFAULT 'x'"),
          {},
@@ -177,8 +192,29 @@ TEST_F(ProjectFileDefinitionsTest, ATableProjectOfAnotherShapeIsReadAndItsShapeT
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ASSERT_TRUE(NewProjectCommand());
-        ExpectTakenIntoTheProgramsTables(HostileFile(c.definition, c.more, c.insert), c.leftOut);
+        ExpectTakenIntoTheProgramsTables(HostileFile(c.definition, c.more, c.insert), c.leftOut,
+                                         c.missing);
     }
+}
+
+// A project file whose index Lookup was dropped opens whole and says that the index is missing,
+// never that the file holds more than a project file.
+TEST_F(ProjectFileDefinitionsTest, AFileWithoutItsIndexSaysTheIndexIsMissing) {
+    ASSERT_TRUE(NewProjectCommand());
+    const std::string path = HostileFile(ProjectTable(""), {"DROP INDEX Project__Lookup"});
+    dialogs.calls.clear();
+    ASSERT_TRUE(OpenProject(path));
+    EXPECT_EQ(dialogs.Messages(),
+              std::vector<std::string>{"The project " + path +
+                                       " is missing what a project file has, which the opened "
+                                       "project has again: index Project__Lookup of table "
+                                       "Project."});
+    EXPECT_EQ(GetProjectRValue("TestThick"), 5.0);
+    ASSERT_TRUE(SaveProject(path));
+    ASSERT_TRUE(NewProjectCommand());
+    dialogs.calls.clear();
+    ASSERT_TRUE(OpenProject(path));
+    EXPECT_TRUE(dialogs.calls.empty()) << "the save wrote the index again";
 }
 
 // Files written by the program keep every row and note, and open without a word.
