@@ -140,6 +140,52 @@ bool Replace(const Replacement& r, const UpdateContext& context, int backedUpSte
     return true;
 }
 
+// Why a copy cannot write target: something other than a file stands in its place, or its folder
+// takes no new file (read-only, missing, not permitted); nullopt when the copy may go ahead. A
+// temporary file is made and removed beside target, as the copy itself would.
+std::optional<std::string> WriteProblem(const std::string& target) {
+    std::error_code ec;
+    if (std::filesystem::symlink_status(target, ec).type() == std::filesystem::file_type::directory)
+        return "a folder stands in its place";
+    try {
+        const std::string probe = sys::WriteTemporaryBeside(
+            target, [](int) {}, sys::Durability::Scratch, 0600);
+        ::unlink(probe.c_str());
+    } catch (const sys::FileReplaceError& e) {
+        return "its folder " + GetFolderOfPath(vb::Variant(target)).toString() +
+               " cannot be written (" + e.reason() + ")";
+    }
+    return std::nullopt;
+}
+
+// The first file a replacement writes that cannot be written (the installed file, else its
+// backup), named with why.
+void AddWriteProblems(const Replacement& r, std::vector<std::string>& problems) {
+    if (auto why = WriteProblem(r.installed)) {
+        problems.push_back("The " + std::string(r.what) + " " + r.installed +
+                           " cannot be replaced: " + *why + ".");
+    } else if (auto why = WriteProblem(r.backup)) {
+        problems.push_back("The backup " + r.backup + " of the " + r.what +
+                           " cannot be written: " + *why + ".");
+    }
+}
+
+// Puts the previous program file back from its backup after a later step failed, so that the
+// installation is the previous one as a whole. The text says which installation is left.
+std::string PutBack(const Replacement& program, const Replacement& database) {
+    try {
+        SafeCopyFile(program.backup, program.installed, true);
+    } catch (const vb::VbError& e) {
+        return "The program file " + program.installed +
+               " was replaced, and putting the previous one back failed as well (" +
+               e.description() + "): the installation is half updated. Copy " + program.backup +
+               " over " + program.installed + " to restore the previous program.";
+    }
+    return "The program file " + program.installed + " was put back from its backup " +
+           program.backup + ", and the program database file " + database.installed +
+           " was not replaced: the installation is the previous one. " + msg::kNothingReplaced;
+}
+
 // Opens the installed program database exclusively for the length of the update, so that a
 // running Karvel, which holds it open, is found and no Karvel starts on a half-replaced
 // installation. Karvel running adds a problem; a file that is missing or is no database is none
@@ -188,6 +234,11 @@ UpdateOutcome UpdateKarvelFiles(const UpdateContext& context, const std::string&
         if (!r->present) continue;
         if (auto problem = r->problem(r->newCopy)) problems.push_back(*problem);
     }
+    // So is every file the update writes, so that the installation is never left half updated
+    // by a folder that takes no file.
+    for (const Replacement* r : {&program, &database}) {
+        if (r->present && !SameContents(r->installed, r->newCopy)) AddWriteProblems(*r, problems);
+    }
     if (!problems.empty()) {
         outcome.failed = true;
         outcome.notes = problems;
@@ -196,7 +247,13 @@ UpdateOutcome UpdateKarvelFiles(const UpdateContext& context, const std::string&
     }
 
     bool programReplaced = false;
-    if (program.present) programReplaced = Replace(program, context, 3, outcome);
+    if (program.present) {
+        try {
+            programReplaced = Replace(program, context, 3, outcome);
+        } catch (const vb::VbError& e) {
+            throw vb::VbError(e.number(), e.description() + msg::kLfCr + msg::kNothingReplaced);
+        }
+    }
     context.Step(4);
 
     if (database.present) {
@@ -204,12 +261,9 @@ UpdateOutcome UpdateKarvelFiles(const UpdateContext& context, const std::string&
             if (Replace(database, context, 5, outcome)) context.Step(7);
         } catch (const vb::VbError& e) {
             if (!programReplaced) throw;
-            // The program was replaced already: the message says so beside what failed.
-            throw vb::VbError(e.number(), e.description() + msg::kLfCr + "The program file " +
-                                              program.installed +
-                                              " was replaced (the previous one is " +
-                                              program.backup + "); the program database file " +
-                                              database.installed + " was not replaced.");
+            // The program was replaced already: it goes back, and the message says so.
+            throw vb::VbError(e.number(),
+                              e.description() + msg::kLfCr + PutBack(program, database));
         }
     }
 

@@ -28,9 +28,12 @@ void SafeCopyFile(const std::string& source, const std::string& target, bool pro
 // that holds fileName. Each file is replaced only when its old copy and its new copy exist; the
 // backup is always taken of the very file about to be overwritten, and an installed file that
 // already equals its new copy is neither backed up nor copied. New copies that cannot serve
-// (see new_copies.h) replace nothing: the outcome fails with a note naming each. A failing copy
-// throws vb::VbError and ends the procedure; files already copied stay as they are, and when the
-// program file was replaced before the database copy failed, the description says both.
+// (see new_copies.h), and files or folders the update cannot write (a read-only folder, a folder
+// in a backup's place), replace nothing: the outcome fails with a note naming each. A copy that
+// still fails throws vb::VbError and ends the procedure: a program file replaced before the
+// database copy failed is put back from its backup, so that the installation is the previous
+// one or the new one, and the description says which (and how to restore when the putting back
+// failed too).
 UpdateOutcome UpdateKarvelFiles(const UpdateContext& context, const std::string& fileName);
 
 }  // namespace kv::updater

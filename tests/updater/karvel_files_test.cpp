@@ -5,10 +5,12 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <fstream>
 #include <functional>
 
 #include "platform/db/database.h"
+#include "platform/sys/replace_file.h"
 #include "platform/vb/vb_error.h"
 #include "support/foreign_definitions.h"
 #include "support/temp_dir.h"
@@ -216,19 +218,103 @@ TEST_F(KarvelFilesTest, TheInstalledProgramStaysRunnableWhateverItsPermissions) 
     }
 }
 
-TEST_F(KarvelFilesTest, AFailingCopyEndsTheProcedureAndLeavesTheOtherFilesAsTheyWere) {
-    // The database backup cannot be written: a folder stands in its place.
-    std::filesystem::create_directories(Inst("DataBase/brax.101"));
-    try {
-        Run(Inst("Karvel"));
-        FAIL() << "the copy did not fail";
-    } catch (const vb::VbError& e) {
-        EXPECT_NE(e.number(), 0);
-        EXPECT_NE(e.description().find("brax.101"), std::string::npos);
+TEST_F(KarvelFilesTest, AFileThatCannotBeWrittenIsFoundBeforeAnythingIsReplaced) {
+    struct Case {
+        const char* what;
+        std::function<void()> spoil;
+        std::string note;  // the first note: what cannot be written
+    };
+    const std::vector<Case> cases = {
+        {"read-only DataBase folder",
+         [&] { std::filesystem::permissions(Inst("DataBase"), std::filesystem::perms(0555)); },
+         "The program database file " + Inst("DataBase/brax.tpl") +
+             " cannot be replaced: its "
+             "folder " +
+             Inst("DataBase") + " cannot be written (Permission denied)."},
+        {"folder in the database backup's place",
+         [&] { std::filesystem::create_directories(Inst("DataBase/brax.101")); },
+         "The backup " + Inst("DataBase/brax.101") +
+             " of the program database file cannot be "
+             "written: a folder stands in its place."},
+        {"folder in the program backup's place",
+         [&] { std::filesystem::create_directories(Inst("Karvel.101")); },
+         "The backup " + Inst("Karvel.101") +
+             " of the program file cannot be written: a folder "
+             "stands in its place."},
+        {"read-only installation folder",
+         [&] { std::filesystem::permissions(temp.file("inst"), std::filesystem::perms(0555)); },
+         "The program file " + Inst("Karvel") + " cannot be replaced: its folder " +
+             temp.file("inst") + " cannot be written (Permission denied)."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.spoil();
+        const UpdateOutcome outcome = Run(Inst("Karvel"));
+        std::filesystem::permissions(temp.file("inst"), std::filesystem::perms(0755));
+        std::filesystem::permissions(Inst("DataBase"), std::filesystem::perms(0755));
+        EXPECT_TRUE(outcome.failed);
+        EXPECT_FALSE(outcome.completed);
+        ASSERT_EQ(outcome.notes.size(), 2u);
+        EXPECT_EQ(outcome.notes[0], c.note);
+        EXPECT_EQ(outcome.notes[1], "No file was replaced.");
+        EXPECT_EQ(ReadText(Inst("Karvel")), "old program");
+        EXPECT_EQ(ReadText(Inst("DataBase/brax.tpl")), "old database");
+        EXPECT_FALSE(std::filesystem::is_regular_file(Inst("Karvel.101")));
+        EXPECT_FALSE(std::filesystem::is_regular_file(Inst("DataBase/brax.101")));
+        EXPECT_EQ(FilesIn(Inst("DataBase")).size(),
+                  std::filesystem::exists(Inst("DataBase/brax.101")) ? 2u : 1u);
+        std::filesystem::remove(Inst("Karvel.101"));
+        std::filesystem::remove(Inst("DataBase/brax.101"));
     }
-    EXPECT_EQ(ReadText(Inst("Karvel")), ProgramText("new program 1"));
-    EXPECT_EQ(ReadText(Inst("DataBase/brax.tpl")), "old database");
-    EXPECT_EQ(progress.texts.back(), "Processing Karvel....");
+}
+
+TEST_F(KarvelFilesTest, ADatabaseCopyThatStillFailsPutsTheProgramBack) {
+    struct Case {
+        const char* what;
+        bool putBackFails;
+        std::string tail;     // how the message ends
+        std::string program;  // the program file left installed
+    };
+    const std::vector<Case> cases = {
+        {"put back", false,
+         "The program file " + Inst("Karvel") + " was put back from its backup " +
+             Inst("Karvel.101") + ", and the program database file " + Inst("DataBase/brax.tpl") +
+             " was not replaced: the installation is the previous one. No file was replaced.",
+         "old program"},
+        {"putting back fails too", true,
+         "the installation is half updated. Copy " + Inst("Karvel.101") + " over " +
+             Inst("Karvel") + " to restore the previous program.",
+         ProgramText("new program 1")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteText(Inst("Karvel"), "old program", 0755);
+        // The disk fills up under the database copy (and under the second program copy).
+        int programWrites = 0;
+        const sys::WriteFault previous = sys::SetWriteFault([&](const std::string& path) {
+            if (path == Inst("DataBase/brax.tpl")) return ENOSPC;
+            if (path == Inst("Karvel") && ++programWrites > 1 && c.putBackFails) return ENOSPC;
+            return 0;
+        });
+        std::string description;
+        try {
+            Run(Inst("Karvel"));
+        } catch (const vb::VbError& e) {
+            description = e.description();
+        }
+        sys::SetWriteFault(previous);
+        ASSERT_FALSE(description.empty()) << "the copy did not fail";
+        EXPECT_NE(description.find("brax.tpl"), std::string::npos) << description;
+        EXPECT_TRUE(
+            description.size() >= c.tail.size() &&
+            description.compare(description.size() - c.tail.size(), c.tail.size(), c.tail) == 0)
+            << description;
+        EXPECT_EQ(ReadText(Inst("Karvel")), c.program);
+        EXPECT_EQ(ModeOf(Inst("Karvel")), 0755);
+        EXPECT_EQ(ReadText(Inst("Karvel.101")), "old program");
+        EXPECT_EQ(ReadText(Inst("DataBase/brax.tpl")), "old database");
+        EXPECT_EQ(FilesIn(Inst("DataBase")), (std::vector<std::string>{"brax.101", "brax.tpl"}));
+    }
 }
 
 ino_t InodeOf(const std::string& path) {
@@ -237,11 +323,9 @@ ino_t InodeOf(const std::string& path) {
 }
 
 TEST_F(KarvelFilesTest, ARunAfterAnInterruptedOneKeepsTheOldFilesInTheBackups) {
-    // The first run replaces the program, then the database backup cannot be written.
-    std::filesystem::create_directories(Inst("DataBase/brax.101"));
-    EXPECT_THROW(Run(Inst("Karvel")), vb::VbError);
-    ASSERT_EQ(ReadText(Inst("Karvel")), ProgramText("new program 1"));
-    std::filesystem::remove(Inst("DataBase/brax.101"));
+    // A first run killed between its two files left the new program and its backup.
+    WriteText(Inst("Karvel.101"), "old program", 0755);
+    WriteText(Inst("Karvel"), ProgramText("new program 1"), 0755);
 
     // Run again: the installed program already is the new one, so it is neither backed up (the
     // backup keeps the old program) nor copied again; the database is replaced as usual.

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 #include "platform/db/database.h"
 #include "platform/sys/dialogs.h"
+#include "platform/sys/replace_file.h"
 #include "support/temp_dir.h"
 #include "updater_fixture.h"
 
@@ -249,15 +252,38 @@ TEST_F(ProcessTest, OnlyRealWorkEndsWithProcessCompleted) {
 }
 
 TEST_F(ProcessTest, AFailingCopyIsReportedAndSkipsTheCompletionQuestion) {
-    std::filesystem::create_directories(Inst("Karvel.101"));  // the backup cannot be written
+    // The disk fills up under the program's backup.
+    const sys::WriteFault previous = sys::SetWriteFault(
+        [&](const std::string& path) { return path == Inst("Karvel.101") ? ENOSPC : 0; });
     ProcessDataBase(session, host, vb::Variant(Inst("Karvel")));
+    sys::SetWriteFault(previous);
 
     ASSERT_EQ(Titles(), (std::vector<std::string>{"File Name", "Copy table"}));
     EXPECT_EQ(dialogs.calls[1].text.rfind("Error in ProcessDataBase!\n\r", 0), 0u);
     EXPECT_NE(dialogs.calls[1].text.find("Karvel.101"), std::string::npos);
+    EXPECT_NE(dialogs.calls[1].text.find("No file was replaced."), std::string::npos);
     EXPECT_EQ(ReadText(Inst("Karvel")), "old program");
     EXPECT_EQ(ReadText(Inst("DataBase/brax.tpl")), "old database");
     EXPECT_TRUE(host.open);
+    EXPECT_FALSE(host.ended);
+}
+
+TEST_F(ProcessTest, AReadOnlyDatabaseFolderReplacesNothingAndSaysSo) {
+    std::filesystem::permissions(Inst("DataBase"), std::filesystem::perms(0555));
+    dialogs.answers = {sys::Answer::Yes};
+    ProcessDataBase(session, host, vb::Variant(Inst("Karvel")));
+    std::filesystem::permissions(Inst("DataBase"), std::filesystem::perms(0755));
+
+    ASSERT_EQ(Titles(), (std::vector<std::string>{"File Name", "Update"}));
+    EXPECT_EQ(dialogs.calls[1].text, "The program database file " + Inst("DataBase/brax.tpl") +
+                                         " cannot be replaced: "
+                                         "its folder " +
+                                         Inst("DataBase") +
+                                         " cannot be written (Permission denied).\n\r"
+                                         "No file was replaced.");
+    EXPECT_EQ(ReadText(Inst("Karvel")), "old program");
+    EXPECT_FALSE(std::filesystem::exists(Inst("Karvel.101")));
+    EXPECT_EQ(ReadText(Inst("DataBase/brax.tpl")), "old database");
     EXPECT_FALSE(host.ended);
 }
 
@@ -296,22 +322,27 @@ TEST_F(ProcessTest, ANewCopyThatCannotServeIsNamedAndNothingIsReplaced) {
     EXPECT_FALSE(host.ended);
 }
 
-TEST_F(ProcessTest, AFailureAfterTheProgramWasReplacedSaysWhatWasReplacedAndWhatNot) {
-    std::filesystem::create_directories(Inst("DataBase/brax.101"));  // that backup fails
+TEST_F(ProcessTest, AFailureAfterTheProgramWasReplacedPutsItBackAndSaysSo) {
+    // The disk fills up under the database's backup, after the program was replaced.
+    const sys::WriteFault previous = sys::SetWriteFault(
+        [&](const std::string& path) { return path == Inst("DataBase/brax.101") ? ENOSPC : 0; });
     dialogs.answers = {sys::Answer::Yes};
     ProcessDataBase(session, host, vb::Variant(Inst("Karvel")));
+    sys::SetWriteFault(previous);
 
     ASSERT_EQ(Titles(), (std::vector<std::string>{"File Name", "Copy table"}));
     const std::string& text = dialogs.calls[1].text;
     EXPECT_EQ(text.rfind("Error in ProcessDataBase!\n\r", 0), 0u);
     EXPECT_NE(text.find("brax.101"), std::string::npos) << text;
-    EXPECT_NE(
-        text.find("\n\rThe program file " + Inst("Karvel") + " was replaced (the previous one is " +
-                  Inst("Karvel.101") + "); the program database file " + Inst("DataBase/brax.tpl") +
-                  " was not replaced."),
-        std::string::npos)
+    EXPECT_NE(text.find("\n\rThe program file " + Inst("Karvel") +
+                        " was put back from its backup " + Inst("Karvel.101") +
+                        ", and the program database file " + Inst("DataBase/brax.tpl") +
+                        " was not replaced: the installation is the previous one. No file was "
+                        "replaced."),
+              std::string::npos)
         << text;
-    EXPECT_EQ(ReadText(Inst("Karvel")), ProgramText("new program"));
+    EXPECT_EQ(ReadText(Inst("Karvel")), "old program");
+    EXPECT_EQ(kvtest::ModeOf(Inst("Karvel")), 0755);
     EXPECT_EQ(ReadText(Inst("Karvel.101")), "old program");
     EXPECT_EQ(ReadText(Inst("DataBase/brax.tpl")), "old database");
     EXPECT_FALSE(host.ended);
