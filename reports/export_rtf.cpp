@@ -44,8 +44,9 @@ const ExportRow kRows[] = {
     {"OvBP", "_Bonded Overlay Design.rtf", "OvBP_Export"},
     {"OvUP", "_Unbonded Pavement.rtf", "OvUP_Export"},
     {"OvWT", "_PCC Overlay of Asphalt (Whitetopping).rtf", "OvWT_Export"},
-    {"OvAFP", "_AC Overlay of Fractured PCC Pavement.rtf", "OvAFP_Export"},
-    {"OvAA", "_AC Overlay of AC Pavement.rtf", "OvAA_Export"},
+    // Fidelity: two blanks before "Pavement" in these two names, as the first version had.
+    {"OvAFP", "_AC Overlay of Fractured PCC  Pavement.rtf", "OvAFP_Export"},
+    {"OvAA", "_AC Overlay of AC  Pavement.rtf", "OvAA_Export"},
     {"OvAP", "_AC Overlay of PCC Pavement.rtf", "OvAP_Export"},
     {"OvAAP", "_AC Overlay of AC_PCC Pavement.rtf", "OvAAP_Export"},
     {"TrAx", "_ESAL Determination by Axle Data.rtf", "TrAx_Export"},

@@ -223,8 +223,9 @@ const std::vector<ReportCode>& ReportCodes() {
         {"OvUP", "Unbonded Pavement", "rbOVopUP", "OvUP"},
         {"OvUP_Part", "Unbonded Pavement", "rbOVopUP", "OvUP"},
         {"OvWT", "PCC Overlay of Asphalt (Whitetopping)", "rbOVopWT", "OvWT"},
-        {"OvAFP", "AC Overlay of Fractured PCC Pavement", "rbOVopAFP", "OvAFP"},
-        {"OvAA", "AC Overlay of AC Pavement", "rbOVopAA", "OvAA"},
+        // Fidelity: two blanks before "Pavement" in these two names, as the first version had.
+        {"OvAFP", "AC Overlay of Fractured PCC  Pavement", "rbOVopAFP", "OvAFP"},
+        {"OvAA", "AC Overlay of AC  Pavement", "rbOVopAA", "OvAA"},
         {"OvAP", "AC Overlay of PCC Pavement", "rbOVopAP", "OvAP"},
         {"OvAAP", "AC Overlay of AC/PCC Pavement", "rbOVopAAP", "OvAAP"},
         {"TrAx", "ESAL Determination by Axle Data", "rbTRopTrAx", nullptr},

@@ -317,7 +317,7 @@ TEST_F(ReportRun, EveryReportOfTheTabInTableOrder) {
                                         "OvAP", "OvAAP", "TrAx", "TrVe", "TrTr", "LCA1", "LCA2"}));
     const auto list = captions();
     EXPECT_EQ(list.front(), "Rigid Design Report  Report 1 out of 14.");
-    EXPECT_EQ(list[6], "AC Overlay of AC Pavement  Report 7 out of 14.");
+    EXPECT_EQ(list[6], "AC Overlay of AC  Pavement  Report 7 out of 14.");
     EXPECT_EQ(list.back(), "Cost Report (B)  Report 14 out of 14.");
     EXPECT_TRUE(frame(windows()[0])->isMaximized());
     for (size_t i = 1; i < windows().size(); ++i) EXPECT_FALSE(frame(windows()[i])->isVisible());
@@ -383,7 +383,7 @@ TEST_F(ReportRun, UnbalancedReportsOfTheTabAreListed) {
     EXPECT_EQ(dialogs_.Messages(),
               std::vector<std::string>{
                   "The following report(s) could not be printed, because not all input forms "
-                  "were balanced!\nAC Overlay of AC Pavement\nAC Overlay of PCC Pavement\n\n"
+                  "were balanced!\nAC Overlay of AC  Pavement\nAC Overlay of PCC Pavement\n\n"
                   "Please go back and balance the form(s) first."});
     EXPECT_EQ(captions(), std::vector<std::string>{"Bonded Overlay Design  Report 1 out of 1."});
 }
