@@ -130,7 +130,14 @@ ReportData TakeReportData(const db::Database& db, NumberText numberText);
 // The text with {page} and {pages} replaced by the page's number and the number of pages.
 std::string PageText(const std::string& text, int page, int pages);
 
-// Reads a whole file as text; throws vb::VbError 53 (file not found) when it cannot.
+// Why text is no report layout ("it is not text": a byte no layout holds; "it holds no
+// statement of a report layout"), so that a damaged layout is never printed as an empty report;
+// "" for a layout.
+std::string LayoutProblem(const std::string& text);
+// The message naming the layout at path that cannot be read, and why.
+std::string LayoutNotReadMessage(const std::string& path, const std::string& problem);
+// Reads a whole layout file; throws vb::VbError 53 (file not found) when it cannot be opened and
+// vb::VbError 321 (bad file format, LayoutNotReadMessage) when it cannot be read as a layout.
 std::string ReadLayoutFile(const std::string& path);
 
 // True when the text looks like a number as a report shows it, alone or followed by a unit

@@ -26,6 +26,7 @@ inline constexpr int InvalidProcedureCall = 5;
 inline constexpr int FileNotFound = 53;
 inline constexpr int PermissionDenied = 70;
 inline constexpr int PathNotFound = 76;
+inline constexpr int BadFileFormat = 321;
 inline constexpr int CannotCreateObject = 429;  // a component could not be made
 inline constexpr int NoCurrentRecord = 3021;
 inline constexpr int ItemNotFound = 3265;    // a field or table name that is not there

@@ -190,6 +190,26 @@ TEST_F(Export, AFailedExportKeepsTheReportItWouldHaveReplaced) {
     EXPECT_EQ(ReadFile(file), "{\\rtf1 the earlier report}");
 }
 
+// A report whose layout is damaged is not exported: the export names the layout and makes no
+// file of the report.
+TEST_F(Export, AReportWhoseLayoutIsDamagedIsToldAndNotExported) {
+    storeTrafficAndCosts();
+    tick({"rbTRopTrAx"});
+    for (const kvtest::DamagedLayout& d : kvtest::DamagedLayouts()) {
+        SCOPED_TRACE(d.what);
+        const std::string layout = kvtest::DamageLayout("TrAx", d.bytes);
+        dialogs_.calls.clear();
+        exportWith("");
+        EXPECT_EQ(dialogs_.Messages(),
+                  std::vector<std::string>{
+                      "Error exporting files!\nThe report layout " + layout +
+                      " cannot be read: " + d.why +
+                      ".\n\nFiles written:\n(none)\nFiles not written:\nI-94 job_ESAL "
+                      "Determination by Axle Data.rtf"});
+        EXPECT_TRUE(exportedFiles().empty());
+    }
+}
+
 // An export that stops part-way names the files it wrote and those it did not.
 TEST_F(Export, AnExportThatStopsPartWayNamesTheFilesWrittenAndNot) {
     storeTrafficAndCosts();

@@ -14,6 +14,8 @@
 #include <QPushButton>
 #include <QTest>
 #include <filesystem>
+#include <fstream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -37,6 +39,29 @@
 #include "support/waits.h"
 
 namespace kvtest {
+
+// A report layout file made unreadable, and why the program says it cannot be read.
+struct DamagedLayout {
+    const char* what;
+    std::string bytes;
+    const char* why;
+};
+
+inline std::vector<DamagedLayout> DamagedLayouts() {
+    std::mt19937 random(4000);
+    std::string noise(4000, '\0');
+    for (char& c : noise) c = static_cast<char>(random() & 0xff);
+    return {{"4,000 random bytes", noise, "it is not text"},
+            {"a text without a statement of a layout", "Dear reader,\nthis is no report.\n",
+             "it holds no statement of a report layout"}};
+}
+
+// The layout of the report code in the program's Reports folder replaced by bytes; its path.
+inline std::string DamageLayout(const std::string& code, const std::string& bytes) {
+    const std::string path = kv::reports::ReportsFolder() + "/Rep_" + code + ".vsr";
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+    return path;
+}
 
 // A screen with a status display, standing in for screens that are not built here.
 class StatusScreen : public kv::screens::Form {

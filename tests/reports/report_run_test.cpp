@@ -347,6 +347,40 @@ TEST_F(ReportRun, AReportWhoseLayoutCannotBeReadIsToldAndTheOthersAreMade) {
     EXPECT_TRUE(windows()[1]->report()->rendered());
 }
 
+// A report whose layout is damaged is told, naming the layout, instead of showing an empty
+// report; Print Report on its window tells the same and prints no empty page.
+TEST_F(ReportRun, AReportWhoseLayoutIsDamagedIsToldNamingItsLayout) {
+    storeTrafficAndCosts();
+    tick({"rbTRopTrAx"});
+    for (const kvtest::DamagedLayout& d : kvtest::DamagedLayouts()) {
+        SCOPED_TRACE(d.what);
+        const std::string layout = kvtest::DamageLayout("TrAx", d.bytes);
+        const std::string reason =
+            "The report layout " + layout + " cannot be read: " + d.why + ".";
+        dialogs_.calls.clear();
+        press(kv::shell::kReportButtonControl);
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return !dialogs_.Messages().empty(); }, kvtest::kEventTimeoutMs));
+        EXPECT_EQ(dialogs_.Messages(),
+                  std::vector<std::string>{"ESAL Determination by Axle Data could not be made: " +
+                                           reason});
+        ASSERT_EQ(windows().size(), 1u);
+        EXPECT_FALSE(windows()[0]->report()->rendered());
+
+        dialogs_.calls.clear();
+        std::filesystem::remove(pdf_.path);
+        press(windows()[0], "PrintRep");
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return !dialogs_.Messages().empty(); }, kvtest::kEventTimeoutMs));
+        EXPECT_EQ(dialogs_.Messages(),
+                  std::vector<std::string>{"Printing the report failed: " + reason});
+        EXPECT_EQ(printer_.printed, 0);
+        EXPECT_FALSE(std::filesystem::exists(pdf_.path)) << "no empty page is printed";
+        windows()[0]->closeWindow();
+        QApplication::processEvents();
+    }
+}
+
 // A ticked report whose balance cannot be checked (its screen's results check fails) is left
 // out and named with the reason; the other reports of the run are made.
 TEST_F(ReportRun, AReportWhoseBalanceCannotBeCheckedIsToldAndTheOthersAreMade) {
