@@ -16,6 +16,7 @@
 
 #include "platform/vb/skip_failure.h"
 #include "screens/screen_grid.h"
+#include "screens/text_box.h"
 #include "screens/window_registry.h"
 
 namespace kv::screens {
@@ -89,6 +90,8 @@ Form::~Form() = default;
 
 int Form::addControl(QWidget* control, const QString& name, const QString& tag) {
     if (!control) return -1;
+    HoldWholeText(qobject_cast<QLineEdit*>(control));
+    if (auto* combo = qobject_cast<QComboBox*>(control)) HoldWholeText(combo->lineEdit());
     control->setObjectName(name);
     if (!tag.isNull()) setTag(control, tag);
     controls_.append(control);

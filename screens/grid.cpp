@@ -20,6 +20,7 @@
 #include "platform/vb/skip_failure.h"
 #include "screens/form.h"
 #include "screens/output_box.h"
+#include "screens/text_box.h"
 
 namespace kv::screens {
 
@@ -606,6 +607,7 @@ QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
     if (!items.isEmpty()) {
         auto* combo = new QComboBox(parent);
         combo->setEditable(true);
+        HoldWholeText(combo->lineEdit());
         combo->addItems(items);
         combo->setInsertPolicy(QComboBox::NoInsert);
         // Completion only where the typed letters match the list's own case: a case-blind one
@@ -629,6 +631,7 @@ QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
     }
     auto* edit = qobject_cast<QLineEdit*>(QStyledItemDelegate::createEditor(parent, option, index));
     if (!edit) edit = new QLineEdit(parent);
+    HoldWholeText(edit);
     connect(edit, &QLineEdit::textEdited, grid_, [g = grid_] { g->editorTextChanged(); });
     grid_->editor_ = edit;
     return edit;

@@ -5,6 +5,8 @@
 #include <QStyle>
 #include <algorithm>
 
+#include "screens/text_box.h"
+
 namespace kv::screens {
 
 QColor WindowGrey() {
@@ -21,6 +23,7 @@ void PaintWindowGrey(QWidget* widget, int role) {
 namespace {
 
 void MakeGrey(QLineEdit* box, Qt::Alignment alignment) {
+    HoldWholeText(box);
     box->setReadOnly(true);
     box->setFocusPolicy(Qt::NoFocus);
     box->setAlignment(alignment);

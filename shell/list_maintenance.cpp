@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -19,6 +20,7 @@
 #include "platform/vb/convert.h"
 #include "platform/vb/skip_failure.h"
 #include "platform/vb/vb_error.h"
+#include "screens/text_box.h"
 #include "store/globals.h"
 
 namespace kv::shell {
@@ -26,6 +28,18 @@ namespace kv::shell {
 namespace {
 
 using vb::Variant;
+
+// The grid's cell editor holds a list entry of any length, as the list stores it.
+class WholeTextDelegate : public QStyledItemDelegate {
+  public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const override {
+        QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+        screens::HoldWholeText(qobject_cast<QLineEdit*>(editor));
+        return editor;
+    }
+};
 
 std::string Lower(std::string s) {
     std::transform(s.begin(), s.end(), s.begin(),
@@ -296,6 +310,7 @@ ListMaintenancePage::ListMaintenancePage(QWidget* parent, ListModel::DatabaseSou
     auto* caption = new QLabel("Select an Item for Update:", this);
     combo_ = new QComboBox(this);
     combo_->setEditable(true);
+    screens::HoldWholeText(combo_->lineEdit());
     combo_->setInsertPolicy(QComboBox::NoInsert);
     combo_->setObjectName("CustCombo");
 
@@ -304,6 +319,7 @@ ListMaintenancePage::ListMaintenancePage(QWidget* parent, ListModel::DatabaseSou
     grid_ = new QTableView(this);
     grid_->setObjectName("DBGrid1");
     grid_->setModel(model_);
+    grid_->setItemDelegate(new WholeTextDelegate(grid_));
     grid_->setSelectionBehavior(QAbstractItemView::SelectItems);
     grid_->setSelectionMode(QAbstractItemView::SingleSelection);
     grid_->verticalHeader()->setDefaultSectionSize(grid_->fontMetrics().height() + 6);

@@ -97,6 +97,41 @@ TEST_F(CostPagesTest, AnOutOfRangeCellIsRefused) {
     EXPECT_EQ(page->grid()->cellText(2, 0), "2") << "the layer number shows the row";
 }
 
+// A description and a grid's text cell holding more than a text box takes by default (32,767
+// characters) show whole, and a letter typed at their end is stored with every other one.
+TEST_F(CostPagesTest, AStoredTextOfAnyLengthGoesThroughItsBoxWhole) {
+    const std::string stored = std::string(40002, 'a') + "z";
+    put("PavDesc", 1, 1, stored);
+    raw("LayerType", 1, 1, Variant(), Variant(stored));
+    CostPage* page = pavement();
+    QLineEdit* desc = box(page, "PavDesc");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return desc->text().toStdString() == stored; },
+                                kvtest::kEventTimeoutMs))
+        << "the box shows " << desc->text().size() << " characters";
+    ASSERT_NO_FATAL_FAILURE(clickInto(desc));
+    QTest::keyClick(desc, Qt::Key_End);
+    QTest::keyClicks(desc, "X");
+    QTest::keyClick(desc, Qt::Key_Tab);
+    QApplication::processEvents();
+    EXPECT_TRUE(shown("PavDesc", 1, 1) == stored + "X") << shown("PavDesc", 1, 1).size();
+
+    kv::screens::Grid* grid = page->grid();
+    ASSERT_EQ(grid->cellText(1, 1).toStdString(), stored);
+    const QModelIndex cell = grid->model()->index(0, 1);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(cell).center());
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return grid->currentIndex() == cell; }, kvtest::kEventTimeoutMs));
+    QTest::keyClick(grid, Qt::Key_F2);
+    QWidget* editor = QApplication::focusWidget();
+    ASSERT_NE(editor, grid) << "no cell editor";
+    QTest::keyClick(editor, Qt::Key_End);
+    QTest::keyClicks(editor, "X");
+    QTest::keyClick(editor, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_TRUE(dialogs_.Messages().empty()) << dialogs_.Messages().front();
+    EXPECT_TRUE(shown("LayerType", 1, 1) == stored + "X") << shown("LayerType", 1, 1).size();
+}
+
 TEST_F(CostPagesTest, InitialCostsAreCostedAndTotalledAtOnce) {
     CostPage* first = pavement();
     edit(first, 1, 1, "Portland Cement Concrete");

@@ -121,6 +121,57 @@ TEST_F(ProjectWindowEditsTest, AnEditedFieldIsSavedHoweverItWasLeft) {
 
 namespace {
 
+// A project from elsewhere holds a text longer than a text box takes by default (32,767
+// characters): its box shows it whole, a key at its end edits it there, and the save keeps every
+// character, edited or not.
+TEST_F(ProjectWindowEditsTest, AStoredTextOfAnyLengthGoesThroughItsBoxWhole) {
+    const QString stored = QString(40002, QChar('a')) + QChar('z');
+    struct Case {
+        const char* what;
+        const char* field;
+        const char* typed;  // nullptr: BackSpace; "": no key
+        QString saved;
+    };
+    const Case cases[] = {
+        {"X typed at its end", "Agency", "X", stored + "X"},
+        {"its last letter erased", "Agency", nullptr, stored.chopped(1)},
+        {"left with no key", "Company", "", stored},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.what) + " " + c.field);
+        const std::string file = makeProject("long" + std::to_string(++n) + ".kvl");
+        {
+            auto database = kv::db::Database::Open(file, {});
+            database->Execute(
+                "UPDATE Project SET SValue = ? WHERE Name = ? AND Dim1 IS NULL AND Dim2 IS NULL",
+                {kv::vb::Variant(stored.toStdString()), kv::vb::Variant(std::string(c.field))});
+            database->Close();
+        }
+        dialogs.inputs.push_back(file);
+        mdi->action("MenuFileOpen")->trigger();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return kv::store::ProjectFileName == file; },
+                                    kvtest::kEventTimeoutMs));
+        clickTab(TabForm::ProjectId);
+        QLineEdit* box = edit(c.field);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return box->text() == stored; }, kvtest::kEventTimeoutMs))
+            << "the box shows " << box->text().size() << " characters";
+        ASSERT_NO_FATAL_FAILURE(clickInto(box));
+        QTest::keyClick(box, Qt::Key_End);
+        if (!c.typed) QTest::keyClick(box, Qt::Key_Backspace);
+        if (c.typed) QTest::keyClicks(box, c.typed);
+        QTest::keyClick(box, Qt::Key_Tab);
+        QApplication::processEvents();
+        EXPECT_EQ(box->text().size(), c.saved.size());
+        mdi->action("MenuFileSave")->trigger();
+        QApplication::processEvents();
+        EXPECT_TRUE(dialogs.Messages().empty()) << dialogs.Messages().front();
+        const std::string saved = storedText(file, c.field);
+        EXPECT_EQ(saved.size(), static_cast<size_t>(c.saved.size()));
+        EXPECT_TRUE(saved == c.saved.toStdString());
+    }
+}
+
 TEST_F(ProjectWindowEditsTest, F1OnAProjectIdFieldShowsItsHelp) {
     clickTab(TabForm::LifeCycleCosting);  // another field becomes the current one first
     QTest::mouseClick(edit("InterestRate"), Qt::LeftButton);
