@@ -98,7 +98,7 @@ class SoilModulusHelp : public screens::ScreenForm {
     void showServedValue();
     QPointer<screens::Form> caller_;
     QString callerName_;
-    bool resultReady_ = false;  // a correlation gave an estimate since the hand-over
+    bool resultReady_ = false;  // V was computed since the hand-over
     QString inputAtFocus_;      // the CBR or R-value box's text when it took the focus
 };
 

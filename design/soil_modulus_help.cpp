@@ -148,7 +148,9 @@ void SoilModulusHelp::calcMRFromCBRRValue() {
             store::SetProjectValue(name, vb::Null, vb::Null, vb::Variant(*text));
         });
     }
-    resultReady_ = m->estimated;
+    // A modulus shown is a result, 0.0 from an input below a correlation's range included: it
+    // goes back like any other, so that the field's own entry takes or refuses it.
+    resultReady_ = true;
 }
 
 void SoilModulusHelp::showServedValue() {
@@ -171,8 +173,8 @@ QString SoilModulusHelp::targetName() const {
 void SoilModulusHelp::formUnload(bool& cancel) {
     (void)cancel;
     const QString target = targetName();
-    // Only a modulus estimated since the hand-over goes back, into the field as typed there; an
-    // untouched calculator or a correlation without an estimate leaves the field alone.
+    // Only a modulus computed since the hand-over goes back, into the field as typed there; an
+    // untouched calculator leaves the field alone.
     if (resultReady_ && !target.isEmpty() && caller_)
         screens::EnterIntoField(caller_->windowName(), target, box("V")->text());
     screens::RecalculateOrTell(callerName_.toStdString(), [&] {

@@ -120,7 +120,7 @@ TEST_F(CalculatorTest, SoilModulusHandsBackOnlyItsOwnEstimate) {
         {"DeS", "10", false, "9,388.7", 0, false, true},
         {"DeF", nullptr, false, "5,000.0", 0, false, false},
         {"DeF", nullptr, true, "5,000.0", -1, true, false},
-        {"DeF", "0.5", false, "5,000.0", 0, false, false},  // no estimate below a CBR of 1
+        {"DeF", "0.5", false, "5,000.0", 0, false, false},  // 0.0 below a CBR of 1, refused
     };
     for (const auto& c : cases) {
         setScalar("RM", "5000");
