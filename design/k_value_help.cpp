@@ -156,21 +156,30 @@ QString KValueHelp::targetText() const {
     return QString::fromStdString(store::GetProjectValueText(target, vb::Null, vb::Null));
 }
 
+std::string KValueHelp::inputText(const char* name, const char* englishUnit) const {
+    QLineEdit* e = box(name);
+    const std::string shown = e ? e->text().toStdString() : std::string();
+    std::string exact = shown;
+    vb::SkipFailure("k-value help: read an input", [&] {
+        if (shown != store::GetProjectValueText(name, vb::Null, vb::Null)) return;
+        const double factor =
+            englishUnit ? store::GetConversionFactor(vb::Variant(englishUnit)) : 1.0;
+        exact = QString::number(store::GetProjectRValue(name) * factor, 'g', 17).toStdString();
+    });
+    return exact;
+}
+
 void KValueHelp::calcCompositeK() {
     if (!inputsEdited_) {
         if (QLineEdit* k = box("K")) k->setText(targetText());
         return;
     }
     calc::CompositeKInput in;
-    auto text = [this](const char* name) {
-        QLineEdit* e = box(name);
-        return e ? e->text().toStdString() : std::string();
-    };
-    in.mrsg = text("MRSG");
-    in.mrsb = text("MRSB");
-    in.sbd = text("SBD");
-    in.sgd = text("SGD");
-    in.ls = text("LS");
+    in.mrsg = inputText("MRSG", "psi");
+    in.mrsb = inputText("MRSB", "psi");
+    in.sbd = inputText("SBD", "in");
+    in.sgd = inputText("SGD", "ft");
+    in.ls = inputText("LS", nullptr);
     // No target name: an empty result leaves the caller's value alone.
     if (QLineEdit* k = box("K")) k->setText(QString::fromStdString(calc::CalcCompositeK(in)));
 }

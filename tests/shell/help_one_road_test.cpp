@@ -527,6 +527,13 @@ class HelpOneRoadTest : public HelpHandBackTest {
                 shown = boxOf(help, h.result)->text();
             }
         }
+        ASSERT_NO_FATAL_FAILURE(closeWindow(help, closing));
+    }
+
+    // Closes the window (a help, or a screen) by OK, its close box or Esc and waits until it is
+    // gone.
+    void closeWindow(kv::screens::Form* help, Closing closing) {
+        const QString window = help->windowName();
         switch (closing) {
             case Closing::Ok: {
                 QPushButton* ok = nullptr;
@@ -544,7 +551,7 @@ class HelpOneRoadTest : public HelpHandBackTest {
                 keyAtWindow(Qt::Key_Escape);
                 break;
         }
-        ASSERT_TRUE(waitUntil([&] { return !isOpen(h.window); }));
+        ASSERT_TRUE(waitUntil([&] { return !isOpen(window.toStdString().c_str()); }));
     }
 
     void runAll(bool metric) {
@@ -590,6 +597,54 @@ TEST_F(HelpOneRoadTest, EveryHelpHandsBackAsTypingInEnglishUnits) {
 
 TEST_F(HelpOneRoadTest, EveryHelpHandsBackAsTypingInMetricUnits) {
     runAll(true);
+}
+
+// The k-value calculator computes from the stored values of the inputs the user leaves alone,
+// not from their rounded figures: a depth to the rigid foundation of 3.04 ft shows as "3.0"
+// (1.524 m as "1.5"), and retyping the loss of support as it was gives the k shown before. The
+// k of the first entry is the program's own earlier result.
+TEST_F(HelpOneRoadTest, KValueRetypedComputesFromTheStoredInputs) {
+    const struct {
+        const char* what;
+        bool metric;
+        const char* mrsg;
+        const char* depth;
+        const char* depthShown;
+        const char* k;
+    } cases[] = {
+        {"English units", false, "10000", "3.04", "3.0", "187.6"},
+        {"metric units", true, "68.948", "1.524", "1.5", "45.87"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        closeAll();
+        for (const auto& [name, text] : kRigid) store(name, text.toStdString().c_str());
+        for (const char* name : {"MRSB", "SBD", "SGD", "LS"}) store(name, "");
+        if (c.metric) ASSERT_NO_FATAL_FAILURE(chooseMenu("MenuUnits", "MenuUnitsMetric"));
+        kv::screens::Form* design = open("DeR");
+        ASSERT_NE(design, nullptr);
+        // Typed into the calculator and handed back by OK, then the calculator opened again.
+        for (const bool again : {false, true}) {
+            ASSERT_NO_FATAL_FAILURE(helpOn(design, "K"));
+            kv::screens::Form* help = waitFor("H_K");
+            ASSERT_NE(help, nullptr);
+            ASSERT_NO_FATAL_FAILURE(runQueued(help));
+            const kvtest::Gestures::Entries entries =
+                again ? kvtest::Gestures::Entries{{"LS", "1"}}
+                      : kvtest::Gestures::Entries{{"MRSG", c.mrsg}, {"SGD", c.depth}, {"LS", "1"}};
+            if (again) EXPECT_EQ(boxOf(help, "SGD")->text(), c.depthShown);
+            for (const auto& [name, text] : entries) {
+                ASSERT_NO_FATAL_FAILURE(typeOver(boxOf(help, name), text));
+                keyAtWindow(Qt::Key_Tab);
+            }
+            ASSERT_NO_FATAL_FAILURE(runQueued(help));
+            EXPECT_EQ(boxOf(help, "K")->text(), c.k);
+            ASSERT_NO_FATAL_FAILURE(closeWindow(help, Closing::Ok));
+            EXPECT_EQ(shownValue("K"), c.k);
+        }
+        EXPECT_TRUE(dialogs_.calls.empty()) << dialogs_.Messages().front();
+        if (c.metric) ASSERT_NO_FATAL_FAILURE(chooseMenu("MenuUnits", "MenuUnitsEnglish"));
+    }
 }
 
 }  // namespace
