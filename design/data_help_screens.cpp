@@ -144,15 +144,10 @@ void DataHelpScreen::formActivate() {
         vb::SkipFailure("structural number help: show", [&] { screens::LoadScreenFields(*this); });
         filledText_ = textBox_->text();
         QLabel* units = label("Units");
-        static const QStringList kBlank = {"No Units", "18 kip ESAL's", "80kN ESAL's",
-                                           "ESN",      "MSN",           ""};
-        if (units) {
-            if (kBlank.contains(units->text())) {
-                units->clear();
-            } else {
-                vb::SkipFailure("structural number help: show",
-                                [&] { screens::SetUnitsCaption(units); });
-            }
+        // A caption laid out empty stays empty.
+        if (units && !units->text().isEmpty()) {
+            vb::SkipFailure("structural number help: show",
+                            [&] { screens::SetScreenUnitsCaption(units); });
         }
         return;
     }

@@ -295,10 +295,8 @@ void RefreshScreenFields(Form& form) {
                 if (tag == "SolveFor") {
                     hasSolveFor = true;
                 } else if (tag.startsWith('u')) {
-                    // A caption laid out empty gets no units. The first version blanked the
-                    // special names ("No Units", ESAL's, ESN/MSN) on the second showing, so that
-                    // a unit seen before a solve was gone after it: every showing writes it.
-                    if (!label->text().isEmpty()) SetUnitsCaption(label);
+                    // A caption laid out empty gets no units.
+                    if (!label->text().isEmpty()) SetScreenUnitsCaption(label);
                 }
             } else if (ScreenGrid* grid = asScreenGrid(control)) {
                 grid->Refresh();
@@ -516,6 +514,18 @@ void SetUnitsCaption(QLabel* label) {
         const QString tag = Form::tagOf(label);
         label->setText(QString::fromStdString(GetVariableUnits(tag.mid(1).toStdString())));
     });
+}
+
+bool IsBlankUnitName(const QString& units) {
+    static const QStringList kBlank = {"No Units", "18 kip ESAL's", "80kN ESAL's", "ESN", "MSN"};
+    return kBlank.contains(units);
+}
+
+void SetScreenUnitsCaption(QLabel* label) {
+    if (!label) return;
+    SetUnitsCaption(label);
+    // Blank from the first showing on, so that a solve or a refresh never changes it.
+    if (IsBlankUnitName(label->text())) label->clear();
 }
 
 void FindControlIndex(const QString& controlName, Form& form) {

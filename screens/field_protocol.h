@@ -71,6 +71,10 @@ QString GetFormDim2(const Form& form);
 vb::Variant FormDim2Key(const Form& form);
 
 void SetUnitsCaption(QLabel* label);
+// True for the unit names a screen leaves unsaid: "No Units", the ESAL units, ESN and MSN.
+bool IsBlankUnitName(const QString& units);
+// The caption of an input screen: the variable's units, blank for a name IsBlankUnitName says.
+void SetScreenUnitsCaption(QLabel* label);
 void FindControlIndex(const QString& controlName, Form& form);
 void FindControlIndex2(const QString& controlName, Form& form);
 void HandleHelpKey(int keyCode, Form& form);

@@ -21,9 +21,9 @@ TEST_F(OverlayWindowTest, OverlayScreensStandOnTheWindowGrey) {
     }
 }
 
-// The design traffic's units read "18 kip ESAL's" in English units and "80kN ESAL's" in metric
-// units; the caption shows either whole.
-TEST_F(OverlayWindowTest, TheEsalUnitsShowWholeInBothSystems) {
+// The design traffic's units, "18 kip ESAL's" in English units and "80kN ESAL's" in metric
+// units, are left unsaid as every screen leaves them.
+TEST_F(OverlayWindowTest, TheEsalUnitsAreBlankInBothSystems) {
     for (const char* name : {"OvBP", "OvUP", "OvWT"}) {
         for (const bool metric : {false, true}) {
             SCOPED_TRACE(std::string(name) + (metric ? " metric" : " English"));
@@ -32,9 +32,7 @@ TEST_F(OverlayWindowTest, TheEsalUnitsShowWholeInBothSystems) {
             ASSERT_NE(s, nullptr);
             auto* caption = qobject_cast<QLabel*>(s->controlByName("uRIGE18"));
             ASSERT_NE(caption, nullptr);
-            EXPECT_EQ(caption->text(), metric ? "80kN ESAL's" : "18 kip ESAL's");
-            EXPECT_GE(caption->contentsRect().width(),
-                      caption->fontMetrics().horizontalAdvance(caption->text()));
+            EXPECT_EQ(caption->text(), "");
             ASSERT_TRUE(kv::screens::WindowRegistry::instance().close(name));
             QApplication::processEvents();
             takeMessages();

@@ -110,11 +110,13 @@ TEST_F(EngineFixture, ActivationLoadsEveryBoxAndUnitCaption) {
     EXPECT_EQ(f->box("TBig")->text(), "1,234");
     EXPECT_EQ(f->label("uTThick")->text(), "in");
     EXPECT_EQ(f->label("uTFur")->text(), "furlong");
-    // A special unit name is shown at every showing, as any other unit.
-    EXPECT_EQ(f->label("uCONDEFFSN")->text(), "ESN");
+    // A special unit name is blank at every showing, the first included.
+    EXPECT_EQ(f->label("uCONDEFFSN")->text(), "");
+    EXPECT_EQ(f->label("uTPlain")->text(), "");
     RefreshScreenFields(*f);
-    EXPECT_EQ(f->label("uCONDEFFSN")->text(), "ESN");
-    EXPECT_EQ(f->label("uTPlain")->text(), "No Units");
+    EXPECT_EQ(f->label("uCONDEFFSN")->text(), "");
+    EXPECT_EQ(f->label("uTPlain")->text(), "");
+    EXPECT_EQ(f->label("uTThick")->text(), "in");
     EXPECT_EQ(CurrentForm.data(), f);
 }
 

@@ -197,8 +197,9 @@ struct Caption {
 };
 
 const Caption kCaptions[] = {
-    {"drainage coefficient", &kDeR, "C", "No Units", "No Units"},
-    {"structural number", &kDeF, "SN", "ESN", "MSN"},
+    // "No Units", ESN and MSN are left unsaid.
+    {"drainage coefficient", &kDeR, "C", "", ""},
+    {"structural number", &kDeF, "SN", "", ""},
     {"modulus of rupture", &kDeR, "MR", "psi", "MPa"},
 };
 
