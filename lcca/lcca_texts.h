@@ -9,6 +9,8 @@ inline constexpr const char* kRehabPageName = "LcA1_4";
 inline constexpr const char* kSummaryName = "LcS";
 inline constexpr const char* kChartName = "CostChart";
 inline constexpr const char* kHistogramName = "Histogr";
+// The histogram's series that labels each of A's bars with its year.
+inline constexpr const char* kYearLabelsName = "Years of A";
 inline constexpr const char* kPleaseWaitName = "PleaseWait";
 
 // Captions by alternative: %1 is "A" or "B".

@@ -8,9 +8,11 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLegendMarker>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QScatterSeries>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QValueAxis>
@@ -34,6 +36,9 @@
 namespace kv::lcca {
 
 namespace {
+
+// The share of a year that its pair of bars takes.
+constexpr double kPairWidth = 0.8;
 
 QLineEdit* GreyBox(QWidget* parent, Qt::Alignment align = Qt::AlignRight | Qt::AlignVCenter) {
     return screens::GreyOutputBox(parent, align);
@@ -445,6 +450,7 @@ void HistogramWindow::drawSheet() {
         top = std::max({top, sheet_->bars[y][1], sheet_->bars[y][2]});
     }
     auto* series = new QBarSeries;
+    series->setBarWidth(kPairWidth);
     series->append(a);
     series->append(b);
     chart->addSeries(series);
@@ -466,9 +472,34 @@ void HistogramWindow::drawSheet() {
     chart->addAxis(yAxis, Qt::AlignLeft);
     series->attachAxis(x);
     series->attachAxis(yAxis);
+    addYearLabels(*chart, *yAxis);
     chart->setTitle("Expenditure Histogram");
     chart->legend()->setAlignment(Qt::AlignBottom);
     view_->setChart(chart);
+}
+
+void HistogramWindow::addYearLabels(QChart& chart, QValueAxis& yAxis) {
+    // Each of A's bars carries its year: a point of year y labelled with its x, y, on a hidden
+    // year axis shifted so that year y stands over A's half of the pair, because a bar series
+    // labels its bars with their values only.
+    auto* years = new QScatterSeries;
+    years->setName(kYearLabelsName);
+    years->setColor(Qt::transparent);
+    years->setBorderColor(Qt::transparent);
+    years->setMarkerSize(1);
+    for (int y = 0; y <= sheet_->years; ++y) years->append(y, sheet_->bars[y][1]);
+    years->setPointLabelsFormat("@xPoint");
+    years->setPointLabelsClipping(false);
+    years->setPointLabelsVisible(true);
+    chart.addSeries(years);
+    auto* shifted = new QValueAxis;
+    const double half = kPairWidth / 4;  // A's bar centre left of the pair's centre
+    shifted->setRange(-0.5 + half, sheet_->years + 0.5 + half);
+    shifted->setVisible(false);
+    chart.addAxis(shifted, Qt::AlignBottom);
+    years->attachAxis(shifted);
+    years->attachAxis(&yAxis);
+    for (QLegendMarker* marker : chart.legend()->markers(years)) marker->setVisible(false);
 }
 
 // --- refresh ---

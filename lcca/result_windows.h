@@ -9,9 +9,11 @@
 #include "lcca/cost_results.h"
 #include "screens/form.h"
 
+class QChart;
 class QChartView;
 class QLabel;
 class QLineEdit;
+class QValueAxis;
 
 namespace kv::lcca {
 
@@ -85,6 +87,8 @@ class HistogramWindow : public screens::Form {
     void build(bool withProgress);
     void closeLater();
     void drawSheet();
+    // Labels each of A's bars with its year; B's bars carry no label.
+    void addYearLabels(QChart& chart, QValueAxis& yAxis);
     QChartView* view_;
     std::optional<ExpenditureSheet> sheet_;
     std::array<ExpenditureAlternative, 3> drawnFrom_;

@@ -3,6 +3,10 @@
 #include "lcca/cost_results.h"
 
 #include <QAbstractButton>
+#include <QBarSeries>
+#include <QChart>
+#include <QChartView>
+#include <QXYSeries>
 #include <cmath>
 
 #include "calc/cost_model.h"
@@ -466,6 +470,62 @@ TEST_F(CostTabTest, AShorterAnalysisPeriodReachesEveryFigureAtOnce) {
         db->Scalar("SELECT MAintItemCost FROM PavementA WHERE Number = 1").toDoubleOr(-1), 4500);
     ASSERT_TRUE(kv::lcca::WriteLCCAnalysisReport(*db));
     EXPECT_DOUBLE_EQ(reportRow(*db)[2], 24500) << "RehabCost A";
+    EXPECT_TRUE(dialogs_.calls.empty());
+}
+
+// Each of A's bars is labelled with its year, the initial cost's with 0; B's bars carry none.
+TEST_F(CostTabTest, TheHistogramLabelsEachOfAsBarsWithItsYear) {
+    costBothAlternatives();
+    kv::screens::Form* tab = costTab();
+    auto* option = qobject_cast<QAbstractButton*>(tab->controlByName("ExpenditureHistogram"));
+    QTest::mouseClick(option, Qt::LeftButton, {}, QPoint(6, option->height() / 2));
+    QTest::mouseClick(
+        qobject_cast<QAbstractButton*>(tab->controlByName(kv::shell::kGraphsButtonControl)),
+        Qt::LeftButton);
+    kv::lcca::HistogramWindow* histogram = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            histogram = qobject_cast<kv::lcca::HistogramWindow*>(
+                kv::screens::WindowRegistry::instance().find(kv::lcca::kHistogramName));
+            return histogram && histogram->sheet() && histogram->chartView()->chart();
+        },
+        kvtest::kEventTimeoutMs));
+    QChart* chart = histogram->chartView()->chart();
+    QBarSeries* bars = nullptr;
+    QXYSeries* years = nullptr;
+    for (QAbstractSeries* s : chart->series()) {
+        if (auto* b = qobject_cast<QBarSeries*>(s)) bars = b;
+        if (auto* xy = qobject_cast<QXYSeries*>(s); xy && xy->name() == kv::lcca::kYearLabelsName)
+            years = xy;
+    }
+    ASSERT_NE(bars, nullptr);
+    ASSERT_NE(years, nullptr) << "A's bars carry no labels";
+    EXPECT_FALSE(bars->isLabelsVisible()) << "B's bars carry no label";
+    EXPECT_TRUE(years->pointLabelsVisible());
+    const kv::lcca::ExpenditureSheet& sheet = *histogram->sheet();
+    ASSERT_EQ(years->count(), sheet.years + 1) << "one label a year";
+    const struct {
+        const char* what;
+        int year;
+        const char* label;
+    } cases[] = {{"the initial cost", 0, "0"},
+                 {"a year of maintenance only", 1, "1"},
+                 {"the year of a rehabilitation", 10, "10"},
+                 {"A's last year", 20, "20"},
+                 {"a year beyond A's period", 25, "25"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QPointF point = years->at(c.year);
+        QString text = years->pointLabelsFormat();
+        text.replace("@xPoint", QString::number(point.x())).replace("@yPoint", "");
+        EXPECT_EQ(text, c.label);
+        EXPECT_EQ(point.y(), sheet.bars[c.year][1]) << "the label stands on A's bar";
+        const double labelAt = chart->mapToPosition(point, years).x();
+        const double pairAt = chart->mapToPosition(QPointF(c.year, 0), bars).x();
+        const double yearWidth = chart->mapToPosition(QPointF(c.year + 1, 0), bars).x() - pairAt;
+        EXPECT_LT(labelAt, pairAt) << "over A's half of the pair";
+        EXPECT_GT(labelAt, pairAt - yearWidth / 2) << "within its own year";
+    }
     EXPECT_TRUE(dialogs_.calls.empty());
 }
 
