@@ -132,7 +132,11 @@ void BuildWindows(Run& run, bool print, screens::Form* progress) {
             // No empty progress box stays behind the message: it goes first, for good.
             if (progress) CloseProgress();
             progress = nullptr;
+            const std::string why = screens::NotMadeMessage(
+                run.titles[i], screens::FailureReason(std::current_exception()));
             screens::TellNotMade(run.titles[i], std::current_exception());
+            // Its window says so too, instead of showing an empty page.
+            step([&] { w->report()->ShowNotMade(QString::fromStdString(why)); });
         }
         refresh();
         step([&] {

@@ -146,6 +146,12 @@ QTextDocument* ReportControl::document() const {
     return view_->document();
 }
 
+void ReportControl::ShowNotMade(const QString& why) {
+    report_ = ReportDocument{};
+    rendered_ = false;
+    view_->setPlainText(why);
+}
+
 void ReportControl::PrintReport() {
     const std::string layout = ReadLayoutFile(ReportFileName.toStdString());
     if (data_.db) {

@@ -60,6 +60,9 @@ class ReportControl : public QWidget {
     // From now on PrintReport reads the data held here instead of the database named, so that
     // the report shows and prints what its own writers left whatever was written since.
     void HoldData(ReportData data) { data_ = std::move(data); }
+    // Shows why the report could not be made in place of the report, so that a report that
+    // failed is never shown as an empty page.
+    void ShowNotMade(const QString& why);
 
     // What the last PrintReport made (empty before).
     const ReportDocument& report() const { return report_; }

@@ -270,6 +270,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     const kv::ui::ReportDocument doc = kv::ui::BuildReport(layout, *reports.database);
     CheckRtf(kv::ui::ReportToRtf(doc));
+    // A layout with a NUL byte in it is never taken for text.
+    const std::string problem = kv::ui::LayoutProblem(layout);
+    check(!problem.empty() || layout.find('\0') == std::string::npos, "a NUL taken for text",
+          layout);
 
     // The hostile text read back from the database, rendered and written, decodes whole.
     const kv::ui::ReportDocument echo =

@@ -4,6 +4,7 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <QTextDocument>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -366,6 +367,9 @@ TEST_F(ReportRun, AReportWhoseLayoutIsDamagedIsToldNamingItsLayout) {
                                            reason});
         ASSERT_EQ(windows().size(), 1u);
         EXPECT_FALSE(windows()[0]->report()->rendered());
+        EXPECT_EQ(windows()[0]->report()->document()->toPlainText().toStdString(),
+                  "ESAL Determination by Axle Data could not be made: " + reason)
+            << "its window shows why, never an empty page";
 
         dialogs_.calls.clear();
         std::filesystem::remove(pdf_.path);
