@@ -26,6 +26,18 @@
 
 namespace kv::design {
 
+namespace {
+
+// The screen that takes the existing pavement's k as its input for an overlay that only shows
+// it (grey); "" for a caller whose own box takes the entry.
+QString ExistingKOwner(const QString& caller) {
+    if (caller == "OvAAP") return QStringLiteral("ExC");
+    if (caller == "OvBP" || caller == "OvUP") return QStringLiteral("ExR");
+    return QString();
+}
+
+}  // namespace
+
 KValueHelp::KValueHelp() : ScreenForm(kKValueWindow) {
     setWindowTitle(kKCaption);
     setFormSizeTwips(7700, 6000);
@@ -219,7 +231,13 @@ void KValueHelp::formUnload(bool& cancel) {
         });
         const QString k = box("K") ? box("K")->text() : QString();
         if (!k.isEmpty()) {
-            screens::EnterIntoField(caller, QString::fromStdString(target), k);
+            const QString field = QString::fromStdString(target);
+            const QString owner = ExistingKOwner(caller);
+            if (owner.isEmpty()) {
+                screens::EnterIntoField(caller, field, k);
+            } else {
+                screens::EnterIntoOwner(owner, field, k);
+            }
         } else if (!target.empty()) {
             std::string kept;
             vb::SkipFailure("k-value help: read the target",

@@ -167,6 +167,19 @@ bool EnterIntoField(const QString& callerWindow, const QString& field, const QSt
     return entered;
 }
 
+bool EnterIntoOwner(const QString& ownerWindow, const QString& field, const QString& text) {
+    WindowRegistry& registry = WindowRegistry::instance();
+    if (registry.find(ownerWindow)) return EnterIntoField(ownerWindow, field, text);
+    Form* owner = registry.load(ownerWindow);
+    if (!owner) return false;
+    // Its boxes show what is stored, so that only the entry differs from the project.
+    vb::SkipFailure("help: show the owner's values",
+                    [&] { AsCurrentScreen(*owner, [&] { RefreshScreenFields(*owner); }); });
+    const bool entered = EnterIntoField(ownerWindow, field, text);
+    registry.close(ownerWindow);
+    return entered;
+}
+
 bool EnterIntoCell(const QString& callerWindow, long row, int column, const QString& text) {
     Form* caller = FindCaller(callerWindow);
     Grid* grid = caller ? GridOfForm(*caller) : nullptr;

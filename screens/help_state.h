@@ -51,6 +51,11 @@ bool HandBackChange(bool inputChanged, WarningSide side);
 // Other open windows showing the same variable show what is stored. No caller window, no such
 // field, or a box that only shows its value: nothing is entered and false comes back.
 bool EnterIntoField(const QString& callerWindow, const QString& field, const QString& text);
+// The same for a field that the caller only shows and another screen takes as its input (the
+// owner window): the entry is made on the owner, as typing it there would be. An owner that is
+// not open is loaded unseen for the entry and closed again as after typing, its closing steps
+// included. The screens showing the variable follow when they are active again.
+bool EnterIntoOwner(const QString& ownerWindow, const QString& field, const QString& text);
 // The same for the cell (row from 1, column from 0) of the caller's grid: the cell's own entry,
 // with the checks, the row's recalculation and the screen's totals of a cell typed and left.
 bool EnterIntoCell(const QString& callerWindow, long row, int column, const QString& text);

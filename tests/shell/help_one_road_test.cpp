@@ -6,6 +6,7 @@
 // from the same starting project.
 #include <QLabel>
 #include <QPushButton>
+#include <algorithm>
 #include <optional>
 #include <set>
 #include <string>
@@ -597,6 +598,164 @@ TEST_F(HelpOneRoadTest, EveryHelpHandsBackAsTypingInEnglishUnits) {
 
 TEST_F(HelpOneRoadTest, EveryHelpHandsBackAsTypingInMetricUnits) {
     runAll(true);
+}
+
+// An overlay that only shows the existing pavement's k (its grey box) opens the k-value
+// calculator from it; the k goes to the screen that owns it as typed there, and the overlay
+// follows as after that typing: the k stored, the overlay recalculated and no longer solved, the
+// owner showing the k when it is open. Rigid values of the overlay tests (W18 12e6, R 90,
+// S0 0.35, Sc 600, Ec 4.05e6, J 3.0, k 123.3, Cd 1.1, Po 4.5, Pt 2.5) on a 7 in slab; a
+// subgrade modulus of 3,000 psi gives k 154.6 (3000 / 19.4).
+struct GreyK {
+    const char* what;
+    const char* overlay;
+    const char* owner;
+    const char* solveButton;
+    const char* unknown;
+    std::vector<std::pair<const char*, const char*>> stored;
+};
+
+const std::vector<std::pair<const char*, const char*>> kExistingSlab = {{"RIGE18", "12000000"},
+                                                                        {"EXISTMR", "600"},
+                                                                        {"EXISTEC", "4050000"},
+                                                                        {"EXISTJ", "3.0"},
+                                                                        {"EXISTK", "123.3"},
+                                                                        {"EXISTC", "1.1"},
+                                                                        {"EXISTDEPTH", "7"},
+                                                                        {"MRSG", "2000"},
+                                                                        {"MRSB", ""},
+                                                                        {"SBD", ""},
+                                                                        {"SGD", ""},
+                                                                        {"LS", ""}};
+
+std::vector<std::pair<const char*, const char*>> With(
+    std::vector<std::pair<const char*, const char*>> more) {
+    std::vector<std::pair<const char*, const char*>> all = kExistingSlab;
+    all.insert(all.end(), more.begin(), more.end());
+    return all;
+}
+
+const GreyK kGreyKs[] = {
+    {"AC overlay of AC/PCC", "OvAAP", "ExC", "Command1", "ACACPCFUTD",
+     With({{"ACACPCREL", "90"},
+           {"ACACPCDEV", "0.35"},
+           {"ACACPCPO", "4.5"},
+           {"ACACPCPT", "2.5"},
+           {"ACACPCFJC", "1"},
+           {"ACACPCFDUR", "1"},
+           {"ACACPCACT", "2"},
+           {"ACACPCFAC", "1"}})},
+    {"bonded PCC overlay", "OvBP", "ExR", "Command1", "BOLFUTDEPTH",
+     With({{"OLRIGREL", "90"},
+           {"OLRIGDEV", "0.35"},
+           {"OLFUTPO", "4.5"},
+           {"OLFUTPT", "2.5"},
+           {"BOLFJC", "1"},
+           {"BOLFDUR", "1"},
+           {"BOLFFAT", "1"}})},
+    {"unbonded PCC overlay", "OvUP", "ExR", "CmdSolveFor", "UBOLFUTDEPTH",
+     With({{"OLRIGREL", "90"},
+           {"OLRIGDEV", "0.35"},
+           {"OLMR", "600"},
+           {"OLEC", "4050000"},
+           {"OLJ", "3.0"},
+           {"OLFUTPO", "4.5"},
+           {"OLFUTPT", "2.5"},
+           {"UBOLFJCU", "0.96"}})},
+};
+
+TEST_F(HelpOneRoadTest, KValueFromAnOverlaysGreyBoxGoesToTheScreenThatOwnsIt) {
+    for (const GreyK& g : kGreyKs) {
+        SCOPED_TRACE(g.what);
+        // The overlay solved, the owner open or not, the overlay in front.
+        auto solve = [&](bool ownerOpen, kv::screens::Form*& overlay) {
+            closeAll();
+            for (const auto& [name, text] : g.stored) store(name, text);
+            kv::screens::BalanceAllButWaiting();
+            if (ownerOpen) ASSERT_NE(open(g.owner), nullptr);
+            overlay = open(g.overlay);
+            ASSERT_NE(overlay, nullptr);
+            ASSERT_NO_FATAL_FAILURE(clickOn(boxOf(overlay, g.unknown)));
+            auto* button = qobject_cast<QPushButton*>(overlay->controlByName(g.solveButton));
+            ASSERT_NE(button, nullptr);
+            QTest::mouseClick(button, Qt::LeftButton);
+            auto* status = qobject_cast<QLabel*>(overlay->controlByName("SolveFor"));
+            ASSERT_NE(status, nullptr);
+            ASSERT_TRUE(waitUntil([&] {
+                return !status->text().isEmpty() && !status->text().startsWith("WARNING");
+            })) << status->text().toStdString();
+            ASSERT_NO_FATAL_FAILURE(runQueued(overlay));
+            ASSERT_TRUE(dialogs_.calls.empty()) << dialogs_.Messages().front();
+        };
+        // What the overlay shows once the user looks at it again.
+        auto shown = [&](kv::screens::Form* overlay) {
+            runQueued(overlay);
+            open(kv::shell::kTabFormName);
+            kv::screens::WindowRegistry::instance().activate(overlay);
+            runQueued(overlay);
+            std::vector<std::string> boxes;
+            for (QWidget* control : overlay->controls()) {
+                if (control->property("kvHiddenState").toBool()) continue;
+                const std::string name = control->objectName().toStdString();
+                if (auto* box = qobject_cast<QLineEdit*>(control)) {
+                    boxes.push_back(name + ": " + box->text().toStdString());
+                } else if (auto* label = qobject_cast<QLabel*>(control);
+                           label && name.starts_with("SolveFor")) {
+                    boxes.push_back(name + ": " + label->text().toStdString());
+                }
+            }
+            return boxes;
+        };
+
+        // The k typed on the screen that owns it, which is then closed by OK.
+        kv::screens::Form* overlay = nullptr;
+        ASSERT_NO_FATAL_FAILURE(solve(false, overlay));
+        const std::vector<std::string> before = shown(overlay);
+        kv::screens::Form* owner = open(g.owner);
+        ASSERT_NE(owner, nullptr);
+        ASSERT_NO_FATAL_FAILURE(typeOver(boxOf(owner, "EXISTK"), "154.6"));
+        keyAtWindow(Qt::Key_Tab);
+        ASSERT_NO_FATAL_FAILURE(closeWindow(owner, Closing::Ok));
+        const std::vector<std::string> typed = shown(overlay);
+        ASSERT_EQ(shownValue("EXISTK"), "154.6");
+        ASSERT_NE(typed, before);
+        ASSERT_TRUE(std::find_if(typed.begin(), typed.end(), [](const std::string& b) {
+                        return b.starts_with("SolveFor: WARNING!");
+                    }) != typed.end());
+        ASSERT_TRUE(dialogs_.calls.empty()) << dialogs_.Messages().front();
+
+        const std::pair<Closing, const char*> closings[] = {
+            {Closing::Ok, "OK"}, {Closing::CloseBox, "close box"}, {Closing::Esc, "Esc"}};
+        for (const bool ownerOpen : {false, true}) {
+            for (const auto& [closing, closingWords] : closings) {
+                SCOPED_TRACE(std::string("closed by ") + closingWords +
+                             (ownerOpen ? ", the owner open" : ", the owner closed"));
+                ASSERT_NO_FATAL_FAILURE(solve(ownerOpen, overlay));
+                ASSERT_NO_FATAL_FAILURE(helpOn(overlay, "EXISTK"));
+                kv::screens::Form* help = waitFor("H_K");
+                ASSERT_NE(help, nullptr);
+                ASSERT_NO_FATAL_FAILURE(runQueued(help));
+                QLineEdit* k = boxOf(help, "K");
+                ASSERT_NE(k, nullptr);
+                EXPECT_EQ(k->text(), "123.3");
+                ASSERT_NO_FATAL_FAILURE(typeOver(boxOf(help, "MRSG"), "3000"));
+                keyAtWindow(Qt::Key_Tab);
+                ASSERT_TRUE(waitUntil([&] { return k->text() == "154.6"; }))
+                    << k->text().toStdString();
+                ASSERT_NO_FATAL_FAILURE(closeWindow(help, closing));
+                EXPECT_EQ(shownValue("EXISTK"), "154.6");
+                if (ownerOpen) {
+                    kv::screens::Form* open = kv::screens::WindowRegistry::instance().find(g.owner);
+                    ASSERT_NE(open, nullptr);
+                    EXPECT_EQ(boxOf(open, "EXISTK")->text(), "154.6");
+                } else {
+                    EXPECT_FALSE(isOpen(g.owner));
+                }
+                EXPECT_EQ(shown(overlay), typed);
+                EXPECT_TRUE(dialogs_.calls.empty()) << dialogs_.Messages().front();
+            }
+        }
+    }
 }
 
 // The k-value calculator computes from the stored values of the inputs the user leaves alone,
