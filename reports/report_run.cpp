@@ -31,6 +31,17 @@ namespace kv::reports {
 
 namespace {
 
+// True for the failure of a layout file that is there but cannot be read as a layout.
+bool IsUnreadableLayout(const std::exception_ptr& error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const vb::VbError& e) {
+        return e.number() == vb::err::BadFileFormat;
+    } catch (...) {
+    }
+    return false;
+}
+
 bool gCommandRunning = false;
 
 constexpr const char* kTabFormName = "TabForm";
@@ -121,14 +132,15 @@ void BuildWindows(Run& run, bool print, screens::Form* progress) {
                 QString::fromStdString(ReportsFolder() + "/Rep_" + code + ".vsr");
         });
         // A report whose layout or data cannot be read would stay an empty window: the print
-        // reaches its failure exit, the Reports tab tells it and goes on with the others.
+        // reaches its failure exit, the Reports tab tells it and goes on with the others; a
+        // damaged layout is told by both, naming the file.
         try {
             if (run.data[i].db) w->report()->HoldData(run.data[i]);
             w->report()->ReportName = QString::fromStdString(code);
             w->report()->PrintDevice = 0;
             w->report()->PrintReport();
         } catch (...) {
-            if (print) throw;
+            if (print && !IsUnreadableLayout(std::current_exception())) throw;
             // No empty progress box stays behind the message: it goes first, for good.
             if (progress) CloseProgress();
             progress = nullptr;

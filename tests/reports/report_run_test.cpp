@@ -385,6 +385,29 @@ TEST_F(ReportRun, AReportWhoseLayoutIsDamagedIsToldNamingItsLayout) {
     }
 }
 
+// File > Print of a screen whose report layout is damaged names the layout, as the Reports tab
+// does, instead of saying that the report does not exist; its window shows why.
+TEST_F(ReportRun, PrintOfAScreenWhoseLayoutIsDamagedNamesTheLayout) {
+    kvtest::PutValue("SN", Null, Null, "4.4");
+    for (const kvtest::DamagedLayout& d : kvtest::DamagedLayouts()) {
+        SCOPED_TRACE(d.what);
+        const std::string told = "Flexible Design Report could not be made: The report layout " +
+                                 kvtest::DamageLayout("DeF", d.bytes) +
+                                 " cannot be read: " + d.why + ".";
+        dialogs_.calls.clear();
+        currentScreen("DeF");
+        kv::shell::PrintCurrent();
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return !dialogs_.Messages().empty(); }, kvtest::kEventTimeoutMs));
+        EXPECT_EQ(dialogs_.Messages(), std::vector<std::string>{told});
+        ASSERT_EQ(windows().size(), 1u);
+        EXPECT_FALSE(windows()[0]->report()->rendered());
+        EXPECT_EQ(windows()[0]->report()->document()->toPlainText().toStdString(), told);
+        windows()[0]->closeWindow();
+        QApplication::processEvents();
+    }
+}
+
 // A ticked report whose balance cannot be checked (its screen's results check fails) is left
 // out and named with the reason; the other reports of the run are made.
 TEST_F(ReportRun, AReportWhoseBalanceCannotBeCheckedIsToldAndTheOthersAreMade) {
