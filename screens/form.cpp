@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "platform/vb/skip_failure.h"
+#include "screens/output_box.h"
 #include "screens/screen_grid.h"
 #include "screens/text_box.h"
 #include "screens/window_registry.h"
@@ -99,6 +100,7 @@ int Form::addControl(QWidget* control, const QString& name, const QString& tag) 
     if (!isHiddenState(control)) {
         if (auto* edit = qobject_cast<QLineEdit*>(control)) {
             connect(edit, &QLineEdit::textChanged, this, [this, edit] { controlChanged(edit); });
+            KeepFigureWhole(edit);
         } else if (auto* combo = qobject_cast<QComboBox*>(control)) {
             connect(combo, &QComboBox::currentTextChanged, this,
                     [this, combo] { controlChanged(combo); });

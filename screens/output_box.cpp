@@ -1,10 +1,15 @@
 #include "screens/output_box.h"
 
+#include <QLayout>
 #include <QLineEdit>
 #include <QPalette>
+#include <QPointer>
+#include <QRegularExpression>
 #include <QStyle>
+#include <QTimer>
 #include <algorithm>
 
+#include "screens/form.h"
 #include "screens/text_box.h"
 
 namespace kv::screens {
@@ -56,14 +61,57 @@ void WidenToShowText(QLineEdit* box) {
     if (need > box->minimumWidth()) box->setMinimumWidth(need);
 }
 
+namespace {
+
+// Widens the box to its text, a box of fixed width included.
+void WidenWhole(QLineEdit* box) {
+    const bool fixed = box->minimumWidth() == box->maximumWidth();
+    const int need = BoxWidthForText(*box, box->text());
+    if (fixed && need > box->maximumWidth())
+        box->setFixedWidth(need);
+    else if (!fixed)
+        WidenToShowText(box);
+}
+
+// A figure as the boxes show one: a sign, digits with separators and a point, an exponent, a
+// percent sign.
+bool IsFigure(const QString& text) {
+    static const QRegularExpression kFigure(
+        QStringLiteral("^\\s*[-+]?[0-9][0-9,.]*([eE][-+]?[0-9]+)?\\s*%?\\s*$"));
+    return kFigure.match(text).hasMatch();
+}
+
+// Gives the window of the box (the form under its frame) the room its layout now needs, so that
+// a widened box is not squeezed back into its old width.
+void GrowWindowToLayout(QWidget* box) {
+    Form* form = nullptr;
+    for (QWidget* w = box->parentWidget(); w && !form; w = w->parentWidget())
+        form = qobject_cast<Form*>(w);
+    QLayout* layout = form ? form->layout() : nullptr;
+    if (!layout) return;
+    layout->invalidate();
+    const QSize need = layout->totalMinimumSize();
+    if (need.width() <= form->width() && need.height() <= form->height()) return;
+    form->setMinimumSize(form->minimumSize().expandedTo(need));
+    form->resize(form->size().expandedTo(need));
+    form->fitFrameToContents();
+}
+
+}  // namespace
+
 void KeepTextWhole(QLineEdit* box) {
-    QObject::connect(box, &QLineEdit::textChanged, box, [box] {
-        const bool fixed = box->minimumWidth() == box->maximumWidth();
-        const int need = BoxWidthForText(*box, box->text());
-        if (fixed && need > box->maximumWidth())
-            box->setFixedWidth(need);
-        else if (!fixed)
-            WidenToShowText(box);
+    QObject::connect(box, &QLineEdit::textChanged, box, [box] { WidenWhole(box); });
+}
+
+void KeepFigureWhole(QLineEdit* box) {
+    QObject::connect(box, &QLineEdit::textChanged, box, [box](const QString& text) {
+        if (!IsFigure(text) || BoxWidthForText(*box, text) <= box->width()) return;
+        WidenWhole(box);
+        // Once the layout has taken the new width in; a box squeezed below its least width by
+        // its window gets its room too.
+        QTimer::singleShot(0, box, [guard = QPointer<QLineEdit>(box)] {
+            if (guard) GrowWindowToLayout(guard);
+        });
     });
 }
 

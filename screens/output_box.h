@@ -28,5 +28,9 @@ void WidenToShowText(QLineEdit* box);
 // From now on the box widens whenever its text changes to one it cannot show whole, a box of
 // fixed width included, so that a large figure is never cut; it never narrows.
 void KeepTextWhole(QLineEdit* box);
+// From now on the box widens whenever it shows a figure it cannot show whole (a text with
+// letters is left as it is), a box of fixed width included, and its window grows when its layout
+// then needs more room; it never narrows.
+void KeepFigureWhole(QLineEdit* box);
 
 }  // namespace kv::screens

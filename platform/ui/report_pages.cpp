@@ -83,23 +83,28 @@ struct ReportPages::Layout {
 
     double pad() const { return 3 * point; }
 
-    // Column widths from the widest cell and the longest word of each heading.
+    // Column widths from the widest cell and the longest word of each heading; a column never
+    // narrower than its longest word, so that no figure is broken over lines.
     std::vector<double> gridColumns(const ReportBlock& b) const {
         const QFontMetricsF cell(grid, &device);
         const QFontMetricsF head(gridBold, &device);
-        std::vector<double> w(b.headers.size(), 0.0);
+        const auto cellWidth = [&](const std::string& t) { return cell.horizontalAdvance(Q(t)); };
+        const auto headWidth = [&](const std::string& t) { return head.horizontalAdvance(Q(t)); };
+        // A point to spare, so that a figure measured to its width is not wrapped by rounding.
+        const double margins = 2 * pad() + point;
+        std::vector<double> least(b.headers.size(), 0.0), whole(b.headers.size(), 0.0);
         for (size_t c = 0; c < b.headers.size(); ++c) {
-            for (const QString& word : Q(b.headers[c]).split(' ', Qt::SkipEmptyParts))
-                w[c] = std::max(w[c], head.horizontalAdvance(word));
-            for (const auto& row : b.rows)
-                if (c < row.size()) w[c] = std::max(w[c], cell.horizontalAdvance(Q(row[c])));
-            w[c] += 2 * pad();
+            least[c] = LongestWord(b.headers[c], headWidth);
+            whole[c] = least[c];
+            for (const auto& row : b.rows) {
+                if (c >= row.size()) continue;
+                least[c] = std::max(least[c], LongestWord(row[c], cellWidth));
+                whole[c] = std::max(whole[c], cellWidth(row[c]));
+            }
+            least[c] += margins;
+            whole[c] += margins;
         }
-        double total = 0;
-        for (double x : w) total += x;
-        if (total <= 0) return w;
-        for (double& x : w) x *= width / total;  // widen or narrow to the text width
-        return w;
+        return ShareColumnWidths(least, whole, width);
     }
 
     double rowHeight(const QFont& f, const std::vector<double>& widths,

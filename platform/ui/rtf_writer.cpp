@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <numeric>
 #include <sstream>
 #include <vector>
 
@@ -54,25 +53,37 @@ int Characters(const std::string& utf8) {
     return n;
 }
 
+// The width of a character of a grid's 9-point text in twips (a digit's), and the gap on each
+// side of a cell's text (the rows' trgaph80).
+constexpr double kCharacterTwips = 100;
+constexpr double kCellGapTwips = 2 * 80;
+
 // The right edges of a grid's columns: each as wide as its longest cell or heading word needs,
 // the page's text width shared out in that proportion, so that an item name is not wrapped in a
-// column as narrow as a number's.
+// column as narrow as a number's; a column is never narrower than its longest word, so that no
+// figure is broken over lines.
 std::vector<int> ColumnEdges(const ReportBlock& grid) {
     const size_t n = std::max<size_t>(grid.headers.size(), 1);
-    std::vector<int> need(n, 4);
-    auto fit = [&](size_t c, int characters) { need[c] = std::max(need[c], characters); };
+    const auto twips = [](const std::string& text) {
+        return Characters(text) * kCharacterTwips + kCellGapTwips;
+    };
+    std::vector<double> least(n, 4 * kCharacterTwips), whole(n, 4 * kCharacterTwips);
     for (size_t c = 0; c < grid.headers.size(); ++c) {
-        std::istringstream words(grid.headers[c]);
-        for (std::string word; words >> word;) fit(c, Characters(word) + 1);
+        least[c] = std::max(least[c], LongestWord(grid.headers[c], twips));
+        whole[c] = least[c];
     }
-    for (const auto& row : grid.rows)
-        for (size_t c = 0; c < row.size() && c < n; ++c) fit(c, Characters(row[c]) + 1);
-    const int total = std::accumulate(need.begin(), need.end(), 0);
+    for (const auto& row : grid.rows) {
+        for (size_t c = 0; c < row.size() && c < n; ++c) {
+            least[c] = std::max(least[c], LongestWord(row[c], twips));
+            whole[c] = std::max(whole[c], twips(row[c]));
+        }
+    }
+    const std::vector<double> widths = ShareColumnWidths(least, whole, kTextWidth);
     std::vector<int> edges;
-    int used = 0;
-    for (size_t c = 0; c < n; ++c) {
-        used += need[c];
-        edges.push_back(static_cast<int>(static_cast<long long>(kTextWidth) * used / total));
+    double used = 0;
+    for (double w : widths) {
+        used += w;
+        edges.push_back(static_cast<int>(used));
     }
     return edges;
 }

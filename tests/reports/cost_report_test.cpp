@@ -401,6 +401,37 @@ TEST_F(CostReport, EveryCostedMaintenanceRowIsPrintedAndAddsUpToTheTotals) {
     }
 }
 
+// The largest maintenance row the page takes (99,999,999 at 99,999.99) prints its item cost and
+// present worth whole, each on its row's line as the page shows them, never broken over lines,
+// also beside an item whose name takes more than its share of the line.
+TEST_F(CostReport, TheLargestMaintenanceCostsArePrintedWhole) {
+    CostPage* rehab = enterMaintenance();
+    const char* item = "Milling and overlay of the whole existing pavement, shoulders included";
+    for (const auto& [column, text] :
+         {std::pair{0, item}, {1, "5"}, {2, "99999999"}, {4, "99999.99"}})
+        ASSERT_TRUE(edit(rehab, 4, column, text)) << text;
+    const std::string itemCost = rehab->grid()->cellText(4, 5).toStdString();
+    const std::string presentWorth = rehab->grid()->cellText(4, 6).toStdString();
+    ASSERT_EQ(itemCost, "9,999,998,900,000");
+    kv::shell::PrintCurrent();
+    ASSERT_EQ(rp::ReportWindowCount, 2);
+    const int before = printer_.printed;
+    QTest::mouseClick(windows()[0]->button("PrintRep"), Qt::LeftButton);
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return printer_.printed == before + 1; }, kvtest::kEventTimeoutMs));
+    const std::vector<PrintedRow> rows = MaintenanceRows(kvtest::PdfPages(pdf_.path));
+    std::string listed;
+    for (const PrintedRow& r : rows) listed += r.line + "\n";
+    EXPECT_TRUE(std::any_of(rows.begin(), rows.end(),
+                            [&](const PrintedRow& r) {
+                                return r.line.find(" " + itemCost + " ") != std::string::npos &&
+                                       r.line.find(" " + presentWorth) != std::string::npos;
+                            }))
+        << itemCost << " and " << presentWorth << " in\n"
+        << listed;
+    closeReports();
+}
+
 // File > Print opens the first cost report at a size that shows its page's whole width: no
 // column heading broken or cut, no sideways scrolling, the window inside the MDI area.
 TEST_F(CostReport, ThePreviewOpensShowingThePagesWholeWidth) {

@@ -232,4 +232,39 @@ TEST_F(ReportPages, ExportedRtfHoldsTheHeaderAndFooter) {
         EXPECT_TRUE(Has(rtf, part)) << part;
 }
 
+// A grid's figures are never broken over lines, beside an item whose name takes more than its
+// share of the line too: in the RTF each column holds its longest word at the width of a 9-point
+// digit (100 twips: 0.556 em of 180 twips) with the cell's gap of 80 twips on both sides.
+TEST_F(ReportPages, ExportedRtfColumnsHoldTheirWidestFigure) {
+    ui::ReportBlock grid;
+    grid.kind = ui::ReportBlock::Kind::Grid;
+    grid.headers = {"No.",  "Year",      "Item",      "Quantity",
+                    "Unit", "Unit cost", "Item cost", "Present worth"};
+    grid.numeric = {true, false, false, true, false, true, true, true};
+    grid.rows = {{"4", "5",
+                  "Milling and overlay of the whole existing pavement, shoulders included",
+                  "99,999,999.00", "sq yd", "99,999.99", "9,999,998,900,000", "8,219,270,163,474"}};
+    ui::ReportDocument doc;
+    doc.blocks.push_back(grid);
+    const std::string rtf = ui::ReportToRtf(doc);
+    const size_t row = rtf.find("\\trowd");
+    ASSERT_NE(row, std::string::npos);
+    const std::string firstRow = rtf.substr(row, rtf.find("\\row", row) - row);
+    std::vector<int> edges{0};
+    const std::regex cellx(R"(\\cellx(\d+))");
+    for (std::sregex_iterator it(firstRow.begin(), firstRow.end(), cellx), end; it != end; ++it)
+        edges.push_back(std::stoi((*it)[1]));
+    ASSERT_EQ(edges.size(), grid.headers.size() + 1) << firstRow;
+    for (size_t c = 0; c < grid.headers.size(); ++c) {
+        size_t longest = 0;
+        for (const std::string& text : {grid.headers[c], grid.rows[0][c]}) {
+            std::istringstream words(text);
+            for (std::string word; words >> word;) longest = std::max(longest, word.size());
+        }
+        EXPECT_GE(edges[c + 1] - edges[c], static_cast<int>(longest) * 100 + 160)
+            << grid.headers[c] << ": " << grid.rows[0][c];
+    }
+    EXPECT_LE(edges.back(), 12240 - 2 * 1080) << "within the page's text width";
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 #include <QComboBox>
 #include <QLabel>
 
+#include "screens/output_box.h"
 #include "screens/unit_switch.h"
 #include "traffic_fixture.h"
 
@@ -38,6 +39,35 @@ TEST_F(VehicleDataTest, TheLastGroupsRowsCountByTheLastCount) {
     EXPECT_NEAR(stored("FLEXE18"), 730500.0, 0.05);
     EXPECT_EQ(box(f, "RIGE18")->text(), "730,500");
     EXPECT_TRUE(dialogs_.calls.empty());
+}
+
+// The largest count a box takes shows every digit, in either half of the table, and so do the
+// totals it gives: each box widens to its figure, inside the window. Rows 53, 62 and 70 carry a
+// single 18-kip axle each.
+TEST_F(VehicleDataTest, TheLargestCountsAndTheirTotalsShowWhole) {
+    auto* f = open("TrVe");
+    ASSERT_NE(f, nullptr);
+    for (const char* row : {"53", "62", "70"}) {
+        const QByteArray load = QByteArray("AW") + row, type = QByteArray("AT") + row,
+                         count = QByteArray("NA") + row;
+        ASSERT_NO_FATAL_FAILURE(enterAll(f, {{load.constData(), "18"}}));
+        typeInto(f, type.constData(), "s");
+        key(Qt::Key_Tab);
+        ASSERT_NO_FATAL_FAILURE(enterAll(f, {{count.constData(), "99999999"}}));
+    }
+    ASSERT_TRUE(dialogs_.calls.empty()) << dialogs_.calls.front().text;
+    for (const char* name : {"NA53", "NA62", "NA70", "RIGE18", "FLEXE18"}) {
+        SCOPED_TRACE(name);
+        QLineEdit* b = box(f, name);
+        if (QByteArray(name).startsWith("NA")) EXPECT_EQ(b->text(), "99,999,999.0");
+        const auto whole = [&] {
+            const int right = b->mapTo(f, QPoint(b->width(), 0)).x();
+            return b->width() >= kv::screens::BoxWidthForText(*b, b->text()) && right <= f->width();
+        };
+        EXPECT_TRUE(QTest::qWaitFor(whole, kvtest::kEventTimeoutMs))
+            << b->text().toStdString() << " in " << b->width() << " pixels, "
+            << kv::screens::BoxWidthForText(*b, b->text()) << " needed";
+    }
 }
 
 TEST_F(VehicleDataTest, AxleTypesAreTheThreeWordsOrTheirLetters) {
