@@ -1,14 +1,17 @@
 #include "evaluation/existing_pavement.h"
 
 #include <QApplication>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <span>
+#include <utility>
 
 #include "calc/dispatch.h"
 #include "calc/entry_rules.h"
@@ -444,7 +447,6 @@ ConditionSurveyHelp::ConditionSurveyHelp() : ScreenForm(kConditionSurveyWindow) 
     auto write = grid_->onCellWrite;
     grid_->onCellWrite = [this, write](long row, int column, const vb::Variant& value) {
         write(row, column, value);
-        layersEdited_ = true;
         if (grid_->dataField(column) == "EXISTMAT") {
             screens::StoreOrTell("ACSURFLC", [&] {
                 SetLayerCoefByMaterial(*this, row, value.isNull() ? "" : value.toString());
@@ -452,8 +454,14 @@ ConditionSurveyHelp::ConditionSurveyHelp() : ScreenForm(kConditionSurveyWindow) 
         }
         // The row's structural number and the total, both shown again.
         screens::RecalcOutputFields(*this, "", static_cast<int16_t>(row));
+        stale_ = false;
     };
     RecalcTotalAfterRowDelete(*this, *grid_, "SNEFFTOT");
+    auto move = grid_->onCellMove;
+    grid_->onCellMove = [this, move](const vb::Variant& last, int lastColumn) {
+        if (move) move(last, lastColumn);
+        if (!std::exchange(autoCursor_, false)) cellChosen_ = true;
+    };
     auto key = grid_->onKeyDown;
     grid_->onKeyDown = [this, key](int& keyCode, int shift) {
         // The material comes from the list: typing does not start an edit of its cell.
@@ -487,8 +495,10 @@ void ConditionSurveyHelp::formLoad() {
 void ConditionSurveyHelp::formActivate() {
     vb::SkipFailure("condition survey: show", [&] { screens::LoadScreenFields(*this); });
     screens::FitWindowToContents(*this);
-    // The total of the layers listed is shown at once, so that OK hands back what was seen; one
-    // that cannot be computed is neither shown nor handed back.
+    // Whenever the window is shown, the total is the one its rows give now (they may have been
+    // changed on the existing pavement screen meanwhile), so that what is seen is what goes
+    // back. Without a layer, or with a total that cannot be computed, the field's own value is
+    // shown, and nothing goes back.
     stale_ = false;
     if (AnyLayer()) {
         stale_ = !screens::RecalculateOrTell(kSncCaption, [&] {
@@ -496,40 +506,82 @@ void ConditionSurveyHelp::formActivate() {
             calc::CalcVariable("SNEFFTOT", vb::Variant("SNEFFTOT"));
             ShowStored(*this, "SNEFFTOT");
         });
-        if (stale_) box("SNEFFTOT")->clear();
+        if (!stale_) return;
     }
-    if (!layersEdited_) showServedValue();
+    showServedValue();
 }
 
 void ConditionSurveyHelp::showServedValue() {
+    box("SNEFFTOT")->setText(servedValue());
+}
+
+QString ConditionSurveyHelp::servedValue() const {
     const std::string target = hiddenText("FieldName")->text().toStdString();
-    vb::SkipFailure("condition survey: show the field's value", [&] {
-        box("SNEFFTOT")
-            ->setText(QString::fromStdString(
-                target.empty() ? std::string()
-                               : store::GetProjectValueText(target, vb::Null, vb::Null)));
+    QString shown;
+    vb::SkipFailure("condition survey: read the field's value", [&] {
+        if (!target.empty())
+            shown = QString::fromStdString(store::GetProjectValueText(target, vb::Null, vb::Null));
     });
+    return shown;
 }
 
 void ConditionSurveyHelp::formUnload(bool& cancel) {
     (void)cancel;
     const QString target = hiddenText("FieldName")->text();
-    // Untouched, nothing goes back. Otherwise the total goes into the field as typed there, as
-    // shown; an empty grid hands nothing back, nor does a total that could not be computed.
-    if (layersEdited_ && !target.isEmpty() && AnyLayer()) {
+    // The total of the rows goes into the field as typed there, as shown, when it differs from
+    // the field's value: a help whose rows give the field's value changes nothing, its caller's
+    // status included. An empty grid hands nothing back, nor does a total that could not be
+    // computed.
+    if (!target.isEmpty() && !stale_ && AnyLayer()) {
         const bool computed = screens::RecalculateOrTell(kSncCaption, [&] {
             calc::CalcVariable("SNEFFTOT", vb::Variant("SNEFFTOT"));
             ShowStored(*this, "SNEFFTOT");
         });
         const QString total = box("SNEFFTOT")->text();
-        if (computed && !total.isEmpty())
+        const auto number = [](const QString& text) {
+            return screens::DisplayedNumber(text.toStdString());
+        };
+        const QString before = servedValue();
+        const bool same = !before.isEmpty() && number(total) == number(before);
+        if (computed && !total.isEmpty() && !same)
             screens::EnterIntoField(hiddenText("FormName")->text(), target, total);
     }
     screens::RecalculateOrTell(kSncCaption,
                                [&] { screens::HandBackChange(false, screens::WarningSide::Both); });
 }
 
+bool ConditionSurveyHelp::eventFilter(QObject* watched, QEvent* event) {
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (!cellChosen_ && widget && (widget == grid_ || grid_->isAncestorOf(widget))) {
+        switch (event->type()) {
+            case QEvent::FocusIn:
+                // Taking the focus without a cursor, the grid puts one on its first cell.
+                autoCursor_ = widget == grid_ && !grid_->currentIndex().isValid() &&
+                              static_cast<QFocusEvent*>(event)->reason() != Qt::MouseFocusReason;
+                break;
+            case QEvent::FocusOut:
+                autoCursor_ = false;
+                break;
+            case QEvent::MouseButtonPress:
+                cellChosen_ = true;
+                break;
+            case QEvent::KeyPress: {
+                const auto* key = static_cast<QKeyEvent*>(event);
+                cellChosen_ = !(key->modifiers() & Qt::AltModifier) && key->key() != Qt::Key_F1 &&
+                              key->key() != Qt::Key_Escape;
+                break;
+            }
+            default:
+                break;
+        }
+    }
+    return ScreenForm::eventFilter(watched, event);
+}
+
 void ConditionSurveyHelp::helpClicked() {
+    // The grid puts its cursor on the first cell as it takes the focus: until the user chooses
+    // a cell, no field is selected and the help asks for one.
+    if (!cellChosen_) setSolveForField(QString());
     const QString field = solveForField();
     if (kSncFields.contains(field)) {
         vb::SkipFailure("condition survey: cell help", [&] {

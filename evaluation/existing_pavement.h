@@ -61,10 +61,11 @@ class ExistingFlexibleScreen : public screens::ScreenForm {
 };
 
 // SNCHELP: the same layers; a material chosen from the list presets its layer coefficient. The
-// OK button hands the total to CONDEFFSN, the close to the variable the opener named when the
-// window opened (the project value FieldName as it loads, or the hidden FieldName the opener
-// sets), each only when the total differs from that variable's value and the grid holds a layer;
-// a hand-back leaves the opener in the warning state.
+// total shown is the one the rows give whenever the window is shown. OK, the close box and Esc
+// hand it to the variable the opener named when the window opened (the project value FieldName
+// as it loads, or the hidden FieldName the opener sets), only when it differs from that
+// variable's value and the grid holds a layer; a hand-back leaves the opener in the warning
+// state.
 class ConditionSurveyHelp : public screens::ScreenForm {
     Q_OBJECT
   public:
@@ -80,13 +81,18 @@ class ConditionSurveyHelp : public screens::ScreenForm {
 
   protected:
     void helpClicked() override;
+    // Notes the user's first choice of a cell: a click into the grid or a key moving in it.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     screens::Grid* grid_ = nullptr;
+    // A cell was chosen: clicked, moved to by a key or made current; the cursor the grid puts
+    // on its first cell as it takes the focus (autoCursor_ while it comes) is no choice.
+    bool cellChosen_ = false;
+    bool autoCursor_ = false;
     bool stale_ = false;  // the layers could not be computed again as the window was activated
-    // A layer was changed since the window opened: until then the total shown is the served
-    // field's own value.
-    bool layersEdited_ = false;
+    // The served field's value as the field shows it; "" when no field is served.
+    QString servedValue() const;
     void showServedValue();
 };
 

@@ -28,6 +28,7 @@
 #include "screens/help_windows.h"
 #include "screens/output_box.h"
 #include "screens/results_rule.h"
+#include "screens/solve_bindings.h"
 #include "screens/solve_for.h"
 #include "screens/told_failures.h"
 #include "screens/value_lists.h"
@@ -224,9 +225,31 @@ void OverlayScreen::controlLostFocus(QWidget* control) {
     // The field protocol recalculates the outputs, then the screen its result: one failure is
     // told once.
     screens::OneRecalculationTell once;
+    // The result follows a box it is recomputed from as the box is left: results solved before
+    // the entry hold with it, unless the box is a value of the equation solved or the entry
+    // itself shows the warning.
+    const bool follows = d_.recalcAfterLeaving.contains(control->objectName());
+    screens::EquationBinding* binding = nullptr;
+    std::string solved;
+    if (follows) {
+        vb::SkipFailure("overlay screen: the variable solved for", [&] {
+            binding = screens::FindEquationBinding(screenName(), 1);
+            if (!binding) return;
+            const std::string name = control->objectName().toUpper().toStdString();
+            for (const std::string& v : screens::EquationVariables(*binding)) {
+                if (QString::fromStdString(v).toUpper().toStdString() == name) return;
+            }
+            solved = screens::SolvedVariable(*binding);
+        });
+    }
     screens::OnFieldLostFocus(*this, control);
-    if (d_.recalcAfterLeaving.contains(control->objectName()))
-        recalculate([&] { recalcResult(true); });
+    if (follows && recalculate([&] { recalcResult(true); }) && !solved.empty() &&
+        !statusShowsWarning()) {
+        // Kept as solved from the values now stored: otherwise the next activation would take
+        // the entry for a change and warn.
+        vb::SkipFailure("overlay screen: keep the results solved",
+                        [&] { screens::RememberSolve(*binding, solved); });
+    }
     // An entry made here is known to the screen; the field protocol warns where it must. Were it
     // not, the next activation would take it for a change made elsewhere and warn as well.
     vb::SkipFailure("overlay screen: remember the inputs",

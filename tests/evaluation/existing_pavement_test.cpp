@@ -290,8 +290,9 @@ TEST_F(ConditionSurveyTest, MaterialPresetsTheCoefficientAndOkHandsTheTotalBack)
 }
 
 // Layers entered on the existing flexible pavement screen: the calculator opens showing the
-// field's own value and, closed untouched, hands nothing back; once a layer is changed it shows
-// the total of all the listed layers, and OK hands that back. 4 x 1 x 0.44 + 6 x 1 x 0.15 = 2.66.
+// total of all the listed layers, 4 x 1 x 0.44 + 6 x 1 x 0.14 = 2.60, not the field's older
+// value, and OK hands that total back; a layer changed in it gives a new total, 4 x 1 x 0.44 +
+// 6 x 1 x 0.15 = 2.66, which OK hands back.
 TEST_F(ConditionSurveyTest, TotalOfTheListedLayersIsShownAsItOpens) {
     auto* exf = open<kv::evaluation::ExistingFlexibleScreen>("ExF");
     ASSERT_NE(exf, nullptr);
@@ -307,9 +308,9 @@ TEST_F(ConditionSurveyTest, TotalOfTheListedLayersIsShownAsItOpens) {
     setScalar("CONDEFFSN", "1.5");
     auto* h = openFromOverlay();
     ASSERT_NE(h, nullptr);
-    EXPECT_EQ(text(h, "SNEFFTOT"), "1.50");
+    EXPECT_EQ(text(h, "SNEFFTOT"), "2.60");
     press(h, kv::evaluation::kConditionSurveyOkControl);
-    EXPECT_NEAR(kv::store::GetProjectRValue("CONDEFFSN"), 1.5, 1e-9);
+    EXPECT_NEAR(kv::store::GetProjectRValue("CONDEFFSN"), 2.6, 1e-9);
 
     h = openFromOverlay();
     ASSERT_NE(h, nullptr);

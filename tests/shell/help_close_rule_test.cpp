@@ -158,7 +158,7 @@ const ClosedHelp kClosedHelps[] = {
      "20",
      "ACPCFJC",
      0.95},
-    {"condition survey, untouched: the empty estimate stays empty",
+    {"condition survey, untouched: the empty estimate gets the total its rows show",
      "OvAA",
      "CONDEFFSN",
      false,
@@ -168,7 +168,7 @@ const ClosedHelp kClosedHelps[] = {
      nullptr,
      nullptr,
      "CONDEFFSN",
-     -1},
+     2.44},
 };
 
 class HelpCloseRuleTest : public HelpHandBackTest {

@@ -2,11 +2,13 @@
 // help opens, another help opened meanwhile never changes it, an empty value stays empty, and a
 // help that hands nothing back says why. The helps are opened from their fields with F1 and
 // closed by their OK buttons or their close boxes, under the program's main window.
+#include <QLabel>
 #include <QPushButton>
 
 #include "evaluation/evaluation_texts.h"
 #include "help_fixture.h"
 #include "screens/grid.h"
+#include "screens/help_state.h"
 #include "screens/help_windows.h"
 
 namespace {
@@ -35,8 +37,9 @@ TEST_F(HelpHandBackTest, TheConditionSurveyHelpKeepsItsTargetWhileAnotherHelpCom
         ASSERT_NO_FATAL_FAILURE(helpOn(overlay, "CONDEFFSN"));
         kv::screens::Form* survey = waitFor("SNCHELP");
         ASSERT_NE(survey, nullptr) << "SNCHELP";
-        // Untouched, the survey shows the estimate's own value; a layer entered gives its total.
-        ASSERT_TRUE(waitUntil([&] { return boxOf(survey, "SNEFFTOT")->text().isEmpty(); }));
+        // The survey shows the total of its rows as it opens, and again once a layer is entered.
+        ASSERT_TRUE(
+            waitUntil([&] { return boxOf(survey, "SNEFFTOT")->text() == QString("2.44"); }));
         kv::screens::Grid* layers = gridOf(survey);
         ASSERT_NE(layers, nullptr);
         ASSERT_NO_FATAL_FAILURE(enterCell(layers, 1, columnOf(layers, "EXISTLT"), "4"));
@@ -68,6 +71,168 @@ TEST_F(HelpHandBackTest, TheConditionSurveyHelpKeepsItsTargetWhileAnotherHelpCom
         dialogs_.answers = {kv::sys::Answer::Yes, kv::sys::Answer::Yes};
         kv::screens::WindowRegistry::instance().close("OvAA");
         dialogs_.answers.clear();
+    }
+}
+
+// How a help is closed: the OK button, the close box on its frame or Esc.
+enum class Closing { Ok, CloseBox, Esc };
+
+class ConditionSurveyRowsTest : public HelpHandBackTest {
+  protected:
+    void closeBy(kv::screens::Form* help, Closing closing) {
+        const QString name = help->windowName();
+        switch (closing) {
+            case Closing::Ok:
+                ASSERT_NO_FATAL_FAILURE(click(help, kv::evaluation::kConditionSurveyOkControl));
+                break;
+            case Closing::CloseBox:
+                ASSERT_NO_FATAL_FAILURE(clickCloseBox(help));
+                break;
+            case Closing::Esc:
+                keyAtWindow(Qt::Key_Escape);
+                break;
+        }
+        ASSERT_TRUE(waitUntil(
+            [&] { return kv::screens::WindowRegistry::instance().find(name) == nullptr; }));
+    }
+    // Layer 3, 5 in with m 1.0 and a 0.12, typed into the existing flexible pavement screen,
+    // which is closed again.
+    void addThirdLayer() {
+        kv::screens::Form* existing = open("ExF");
+        ASSERT_NE(existing, nullptr);
+        kv::screens::Grid* layers = gridOf(existing);
+        ASSERT_NE(layers, nullptr);
+        const std::pair<const char*, const char*> cells[] = {
+            {"EXISTLT", "5"}, {"EXISTDC", "1.0"}, {"ACSURFLC", "0.12"}};
+        for (const auto& [column, text] : cells)
+            ASSERT_NO_FATAL_FAILURE(enterCell(layers, 3, columnOf(layers, column), text));
+        ASSERT_NO_FATAL_FAILURE(closeByBox(existing));
+    }
+    // The condition survey help opened from the AC overlay of AC pavement's estimate.
+    kv::screens::Form* openSurvey(kv::screens::Form* overlay) {
+        helpOn(overlay, "CONDEFFSN");
+        kv::screens::Form* survey = waitFor("SNCHELP");
+        if (survey) runQueued(survey);
+        return survey;
+    }
+    void closeAll() {
+        dialogs_.answers.assign(10, kv::sys::Answer::Yes);
+        kv::screens::WindowRegistry::instance().closeAll();
+        ASSERT_TRUE(waitUntil(
+            [] { return kv::screens::WindowRegistry::instance().openForms().isEmpty(); }));
+        dialogs_.answers.clear();
+        dialogs_.calls.clear();
+    }
+};
+
+// The estimate handed back from two layers (2.44), then a third layer added on the existing
+// flexible pavement screen: the help opened again shows the total of its three rows, 2.44 + 5 x
+// 1.0 x 0.12 = 3.04, and hands that total back however it is closed.
+TEST_F(ConditionSurveyRowsTest, ReopenedAfterTheLayersChangedItShowsAndHandsBackTheirTotal) {
+    const std::pair<Closing, const char*> closings[] = {
+        {Closing::Ok, "OK"}, {Closing::CloseBox, "close box"}, {Closing::Esc, "Esc"}};
+    for (const auto& [closing, how] : closings) {
+        SCOPED_TRACE(std::string("closed by ") + how);
+        storeTwoLayers();
+        for (const char* column : {"EXISTMAT", "EXISTLT", "EXISTDC", "ACSURFLC", "EXISTEFSN"})
+            kv::store::SetProjectValue(column, Variant(3), Null, Null);
+        store("CONDEFFSN", "2.44");
+        ASSERT_NO_FATAL_FAILURE(addThirdLayer());
+        kv::screens::Form* overlay = open("OvAA");
+        ASSERT_NE(overlay, nullptr);
+        ASSERT_EQ(boxOf(overlay, "CONDEFFSN")->text(), "2.44");
+        kv::screens::Form* survey = openSurvey(overlay);
+        ASSERT_NE(survey, nullptr) << "SNCHELP";
+        EXPECT_TRUE(waitUntil([&] { return boxOf(survey, "SNEFFTOT")->text() == "3.04"; }))
+            << boxOf(survey, "SNEFFTOT")->text().toStdString();
+        dialogs_.calls.clear();
+
+        ASSERT_NO_FATAL_FAILURE(closeBy(survey, closing));
+
+        EXPECT_NEAR(storedNumber("CONDEFFSN").toDoubleOr(-1), 3.04, 1e-9);
+        EXPECT_TRUE(waitUntil([&] { return boxOf(overlay, "CONDEFFSN")->text() == "3.04"; }))
+            << boxOf(overlay, "CONDEFFSN")->text().toStdString();
+        for (const std::string& m : dialogs_.Messages()) ADD_FAILURE() << "message: " << m;
+        ASSERT_NO_FATAL_FAILURE(closeAll());
+    }
+}
+
+// A solved AC overlay of AC pavement whose deflection estimate is typed afterwards (the
+// thickness follows, the status stays solved): the condition survey help, whose rows give the
+// estimate it serves, opened and closed untouched changes nothing, its status included.
+TEST_F(ConditionSurveyRowsTest, OpenedAndClosedUntouchedAfterATypedEstimateItChangesNothing) {
+    const std::pair<Closing, const char*> closings[] = {
+        {Closing::Ok, "OK"}, {Closing::CloseBox, "close box"}, {Closing::Esc, "Esc"}};
+    for (const auto& [closing, how] : closings) {
+        SCOPED_TRACE(std::string("closed by ") + how);
+        storeTwoLayers();
+        // The published flexible design: SN 5 carries 2,838,600 ESAL at 95 %, S0 0.45, MR 5,000
+        // psi, Po 4.2, Pt 2.5.
+        const std::pair<const char*, const char*> inputs[] = {
+            {"EXISTRM", "5000"},  {"FLEXE18", "2838600"}, {"ACACREL", "95"},
+            {"ACACDEV", "0.45"},  {"ACACPO", "4.2"},      {"ACACPT", "2.5"},
+            {"ACACOLLC", "0.44"}, {"NDTEFFSN", "3.6"},    {"CONDEFFSN", "2.44"}};
+        for (const auto& [name, text] : inputs) store(name, text);
+        kv::screens::Form* overlay = open("OvAA");
+        ASSERT_NE(overlay, nullptr);
+        ASSERT_NO_FATAL_FAILURE(clickOn(boxOf(overlay, "ACACFUTSN")));
+        ASSERT_NO_FATAL_FAILURE(click(overlay, "Command1"));
+        auto* status = qobject_cast<QLabel*>(overlay->controlByName("SolveFor"));
+        ASSERT_NE(status, nullptr);
+        ASSERT_TRUE(waitUntil([&] {
+            return !status->text().isEmpty() && !status->text().startsWith("WARNING");
+        })) << status->text().toStdString();
+        ASSERT_NO_FATAL_FAILURE(typeOver(boxOf(overlay, "NDTEFFSN"), "2.2"));
+        keyAtWindow(Qt::Key_Tab);
+        ASSERT_NO_FATAL_FAILURE(runQueued(overlay));
+        ASSERT_FALSE(status->text().startsWith("WARNING")) << "typing the estimate keeps it";
+        const QString solved = status->text();
+        const QString thickness = boxOf(overlay, "ACACTHICK")->text();
+        kv::screens::Form* survey = openSurvey(overlay);
+        ASSERT_NE(survey, nullptr) << "SNCHELP";
+        EXPECT_EQ(boxOf(survey, "SNEFFTOT")->text(), "2.44");
+        dialogs_.calls.clear();
+
+        ASSERT_NO_FATAL_FAILURE(closeBy(survey, closing));
+
+        ASSERT_NO_FATAL_FAILURE(runQueued(overlay));
+        EXPECT_EQ(status->text(), solved);
+        EXPECT_EQ(boxOf(overlay, "ACACTHICK")->text(), thickness);
+        EXPECT_NEAR(storedNumber("CONDEFFSN").toDoubleOr(-1), 2.44, 1e-9);
+        EXPECT_NEAR(storedNumber("NDTEFFSN").toDoubleOr(-1), 2.2, 1e-9);
+        for (const std::string& m : dialogs_.Messages()) ADD_FAILURE() << "message: " << m;
+        ASSERT_NO_FATAL_FAILURE(closeAll());
+    }
+}
+
+// Help pressed in the condition survey's grid before a cell of it is chosen, on its first
+// opening and when it is opened again after a cell's help: the help asks for a field first and
+// opens nothing.
+TEST_F(ConditionSurveyRowsTest, HelpBeforeACellIsChosenAsksForAFieldFirst) {
+    storeTwoLayers();
+    store("CONDEFFSN", "2.44");
+    kv::screens::Form* overlay = open("OvAA");
+    ASSERT_NE(overlay, nullptr);
+    for (const char* when : {"first opening", "opened again"}) {
+        SCOPED_TRACE(when);
+        kv::screens::Form* survey = openSurvey(overlay);
+        ASSERT_NE(survey, nullptr) << "SNCHELP";
+        dialogs_.calls.clear();
+
+        ASSERT_NO_FATAL_FAILURE(click(survey, "SSHelp"));
+
+        ASSERT_TRUE(waitUntil([&] { return !dialogs_.Messages().empty(); }));
+        EXPECT_EQ(dialogs_.Messages(), std::vector<std::string>{kv::screens::kMsgSelectFieldFirst});
+        EXPECT_FALSE(isOpen("HelpGrid"));
+        EXPECT_FALSE(isOpen("HelpForm"));
+        // A cell chosen, its help opened and closed, then the survey closed by OK.
+        ASSERT_NO_FATAL_FAILURE(clickCell(survey, "EXISTLT", 1));
+        ASSERT_NO_FATAL_FAILURE(click(survey, "SSHelp"));
+        kv::screens::Form* help = waitFor("HelpGrid");
+        ASSERT_NE(help, nullptr) << "HelpGrid";
+        ASSERT_NO_FATAL_FAILURE(click(help, "Command1"));
+        ASSERT_TRUE(waitUntil([&] { return !isOpen("HelpGrid"); }));
+        ASSERT_NO_FATAL_FAILURE(closeBy(survey, Closing::Ok));
     }
 }
 
