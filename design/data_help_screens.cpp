@@ -59,6 +59,8 @@ DataHelpScreen::DataHelpScreen(bool secondLevel)
     addControl(units, "Units");
     QPushButton* ok = screens::AddCloseCommand(*this, "Command1");
     setClosesOnEscape(true);
+    // Enter closes as OK does.
+    screens::SetEnterPresses(*this, ok);
     addHiddenText("FieldName");
     addHiddenText(secondLevel ? "FormName" : "formName");
 

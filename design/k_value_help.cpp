@@ -83,6 +83,8 @@ KValueHelp::KValueHelp() : ScreenForm(kKValueWindow) {
 
     QPushButton* ok = screens::AddCloseCommand(*this, "cmdClose");
     setClosesOnEscape(true);
+    // Enter closes as OK does.
+    screens::SetEnterPresses(*this, ok);
     QPushButton* help = addHelpButton();
     QLineEdit* fieldName = addHiddenText("FieldName");
     addHiddenText("FormName");

@@ -51,6 +51,8 @@ LayerCoefChart::LayerCoefChart() : Form(kLayerCoefWindow) {
     addControl(textBox_, "TextBox");
     QPushButton* ok = screens::AddCloseCommand(*this, "Command1");
     setClosesOnEscape(true);
+    // Enter closes as OK does.
+    screens::SetEnterPresses(*this, ok);
     for (const char* name : {"FormName", "SolveForField", "FieldChanged", "Dim1", "Column"})
         addHiddenText(name);
 
@@ -122,7 +124,7 @@ void LayerCoefChart::controlGotFocus(QWidget* control) {
 }
 
 void LayerCoefChart::formKeyPress(int& keyAscii) {
-    screens::EnterKeyToTab(*this, keyAscii);
+    screens::EnterKeyOfWindow(*this, keyAscii);
 }
 
 void LayerCoefChart::controlLostFocus(QWidget* control) {

@@ -65,6 +65,8 @@ SoilModulusHelp::SoilModulusHelp() : ScreenForm(kSoilModulusWindow) {
     addControl(msg2, "msg2");
     QPushButton* ok = screens::AddCloseCommand(*this, "cmdClose");
     setClosesOnEscape(true);
+    // Enter closes as OK does.
+    screens::SetEnterPresses(*this, ok);
     QLineEdit* fieldName = addHiddenText("FieldName");
     // A caller naming a target starts a new hand-over.
     connect(fieldName, &QLineEdit::textChanged, this, [this] {

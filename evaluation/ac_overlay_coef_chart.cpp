@@ -59,6 +59,8 @@ AcOverlayCoefChart::AcOverlayCoefChart() : Form(kAcOverlayCoefWindow) {
     addControl(units, "Units");
     QPushButton* ok = screens::AddCloseCommand(*this, kCoefChartOkControl);
     setClosesOnEscape(true);
+    // Enter closes as OK does.
+    screens::SetEnterPresses(*this, ok);
     for (const char* name : {"FormName", "FieldName", "SolveForField", "FieldChanged"})
         addHiddenText(name);
     // A value written by the hand-over is the one a change is measured against.
@@ -130,7 +132,7 @@ void AcOverlayCoefChart::controlLostFocus(QWidget* control) {
 }
 
 void AcOverlayCoefChart::formKeyPress(int& keyAscii) {
-    screens::EnterKeyToTab(*this, keyAscii);
+    screens::EnterKeyOfWindow(*this, keyAscii);
 }
 
 void AcOverlayCoefChart::formUnload(bool& cancel) {

@@ -427,8 +427,9 @@ ConditionSurveyHelp::ConditionSurveyHelp() : ScreenForm(kConditionSurveyWindow) 
         vb::SkipFailure("condition survey: close", [&] { screens::UnloadForm(*this); });
     });
     QPushButton* help = addFieldHelpButton(kHelpButtonCaption);
-    // Esc closes as the close box does: without the OK button's own write.
+    // Esc closes as the close box does: without the OK button's own write; Enter as OK does.
     setClosesOnEscape(true);
+    screens::SetEnterPresses(*this, ok);
 
     auto* bottom = new QHBoxLayout;
     bottom->addLayout(rows, 1);

@@ -102,6 +102,8 @@ FjcHelp::FjcHelp() : ScreenForm(kFjcHelpWindow) {
 
     auto* ok = screens::AddCloseCommand(*this, "CmdClose");
     setClosesOnEscape(true);
+    // Enter closes as OK does.
+    screens::SetEnterPresses(*this, ok);
     QLineEdit* fieldName = addHiddenText("FieldName");
     addHiddenText("FormName");
     connect(fieldName, &QLineEdit::textChanged, this, [this] { followField(); });

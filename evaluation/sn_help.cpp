@@ -83,6 +83,8 @@ SNHelp::SNHelp() : ScreenForm(kSNHelpWindow) {
     connect(fieldName, &QLineEdit::textChanged, this, [this] { recalculate(); });
     QPushButton* ok = screens::AddCloseCommand(*this, "CmdClose");
     setClosesOnEscape(true);
+    // Enter closes as OK does.
+    screens::SetEnterPresses(*this, ok);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(title);

@@ -1,9 +1,12 @@
 #include "screens/help_state.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <functional>
 
 #include "platform/sys/dialogs.h"
@@ -194,6 +197,37 @@ bool EnterIntoCell(const QString& callerWindow, long row, int column, const QStr
     });
     vb::SkipFailure("help: show the entered cell", [&] { grid->Refresh(); });
     return entered;
+}
+
+namespace {
+const char* const kEnterPresses = "kvEnterPresses";
+}  // namespace
+
+void SetEnterPresses(Form& help, QPushButton* button) {
+    help.setProperty(kEnterPresses, QVariant::fromValue(static_cast<QObject*>(button)));
+}
+
+void EnterKeyOfWindow(Form& form, int& keyAscii) {
+    if (keyAscii != kKeyEnter) return;
+    auto* button = qobject_cast<QPushButton*>(form.property(kEnterPresses).value<QObject*>());
+    // A grid keeps its Enter, which moves on to the next cell.
+    const QWidget* focused = QApplication::focusWidget();
+    const bool inGrid =
+        focused && (qobject_cast<const QAbstractItemView*>(focused) ||
+                    qobject_cast<const QAbstractItemView*>(focused->parentWidget()));
+    if (!button || inGrid) {
+        EnterKeyToTab(form, keyAscii);
+        return;
+    }
+    keyAscii = 0;
+    // After the key, as a click would come.
+    const QPointer<Form> window = &form;
+    const QPointer<QPushButton> ok = button;
+    form.queue([window, ok] {
+        if (!window || !ok) return;
+        if (!window->setFocusTo(ok)) window->storeFieldBeingTyped();
+        if (ok && ok->isEnabled()) ok->click();
+    });
 }
 
 void DefaultHelpButton(Form& screen) {

@@ -7,6 +7,8 @@
 #include <QString>
 #include <string>
 
+class QPushButton;
+
 #include "platform/vb/variant.h"
 
 namespace kv::screens {
@@ -59,6 +61,15 @@ bool EnterIntoOwner(const QString& ownerWindow, const QString& field, const QStr
 // The same for the cell (row from 1, column from 0) of the caller's grid: the cell's own entry,
 // with the checks, the row's recalculation and the screen's totals of a cell typed and left.
 bool EnterIntoCell(const QString& callerWindow, long row, int column, const QString& text);
+
+// Enter in any box of the help presses the button, the help's OK: the help closes and hands back
+// as a click on OK does. A grid keeps its own Enter.
+void SetEnterPresses(Form& help, QPushButton* button);
+// The Enter of a window's key preview (key code 13; any other is left alone): on a window given a
+// button by SetEnterPresses, the focus moves to the button, so that the field being typed is
+// stored with its checks first, as a click takes the focus, and the button is pressed; on any
+// other window, and in a grid, Enter moves on as Tab. The key is swallowed either way.
+void EnterKeyOfWindow(Form& form, int& keyAscii);
 
 // The default help button of a single-field screen: BeginFieldHelp, then ShowFieldHelp.
 // A grid screen sends a selected grid column to ShowGridScreenHelp with the grid's current row

@@ -15,6 +15,7 @@
 #include "platform/vb/skip_failure.h"
 #include "screens/engine_state.h"
 #include "screens/field_protocol.h"
+#include "screens/help_state.h"
 #include "screens/output_box.h"
 #include "screens/results_rule.h"
 #include "screens/solve_for.h"
@@ -300,7 +301,7 @@ void ScreenForm::formKeyDown(int keyCode, QWidget* focused) {
 }
 
 void ScreenForm::formKeyPress(int& keyAscii) {
-    EnterKeyToTab(*this, keyAscii);
+    EnterKeyOfWindow(*this, keyAscii);
 }
 
 }  // namespace kv::screens

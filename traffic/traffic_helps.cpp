@@ -138,6 +138,8 @@ TrafficHelpWindow::TrafficHelpWindow(Kind kind)
     layout->addStretch(1);
     auto* ok = addCommand(kOkButtonControl, "&OK", [this] { screens::UnloadForm(*this); });
     setClosesOnEscape(true);
+    // Enter closes as OK does.
+    screens::SetEnterPresses(*this, ok);
     layout->addWidget(ok, 0, Qt::AlignRight);
     order << ok;
     ChainTabOrder(order);
@@ -249,7 +251,7 @@ void TrafficHelpWindow::controlGotFocus(QWidget* control) {
 }
 
 void TrafficHelpWindow::formKeyDown(int keyCode, QWidget* focused) {
-    (void)keyCode, (void)focused;  // no F1 here; Enter moves on as Tab (key press)
+    (void)keyCode, (void)focused;  // no F1 here; Enter closes as OK does (key press)
 }
 
 }  // namespace kv::traffic

@@ -2,8 +2,8 @@
 // exactly as the same value typed into that field and left: the same checks and messages, the
 // same store, the same computed boxes and totals, the same status. Opened and closed untouched, a
 // help changes nothing, a solved screen included. Every help and calculator is closed by OK, its
-// close box and Esc, in English and in metric units; what typing gives is found in the same run,
-// from the same starting project.
+// close box, Esc and Enter, in English and in metric units; what typing gives is found in the same
+// run, from the same starting project.
 #include <QLabel>
 #include <QPushButton>
 #include <algorithm>
@@ -23,7 +23,7 @@ namespace {
 using kv::vb::Variant;
 using kvtest::HelpHandBackTest;
 
-enum class Closing { Ok, CloseBox, Esc };
+enum class Closing { Ok, CloseBox, Esc, Enter };
 enum class Value { Valid, OutOfRange, NotANumber, Untouched };
 
 // One help or calculator. A help whose box is the field's value (`direct`) takes the value
@@ -552,14 +552,19 @@ class HelpOneRoadTest : public HelpHandBackTest {
             case Closing::Esc:
                 keyAtWindow(Qt::Key_Escape);
                 break;
+            case Closing::Enter:
+                keyAtWindow(Qt::Key_Return);
+                break;
         }
         ASSERT_TRUE(waitUntil([&] { return !isOpen(window.toStdString().c_str()); }));
     }
 
     void runAll(bool metric) {
         if (metric) ASSERT_NO_FATAL_FAILURE(chooseMenu("MenuUnits", "MenuUnitsMetric"));
-        const std::pair<Closing, const char*> closings[] = {
-            {Closing::Ok, "OK"}, {Closing::CloseBox, "close box"}, {Closing::Esc, "Esc"}};
+        const std::pair<Closing, const char*> closings[] = {{Closing::Ok, "OK"},
+                                                            {Closing::CloseBox, "close box"},
+                                                            {Closing::Esc, "Esc"},
+                                                            {Closing::Enter, "Enter"}};
         const std::pair<Value, const char*> values[] = {{Value::Valid, "a valid value"},
                                                         {Value::OutOfRange, "out of range"},
                                                         {Value::NotANumber, "no number"},
@@ -573,6 +578,8 @@ class HelpOneRoadTest : public HelpHandBackTest {
                 if (value != Value::Untouched && !text) continue;
                 std::optional<Outcome> typed;
                 for (const auto& [closing, closingWords] : closings) {
+                    // Enter in a help's own grid moves on to the next cell.
+                    if (closing == Closing::Enter && h.inputCell) continue;
                     SCOPED_TRACE(std::string(valueWords) + " '" + (text ? text : "") +
                                  "', closed by " + closingWords);
                     kv::screens::Form* caller = start(h);
