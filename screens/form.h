@@ -127,6 +127,13 @@ class Form : public QWidget {
     // The window that was active when this one was last shown (nullptr when none or closed):
     // it becomes active again when this one closes.
     Form* opener() const { return opener_; }
+    // True for a control of this window that opens other windows (a launch button or option):
+    // a window opened while it had the cursor gives the cursor back to it when it closes. None
+    // by default, so that a window closing leaves the cursor to its opener's Activate.
+    virtual bool isLauncher(const QWidget* control) const {
+        (void)control;
+        return false;
+    }
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -156,6 +163,8 @@ class Form : public QWidget {
     bool queueScheduled_ = false;
     bool closingFromRegistry_ = false;
     QPointer<Form> opener_;
+    // The opener's launcher that had the cursor when this window was shown; null when none.
+    QPointer<QWidget> launcher_;
     QPointer<QWidget> lastFocused_;  // the registered control that last got the focus
     bool closesOnEscape_ = false;
     // The field whose focus a click on the window's own frame took; the frame gives it back.

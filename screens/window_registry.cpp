@@ -1,5 +1,6 @@
 #include "screens/window_registry.h"
 
+#include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
@@ -114,13 +115,29 @@ void WindowRegistry::forget(Form* form) {
     if (!wasActive) return;
     // The opener is activated before the window goes, so that the MDI area does not bring
     // forward whichever window was active earlier.
-    if (opener) activate(opener);
+    if (opener) returnToOpener(form, opener);
+}
+
+void WindowRegistry::returnToOpener(Form* form, Form* opener) {
+    activate(opener);
+    // The MDI area hands the opener's cursor to a control of its own choosing (the project
+    // window's tab bar while another window is open), where the next Enter would not open the
+    // window again: the launcher takes the cursor back while it is still in view.
+    QWidget* launcher = form->launcher_;
+    if (!launcher || QApplication::focusWidget() == launcher) return;
+    if (formOf(launcher) != opener || !opener->isLauncher(launcher)) return;
+    vb::SkipFailure("give the cursor back to the launcher", [&] { opener->setFocusTo(launcher); });
 }
 
 Form* WindowRegistry::show(const QString& windowName) {
     Form* form = load(windowName);
     if (!form) return nullptr;
-    if (active_ && active_ != form) form->opener_ = active_;
+    if (active_ && active_ != form) {
+        form->opener_ = active_;
+        QWidget* focused = QApplication::focusWidget();
+        if (formOf(focused) != active_) focused = active_->focusWidget();
+        form->launcher_ = focused && active_->isLauncher(focused) ? focused : nullptr;
+    }
     if (auto* sw = form->subWindow()) {
         sw->show();
         form->show();
@@ -147,7 +164,7 @@ void WindowRegistry::hide(Form* form) {
     Form* opener = form->opener_;
     if (wasActive && opener && opener != form && !opener->closingFromRegistry_ &&
         opener->isVisible()) {
-        activate(opener);
+        returnToOpener(form, opener);
     }
 }
 

@@ -76,6 +76,9 @@ class WindowRegistry : public QObject {
     // A window is closing: it no longer counts as open, and its opener takes over.
     void forget(Form* form);
     void onSubWindowActivated(QMdiSubWindow* window);
+    // Activates the opener of a window going away and gives the cursor back to the launcher
+    // that opened the window, whatever control the activation chose.
+    void returnToOpener(Form* form, Form* opener);
 
     QHash<QString, Factory> factories_;
     QList<QPointer<Form>> open_;

@@ -878,6 +878,16 @@ void TabForm::formKeyDown(int keyCode, QWidget* focused) {
     }
 }
 
+bool TabForm::isLauncher(const QWidget* control) const {
+    if (!control) return false;
+    if (enterButtons_.contains(control->objectName()))
+        return controlByName(control->objectName()) == control;
+    for (QPushButton* b : enterButtons_) {
+        if (b == control) return true;
+    }
+    return false;
+}
+
 bool TabForm::eventFilter(QObject* watched, QEvent* event) {
     // Enter on an option or a check box: the key-down handling, then on to the next control;
     // it neither selects nor ticks.

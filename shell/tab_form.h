@@ -94,6 +94,8 @@ class TabForm : public screens::ScreenForm, public TabHost {
     void controlGotFocus(QWidget* control) override;
     void controlLostFocus(QWidget* control) override;
     void formKeyDown(int keyCode, QWidget* focused) override;
+    // The launch buttons, the graphs button and the options that press them with Enter.
+    bool isLauncher(const QWidget* control) const override;
 
   protected:
     void helpClicked() override;
