@@ -178,8 +178,14 @@ void ReportsPreview::formActivate() {
 void ReportsPreview::formUnload(bool& cancel) {
     cancel = false;
     unloaded_ = true;
-    // The menus come back once no preview window is left.
-    if (openCount() == 0) SetMainMenusEnabled(true);
+    // Closing a preview gives the menus back, however many previews of a run stay made but
+    // hidden; one still on screen takes them again when it is next activated, so they stay
+    // with it.
+    bool shownLeft = false;
+    for (const auto& w : openPreviews()) {
+        if (w && w != this && !w->unloaded_ && FrameOf(w)->isVisible()) shownLeft = true;
+    }
+    if (!shownLeft) SetMainMenusEnabled(true);
 }
 
 void ReportsPreview::resizeEvent(QResizeEvent* event) {
