@@ -234,7 +234,13 @@ void ReportsPreview::closeAll() {
     for (int i = 1; i <= ReportWindowCount && i <= kMaxReportWindows; ++i) {
         ReportsPreview* w = ReportWindows[i];
         if (!w || w->closed()) continue;  // closed by the user: nothing to close
-        vb::SkipFailure("report preview: close a report", [&] { w->closeWindow(); });
+        // A maximised window hands its state on to the window the MDI area activates after it,
+        // which a window manager's activation of the main window then maximises again: each
+        // preview closes in the normal state, so that the project window stays normal.
+        vb::SkipFailure("report preview: close a report", [&] {
+            if (FrameOf(w)->isMaximized()) FrameOf(w)->showNormal();
+            w->closeWindow();
+        });
     }
     QApplication::processEvents();
     vb::SkipFailure("report preview: back to the project window", [] {
