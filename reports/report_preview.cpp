@@ -178,6 +178,13 @@ void ReportsPreview::formActivate() {
 void ReportsPreview::formUnload(bool& cancel) {
     cancel = false;
     unloaded_ = true;
+    // A maximised window hands its state on to the window the MDI area activates after it,
+    // which a window manager's activation of the main window then maximises again, taking the
+    // click that activated it: a preview closes in the normal state, so that the project window
+    // stays normal.
+    vb::SkipFailure("report preview: close in the normal state", [&] {
+        if (FrameOf(this)->isMaximized()) FrameOf(this)->showNormal();
+    });
     // Closing a preview gives the menus back, however many previews of a run stay made but
     // hidden; one still on screen takes them again when it is next activated, so they stay
     // with it.
@@ -234,13 +241,7 @@ void ReportsPreview::closeAll() {
     for (int i = 1; i <= ReportWindowCount && i <= kMaxReportWindows; ++i) {
         ReportsPreview* w = ReportWindows[i];
         if (!w || w->closed()) continue;  // closed by the user: nothing to close
-        // A maximised window hands its state on to the window the MDI area activates after it,
-        // which a window manager's activation of the main window then maximises again: each
-        // preview closes in the normal state, so that the project window stays normal.
-        vb::SkipFailure("report preview: close a report", [&] {
-            if (FrameOf(w)->isMaximized()) FrameOf(w)->showNormal();
-            w->closeWindow();
-        });
+        vb::SkipFailure("report preview: close a report", [&] { w->closeWindow(); });
     }
     QApplication::processEvents();
     vb::SkipFailure("report preview: back to the project window", [] {

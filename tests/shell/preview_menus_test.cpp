@@ -184,4 +184,26 @@ TEST_F(PreviewMenusTest, CloseAllGivesTheMenusBackAndTheProjectWindowInTheNormal
     EXPECT_EQ(kv::screens::CurrentForm.data(), tab());
 }
 
+// A maximised preview closed by its close box closes in the normal state, as Close All closes
+// them, so that the window the area activates after it does not take its maximised state on and
+// swallow the next click on the project window.
+TEST_F(PreviewMenusTest, AMaximisedPreviewClosedByItsCloseBoxLeavesTheProjectWindowNormal) {
+    ASSERT_NO_FATAL_FAILURE(runCostReports());
+    rp::ReportsPreview* preview = shownPreview();
+    ASSERT_TRUE(preview->subWindow()->isMaximized());
+    Qt::WindowStates closedIn = preview->subWindow()->windowState();
+    QObject::connect(preview->subWindow(), &QMdiSubWindow::windowStateChanged,
+                     [&](Qt::WindowStates, Qt::WindowStates now) { closedIn = now; });
+    ASSERT_NO_FATAL_FAILURE(clickPreviewCloseBox(preview));
+    ASSERT_TRUE(waitUntil([] { return shownPreviews() == 0; }));
+    EXPECT_FALSE(closedIn & Qt::WindowMaximized) << "the preview closed maximised";
+    // The main window activated again, as a window manager does on the next click.
+    QEvent deactivate(QEvent::WindowDeactivate), activate(QEvent::WindowActivate);
+    QApplication::sendEvent(mdi_->mdiArea(), &deactivate);
+    QApplication::sendEvent(mdi_->mdiArea(), &activate);
+    QApplication::processEvents();
+    EXPECT_FALSE(tab()->subWindow()->isMaximized()) << "the project window was maximised";
+    ASSERT_NO_FATAL_FAILURE(runCostReports());
+}
+
 }  // namespace
