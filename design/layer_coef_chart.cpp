@@ -108,6 +108,8 @@ void LayerCoefChart::formLoad() {
 void LayerCoefChart::formActivate() {
     setFieldChanged(false);
     saved_ = textBox_->text();
+    // The cursor goes into the box, not the chart, so that typing after F1 lands there.
+    queueFocus(textBox_);
 }
 
 void LayerCoefChart::controlChanged(QWidget* control) {

@@ -110,6 +110,8 @@ void AcOverlayCoefChart::formActivate() {
         if (units->text() == "No Units") units->clear();
     });
     saved_ = textBox_->text();
+    // The cursor goes into the box, not the chart, so that typing after F1 lands there.
+    queueFocus(textBox_);
 }
 
 void AcOverlayCoefChart::controlChanged(QWidget* control) {

@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -222,8 +223,16 @@ QString TrafficHelpWindow::callerName() const {
 
 void TrafficHelpWindow::formUnload(bool& cancel) {
     (void)cancel;
-    if (screens::Form* caller = screens::WindowRegistry::instance().find(callerName()))
+    if (screens::Form* caller = screens::WindowRegistry::instance().find(callerName())) {
         screens::CurrentForm = caller;
+        // Once the caller is active again, the field that opened the help has the cursor back,
+        // so that the user goes on typing there.
+        const QPointer<screens::Form> back = caller;
+        const QPointer<QWidget> field = caller->controlByTag(caller->solveForField());
+        caller->queue([back, field] {
+            if (back && field) back->setFocusTo(field);
+        });
+    }
     // The caller's own entry recalculated what a value handed to it changes.
     screens::RecalculateOrTell(callerName().toStdString(),
                                [&] { store::SetProjectRValue("FieldChanged", 0); });
