@@ -13,7 +13,7 @@ using kv::vb::Variant;
 using kvtest::HelpHandBackTest;
 
 // How a help window is closed.
-enum class Closing { Ok, CloseBox, Esc };
+using kvtest::Closing;
 
 // One help or calculator: the field it is opened for with F1 (a cell of row 1 when `cell`), the
 // values stored first, the boxes entered in it, the box the user types into last, the cursor left
@@ -173,28 +173,8 @@ const ClosedHelp kClosedHelps[] = {
 
 class HelpCloseRuleTest : public HelpHandBackTest {
   protected:
-    // The window's OK button: the one captioned "&OK".
-    static QPushButton* okButton(kv::screens::Form* form) {
-        for (auto* b : form->findChildren<QPushButton*>()) {
-            if (b->text() == "&OK") return b;
-        }
-        return nullptr;
-    }
     void closeBy(kv::screens::Form* help, Closing closing) {
-        switch (closing) {
-            case Closing::Ok: {
-                QPushButton* ok = okButton(help);
-                ASSERT_NE(ok, nullptr) << "no OK button";
-                QTest::mouseClick(ok, Qt::LeftButton);
-                break;
-            }
-            case Closing::CloseBox:
-                ASSERT_NO_FATAL_FAILURE(clickCloseBox(help));
-                break;
-            case Closing::Esc:
-                keyAtWindow(Qt::Key_Escape);
-                break;
-        }
+        ASSERT_NO_FATAL_FAILURE(closeHelpBy(help, closing));
     }
     // The target's stored English number (row 1 of a grid column, with the caller's Dim2).
     static double target(const ClosedHelp& c, kv::screens::Form* caller) {

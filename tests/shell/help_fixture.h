@@ -8,8 +8,38 @@
 
 namespace kvtest {
 
+// How a test closes a help or calculator, as the user would.
+enum class Closing { Ok, CloseBox, Esc, Enter };
+
 class HelpHandBackTest : public MainWindowTest {
   protected:
+    // The window's OK button: the one captioned "&OK"; nullptr without one.
+    static QPushButton* okButtonOf(kv::screens::Form* form) {
+        for (auto* b : form->findChildren<QPushButton*>()) {
+            if (b->text() == "&OK") return b;
+        }
+        return nullptr;
+    }
+    // Closes the help by its OK button (ok, else the one captioned "&OK"), its close box, Esc or
+    // Enter; it may still be open on return.
+    void closeHelpBy(kv::screens::Form* help, Closing closing, QPushButton* ok = nullptr) {
+        switch (closing) {
+            case Closing::Ok:
+                if (!ok) ok = okButtonOf(help);
+                ASSERT_NE(ok, nullptr) << "no OK button";
+                QTest::mouseClick(ok, Qt::LeftButton);
+                break;
+            case Closing::CloseBox:
+                ASSERT_NO_FATAL_FAILURE(clickCloseBox(help));
+                break;
+            case Closing::Esc:
+                keyAtWindow(Qt::Key_Escape);
+                break;
+            case Closing::Enter:
+                keyAtWindow(Qt::Key_Return);
+                break;
+        }
+    }
     // Clicks into the field and presses F1: the help of the field opens.
     void helpOn(kv::screens::Form* form, const char* field) {
         ASSERT_NE(form, nullptr);

@@ -11,7 +11,7 @@ namespace {
 
 using kvtest::HelpHandBackTest;
 
-enum class Closing { Ok, CloseBox, Esc };
+using kvtest::Closing;
 
 struct Opened {
     const char* what;
@@ -67,23 +67,7 @@ class HelpFocusTest : public HelpHandBackTest {
     }
     void close(kv::screens::Form* help, Closing closing) {
         const QString window = help->windowName();
-        switch (closing) {
-            case Closing::Ok: {
-                QPushButton* ok = nullptr;
-                for (auto* b : help->findChildren<QPushButton*>()) {
-                    if (b->text() == "&OK") ok = b;
-                }
-                ASSERT_NE(ok, nullptr) << "no OK button";
-                QTest::mouseClick(ok, Qt::LeftButton);
-                break;
-            }
-            case Closing::CloseBox:
-                ASSERT_NO_FATAL_FAILURE(clickCloseBox(help));
-                break;
-            case Closing::Esc:
-                keyAtWindow(Qt::Key_Escape);
-                break;
-        }
+        ASSERT_NO_FATAL_FAILURE(closeHelpBy(help, closing));
         ASSERT_TRUE(waitUntil([&] { return !isOpen(window.toStdString().c_str()); }));
     }
 };

@@ -75,23 +75,16 @@ TEST_F(HelpHandBackTest, TheConditionSurveyHelpKeepsItsTargetWhileAnotherHelpCom
 }
 
 // How a help is closed: the OK button, the close box on its frame or Esc.
-enum class Closing { Ok, CloseBox, Esc };
+using kvtest::Closing;
 
 class ConditionSurveyRowsTest : public HelpHandBackTest {
   protected:
     void closeBy(kv::screens::Form* help, Closing closing) {
         const QString name = help->windowName();
-        switch (closing) {
-            case Closing::Ok:
-                ASSERT_NO_FATAL_FAILURE(click(help, kv::evaluation::kConditionSurveyOkControl));
-                break;
-            case Closing::CloseBox:
-                ASSERT_NO_FATAL_FAILURE(clickCloseBox(help));
-                break;
-            case Closing::Esc:
-                keyAtWindow(Qt::Key_Escape);
-                break;
-        }
+        auto* ok = qobject_cast<QPushButton*>(
+            help->controlByName(kv::evaluation::kConditionSurveyOkControl));
+        ASSERT_NE(ok, nullptr);
+        ASSERT_NO_FATAL_FAILURE(closeHelpBy(help, closing, ok));
         ASSERT_TRUE(waitUntil(
             [&] { return kv::screens::WindowRegistry::instance().find(name) == nullptr; }));
     }

@@ -23,7 +23,7 @@ namespace {
 using kv::vb::Variant;
 using kvtest::HelpHandBackTest;
 
-enum class Closing { Ok, CloseBox, Esc, Enter };
+using kvtest::Closing;
 enum class Value { Valid, OutOfRange, NotANumber, Untouched };
 
 // One help or calculator. A help whose box is the field's value (`direct`) takes the value
@@ -536,26 +536,7 @@ class HelpOneRoadTest : public HelpHandBackTest {
     // gone.
     void closeWindow(kv::screens::Form* help, Closing closing) {
         const QString window = help->windowName();
-        switch (closing) {
-            case Closing::Ok: {
-                QPushButton* ok = nullptr;
-                for (auto* b : help->findChildren<QPushButton*>()) {
-                    if (b->text() == "&OK") ok = b;
-                }
-                ASSERT_NE(ok, nullptr) << "no OK button";
-                QTest::mouseClick(ok, Qt::LeftButton);
-                break;
-            }
-            case Closing::CloseBox:
-                ASSERT_NO_FATAL_FAILURE(clickCloseBox(help));
-                break;
-            case Closing::Esc:
-                keyAtWindow(Qt::Key_Escape);
-                break;
-            case Closing::Enter:
-                keyAtWindow(Qt::Key_Return);
-                break;
-        }
+        ASSERT_NO_FATAL_FAILURE(closeHelpBy(help, closing));
         ASSERT_TRUE(waitUntil([&] { return !isOpen(window.toStdString().c_str()); }));
     }
 
