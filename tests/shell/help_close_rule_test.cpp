@@ -182,14 +182,6 @@ class HelpCloseRuleTest : public HelpHandBackTest {
         const Variant d2 = c.cell ? dim2(caller) : Null;
         return kv::store::GetProjectRawRValueAt(c.target, row, d2).toDoubleOr(-1);
     }
-    void closeAll() {
-        dialogs_.answers.assign(10, kv::sys::Answer::Yes);
-        kv::screens::WindowRegistry::instance().closeAll();
-        ASSERT_TRUE(waitUntil(
-            [] { return kv::screens::WindowRegistry::instance().openForms().isEmpty(); }));
-        dialogs_.answers.clear();
-        dialogs_.calls.clear();
-    }
 };
 
 // OK, the close box and Esc close every help and calculator by one rule: each hands back what

@@ -11,17 +11,7 @@ using kv::vb::Null;
 using kv::vb::Variant;
 using kvtest::HelpHandBackTest;
 
-class HelpEdgesTest : public HelpHandBackTest {
-  protected:
-    void closeAll() {
-        dialogs_.answers.assign(10, kv::sys::Answer::Yes);
-        kv::screens::WindowRegistry::instance().closeAll();
-        ASSERT_TRUE(waitUntil(
-            [] { return kv::screens::WindowRegistry::instance().openForms().isEmpty(); }));
-        dialogs_.answers.clear();
-        dialogs_.calls.clear();
-    }
-};
+class HelpEdgesTest : public HelpHandBackTest {};
 
 // A value typed into the caller after its help closed, the cursor still in the box: the
 // caller's close box stores it whether the user lets the window go or keeps it open.

@@ -13,6 +13,15 @@ enum class Closing { Ok, CloseBox, Esc, Enter };
 
 class HelpHandBackTest : public MainWindowTest {
   protected:
+    // Closes every window, answering Yes to whatever they ask, and forgets the dialogs.
+    void closeAll() {
+        dialogs_.answers.assign(10, kv::sys::Answer::Yes);
+        kv::screens::WindowRegistry::instance().closeAll();
+        ASSERT_TRUE(waitUntil(
+            [] { return kv::screens::WindowRegistry::instance().openForms().isEmpty(); }));
+        dialogs_.answers.clear();
+        dialogs_.calls.clear();
+    }
     // The window's OK button: the one captioned "&OK"; nullptr without one.
     static QPushButton* okButtonOf(kv::screens::Form* form) {
         for (auto* b : form->findChildren<QPushButton*>()) {

@@ -108,14 +108,6 @@ class ConditionSurveyRowsTest : public HelpHandBackTest {
         if (survey) runQueued(survey);
         return survey;
     }
-    void closeAll() {
-        dialogs_.answers.assign(10, kv::sys::Answer::Yes);
-        kv::screens::WindowRegistry::instance().closeAll();
-        ASSERT_TRUE(waitUntil(
-            [] { return kv::screens::WindowRegistry::instance().openForms().isEmpty(); }));
-        dialogs_.answers.clear();
-        dialogs_.calls.clear();
-    }
 };
 
 // The estimate handed back from two layers (2.44), then a third layer added on the existing
