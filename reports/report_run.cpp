@@ -38,8 +38,8 @@ bool IsUnreadableLayout(const std::exception_ptr& error) {
     } catch (const vb::VbError& e) {
         return e.number() == vb::err::BadFileFormat;
     } catch (...) {
+        return false;  // any other failure is not the layout's
     }
-    return false;
 }
 
 bool gCommandRunning = false;
