@@ -524,6 +524,9 @@ bool SaveProject(const std::string& pathIn) {
     const bool changed = ProjectChanged;
     WriteMetricMode();
     CloseProjectDatabase();
+    // A save into this folder killed before its rename, perhaps under a name never saved again,
+    // left its temporary file: none but this program's stale ones are removed.
+    RemoveTemporariesOfKilledSavesIn(path);
     // The new file is locked before it takes the name, so that no other copy opens it between.
     std::unique_ptr<ProjectFileLock> saved;
     try {
@@ -864,12 +867,21 @@ void RemoveTemporariesOfKilledSavesOf(const std::string& path) {
     if (!ec) sys::RemoveStaleTemporariesOf(target.string());
 }
 
+void RemoveTemporariesOfKilledSavesIn(const std::string& path) {
+    std::error_code ec;
+    const fs::path target = fs::weakly_canonical(path, ec);
+    if (!ec) sys::RemoveStaleTemporariesIn(target.parent_path().string());
+}
+
 void RemoveTemporariesOfKilledSaves() {
     // The program folder's own files first: the work file and the INI file.
     RemoveTemporariesOfKilledSavesOf(WorkFilePath());
     if (!common::IniFileName.empty()) RemoveTemporariesOfKilledSavesOf(common::IniFileName);
+    // Projects are saved into the Projects folder and beside the recent files: a save there
+    // killed under a name never saved since left its temporary for no later save to remove.
+    sys::RemoveStaleTemporariesIn(ProjectsFolder());
     for (const std::string& file : RecentFiles()) {
-        if (!file.empty()) RemoveTemporariesOfKilledSavesOf(file);
+        if (!file.empty()) RemoveTemporariesOfKilledSavesIn(file);
     }
 }
 

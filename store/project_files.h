@@ -181,11 +181,14 @@ std::vector<std::string> RecentFiles();
 // File > recent file k: opens and records it, or, when the file is gone, says so and empties
 // the entry (its date set back ten years so that its slot is reused first).
 void OpenRecentFile(int k);
-// Removes the temporary files that writes of the work file, the INI file and the recent files
-// left when they were killed before this program started (each file's next save removes its own
-// as well, and opening a project its own); nothing else.
+// Removes the temporary files that writes killed before this program started left: those of
+// the work file and the INI file, and every one of this program in the Projects folder and in
+// the folders of the recent files (each save removes those of its folder as well, and opening a
+// project its own); nothing else.
 void RemoveTemporariesOfKilledSaves();
 // The same for the one file path (through its links, beside the file a save writes).
 void RemoveTemporariesOfKilledSavesOf(const std::string& path);
+// The same for every file of the folder a save of path writes into (through path's links).
+void RemoveTemporariesOfKilledSavesIn(const std::string& path);
 
 }  // namespace kv::store

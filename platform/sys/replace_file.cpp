@@ -87,6 +87,13 @@ bool IsTemporaryOf(const std::string& name, const std::string& target) {
                        [](unsigned char c) { return std::isalnum(c) != 0; });
 }
 
+bool IsProgramTemporary(const std::string& name) {
+    const size_t marker = sizeof kTempMarker - 1;
+    if (name.size() <= marker + kTempRandom || name.size() > kNameMax) return false;
+    const size_t at = name.size() - kTempRandom - marker;
+    return name.compare(at, marker, kTempMarker) == 0 && IsTemporaryOf(name, name.substr(0, at));
+}
+
 std::string FollowLinks(const std::string& path) {
     std::string current = path;
     for (int hops = 0; hops < 40; ++hops) {
@@ -101,16 +108,33 @@ std::string FollowLinks(const std::string& path) {
     throw FileReplaceError(ELOOP, path, false);
 }
 
-void RemoveStaleTemporariesOf(const std::string& target) {
+namespace {
+
+// Removes the files of folder whose names pass ours and that were written before this program
+// started; links and folders stay.
+int RemoveStaleTemporaries(const std::string& folder,
+                           const std::function<bool(const std::string&)>& ours) {
+    int removed = 0;
     std::error_code ec;
-    for (fs::directory_iterator it(ParentFolder(target), ec), end; !ec && it != end;
-         it.increment(ec)) {
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
         std::error_code fileEc;
-        if (!IsTemporaryOf(it->path().filename().string(), target)) continue;
+        if (!ours(it->path().filename().string())) continue;
         if (!it->is_regular_file(fileEc) || it->is_symlink(fileEc)) continue;
         const auto written = it->last_write_time(fileEc);
-        if (!fileEc && written < kProgramStart) fs::remove(it->path(), fileEc);
+        if (!fileEc && written < kProgramStart && fs::remove(it->path(), fileEc)) ++removed;
     }
+    return removed;
+}
+
+}  // namespace
+
+int RemoveStaleTemporariesOf(const std::string& target) {
+    return RemoveStaleTemporaries(
+        ParentFolder(target), [&](const std::string& name) { return IsTemporaryOf(name, target); });
+}
+
+int RemoveStaleTemporariesIn(const std::string& folder) {
+    return RemoveStaleTemporaries(folder, &IsProgramTemporary);
 }
 
 namespace {

@@ -60,7 +60,16 @@ bool IsTemporaryOf(const std::string& name, const std::string& target);
 
 // Removes target's temporaries written before this program started: they belong to a write of
 // target that was killed part-way, never to one still running here. Every other file stays.
-void RemoveStaleTemporariesOf(const std::string& target);
+// Returns how many were removed.
+int RemoveStaleTemporariesOf(const std::string& target);
+
+// True for a name TemporaryPattern makes for some target: "<name>.karveltmp-" and six letters or
+// digits, name not empty; a name another program made is never one.
+bool IsProgramTemporary(const std::string& name);
+// Removes from folder every temporary of this program (IsProgramTemporary) written before it
+// started, whatever target it was written for: a write killed part-way, also one of a name never
+// written since. Links, folders and every other file stay. Returns how many were removed.
+int RemoveStaleTemporariesIn(const std::string& folder);
 
 // Writes a new temporary file beside target (target's stale ones removed first; a folder without
 // any write permission refused with EACCES) with the given mode (0: that of the existing target,

@@ -66,6 +66,32 @@ TEST(ReplaceFile, ATemporaryBelongsToItsOwnTargetOnly) {
     }
 }
 
+// A temporary of this program, whatever its target: the name the program makes for some file,
+// never a name another program made with a similar ending.
+TEST(ReplaceFile, AProgramTemporaryIsANameTheProgramMakesForSomeTarget) {
+    struct Case {
+        const char* what;
+        std::string name;
+        bool ours;
+    } cases[] = {
+        {"a project's temporary", "road.kvl.karveltmp-Ab12Cd", true},
+        {"an export's temporary", "I-94 job_Rigid.rtf.karveltmp-000000", true},
+        {"the temporary of a name without extension", "Karvel.karveltmp-zZ9aB1", true},
+        {"a longest name's temporary", std::string(238, 'r') + ".karveltmp-Ab12Cd", true},
+        {"a name past the longest", std::string(239, 'r') + ".karveltmp-Ab12Cd", false},
+        {"no target's name", ".karveltmp-Ab12Cd", false},
+        {"another program's file", "report.docx.kvtmp-final2", false},
+        {"the marker not at the end", "karveltmp-ABCDEF.kvl", false},
+        {"seven random characters", "road.kvl.karveltmp-Ab12Cd7", false},
+        {"five random characters", "road.kvl.karveltmp-Ab12C", false},
+        {"no letter or digit", "road.kvl.karveltmp-Ab12C-", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(sys::IsProgramTemporary(c.name), c.ours);
+    }
+}
+
 TEST(ReplaceFile, AFileOfTheLongestLegalNameIsReplaced) {
     kvtest::TempDir dir;
     const std::string path = dir.file(std::string(255, 'r'));

@@ -272,10 +272,14 @@ INSTANTIATE_TEST_SUITE_P(AwkwardNames, CommandLinePathTest,
                                            PathCase{"LeadingSpaceAndQuotes", "  \"road.kvl\"  "}),
                          kv::test::WhatName);
 
-// A save killed part-way left its temporary file beside a recent file: the next start removes
-// it, and leaves every other file there.
+// Saves killed part-way left their temporary files in the Projects folder and beside a recent
+// file, one under a name never saved again: the next start removes them, and leaves every other
+// file there, and every file of a folder no project is known in.
 TEST_F(StartupTest, TheNextStartRemovesTheTemporaryFilesOfKilledSaves) {
-    const std::string road = makeProject("road.kvl");
+    fs::create_directories(programFile("jobs"));
+    fs::create_directories(programFile("other"));
+    const std::string road = programFile("jobs/road.kvl");
+    fs::copy_file(makeProject("road.kvl"), road);
     {
         auto program = kv::db::Database::Open(programFile("DataBase/brax.tpl"));
         program->Execute("UPDATE RecentFiles SET FileName = ? WHERE SortOrder = 0",
@@ -283,16 +287,25 @@ TEST_F(StartupTest, TheNextStartRemovesTheTemporaryFilesOfKilledSaves) {
         program->Close();
     }
     const auto longAgo = fs::file_time_type::clock::now() - std::chrono::hours(24);
-    const std::vector<std::string> names = {"road.kvl.karveltmp-Ab12Cd", "report.docx.kvtmp-final2",
-                                            "other.kvl.karveltmp-Ab12Cd"};
-    for (const std::string& name : names) {
-        WriteFile(programFile("Projects/" + name), "half a save");
-        fs::last_write_time(programFile("Projects/" + name), longAgo);
+    struct Leftover {
+        std::string name;
+        bool removed;
+    };
+    const std::vector<Leftover> files = {
+        {"jobs/road.kvl.karveltmp-Ab12Cd", true},
+        {"jobs/report.docx.kvtmp-final2", false},   // another program's file
+        {"jobs/other.kvl.karveltmp-Ab12Cd", true},  // a Save As never saved again
+        {"Projects/never.kvl.karveltmp-Zq81Pw", true},
+        {"Projects/notes.karveltmp-short", false},    // not the pattern
+        {"other/other.kvl.karveltmp-Ab12Cd", false},  // no project is known there
+    };
+    for (const Leftover& f : files) {
+        WriteFile(programFile(f.name), "half a save");
+        fs::last_write_time(programFile(f.name), longAgo);
     }
     ASSERT_NE(start(), nullptr);
-    EXPECT_FALSE(fs::exists(programFile("Projects/" + names[0])));
-    EXPECT_TRUE(fs::exists(programFile("Projects/" + names[1]))) << "another program's file";
-    EXPECT_TRUE(fs::exists(programFile("Projects/" + names[2]))) << "no recent file's";
+    for (const Leftover& f : files)
+        EXPECT_EQ(fs::exists(programFile(f.name)), !f.removed) << f.name;
     EXPECT_TRUE(fs::exists(road));
 }
 

@@ -628,8 +628,9 @@ TEST_F(ProjectFilesTest, SavingOverAReadOnlyFileIsRefusedAndChangesNothing) {
     EXPECT_EQ(ReadFile(path), ReadFile(WorkFilePath()));
 }
 
-// A save removes the temporary files a killed save of the same file left behind, and nothing
-// else: not another program's files however they are named, not another file's temporaries.
+// A save removes the temporary files killed saves into its folder left behind, also that of a
+// Save As under a name never saved again, and nothing else: not another program's files however
+// they are named, not a temporary of a save that may still run, not another folder's.
 TEST_F(ProjectFilesTest, ASaveRemovesTemporaryFilesThatAKilledSaveLeftBehind) {
     const auto longAgo = fs::file_time_type::clock::now() - std::chrono::hours(24);
     struct Leftover {
@@ -642,7 +643,7 @@ TEST_F(ProjectFilesTest, ASaveRemovesTemporaryFilesThatAKilledSaveLeftBehind) {
         {"road.kvl.karveltmp-Zz99Yy", false, false},  // may be another copy's save in progress
         {"report.docx.kvtmp-final2", true, false},    // another program's file
         {"road.kvl.kvtmp-Ab12Cd", true, false},       // not this program's name
-        {"other.kvl.karveltmp-Ab12Cd", true, false},  // another file's: its own save removes it
+        {"other.kvl.karveltmp-Ab12Cd", true, true},   // a Save As never saved again
         {"notes.karveltmp-short", true, false},       // not the pattern
         {"road.kvl.karveltmp-toolong1", true, false}, {"karveltmp-ABCDEF.kvl", true, false},
     };
@@ -652,10 +653,14 @@ TEST_F(ProjectFilesTest, ASaveRemovesTemporaryFilesThatAKilledSaveLeftBehind) {
     }
     fs::create_directories(Project("road.kvl.karveltmp-Qq11Qq"));
     fs::last_write_time(Project("road.kvl.karveltmp-Qq11Qq"), longAgo);
+    fs::create_directories(Project("elsewhere"));
+    std::ofstream(Project("elsewhere/other.kvl.karveltmp-Ab12Cd")) << "another folder's";
+    fs::last_write_time(Project("elsewhere/other.kvl.karveltmp-Ab12Cd"), longAgo);
 
     ASSERT_TRUE(SaveProject(Project("road.kvl")));
     for (const Leftover& f : files) EXPECT_EQ(fs::exists(Project(f.name)), !f.removed) << f.name;
     EXPECT_TRUE(fs::is_directory(Project("road.kvl.karveltmp-Qq11Qq")));
+    EXPECT_TRUE(fs::exists(Project("elsewhere/other.kvl.karveltmp-Ab12Cd")));
     EXPECT_EQ(ReadFile(Project("road.kvl")), ReadFile(WorkFilePath()));
 }
 
