@@ -26,6 +26,15 @@ inline std::string DatabaseNameRefusedMessage(const std::string& key, const std:
 }
 inline constexpr const char* kFileMissingHead = "One file is missing (";
 inline constexpr const char* kFileMissingTail = ").\n\nPlease reinstall program.";
+// An update of the installation is running, or was killed before its files were all replaced
+// or put back: the program file and the program database may be of two versions.
+inline constexpr const char* kUpdateUnderWay =
+    "An update of Karvel is under way: Felbrook is replacing its files.\n\nPlease start Karvel "
+    "again when the update has finished.";
+inline constexpr const char* kUpdateInterrupted =
+    "An update of Karvel was interrupted before its files were all replaced: the program and "
+    "its program database may be of different versions.\n\nPlease run Felbrook again to finish "
+    "the update (or to put the previous files back), then start Karvel.";
 // The program database cannot serve (common::ProgramDatabaseFault gives fault).
 inline std::string ProgramDatabaseFaultMessage(const std::string& application,
                                                const std::string& fault) {

@@ -10,6 +10,7 @@
 #include "common/errors.h"
 #include "common/files.h"
 #include "common/ini.h"
+#include "common/installation_update.h"
 #include "common/own_definitions.h"
 #include "common/own_schema.h"
 #include "common/program_database.h"
@@ -223,6 +224,15 @@ Mdi* Startup::run(const std::string& commandLine) {
         Message(reason.empty() ? std::string(text::kNoIniFile)
                                : text::IniFileRefusedMessage(common::IniFileName, reason),
                 sys::Icon::Critical, text::kInitErrorTitle);
+        return end();
+    }
+
+    // The installation is never run as a mix of two versions.
+    if (const common::UpdateState update = common::InstallationUpdateState(sys::ProgramFolder());
+        update != common::UpdateState::None) {
+        Message(update == common::UpdateState::UnderWay ? text::kUpdateUnderWay
+                                                        : text::kUpdateInterrupted,
+                sys::Icon::Critical, "");
         return end();
     }
 

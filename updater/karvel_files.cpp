@@ -1,9 +1,11 @@
 #include "updater/karvel_files.h"
 
 #include <fcntl.h>
+#include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -12,16 +14,17 @@
 #include <vector>
 
 #include "common/files.h"
+#include "common/installation_update.h"
 #include "platform/db/database.h"
 #include "platform/sys/environment.h"
 #include "platform/sys/replace_file.h"
+#include "platform/vb/skip_failure.h"
 #include "platform/vb/vb_error.h"
 #include "updater/messages.h"
 #include "updater/new_copies.h"
+#include "updater/update_journal.h"
 
 namespace kv::updater {
-
-namespace {
 
 vb::VbError FileError(int code, const std::string& path) {
     switch (code) {
@@ -42,6 +45,8 @@ vb::VbError FileError(int code, const std::string& path) {
                 75, "Path/File access error: '" + path + "' (" + std::strerror(code) + ")");
     }
 }
+
+namespace {
 
 // Closes a descriptor once.
 struct Fd {
@@ -90,6 +95,7 @@ namespace {
 
 // One file of the installation and its new copy beside Felbrook.
 struct Replacement {
+    std::string name;  // in the installation folder, as the journal names it
     std::string installed, backup, newCopy;
     const char* what;  // "program file", "program database file"
     std::optional<std::string> (*problem)(const std::string&);
@@ -124,25 +130,66 @@ bool Present(const Replacement& r, UpdateOutcome& outcome) {
     return true;
 }
 
+// What the update does, written down before its first step and after each backup, so that a
+// run after a killed one can finish it or put the previous files back.
+struct Record {
+    std::string folder;
+    Journal journal;
+
+    bool BackedUp(const Replacement& r) const {
+        const JournalEntry* entry = journal.Find(r.name);
+        return entry && entry->step == JournalStep::BackedUp;
+    }
+    void Set(const Replacement& r, JournalStep step) {
+        journal.Set(r.name, step);
+        WriteJournal(folder, journal);
+    }
+};
+
 // Backs up the installed file and puts the new copy in its place. An installed file that
 // already is the new copy (a run after an interrupted one) is neither backed up again, which
-// would lose the older file the backup holds, nor copied. True when a file was copied.
+// would lose the older file the backup holds, nor copied; nor is one whose backup the
+// interrupted update took already. True when a file was copied.
 bool Replace(const Replacement& r, const UpdateContext& context, int backedUpStep,
-             UpdateOutcome& outcome) {
+             UpdateOutcome& outcome, Record& record) {
     if (SameContents(r.installed, r.newCopy)) {
         outcome.notes.push_back("The " + std::string(r.what) + " " + r.installed +
                                 " already is the new one; it was left as it was.");
         return false;
     }
-    SafeCopyFile(r.installed, r.backup);
+    if (!record.BackedUp(r)) {
+        SafeCopyFile(r.installed, r.backup);
+        record.Set(r, JournalStep::BackedUp);
+    }
     context.Step(backedUpStep);
     SafeCopyFile(r.newCopy, r.installed, r.program);
     return true;
 }
 
-// Why a copy cannot write target: something other than a file stands in its place, or its folder
-// takes no new file (read-only, missing, not permitted); nullopt when the copy may go ahead. A
-// temporary file is made and removed beside target, as the copy itself would.
+// Why the file itself may not be replaced by this user although its folder takes new files: it
+// belongs to another user who does not let it be written (its owner could make it writable), or
+// its folder is sticky and lets only a file's owner replace it. The superuser may do both.
+std::optional<std::string> FileItselfProblem(const std::string& path) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+    const uid_t me = ::geteuid();
+    if (me == 0 || st.st_uid == me) return std::nullopt;
+    if (::access(path.c_str(), W_OK) != 0) {
+        return std::string("the file belongs to another user and may not be written (") +
+               std::strerror(errno) + ")";
+    }
+    const std::string folder = GetFolderOfPath(vb::Variant(path)).toString();
+    struct stat dir {};
+    if (::stat(folder.c_str(), &dir) == 0 && (dir.st_mode & S_ISVTX) && dir.st_uid != me)
+        return "the file belongs to another user and its folder " + folder +
+               " lets only a file's owner replace it";
+    return std::nullopt;
+}
+
+// Why a copy cannot write target: something other than a file stands in its place, its folder
+// takes no new file (read-only, missing, not permitted), or the file itself may not be replaced;
+// nullopt when the copy may go ahead. A temporary file is made and removed beside target, as the
+// copy itself would.
 std::optional<std::string> WriteProblem(const std::string& target) {
     std::error_code ec;
     if (std::filesystem::symlink_status(target, ec).type() == std::filesystem::file_type::directory)
@@ -155,48 +202,100 @@ std::optional<std::string> WriteProblem(const std::string& target) {
         return "its folder " + GetFolderOfPath(vb::Variant(target)).toString() +
                " cannot be written (" + e.reason() + ")";
     }
-    return std::nullopt;
+    return FileItselfProblem(target);
+}
+
+// A program database that opens read-only although it is no read-only file of this user's (a
+// read-only file system, a file the system does not let this user write) cannot be replaced
+// either. Its own read-only attribute is none of this: the copy makes the file writable.
+std::optional<std::string> DatabaseWriteProblem(db::Database* held, const std::string& path) {
+    if (!held || sqlite3_db_readonly(held->Handle(), "main") != 1) return std::nullopt;
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0 && st.st_uid == ::geteuid() && !(st.st_mode & S_IWUSR))
+        return std::nullopt;
+    return "the file cannot be written (it opens read-only)";
 }
 
 // The first file a replacement writes that cannot be written (the installed file, else its
 // backup), named with why.
-void AddWriteProblems(const Replacement& r, std::vector<std::string>& problems) {
-    if (auto why = WriteProblem(r.installed)) {
+void AddWriteProblems(const Replacement& r, db::Database* held,
+                      std::vector<std::string>& problems) {
+    std::optional<std::string> why = WriteProblem(r.installed);
+    if (!why && !r.program) why = DatabaseWriteProblem(held, r.installed);
+    if (why) {
         problems.push_back("The " + std::string(r.what) + " " + r.installed +
                            " cannot be replaced: " + *why + ".");
-    } else if (auto why = WriteProblem(r.backup)) {
+    } else if (auto backupWhy = WriteProblem(r.backup)) {
         problems.push_back("The backup " + r.backup + " of the " + r.what +
-                           " cannot be written: " + *why + ".");
+                           " cannot be written: " + *backupWhy + ".");
     }
 }
 
-// Puts the previous program file back from its backup after a later step failed, so that the
-// installation is the previous one as a whole. The text says which installation is left.
-std::string PutBack(const Replacement& program, const Replacement& database) {
-    try {
-        SafeCopyFile(program.backup, program.installed, true);
-    } catch (const vb::VbError& e) {
-        return "The program file " + program.installed +
-               " was replaced, and putting the previous one back failed as well (" +
-               e.description() + "): the installation is half updated. Copy " + program.backup +
-               " over " + program.installed + " to restore the previous program.";
+// The first letter of text in the other case.
+std::string Capitalized(std::string text) {
+    if (!text.empty())
+        text[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
+    return text;
+}
+std::string Uncapitalized(std::string text) {
+    if (!text.empty())
+        text[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(text[0])));
+    return text;
+}
+
+// What putting the previous files back did: its text, and whether it failed.
+struct PutBackResult {
+    std::string text;
+    bool failed = false;
+};
+
+// Puts back from its backup every file the update (this run's or an interrupted one's) has
+// backed up and replaced, so that the installation is the previous one as a whole, and removes
+// the journal. The text says which files were put back and which installation is left, "No
+// file was replaced." when no file had to be put back; when putting back fails, how to restore,
+// the journal being kept for the next run.
+PutBackResult PutBack(const std::vector<const Replacement*>& files, const Record& record) {
+    std::vector<std::string> parts;
+    bool putBack = false;
+    for (const Replacement* r : files) {
+        if (!record.journal.Find(r->name)) continue;
+        if (!record.BackedUp(*r) || SameContents(r->installed, r->backup)) {
+            parts.push_back("the " + std::string(r->what) + " " + r->installed +
+                            " was not replaced");
+            continue;
+        }
+        try {
+            SafeCopyFile(r->backup, r->installed, r->program);
+        } catch (const vb::VbError& e) {
+            return {"The " + std::string(r->what) + " " + r->installed +
+                        " was replaced, and putting the previous one back failed as well (" +
+                        e.description() + "): the installation is half updated. Copy " + r->backup +
+                        " over " + r->installed + " to restore the previous " +
+                        (r->program ? "program." : "program database."),
+                    true};
+        }
+        parts.push_back("the " + std::string(r->what) + " " + r->installed +
+                        " was put back from its backup " + r->backup);
+        putBack = true;
     }
-    return "The program file " + program.installed + " was put back from its backup " +
-           program.backup + ", and the program database file " + database.installed +
-           " was not replaced: the installation is the previous one. " + msg::kNothingReplaced;
+    vb::SkipFailure("remove the update journal", [&] { RemoveJournal(record.folder); });
+    if (!putBack) return {msg::kNothingReplaced};
+    std::string text;
+    for (const std::string& part : parts) text += (text.empty() ? "" : ", and ") + part;
+    return {Capitalized(text) + ". " + msg::kInstallationPrevious};
 }
 
 // Opens the installed program database exclusively for the length of the update, so that a
 // running Karvel, which holds it open, is found and no Karvel starts on a half-replaced
 // installation. Karvel running adds a problem; a file that is missing or is no database is none
-// of the update's concern (nullptr).
+// of the update's concern (nullptr). It is opened for writing, which it is not given, so that a
+// file that may not be written is found before anything is replaced.
 std::shared_ptr<db::Database> HoldInstalledDatabase(const std::string& path,
                                                     std::vector<std::string>& problems) {
     if (!common::FileExists(path)) return nullptr;
     try {
         db::Database::Options options;
         options.exclusive = true;
-        options.readOnly = true;
         return db::Database::Open(path, options);
     } catch (const vb::VbError& e) {
         if (e.number() == vb::err::DatabaseLocked)
@@ -206,6 +305,86 @@ std::shared_ptr<db::Database> HoldInstalledDatabase(const std::string& path,
     }
 }
 
+// Removes the temporary files that copies of a killed run left beside the files the update
+// writes and beside its journal; the note says how many ("" for none).
+std::string RemoveStaleTemporaries(const std::vector<std::string>& targets) {
+    int removed = 0;
+    for (const std::string& target : targets) removed += sys::RemoveStaleTemporariesOf(target);
+    if (removed == 0) return "";
+    if (removed == 1) return msg::kTemporaryRemoved;
+    return std::to_string(removed) + msg::kTemporariesRemovedTail;
+}
+
+// Every problem that keeps the update from starting: a new copy that cannot serve, a file or
+// folder the update cannot write (also its journal's folder when no file of the installation
+// folder is replaced), so that the installation is never left half updated by a folder that
+// takes no file.
+std::vector<std::string> Problems(const std::vector<const Replacement*>& files, db::Database* held,
+                                  const std::string& journal) {
+    std::vector<std::string> problems;
+    for (const Replacement* r : files) {
+        if (!r->present) continue;
+        if (auto problem = r->problem(r->newCopy)) problems.push_back(*problem);
+    }
+    bool work = false;
+    for (const Replacement* r : files) {
+        if (!r->present || SameContents(r->installed, r->newCopy)) continue;
+        AddWriteProblems(*r, r->program ? nullptr : held, problems);
+        work = true;
+    }
+    if (work && problems.empty()) {
+        if (auto why = WriteProblem(journal))
+            problems.push_back("The journal " + journal +
+                               " of the update cannot be written: " + *why + ".");
+    }
+    return problems;
+}
+
+// True when every file an interrupted update set out to replace can be replaced now.
+bool Finishable(const std::vector<const Replacement*>& files, const Journal& interrupted) {
+    for (const Replacement* r : files) {
+        if (interrupted.Find(r->name) && !r->present) return false;
+    }
+    return true;
+}
+
+// Replaces the files, each step written down in the journal first. A copy that fails ends the
+// update: what was replaced (by this run or the interrupted one) is put back, and the message
+// says which installation is left.
+void ReplaceAll(const Replacement& program, const Replacement& database,
+                const UpdateContext& context, UpdateOutcome& outcome, Record& record) {
+    const std::vector<const Replacement*> files = {&program, &database};
+    try {
+        for (const Replacement* r : files) {
+            if (r->present && !SameContents(r->installed, r->newCopy) &&
+                !record.journal.Find(r->name))
+                record.journal.Set(r->name, JournalStep::Planned);
+        }
+        if (!record.journal.entries.empty()) WriteJournal(record.folder, record.journal);
+        if (program.present) Replace(program, context, 3, outcome, record);
+        context.Step(4);
+        if (database.present && Replace(database, context, 5, outcome, record)) context.Step(7);
+    } catch (const vb::VbError& e) {
+        throw vb::VbError(e.number(), e.description() + msg::kLfCr + PutBack(files, record).text);
+    }
+    vb::SkipFailure("remove the update journal", [&] { RemoveJournal(record.folder); });
+}
+
+// The outcome of a run that replaced nothing of its own: the problems that stopped it, then what
+// became of an interrupted update (undone, unless Karvel runs on it) or "No file was replaced.".
+void Refuse(UpdateOutcome& outcome, const std::vector<std::string>& problems, bool undo,
+            const std::vector<const Replacement*>& files, const Record& record) {
+    outcome.failed = true;
+    if (!problems.empty()) outcome.notes = problems;
+    if (!undo) {
+        outcome.notes.push_back(msg::kNothingReplaced);
+        return;
+    }
+    const PutBackResult result = PutBack(files, record);
+    outcome.notes.push_back((result.failed ? msg::kInterruptedNotUndone : msg::kInterruptedUndone) +
+                            Uncapitalized(result.text));
+}
+
 }  // namespace
 
 UpdateOutcome UpdateKarvelFiles(const UpdateContext& context, const std::string& fileName) {
@@ -213,62 +392,53 @@ UpdateOutcome UpdateKarvelFiles(const UpdateContext& context, const std::string&
 
     context.Step(2);
     const std::string folder = GetFolderOfPath(vb::Variant(fileName)).toString();
-    Replacement program{JoinPath(folder, kProgramFile),
+    // Another Felbrook updating this installation holds its lock: nothing is checked or touched.
+    common::UpdateLock lock;
+    if (!lock.Take(folder)) {
+        outcome.failed = true;
+        outcome.notes.push_back(msg::kUpdateUnderWayHead + folder + msg::kUpdateUnderWayTail);
+        return outcome;
+    }
+    Replacement program{kProgramFile,
+                        JoinPath(folder, kProgramFile),
                         JoinPath(folder, kProgramBackup),
                         JoinPath(context.programFolder, kProgramNew),
                         "program file",
                         &ProgramFileProblem,
                         true};
-    Replacement database{JoinPath(folder, kProgramDatabase),
+    Replacement database{kProgramDatabase,
+                         JoinPath(folder, kProgramDatabase),
                          JoinPath(folder, kProgramDatabaseBackup),
                          JoinPath(context.programFolder, kProgramDatabaseNew),
-                         "program database file", &ProgramDatabaseProblem};
+                         "program database file",
+                         &ProgramDatabaseProblem};
+    const std::vector<const Replacement*> files = {&program, &database};
+    const std::string cleaned =
+        RemoveStaleTemporaries({program.installed, program.backup, database.installed,
+                                database.backup, JournalPath(folder)});
+    const std::optional<Journal> interrupted = ReadJournal(folder);
+    Record record{folder, interrupted.value_or(Journal{})};
     program.present = Present(program, outcome);
     database.present = Present(database, outcome);
 
-    // Every new copy is checked before anything is replaced, so a wrong one replaces nothing;
-    // so is whether Karvel runs, which holds its program database for the whole run.
+    // Karvel running holds its program database for the whole run: then nothing is touched, not
+    // even an interrupted update's files. Else every new copy is checked before anything is
+    // replaced, and every file the update writes; an interrupted update that cannot be finished
+    // is undone.
     std::vector<std::string> problems;
     const std::shared_ptr<db::Database> held = HoldInstalledDatabase(database.installed, problems);
-    for (const Replacement* r : {&program, &database}) {
-        if (!r->present) continue;
-        if (auto problem = r->problem(r->newCopy)) problems.push_back(*problem);
-    }
-    // So is every file the update writes, so that the installation is never left half updated
-    // by a folder that takes no file.
-    for (const Replacement* r : {&program, &database}) {
-        if (r->present && !SameContents(r->installed, r->newCopy)) AddWriteProblems(*r, problems);
-    }
     if (!problems.empty()) {
-        outcome.failed = true;
-        outcome.notes = problems;
-        outcome.notes.push_back(msg::kNothingReplaced);
-        return outcome;
+        Refuse(outcome, problems, false, files, record);
+    } else if (problems = Problems(files, held.get(), JournalPath(folder));
+               !problems.empty() || (interrupted && !Finishable(files, *interrupted))) {
+        Refuse(outcome, problems, interrupted.has_value(), files, record);
+    } else {
+        ReplaceAll(program, database, context, outcome, record);
+        outcome.completed = program.present || database.present || interrupted.has_value();
+        if (interrupted) outcome.notes.push_back(msg::kInterruptedFinished);
+        if (!outcome.completed) outcome.notes.push_back(msg::kNothingReplaced);
     }
-
-    bool programReplaced = false;
-    if (program.present) {
-        try {
-            programReplaced = Replace(program, context, 3, outcome);
-        } catch (const vb::VbError& e) {
-            throw vb::VbError(e.number(), e.description() + msg::kLfCr + msg::kNothingReplaced);
-        }
-    }
-    context.Step(4);
-
-    if (database.present) {
-        try {
-            if (Replace(database, context, 5, outcome)) context.Step(7);
-        } catch (const vb::VbError& e) {
-            if (!programReplaced) throw;
-            // The program was replaced already: it goes back, and the message says so.
-            throw vb::VbError(e.number(),
-                              e.description() + msg::kLfCr + PutBack(program, database));
-        }
-    }
-
-    outcome.completed = program.present || database.present;
-    if (!outcome.completed) outcome.notes.push_back(msg::kNothingReplaced);
+    if (!cleaned.empty()) outcome.notes.insert(outcome.notes.begin(), cleaned);
     return outcome;
 }
 

@@ -53,6 +53,19 @@ inline constexpr const char* kNothingReplaced = "No file was replaced.";
 inline constexpr const char* kKarvelRunningHead = "Karvel is running: its program database ";
 inline constexpr const char* kKarvelRunningTail =
     " is in use. Please close Karvel first and then run the update again.";
+inline constexpr const char* kInstallationPrevious = "The installation is the previous one.";
+inline constexpr const char* kUpdateUnderWayHead = "An update of the installation in ";
+inline constexpr const char* kUpdateUnderWayTail =
+    " is under way. Please wait until it has finished.";
+inline constexpr const char* kInterruptedFinished =
+    "The update interrupted before was finished: the installation is the new one.";
+inline constexpr const char* kInterruptedUndone = "The update interrupted before was undone: ";
+inline constexpr const char* kInterruptedNotUndone =
+    "The update interrupted before could not be undone: ";
+inline constexpr const char* kTemporaryRemoved =
+    "A temporary file left by an interrupted update was removed.";
+inline constexpr const char* kTemporariesRemovedTail =
+    " temporary files left by an interrupted update were removed.";
 inline constexpr const char* kChangesFailed =
     "Some of the changes could not be made. Please correct the problem and run the update again.";
 

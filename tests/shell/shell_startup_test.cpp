@@ -12,6 +12,7 @@
 #include <iterator>
 #include <map>
 
+#include "common/installation_update.h"
 #include "design/design_equations.h"
 #include "overlay/overlay_equations.h"
 #include "platform/vb/vb_error.h"
@@ -202,6 +203,50 @@ TEST_F(StartupTest, AFolderInPlaceOfTheIniFileIsSaidToBeOne) {
     ASSERT_EQ(dialogs.calls.size(), 1u);
     EXPECT_EQ(dialogs.calls[0].title, "Init Error");
     EXPECT_EQ(kv::shell::Mdi::instance(), nullptr);
+}
+
+// Felbrook killed before it had replaced or put back every file left its journal, or it is
+// replacing the files now: start-up says so and how to go on, and never runs on the mix.
+TEST_F(StartupTest, AnInterruptedOrRunningUpdateOfTheInstallationIsToldAndNotRun) {
+    struct Case {
+        const char* what;
+        bool journal, running;
+        std::string text;
+    };
+    const std::vector<Case> cases = {
+        {"killed between its files", true, false,
+         "An update of Karvel was interrupted before its files were all replaced: the program "
+         "and its program database may be of different versions.\n\nPlease run Felbrook again "
+         "to finish the update (or to put the previous files back), then start Karvel."},
+        {"replacing the files", true, true,
+         "An update of Karvel is under way: Felbrook is replacing its files.\n\nPlease start "
+         "Karvel again when the update has finished."},
+        {"checking the files", false, true,
+         "An update of Karvel is under way: Felbrook is replacing its files.\n\nPlease start "
+         "Karvel again when the update has finished."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        dialogs.calls.clear();
+        if (c.journal) {
+            WriteFile(programFile("Felbrook.journal"),
+                      "Felbrook update journal\nbacked up\tKarvel\nplanned\tDataBase/brax.tpl\n");
+        }
+        kv::common::UpdateLock felbrook;
+        if (c.running) ASSERT_TRUE(felbrook.Take(dir.str()));
+        EXPECT_EQ(start(), nullptr);
+        ASSERT_EQ(dialogs.calls.size(), 1u);
+        EXPECT_EQ(dialogs.calls[0].text, c.text);
+        EXPECT_EQ(dialogs.calls[0].title, "Karvel");
+        EXPECT_EQ(dialogs.calls[0].icon, Icon::Critical);
+        EXPECT_EQ(kv::shell::Mdi::instance(), nullptr);
+        EXPECT_FALSE(kv::store::ProjectIsOpen());
+        fs::remove(programFile("Felbrook.journal"));
+    }
+    // The update finished (its journal gone, its lock let go): Karvel starts.
+    dialogs.calls.clear();
+    ASSERT_NE(start(), nullptr);
+    EXPECT_TRUE(dialogs.calls.empty());
 }
 
 TEST_F(StartupTest, WithoutCommandLineReachesTheProjectWindowOnANewProject) {

@@ -279,7 +279,7 @@ TEST_F(KarvelFilesTest, ADatabaseCopyThatStillFailsPutsTheProgramBack) {
         {"put back", false,
          "The program file " + Inst("Karvel") + " was put back from its backup " +
              Inst("Karvel.101") + ", and the program database file " + Inst("DataBase/brax.tpl") +
-             " was not replaced: the installation is the previous one. No file was replaced.",
+             " was not replaced. The installation is the previous one.",
          "old program"},
         {"putting back fails too", true,
          "the installation is half updated. Copy " + Inst("Karvel.101") + " over " +

@@ -337,8 +337,7 @@ TEST_F(ProcessTest, AFailureAfterTheProgramWasReplacedPutsItBackAndSaysSo) {
     EXPECT_NE(text.find("\n\rThe program file " + Inst("Karvel") +
                         " was put back from its backup " + Inst("Karvel.101") +
                         ", and the program database file " + Inst("DataBase/brax.tpl") +
-                        " was not replaced: the installation is the previous one. No file was "
-                        "replaced."),
+                        " was not replaced. The installation is the previous one."),
               std::string::npos)
         << text;
     EXPECT_EQ(ReadText(Inst("Karvel")), "old program");
