@@ -52,7 +52,8 @@ void ReportRenderer::writeRtf(const std::string& reportName, const std::string& 
                     reportsFolder_,
                     "Rep_" + reportName.substr(0, reportName.size() - suffix.size()) + ".vsr")
               : std::string();
-    if (!named || !common::FileExists(layout))
+    // A folder in the layout's place is the layout's damage, told by ReadLayoutFile.
+    if (!named || !(common::FileExists(layout) || common::DirExists(layout)))
         throw vb::VbError(vb::err::FileNotFound, "The report '" + reportName + "' has no layout.");
     const bool held = data && data->db;
     if (!held && !db_) throw vb::VbError(91, "No report database is open.");

@@ -1,10 +1,8 @@
 #include "platform/ui/report_layout.h"
 
 #include <algorithm>
-#include <fstream>
 #include <map>
 #include <optional>
-#include <set>
 #include <sstream>
 #include <string_view>
 #include <utility>
@@ -500,85 +498,6 @@ std::string PageText(const std::string& text, int page, int pages) {
         }
     }
     return out;
-}
-
-namespace {
-
-// True when text is UTF-8 whose control characters are tabs, line ends and form feeds alone.
-bool IsLayoutText(std::string_view text) {
-    size_t i = 0;
-    while (i < text.size()) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        if (c < 0x80) {
-            if (c < 0x20 && c != '\t' && c != '\n' && c != '\r' && c != '\f') return false;
-            if (c == 0x7f) return false;
-            ++i;
-            continue;
-        }
-        // The length of the sequence its first byte announces; overlong and surrogate forms
-        // are refused by the ranges of the second byte.
-        int more = 0;
-        unsigned char low = 0x80, high = 0xbf;
-        if (c >= 0xc2 && c <= 0xdf) {
-            more = 1;
-        } else if (c >= 0xe0 && c <= 0xef) {
-            more = 2;
-            if (c == 0xe0) low = 0xa0;
-            if (c == 0xed) high = 0x9f;
-        } else if (c >= 0xf0 && c <= 0xf4) {
-            more = 3;
-            if (c == 0xf0) low = 0x90;
-            if (c == 0xf4) high = 0x8f;
-        } else {
-            return false;
-        }
-        if (i + more >= text.size()) return false;  // cut short at the end
-        for (int k = 1; k <= more; ++k) {
-            const auto b = static_cast<unsigned char>(text[i + k]);
-            if (k == 1 ? (b < low || b > high) : (b < 0x80 || b > 0xbf)) return false;
-        }
-        i += more + 1;
-    }
-    return true;
-}
-
-// True when a line of text starts with a statement of a layout.
-bool HoldsStatement(const std::string& text) {
-    static const std::set<std::string> kStatements = {
-        "title", "subtitle", "heading", "field", "text",      "grid", "column",
-        "end",   "header",   "footer",  "group", "continued", "only"};
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) {
-        const std::string trimmed = vb::Trim(line);
-        if (trimmed.empty() || trimmed[0] == '#') continue;
-        if (kStatements.count(vb::ToLower(trimmed.substr(0, trimmed.find_first_of(" \t")))))
-            return true;
-    }
-    return false;
-}
-
-}  // namespace
-
-std::string LayoutProblem(const std::string& text) {
-    if (!IsLayoutText(text)) return "it is not text";
-    if (!HoldsStatement(text)) return "it holds no statement of a report layout";
-    return {};
-}
-
-std::string ReadLayoutFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw vb::VbError(vb::err::FileNotFound, "File not found");
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad())
-        throw vb::VbError(vb::err::BadFileFormat, LayoutNotReadMessage(path, "it cannot be read"));
-    if (const std::string problem = LayoutProblem(text.str()); !problem.empty())
-        throw vb::VbError(vb::err::BadFileFormat, LayoutNotReadMessage(path, problem));
-    return text.str();
-}
-
-std::string LayoutNotReadMessage(const std::string& path, const std::string& problem) {
-    return "The report layout " + path + " cannot be read: " + problem + ".";
 }
 
 }  // namespace kv::ui

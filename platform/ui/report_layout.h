@@ -130,14 +130,17 @@ ReportData TakeReportData(const db::Database& db, NumberText numberText);
 // The text with {page} and {pages} replaced by the page's number and the number of pages.
 std::string PageText(const std::string& text, int page, int pages);
 
-// Why text is no report layout ("it is not text": a byte no layout holds; "it holds no
-// statement of a report layout"), so that a damaged layout is never printed as an empty report;
-// "" for a layout.
+// Why the bytes of a file are no report layout, so that a damaged layout is never printed as
+// made: "it is not text" (a control character, or a byte neither UTF-8 nor Windows-1252 has),
+// "it ends inside a character" (UTF-8 cut short), "it holds no statement of a report layout", or
+// what a cut file leaves: a "{" never closed, a grid without "end", a field without its "|",
+// named by line; "" for a layout.
 std::string LayoutProblem(const std::string& text);
 // The message naming the layout at path that cannot be read, and why.
 std::string LayoutNotReadMessage(const std::string& path, const std::string& problem);
-// Reads a whole layout file; throws vb::VbError 53 (file not found) when it cannot be opened and
-// vb::VbError 321 (bad file format, LayoutNotReadMessage) when it cannot be read as a layout.
+// Reads a whole layout file as UTF-8 (a Windows-1252 file converted); throws vb::VbError 53
+// (file not found) when it cannot be opened and vb::VbError 321 (bad file format,
+// LayoutNotReadMessage) when it is a folder or cannot be read as a layout.
 std::string ReadLayoutFile(const std::string& path);
 
 // The widths of a grid's columns sharing out `width`: each column wants `whole` (its widest cell

@@ -197,7 +197,7 @@ TEST_F(Export, AReportWhoseLayoutIsDamagedIsToldAndNotExported) {
     tick({"rbTRopTrAx"});
     for (const kvtest::DamagedLayout& d : kvtest::DamagedLayouts()) {
         SCOPED_TRACE(d.what);
-        const std::string layout = kvtest::DamageLayout("TrAx", d.bytes);
+        const std::string layout = kvtest::DamageLayout("TrAx", d);
         dialogs_.calls.clear();
         exportWith("");
         EXPECT_EQ(dialogs_.Messages(),
@@ -208,6 +208,20 @@ TEST_F(Export, AReportWhoseLayoutIsDamagedIsToldAndNotExported) {
                       "Determination by Axle Data.rtf"});
         EXPECT_TRUE(exportedFiles().empty());
     }
+}
+
+// A layout written on Windows, its degree sign and dash one byte each, is read and exported with
+// its heading as written.
+TEST_F(Export, ALayoutWithWindows1252BytesIsExported) {
+    storeTrafficAndCosts();
+    std::ofstream(folder() + "/Reports/Rep_TrAx.vsr", std::ios::binary | std::ios::trunc)
+        << kvtest::Windows1252AxleLayout();
+    tick({"rbTRopTrAx"});
+    exportWith("");
+    const std::string file = "I-94 job_ESAL Determination by Axle Data.rtf";
+    EXPECT_EQ(dialogs_.Messages(), std::vector<std::string>{resultOne(file)});
+    EXPECT_NE(ReadFile(exported(file)).find("Axle groups at 20\\u176?C \\u8211? weighed"),
+              std::string::npos);
 }
 
 // An export that stops part-way names the files it wrote and those it did not.

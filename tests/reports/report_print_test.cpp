@@ -60,4 +60,53 @@ TEST_F(ReportPrint, APrintWhoseLayoutCannotBeReadIsTold) {
     EXPECT_FALSE(windows()[0]->closed());
 }
 
+// Print Report reads the layout again: a layout damaged after its report was made is told,
+// naming the layout and why, and nothing is printed.
+TEST_F(ReportPrint, ALayoutDamagedAfterItsReportWasMadeIsToldAtPrint) {
+    namespace fs = std::filesystem;
+    storeTrafficAndCosts();
+    tick({"rbTRopTrAx"});
+    const std::string layout = folder() + "/Reports/Rep_TrAx.vsr";
+    for (const kvtest::DamagedLayout& d : kvtest::DamagedLayouts()) {
+        SCOPED_TRACE(d.what);
+        fs::remove_all(layout);
+        fs::copy_file(kvtest::builtProgramDir() + "/Reports/Rep_TrAx.vsr", layout);
+        dialogs_.calls.clear();
+        press(kv::shell::kReportButtonControl);
+        ASSERT_EQ(windows().size(), 1u);
+        ASSERT_TRUE(windows()[0]->report()->rendered());
+        EXPECT_EQ(kvtest::DamageLayout("TrAx", d), layout);
+        fs::remove(pdf_.path);
+        pressInWindow(windows()[0], "PrintRep");
+        EXPECT_EQ(dialogs_.Messages(),
+                  std::vector<std::string>{"Printing the report failed: The report layout " +
+                                           layout + " cannot be read: " + d.why + "."});
+        EXPECT_EQ(printer_.printed, 0);
+        EXPECT_FALSE(fs::exists(pdf_.path)) << "no page of the damaged layout is printed";
+        windows()[0]->closeWindow();
+        QApplication::processEvents();
+    }
+}
+
+// A layout written on Windows, its degree sign and dash one byte each, is read: the report shows
+// and prints its heading as written.
+TEST_F(ReportPrint, ALayoutWithWindows1252BytesIsShownAndPrinted) {
+    storeTrafficAndCosts();
+    std::ofstream(folder() + "/Reports/Rep_TrAx.vsr", std::ios::binary | std::ios::trunc)
+        << kvtest::Windows1252AxleLayout();
+    tick({"rbTRopTrAx"});
+    press(kv::shell::kReportButtonControl);
+    EXPECT_TRUE(dialogs_.calls.empty()) << ::testing::PrintToString(dialogs_.Messages());
+    ASSERT_EQ(windows().size(), 1u);
+    ASSERT_TRUE(windows()[0]->report()->rendered());
+    EXPECT_NE(windows()[0]->report()->document()->toPlainText().toStdString().find(
+                  kvtest::kWindows1252Heading),
+              std::string::npos);
+    pressInWindow(windows()[0], "PrintRep");
+    ASSERT_EQ(printer_.printed, 1);
+    std::string all;
+    for (const std::string& page : kvtest::PdfPages(pdf_.path)) all += page;
+    EXPECT_NE(all.find(kvtest::kWindows1252Heading), std::string::npos) << all;
+}
+
 }  // namespace

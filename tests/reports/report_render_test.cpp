@@ -1,6 +1,8 @@
 // The shipped report layouts rendered over the report database: every name they use exists,
 // every report prints, and the layout statements mean what they say.
 #include <QTextDocument>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <regex>
 #include <sstream>
@@ -382,6 +384,44 @@ TEST(ReportLayout, NumbersWithTheirUnitsAreNumbers) {
         {"Single  12.0", false}, {"3 of 4", false}, {"", false},
     };
     for (const auto& [text, numeric] : cases) EXPECT_EQ(ui::LooksNumeric(text), numeric) << text;
+}
+
+// What makes a layout unreadable is found on whatever line it stands, a condition before it or
+// not; the shipped layouts, with their line ends as shipped or as Windows writes them, have none.
+TEST(ReportLayout, AProblemOfALayoutIsFoundWhereverItStands) {
+    const std::string noSeparator =
+        "the field of line 2 has no \"|\" between its label and its value";
+    struct Case {
+        const char* what;
+        std::string text;
+        std::string problem;
+    } cases[] = {
+        {"a comment holding a brace", "# {not a name\ntitle T\n", ""},
+        {"a grid with Windows line ends", "title T\r\ngrid G\r\ncolumn A | {A}\r\nend\r\n", ""},
+        {"a field under a condition", "title T\nonly G.X field A | {G.X}\n", ""},
+        {"a field without its separator under a condition", "title T\nonly G.X field A {G.X}\n",
+         noSeparator},
+        {"a field without its separator, Windows line ends", "title T\r\nfield A\r\n", noSeparator},
+        {"a brace opened after a closed one", "text {A} and {B\n",
+         "line 1 opens a \"{\" it never closes"},
+        {"a grid whose end stands under a condition", "grid G\ncolumn A | {A}\nonly G.X end\n", ""},
+        {"a degree sign of Windows-1252",
+         "title 20\xB0"
+         "C\n",
+         ""},
+        {"a byte Windows-1252 does not have", "title \x81\n", "it is not text"},
+        {"a NUL byte", std::string("title T\0\n", 9), "it is not text"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ui::LayoutProblem(c.text), c.problem) << c.what;
+    for (const char* code : kCodes) {
+        std::ifstream in(kvtest::builtProgramDir() + "/Reports/Rep_" + code + ".vsr",
+                         std::ios::binary);
+        const std::string shipped{std::istreambuf_iterator<char>(in),
+                                  std::istreambuf_iterator<char>()};
+        EXPECT_EQ(ui::LayoutProblem(shipped), "") << code;
+        EXPECT_EQ(ui::LayoutProblem(std::regex_replace(shipped, std::regex("\n"), "\r\n")), "")
+            << code << " with Windows line ends";
+    }
 }
 
 // A table the database cannot read (here one another program removed after the report database

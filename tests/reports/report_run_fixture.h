@@ -13,8 +13,10 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
@@ -44,22 +46,81 @@ namespace kvtest {
 struct DamagedLayout {
     const char* what;
     std::string bytes;
-    const char* why;
+    std::string why;
+    bool folder = false;  // a folder stands in place of the layout file
 };
+
+// The shipped layout of the report code, as the build wrote it.
+inline std::string ShippedLayout(const std::string& code) {
+    std::ifstream in(builtProgramDir() + "/Reports/Rep_" + code + ".vsr", std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+// The shipped layout of the report code, cut just after the first `after` in it.
+inline std::string CutLayout(const std::string& code, const std::string& after) {
+    const std::string whole = ShippedLayout(code);
+    const size_t at = whole.find(after);
+    EXPECT_NE(at, std::string::npos) << after;
+    return whole.substr(0, at == std::string::npos ? 0 : at + after.size());
+}
+// The number of the line text ends on (its last line when text ends with a line end).
+inline std::string LastLineOf(const std::string& text) {
+    const auto ends = std::count(text.begin(), text.end(), '\n');
+    return std::to_string(text.empty() || text.back() != '\n' ? ends + 1 : ends);
+}
 
 inline std::vector<DamagedLayout> DamagedLayouts() {
     std::mt19937 random(4000);
     std::string noise(4000, '\0');
     for (char& c : noise) c = static_cast<char>(random() & 0xff);
-    return {{"4,000 random bytes", noise, "it is not text"},
-            {"a text without a statement of a layout", "Dear reader,\nthis is no report.\n",
-             "it holds no statement of a report layout"}};
+    const std::string inPlaceholder = CutLayout("TrAx", "{NumOf");
+    const std::string inField = CutLayout("TrTr", "field Traffi");
+    const std::string inGridCell = CutLayout("LCA1", "{MaintU");
+    const std::string afterColumns = CutLayout("TrAx", "column Flexible ESALs | {FE18:#,##0.0}\n");
+    const std::string gridLine = LastLineOf(CutLayout("TrAx", "grid TrAx\n"));
+    return {
+        {"4,000 random bytes", noise, "it is not text"},
+        {"a text without a statement of a layout", "Dear reader,\nthis is no report.\n",
+         "it holds no statement of a report layout"},
+        {"Rep_TrAx.vsr cut inside a placeholder", inPlaceholder,
+         "line " + LastLineOf(inPlaceholder) + " opens a \"{\" it never closes"},
+        {"Rep_TrTr.vsr cut inside a field's label", inField,
+         "the field of line " + LastLineOf(inField) +
+             " has no \"|\" between its label and its value"},
+        {"Rep_LCA1.vsr cut inside a placeholder of a grid", inGridCell,
+         "line " + LastLineOf(inGridCell) + " opens a \"{\" it never closes"},
+        {"Rep_TrAx.vsr cut after the columns of its grid", afterColumns,
+         "the grid of line " + gridLine + " has no \"end\""},
+        {"a grid closed by another statement than end",
+         "title T\ngrid TrAx\ncolumn Axle type | {AxleType}\nheading Design ESALs\n",
+         "the grid of line 2 has no \"end\""},
+        {"UTF-8 cut inside a character",
+         "title Temperature 20 \xC2\xB0"
+         "C\ntext 20 \xC2",
+         "it ends inside a character"},
+        {"a folder", "", "it is a folder", true},
+    };
 }
 
-// The layout of the report code in the program's Reports folder replaced by bytes; its path.
-inline std::string DamageLayout(const std::string& code, const std::string& bytes) {
+// The shipped axle-data layout written on Windows: its heading of the axle groups holds a degree
+// sign and a dash of Windows-1252, one byte each; what the report shows of that heading.
+inline std::string Windows1252AxleLayout() {
+    const std::string heading = CutLayout("TrAx", "heading Axle groups");
+    return heading +
+           " at 20\xB0"
+           "C \x96 weighed" +
+           ShippedLayout("TrAx").substr(heading.size());
+}
+inline const char* const kWindows1252Heading = "Axle groups at 20\u00B0C \u2013 weighed";
+
+// The layout of the report code in the program's Reports folder replaced by the damaged one;
+// its path.
+inline std::string DamageLayout(const std::string& code, const DamagedLayout& damaged) {
     const std::string path = kv::reports::ReportsFolder() + "/Rep_" + code + ".vsr";
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+    std::filesystem::remove_all(path);
+    if (damaged.folder)
+        std::filesystem::create_directory(path);
+    else
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << damaged.bytes;
     return path;
 }
 

@@ -355,7 +355,7 @@ TEST_F(ReportRun, AReportWhoseLayoutIsDamagedIsToldNamingItsLayout) {
     tick({"rbTRopTrAx"});
     for (const kvtest::DamagedLayout& d : kvtest::DamagedLayouts()) {
         SCOPED_TRACE(d.what);
-        const std::string layout = kvtest::DamageLayout("TrAx", d.bytes);
+        const std::string layout = kvtest::DamageLayout("TrAx", d);
         const std::string reason =
             "The report layout " + layout + " cannot be read: " + d.why + ".";
         dialogs_.calls.clear();
@@ -392,8 +392,7 @@ TEST_F(ReportRun, PrintOfAScreenWhoseLayoutIsDamagedNamesTheLayout) {
     for (const kvtest::DamagedLayout& d : kvtest::DamagedLayouts()) {
         SCOPED_TRACE(d.what);
         const std::string told = "Flexible Design Report could not be made: The report layout " +
-                                 kvtest::DamageLayout("DeF", d.bytes) +
-                                 " cannot be read: " + d.why + ".";
+                                 kvtest::DamageLayout("DeF", d) + " cannot be read: " + d.why + ".";
         dialogs_.calls.clear();
         currentScreen("DeF");
         kv::shell::PrintCurrent();
