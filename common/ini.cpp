@@ -1,5 +1,6 @@
 #include "common/ini.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstddef>
@@ -136,6 +137,14 @@ std::string Unquote(const std::string& value) {
     return value;
 }
 
+// True when the file is there and protected against writing: this user may not write it, or it
+// has no write permission at all (root could write it, but its owner made it read-only).
+bool IsProtected(const std::string& path) {
+    struct stat st {};
+    if (stat(path.c_str(), &st) != 0) return false;
+    return access(path.c_str(), W_OK) != 0 || (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
+}
+
 bool WriteInPlace(const std::string& path, const std::string& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     if (!out) return false;
@@ -187,6 +196,8 @@ bool WriteIniString(const std::string& section, const std::string& key, const st
     try {
         if (section.empty() || key.empty() || file.empty()) return false;
         std::string path = kv::sys::NormalizePath(file);
+        // A file the user protected is left as it is, as the private-profile writer leaves it.
+        if (IsProtected(path)) return false;
         std::string bytes;
         IniText text;
         if (ReadFile(path, bytes))

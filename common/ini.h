@@ -19,7 +19,8 @@ std::string GetIniString(const std::string& section, const std::string& key,
                          const std::string& file);
 
 // Writes key=value into the section, creating the section or the file when missing. False when
-// the file cannot be written.
+// the file cannot be written or is read-only (no write permission, whoever runs the program):
+// a protected file is never replaced.
 bool WriteIniString(const std::string& section, const std::string& key, const std::string& value,
                     const std::string& file);
 

@@ -160,6 +160,22 @@ TEST(IniWriteTest, ReportsFilesThatCannotBeWritten) {
     }
 }
 
+// A file its owner made read-only is never replaced, whoever runs the program (root could).
+TEST(IniWriteTest, LeavesAReadOnlyFileAsItIs) {
+    kvtest::TempDir dir;
+    const std::string file = dir.file("brax.ini");
+    Write(file, "[OfficePath]\nOfficePath=\n");
+    ASSERT_EQ(chmod(file.c_str(), 0444), 0);
+    EXPECT_FALSE(WriteIniString("OfficePath", "OfficePath", "/opt/office", file));
+    EXPECT_EQ(Read(file), "[OfficePath]\nOfficePath=\n");
+    struct stat st {};
+    ASSERT_EQ(stat(file.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0444u);
+    chmod(file.c_str(), 0644);
+    EXPECT_TRUE(WriteIniString("OfficePath", "OfficePath", "/opt/office", file));
+    EXPECT_EQ(Read(file), "[OfficePath]\nOfficePath=/opt/office\n");
+}
+
 TEST(IniFileNameTest, PlainNameGoesToProgramFolderPathsStayUnchanged) {
     kv::sys::SetProgramFolder("/opt/karvel");
     SetIniFileName("brax.ini");

@@ -520,6 +520,36 @@ TEST_F(Export, LocatorAsksForTheMarkerFileAndRemembersItsFolder) {
     EXPECT_EQ(dialogs_.calls[0].kind, kv::sys::ScriptedDialogs::Call::Kind::InputBox);
 }
 
+// A settings file the user made read-only is left as it is: the folder found is not written into
+// it, and the next export asks for the folder again.
+TEST_F(Export, LocatorLeavesAReadOnlySettingsFileAsItIsAndAsksAgain) {
+    const std::string ini = kv::common::IniFileName;
+    kv::common::WriteIniString("OfficePath", "OfficePath", "", ini);
+    fs::create_directories(folder() + "/Office");
+    fs::rename(folder() + "/Reports/MSACC8.OLB", folder() + "/Office/MSACC8.OLB");
+    const std::string before = ReadFile(ini);
+    const fs::perms readOnly =
+        fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+    fs::permissions(ini, readOnly);
+    tick({"rbNDopR"});
+    for (const char* run : {"the first export", "the next export"}) {
+        SCOPED_TRACE(run);
+        dialogs_.calls.clear();
+        dialogs_.answers.push_back(kv::sys::Answer::Yes);
+        dialogs_.inputs.push_back(folder() + "/Office/MSACC8.OLB");
+        exportWith("");
+        ASSERT_GE(dialogs_.calls.size(), 2u);
+        EXPECT_EQ(dialogs_.calls[0].title, "Office Locator") << "the folder is asked for";
+        EXPECT_EQ(dialogs_.calls[1].kind, kv::sys::ScriptedDialogs::Call::Kind::OpenFile);
+        EXPECT_EQ(ReadFile(ini), before);
+        EXPECT_EQ(fs::status(ini).permissions() & fs::perms::all, readOnly);
+        EXPECT_TRUE(fs::exists(exported("I-94 job_Rigid Pavement Design.rtf")))
+            << "the export goes on";
+        fs::remove(exported("I-94 job_Rigid Pavement Design.rtf"));
+    }
+    fs::permissions(ini, fs::perms::owner_all);
+}
+
 TEST_F(Export, GivingUpInTheLocatorEndsTheExportSilently) {
     struct Case {
         const char* what;
