@@ -316,9 +316,8 @@ std::string RemoveStaleTemporaries(const std::vector<std::string>& targets) {
 }
 
 // Every problem that keeps the update from starting: a new copy that cannot serve, a file or
-// folder the update cannot write (also its journal's folder when no file of the installation
-// folder is replaced), so that the installation is never left half updated by a folder that
-// takes no file.
+// folder the update cannot write, the journal's folder included, so that the installation is
+// never left half updated by a folder or a file that takes no new file.
 std::vector<std::string> Problems(const std::vector<const Replacement*>& files, db::Database* held,
                                   const std::string& journal) {
     std::vector<std::string> problems;
