@@ -261,6 +261,10 @@ void PavementInputsScreen::controlGotFocus(QWidget* control) {
         screens::FindControlIndex(name, *this);
         setFieldChanged(false);
         setSolveForField(tagOf(control));
+        // The cursor passing over an option that is not chosen changes nothing: the chosen
+        // one's distribution group holds until a click or a key chooses the other.
+        const auto* chosen = qobject_cast<QRadioButton*>(control);
+        if (!chosen || !chosen->isChecked()) return;
         if (name == "Option1") designLaneFocused();
         if (name == "Option2") totalTrafficFocused();
         return;
@@ -314,7 +318,12 @@ void PavementInputsScreen::helpClicked() {
 }
 
 void PavementInputsScreen::designLaneClicked() {
-    if (!storeOption("TRFACTYPE", "1")) showStoredOptions();
+    if (!storeOption("TRFACTYPE", "1")) {
+        showStoredOptions();
+        return;
+    }
+    // Chosen, the option shows its group as its focus does.
+    designLaneFocused();
 }
 
 void PavementInputsScreen::totalTrafficClicked() {
@@ -322,6 +331,7 @@ void PavementInputsScreen::totalTrafficClicked() {
         showStoredOptions();
         return;
     }
+    totalTrafficFocused();
     // A screen opened for the design lane shows no direction, yet the ESAL routines apply the
     // stored one to total traffic: it is shown now, so that no factor applies unseen.
     if (!option("TRONEWAY")->isChecked() && !option("TRTWOWAY")->isChecked()) showStoredWay();

@@ -116,6 +116,43 @@ TEST_F(PavementInputsTest, OptionClicksStoreTheTrafficTypeAndMarkTheProjectChang
     EXPECT_FALSE(box(f, "TRLANDIS")->isEnabled());
 }
 
+// The cursor moved by Tab onto the option that is not chosen changes nothing: the chosen
+// option's distribution boxes keep their state, so the next Tab still reaches them, and the
+// stored traffic type stays.
+TEST_F(PavementInputsTest, TabOntoTheOptionNotChosenChangesNothing) {
+    const struct {
+        const char* what;
+        const char* type;      // TRFACTYPE stored before the screen opens
+        const char* start;     // the control clicked first
+        Qt::Key move;          // Tab or Shift+Tab from there
+        const char* landed;    // the option the cursor lands on
+        bool boxesEnabled;     // TRLANDIS and TRDIRDIS (2-way stored)
+        const char* nextStop;  // where the next Tab goes
+    } cases[] = {
+        {"total traffic, Tab onto Design Lane", "2", "TrPer", Qt::Key_Tab, "Option1", true,
+         "TRLANDIS"},
+        {"design lane, Shift+Tab onto Total Traffic", "1", "Command1", Qt::Key_Backtab, "Option2",
+         false, "Command1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        set("TRFACTYPE", c.type);
+        set("TRWAY", "2");
+        auto* f = open("TrFa");
+        ASSERT_NE(f, nullptr);
+        clickInto(f, c.start);
+        key(c.move);
+        ASSERT_EQ(focusName(), c.landed);
+        EXPECT_EQ(shown("TRFACTYPE"), c.type);
+        EXPECT_EQ(opt(f, "Option2")->isChecked(), c.type == std::string("2"));
+        for (const char* name : {"TRLANDIS", "TRDIRDIS", "TRONEWAY", "TRTWOWAY"})
+            EXPECT_EQ(f->controlByName(name)->isEnabled(), c.boxesEnabled) << name;
+        key(Qt::Key_Tab);
+        EXPECT_EQ(focusName(), c.nextStop);
+        close(f);
+    }
+}
+
 // A period typed as a letter is stored as its code when the box is left, so the ESAL screens
 // count per month and not per day.
 TEST_F(PavementInputsTest, TypedPeriodStoresItsCode) {
