@@ -163,11 +163,11 @@ void OverlayScreen::formActivate() {
     // A box the recalculation changes recalculates the result as well: one failure, one message.
     screens::OneRecalculationTell once;
     if (d_.copiesExistingDepth) {
-        // The fractured slab takes the existing slab thickness as displayed.
+        // The fractured slab takes the existing slab thickness as stored, never its rounded
+        // display, so that a unit switch changes nothing the results were solved with.
         screens::StoreOrTell("CSPCLT", [&] {
-            store::SetProjectValue(
-                "CSPCLT", vb::Null, vb::Null,
-                vb::Variant(store::GetProjectValueText("EXISTDEPTH", vb::Null, vb::Null)));
+            store::SetProjectRawValue(
+                "CSPCLT", store::GetProjectRawRValueAt("EXISTDEPTH", vb::Null, vb::Null));
         });
     }
     vb::SkipFailure("overlay screen: show the values", [&] { screens::LoadScreenFields(*this); });
@@ -225,28 +225,27 @@ void OverlayScreen::controlLostFocus(QWidget* control) {
     // The field protocol recalculates the outputs, then the screen its result: one failure is
     // told once.
     screens::OneRecalculationTell once;
-    // The result follows a box it is recomputed from as the box is left: results solved before
-    // the entry hold with it, unless the box is a value of the equation solved or the entry
-    // itself shows the warning.
+    // The result follows a box it is recomputed from as the box is left, and the outputs follow
+    // any box: results solved before the entry hold with it, unless the box is a value of the
+    // equation solved or the entry itself shows the warning. Otherwise the next activation would
+    // take the entry for a change and warn, although nothing changed since.
     const bool follows = d_.recalcAfterLeaving.contains(control->objectName());
     screens::EquationBinding* binding = nullptr;
     std::string solved;
-    if (follows) {
-        vb::SkipFailure("overlay screen: the variable solved for", [&] {
-            binding = screens::FindEquationBinding(screenName(), 1);
-            if (!binding) return;
-            const std::string name = control->objectName().toUpper().toStdString();
-            for (const std::string& v : screens::EquationVariables(*binding)) {
-                if (QString::fromStdString(v).toUpper().toStdString() == name) return;
-            }
-            solved = screens::SolvedVariable(*binding);
-        });
-    }
+    vb::SkipFailure("overlay screen: the variable solved for", [&] {
+        binding = screens::FindEquationBinding(screenName(), 1);
+        if (!binding) return;
+        const std::string name = control->objectName().toUpper().toStdString();
+        for (const std::string& v : screens::EquationVariables(*binding)) {
+            if (QString::fromStdString(v).toUpper().toStdString() == name) return;
+        }
+        solved = screens::SolvedVariable(*binding);
+    });
     screens::OnFieldLostFocus(*this, control);
-    if (follows && recalculate([&] { recalcResult(true); }) && !solved.empty() &&
-        !statusShowsWarning()) {
-        // Kept as solved from the values now stored: otherwise the next activation would take
-        // the entry for a change and warn.
+    const bool recalculated =
+        follows ? recalculate([&] { recalcResult(true); })
+                : solved.empty() || recalculate([&] { screens::RecalcOutputFields(*this, "", 0); });
+    if (recalculated && !solved.empty() && !statusShowsWarning()) {
         vb::SkipFailure("overlay screen: keep the results solved",
                         [&] { screens::RememberSolve(*binding, solved); });
     }

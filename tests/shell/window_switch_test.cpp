@@ -1,13 +1,16 @@
 // A value being typed survives a switch to another window: leaving the window stores it with the
 // field's checks, so that coming back shows it and a command run from the other window finds it
 // stored.
+#include <QLabel>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 
 #include "lcca/cost_pages.h"
 #include "lcca/lcca_texts.h"
 #include "main_window_fixture.h"
+#include "screens/solve_for.h"
 #include "shell/tab_form.h"
 
 namespace {
@@ -128,6 +131,112 @@ TEST_F(WindowSwitchTest, AValueTypedIsCheckedWhenItsWindowIsLeft) {
     EXPECT_EQ(dialogs_.Messages().front(), kv::screens::kMsgNotNumeric);
     EXPECT_EQ(shownValue("RIGE18"), "") << "refused, as leaving the box refuses it";
     EXPECT_EQ(boxOf(form, "RIGE18")->text(), "");
+}
+
+// An overlay solved, then a change made on it that keeps it solved (a factor outside its
+// equation, typed and left with Tab) or a unit switch: Window > the project window and back
+// changes no status. The fractured slab keeps the existing slab thickness as stored (10.33 in,
+// not its metric display 262.38 mm read back).
+TEST_F(WindowSwitchTest, AWindowSwitchNeverChangesAStatus) {
+    const struct {
+        const char* what;
+        const char* screen;
+        std::vector<std::pair<const char*, const char*>> stored;  // values of the solve
+        const char* unknown;
+        const char* field;  // typed after the solve, "" for none
+        const char* typed;
+        bool toMetric;  // Units > Metric after the solve
+    } cases[] = {
+        {"AC on PCC, joint and crack factor typed",
+         "OvAP",
+         {{"ACPCFUTD", "10.62"},
+          {"ACPCREL", "90"},
+          {"ACPCDEV", "0.39"},
+          {"EXISTMR", "650"},
+          {"EXISTEC", "4000000"},
+          {"EXISTJ", "3.2"},
+          {"EXISTK", "200"},
+          {"EXISTC", "1"},
+          {"ACPCPO", "4.5"},
+          {"ACPCPT", "2.5"},
+          {"EXISTDEPTH", "9"},
+          {"ACPCFJC", "0.93"},
+          {"ACPCFDUR", "1"},
+          {"ACPCFFAT", "1"}},
+         "RIGE18",
+         "ACPCFJC",
+         "0.9",
+         false},
+        {"AC on fractured PCC, Units > Metric",
+         "OvAFP",
+         {{"ACCSFUTSN", "5"},
+          {"ACCSREL", "95"},
+          {"ACCSDEV", "0.45"},
+          {"EXISTRM2", "5000"},
+          {"ACCSPO", "4.2"},
+          {"ACCSPT", "2.5"},
+          {"EXISTDEPTH", "10.33"},
+          {"CSPCLC", "0.2"},
+          {"CSPCDC", "1"},
+          {"SUBLT", "6"},
+          {"SUBLC", "0.1"},
+          {"SUBDC", "1"},
+          {"ACCSOLLC", "0.44"}},
+         "FLEXE18",
+         "",
+         "",
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(kv::store::NewProject());
+        kv::store::MetricFlag = 0;
+        for (const auto& [name, value] : c.stored)
+            kv::store::SetProjectValue(name, kv::vb::Null, kv::vb::Null, kv::vb::Variant(value));
+        kv::screens::Form* form = open(c.screen);
+        ASSERT_NE(form, nullptr);
+        const auto status = [&] {
+            auto* label = qobject_cast<QLabel*>(form->controlByName("SolveFor"));
+            return label ? label->text() : QString();
+        };
+        ASSERT_NO_FATAL_FAILURE(clickOn(boxOf(form, c.unknown)));
+        auto* solve = qobject_cast<QPushButton*>(form->controlByName("Command1"));
+        ASSERT_NE(solve, nullptr);
+        QTest::mouseClick(solve, Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([&] { return status().contains("\n"); }));
+        ASSERT_FALSE(status().startsWith("WARNING!")) << status().toStdString();
+        if (*c.field) {
+            QLineEdit* box = boxOf(form, c.field);
+            ASSERT_NO_FATAL_FAILURE(typeOver(box, c.typed));
+            QTest::keyClick(box, Qt::Key_Tab);
+            ASSERT_NO_FATAL_FAILURE(runQueued(form));
+        }
+        if (c.toMetric) {
+            ASSERT_NO_FATAL_FAILURE(chooseMenu("MenuUnits", "MenuUnitsMetric"));
+            ASSERT_NO_FATAL_FAILURE(runQueued(form));
+        }
+        const QString before = status();
+        ASSERT_FALSE(before.startsWith("WARNING!")) << before.toStdString();
+        ASSERT_NE(before, kv::screens::kCaptionWaiting);
+
+        ASSERT_NO_FATAL_FAILURE(chooseWindow(projectWindow()));
+        ASSERT_NO_FATAL_FAILURE(chooseWindow(form));
+        EXPECT_EQ(status(), before);
+        EXPECT_TRUE(kv::screens::ScreenResultsCurrent(form->screenName()));
+        if (c.toMetric) {
+            EXPECT_EQ(kv::store::GetProjectRValue("CSPCLT"), 10.33) << "as stored, not as shown";
+            ASSERT_NO_FATAL_FAILURE(chooseMenu("MenuUnits", "MenuUnitsEnglish"));
+            ASSERT_NO_FATAL_FAILURE(chooseWindow(projectWindow()));
+            ASSERT_NO_FATAL_FAILURE(chooseWindow(form));
+            EXPECT_FALSE(status().startsWith("WARNING!")) << status().toStdString();
+        }
+        EXPECT_EQ(dialogs_.Messages(), std::vector<std::string>{});
+        kv::store::MetricFlag = 0;
+        dialogs_.answers = {kv::sys::Answer::Yes, kv::sys::Answer::Yes};
+        kv::screens::WindowRegistry::instance().close(c.screen);
+        dialogs_.answers.clear();
+        dialogs_.calls.clear();
+    }
 }
 
 }  // namespace
