@@ -240,14 +240,10 @@ void BindDeflectionGrid(screens::ScreenForm& form, screens::Grid& grid,
     };
 }
 
-// Help: a selected input column gets the help of its cell, anything else the field help.
+// Help: a selected input column gets the help of its cell, a single field its field help.
 void DeflectionHelp(screens::ScreenForm& form, screens::Grid& grid, const QStringList& inputs) {
     if (!screens::BeginFieldHelp(form)) return;
-    if (inputs.contains(form.solveForField())) {
-        const GridCell cell = SelectedCell(grid);
-        screens::ShowGridScreenHelp(form, cell.row, cell.column);
-        return;
-    }
+    if (ServeGridHelp(form, grid, inputs)) return;
     screens::ShowFieldHelp(form);
 }
 

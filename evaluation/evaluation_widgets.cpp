@@ -7,8 +7,12 @@
 #include <QPushButton>
 #include <algorithm>
 
+#include "platform/sys/dialogs.h"
 #include "platform/vb/skip_failure.h"
+#include "screens/engine_state.h"
 #include "screens/grid.h"
+#include "screens/help_state.h"
+#include "screens/help_windows.h"
 #include "screens/output_box.h"
 #include "screens/screen_form.h"
 #include "screens/window_registry.h"
@@ -49,6 +53,31 @@ GridCell SelectedCell(const screens::Grid& grid) {
     const vb::Variant bookmark = grid.bookmark();
     return {.row = bookmark.isNull() ? 1 : static_cast<int>(bookmark.toDoubleOr(1)),
             .column = grid.col() < 0 ? 0 : grid.col()};
+}
+
+bool ServeGridHelp(screens::ScreenForm& form, screens::Grid& grid, const QStringList& inputs) {
+    // The grid is in use when it is the screen's current field (the name in SolveForField may
+    // be an older one: a click on the cell already current changes nothing) or when
+    // SolveForField names one of its columns.
+    int index = screens::FormFieldIndex(form);
+    if (index < 0) index = screens::CurrentFieldIndex;
+    const QString field = form.solveForField();
+    bool onGrid = form.control(index) == &grid || field == grid.objectName();
+    for (int c = 0; c < grid.columnCount() && !onGrid; ++c) onGrid = grid.dataField(c) == field;
+    if (!onGrid) return false;
+    const int column = grid.col();
+    const QString served = column >= 0 ? grid.dataField(column) : QString();
+    // A computed or separating column has no cell to serve: no internal name is shown.
+    if (!inputs.contains(served)) {
+        sys::MsgBox(screens::kMsgSelectFieldFirst, sys::Buttons::OK, sys::Icon::None,
+                    screens::kTitleHelp);
+        return true;
+    }
+    // The cell the cursor is in, also after the window came back with the grid in use.
+    form.setSolveForField(served);
+    const GridCell cell = SelectedCell(grid);
+    screens::ShowGridScreenHelp(form, cell.row, cell.column);
+    return true;
 }
 
 std::string CallerCaption(const QString& callerName, const screens::Form& self) {

@@ -2,6 +2,7 @@
 // Small building blocks shared by the evaluation windows: the OK button, the widths of the rows
 // of single fields and the grid column layout.
 #include <QString>
+#include <QStringList>
 #include <QVector>
 #include <string>
 
@@ -34,6 +35,12 @@ struct GridCell {
     int column;
 };
 GridCell SelectedCell(const screens::Grid& grid);
+
+// Help asked while the grid is the field in use (the screen's current field, or one of its
+// columns' variables in SolveForField): a selected cell of an input column opens that cell's help;
+// any other column, or no cell selected, says "Please select field first.". False, doing nothing,
+// when a single field is in use.
+bool ServeGridHelp(screens::ScreenForm& form, screens::Grid& grid, const QStringList& inputs);
 
 // The caption of the open window named callerName, whose results a hand-back brings up to date;
 // the caption of self when no such window is open.

@@ -238,6 +238,14 @@ namespace {
 const QStringList kExFFields = {"EXISTMAT", "ExistLT", "ExistDC", "ACsurfLC", "EXISTEFSN"};
 const QStringList kExFCaptions = {"Layer Material", "Layer Thickness", "Drainage Coefficient",
                                   "Layer Coefficient", "Effective Structural Number"};
+// Whether the first layer row holds nothing: no material, thickness or coefficient.
+bool FirstLayerEmpty() {
+    for (const QString& name : kExFFields.mid(0, 4)) {
+        if (!store::GetProjectValueText(name.toStdString(), vb::Variant(1), vb::Null).empty())
+            return false;
+    }
+    return true;
+}
 }  // namespace
 
 ExistingFlexibleScreen::ExistingFlexibleScreen() : ScreenForm(kExistingFlexibleWindow) {
@@ -320,9 +328,10 @@ ExistingFlexibleScreen::ExistingFlexibleScreen() : ScreenForm(kExistingFlexibleW
 
 void ExistingFlexibleScreen::formLoad() {
     ScreenForm::formLoad();
-    // A new pavement starts with its surface layer.
+    // A new pavement starts with its surface layer. A first layer with anything entered (a row
+    // moved up by a delete has its own values) is the user's and keeps what it holds.
     screens::StoreOrTell("ExistMat", [] {
-        if (store::GetProjectValueText("ExistMat", vb::Variant(1), vb::Null).empty()) {
+        if (FirstLayerEmpty()) {
             store::SetProjectValue("ExistMat", vb::Variant(1), vb::Null,
                                    vb::Variant("Flexible Surface"));
             store::SetProjectValue("ExistDC", vb::Variant(1), vb::Null, vb::Variant(1));
@@ -368,13 +377,10 @@ void ExistingFlexibleScreen::helpClicked() {
         }
         return;
     }
-    if (kExFFields.mid(0, 4).contains(field)) {
-        vb::SkipFailure("existing pavement: cell help", [&] {
-            const GridCell cell = SelectedCell(*grid_);
-            screens::ShowGridScreenHelp(*this, cell.row, cell.column);
-        });
-        return;
-    }
+    bool served = false;
+    vb::SkipFailure("existing pavement: cell help",
+                    [&] { served = ServeGridHelp(*this, *grid_, kExFFields.mid(0, 4)); });
+    if (served) return;
     vb::SkipFailure("existing pavement: field help", [&] { screens::ShowFieldHelp(*this); });
 }
 

@@ -135,8 +135,9 @@ INSERT INTO Variable (Name, Format, Dim1, Dim2, Units, Low, High, LowMetric, Hig
      'Effective Modulus of the Pavement, Ep'),
     ('EXISTMAT', NULL, 6, NULL, NULL, NULL, NULL, NULL, NULL,
      'Layer Material',
-     'Material of the existing layer, chosen from the list of layer materials (Tools menu). '
-     || 'On the condition survey calculator a base material presets its layer coefficient.',
+     'Material of the existing layer, chosen from the list "Existing Layer Materials", which '
+     || 'is kept on the Lists tab of the project window. On the condition survey calculator a '
+     || 'base material presets its layer coefficient.',
      'Layer Material'),
     ('EXISTLT', '0.00', 6, NULL, 'in', 0, 40, 0, 1016,
      'Existing Layer Thickness',

@@ -291,8 +291,7 @@ TEST_F(DeflectionTest, FlexiblePointsAndTheStoredTotalThickness) {
     EXPECT_NEAR(Scalar("AVGNDTEFFEP"), At("NDTEFFEP", 1), 1e-9);
 }
 
-// An output column has no cell to edit: its help gives the message of the grid alone, and no
-// help window opens.
+// An output column has no cell to edit: its help asks for a field, and no help window opens.
 TEST_F(DeflectionTest, HelpGoesToTheCellOnlyForAnInputColumn) {
     const struct {
         const char* screen;
@@ -315,7 +314,7 @@ TEST_F(DeflectionTest, HelpGoesToTheCellOnlyForAnInputColumn) {
         } else {
             EXPECT_EQ(WindowRegistry::instance().find("HelpForm"), nullptr)
                 << c.screen << " column " << c.column;
-            EXPECT_EQ(dialogs_.Messages(), std::vector<std::string>{"Variable not found: Grid"})
+            EXPECT_EQ(dialogs_.Messages(), std::vector<std::string>{"Please select field first."})
                 << c.screen << " column " << c.column;
         }
         close("HelpGrid");

@@ -9,6 +9,7 @@
 #include "evaluation/evaluation_texts.h"
 #include "screens/grid.h"
 #include "screens/help_state.h"
+#include "screens/help_windows.h"
 #include "shell/tab_form.h"
 
 namespace {
@@ -147,6 +148,57 @@ TEST_F(EvaluationTest, FlexibleLayersGetTheirStructuralNumbersAndTheirSum) {
     EXPECT_EQ(dialogs_.calls[0].text, "Do you want to delete this row?");
 }
 
+// Opening the screen presets only a new, empty first layer ("Flexible Surface", m 1); a first
+// layer with anything entered keeps it, also one that a delete moved up without a material:
+// 8 in x 0.80 x 0.12 = 0.77.
+TEST_F(EvaluationTest, OpeningPresetsOnlyAnEmptyFirstLayer) {
+    const struct {
+        const char* what;
+        bool deleteFirst;                     // row 1 entered, then deleted with Yes
+        std::vector<const char*> firstLayer;  // shown after reopening: material, D, m, a, SN
+    } cases[] = {
+        {"new project", false, {"Flexible Surface", "", "1.00", "", ""}},
+        {"row 2 moved up by a delete", true, {"", "8.00", "0.80", "0.12", "0.77"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (int row = 1; row <= 6; ++row) {
+            for (const char* v : {"EXISTLT", "EXISTDC", "ACSURFLC", "EXISTEFSN", "EXISTMAT"})
+                kv::store::SetProjectValue(v, Variant(row), Null, Null);
+        }
+        auto* s = open<kv::evaluation::ExistingFlexibleScreen>("ExF");
+        ASSERT_NE(s, nullptr);
+        Grid* g = s->grid();
+        if (c.deleteFirst) {
+            EXPECT_TRUE(EditCell(g, 1, 1, "6"));
+            EXPECT_TRUE(EditCell(g, 1, 3, "0.14"));
+            EXPECT_TRUE(EditCell(g, 2, 1, "8"));
+            EXPECT_TRUE(EditCell(g, 2, 2, "0.80"));
+            EXPECT_TRUE(EditCell(g, 2, 3, "0.12"));
+            ASSERT_EQ(g->cellText(2, 0), "");
+            // The first row selected by a click on its heading, then the Delete key, Yes.
+            QHeaderView* rows = g->verticalHeader();
+            QTest::mouseClick(rows->viewport(), Qt::LeftButton, {},
+                              QPoint(rows->width() / 2,
+                                     rows->sectionViewportPosition(0) + rows->sectionSize(0) / 2));
+            QApplication::processEvents();
+            dialogs_.answers.push_back(kv::sys::Answer::Yes);
+            QTest::keyClick(g, Qt::Key_Delete);
+            QApplication::processEvents();
+            ASSERT_EQ(g->cellText(1, 1), "8.00");
+        }
+        press(s, "cmdClose");
+        ASSERT_EQ(WindowRegistry::instance().find("ExF"), nullptr);
+        s = open<kv::evaluation::ExistingFlexibleScreen>("ExF");
+        ASSERT_NE(s, nullptr);
+        for (int column = 0; column < 5; ++column)
+            EXPECT_EQ(s->grid()->cellText(1, column), c.firstLayer[column]) << column;
+        EXPECT_EQ(Cell("EXISTMAT", 1), c.firstLayer[0]);
+        EXPECT_EQ(Cell("EXISTDC", 1), c.firstLayer[2]);
+        close("ExF");
+    }
+}
+
 // A total that cannot be computed again after a layer is deleted (two layers whose structural
 // numbers add up beyond any number) is told with the screen's caption and not shown: the total
 // shown before counted the deleted layer.
@@ -240,6 +292,26 @@ TEST_F(EvaluationTest, GridHelpServesTheInputColumnsOnly) {
         close("HelpForm");
         close(c.screen);
     }
+}
+
+// The help of the material column names where the list of materials is kept: the list on the
+// project window's Lists tab, not a menu the program does not have.
+TEST_F(EvaluationTest, MaterialHelpNamesTheListsTab) {
+    auto* s = open<kv::evaluation::ExistingFlexibleScreen>("ExF");
+    ASSERT_NE(s, nullptr);
+    s->setFocusTo(s->grid());
+    QApplication::processEvents();
+    s->grid()->setCurrentCell(1, 0);
+    QApplication::processEvents();
+    press(s, "SSHelp");
+    auto* help = dynamic_cast<kv::screens::HelpGrid*>(WindowRegistry::instance().find("HelpGrid"));
+    ASSERT_NE(help, nullptr);
+    const QString text = help->helpText->text();
+    EXPECT_TRUE(text.contains("\"Existing Layer Materials\"")) << text.toStdString();
+    EXPECT_TRUE(text.contains("Lists tab")) << text.toStdString();
+    EXPECT_FALSE(text.contains("menu", Qt::CaseInsensitive)) << text.toStdString();
+    close("HelpGrid");
+    close("ExF");
 }
 
 // --- condition survey ----------------------------------------------------------------------

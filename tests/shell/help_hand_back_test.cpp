@@ -353,25 +353,53 @@ TEST_F(HelpHandBackTest, TheKValueHelpHandsBackTheKItShowsOrSaysWhyNot) {
     }
 }
 
-// Help on a grid column the screen computes: the message alone, no empty help window.
-TEST_F(HelpHandBackTest, HelpOnAComputedGridColumnShowsTheMessageOnly) {
+// Help on a grid cell: an input cell opens its own help, also when it was already the current
+// cell as its window came back (the grid then is the field in use); a column the screen computes
+// or that only separates has none: "Please select field first." alone, no empty help window and
+// never an internal name.
+TEST_F(HelpHandBackTest, HelpOnAGridCellOpensItsHelpOrAsksForAField) {
     const struct {
         const char* what;
         const char* screen;
         const char* column;
+        bool clickedBefore;  // the cell clicked, the project window brought to the front, then
+                             // the same cell clicked again
+        const char* help;    // the window that opens; nullptr: the message alone
     } cases[] = {
-        {"existing flexible structural number", "ExF", "EXISTEFSN"},
-        {"rigid deflection basin area", "ReDfR", "AREA"},
+        {"existing flexible material, current as the window opened", "ExF", "EXISTMAT", false,
+         "HelpGrid"},
+        {"existing flexible material, already current", "ExF", "EXISTMAT", true, "HelpGrid"},
+        {"existing flexible structural number", "ExF", "EXISTEFSN", false, nullptr},
+        {"rigid deflection basin area", "ReDfR", "AREA", false, nullptr},
+        {"flexible deflection separator", "ReDfF", "Msg", false, nullptr},
+        {"flexible deflection subgrade modulus", "ReDfF", "NDTRM", false, nullptr},
+        {"flexible deflection subgrade modulus, already current", "ReDfF", "NDTRM", true, nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         kv::screens::Form* form = open(c.screen);
+        ASSERT_NE(form, nullptr);
+        if (c.clickedBefore) {
+            ASSERT_NO_FATAL_FAILURE(clickCell(form, c.column, 1));
+            kv::screens::WindowRegistry::instance().activate(open(kv::shell::kTabFormName));
+            ASSERT_TRUE(waitUntil(
+                [&] { return kv::screens::WindowRegistry::instance().activeForm() != form; }));
+        }
         dialogs_.calls.clear();
         ASSERT_NO_FATAL_FAILURE(helpOnCell(form, c.column, 1));
-        ASSERT_TRUE(waitUntil([&] { return dialogs_.Messages().size() == size_t{1}; }));
-        EXPECT_EQ(dialogs_.Messages()[0], std::string(kv::screens::kMsgVariableNotFound) + "Grid");
-        EXPECT_FALSE(isOpen("HelpForm"));
-        EXPECT_FALSE(isOpen("HelpGrid"));
+        if (c.help) {
+            ASSERT_TRUE(waitUntil([&] { return isOpen(c.help); }));
+            EXPECT_EQ(dialogs_.Messages(), std::vector<std::string>{});
+            kv::screens::Form* help = kv::screens::WindowRegistry::instance().find(c.help);
+            ASSERT_NE(help, nullptr);
+            EXPECT_EQ(help->hiddenText("FieldName")->text(), c.column);
+            kv::screens::WindowRegistry::instance().close(c.help);
+        } else {
+            ASSERT_TRUE(waitUntil([&] { return dialogs_.Messages().size() == size_t{1}; }));
+            EXPECT_EQ(dialogs_.Messages()[0], kv::screens::kMsgSelectFieldFirst);
+            EXPECT_FALSE(isOpen("HelpForm"));
+            EXPECT_FALSE(isOpen("HelpGrid"));
+        }
         kv::screens::WindowRegistry::instance().close(c.screen);
     }
 }
