@@ -299,37 +299,6 @@ void KeepSectionsTogether(std::vector<ReportBlock>& blocks, const std::vector<bo
 
 }  // namespace
 
-std::vector<double> ShareColumnWidths(const std::vector<double>& least,
-                                      const std::vector<double>& whole, double width) {
-    const size_t n = whole.size();
-    std::vector<double> at(n), want(n);
-    double leastTotal = 0, wholeTotal = 0;
-    for (size_t c = 0; c < n; ++c) {
-        at[c] = c < least.size() ? least[c] : 0;
-        want[c] = std::max(whole[c], at[c]);
-        leastTotal += at[c];
-        wholeTotal += want[c];
-    }
-    if (wholeTotal <= 0) return want;
-    if (wholeTotal <= width) {
-        for (double& w : want) w *= width / wholeTotal;
-        return want;
-    }
-    if (leastTotal >= width) return at;
-    // Text columns give up their width first, down to their longest word.
-    const double share = (width - leastTotal) / (wholeTotal - leastTotal);
-    for (size_t c = 0; c < n; ++c) at[c] += (want[c] - at[c]) * share;
-    return at;
-}
-
-double LongestWord(const std::string& text,
-                   const std::function<double(const std::string&)>& measure) {
-    double longest = 0;
-    std::istringstream words(text);
-    for (std::string word; words >> word;) longest = std::max(longest, measure(word));
-    return longest;
-}
-
 bool LooksNumeric(const std::string& text) {
     std::string t = vb::Trim(text);
     // A unit after the number ("4.00 in", "11.0 kips") leaves it a number.

@@ -143,17 +143,6 @@ std::string LayoutNotReadMessage(const std::string& path, const std::string& pro
 // LayoutNotReadMessage) when it is a folder or cannot be read as a layout.
 std::string ReadLayoutFile(const std::string& path);
 
-// The widths of a grid's columns sharing out `width`: each column wants `whole` (its widest cell
-// on one line) and takes no less than `least` (its longest word, so that no figure is ever
-// broken over lines). When every column's whole fits, the width is shared in proportion to them;
-// otherwise each column gets its least and the rest in proportion to what it wants beyond that;
-// when not even the least widths fit, the least widths, however wide.
-std::vector<double> ShareColumnWidths(const std::vector<double>& least,
-                                      const std::vector<double>& whole, double width);
-// The longest of the words (runs without a blank) of a text, in the measure of `measure`.
-double LongestWord(const std::string& text,
-                   const std::function<double(const std::string&)>& measure);
-
 // True when the text looks like a number as a report shows it, alone or followed by a unit
 // ("1,250.5", "-3", "0.44", "4.00 in"); a unit with a digit in it makes it text.
 bool LooksNumeric(const std::string& text);

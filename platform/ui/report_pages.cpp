@@ -8,12 +8,15 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QTextLayout>
+#include <QTextOption>
 #include <algorithm>
 #include <cerrno>
 #include <string_view>
 #include <vector>
 
 #include "platform/sys/replace_file.h"
+#include "platform/ui/column_widths.h"
 #include "platform/vb/vb_error.h"
 
 namespace kv::ui {
@@ -45,6 +48,59 @@ struct Placed {
 };
 
 constexpr double kLabelShare = 0.45;  // of the text width, for the labels of field lines
+// A grid's type in points; where its figures do not fit the page it gets smaller by steps of this
+// factor, down to the least size.
+constexpr double kGridPoints = 9;
+constexpr double kGridShrink = 0.95;
+constexpr double kLeastGridPoints = 1;
+// The page number a page line is measured with: room for the widest one.
+constexpr int kWidestPage = 9999;
+
+// A text laid out in lines of a given width, drawn as it was measured: broken between words or
+// after a hyphen, and inside a word only where that word alone is wider than a line, so that no
+// text runs past its column or the margin.
+class Wrapped {
+  public:
+    Wrapped(const QString& text, const QFont& font, QPaintDevice& device, double width,
+            Qt::Alignment align = Qt::AlignLeft)
+        : layout_(QString(text).replace(QLatin1Char('\n'), QChar::LineSeparator), font, &device) {
+        QTextOption option(align & Qt::AlignHorizontal_Mask);
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        layout_.setTextOption(option);
+        const QFontMetricsF metrics(font, &device);
+        // Lines spaced as QPainter spaces wrapped text.
+        const double leading = metrics.leading();
+        double y = -leading;
+        layout_.beginLayout();
+        for (QTextLine line = layout_.createLine(); line.isValid(); line = layout_.createLine()) {
+            line.setLineWidth(std::max(width, 1.0));
+            y += leading;
+            line.setPosition(QPointF(0, y));
+            y += line.height();
+        }
+        layout_.endLayout();
+        height_ = std::max(y, metrics.height());
+    }
+    Wrapped(const Wrapped&) = delete;
+    Wrapped& operator=(const Wrapped&) = delete;
+
+    double height() const { return height_; }
+    // Draws the text with its first line's top at y, or its last line's bottom at y + h when
+    // the alignment says Qt::AlignBottom.
+    void draw(QPainter& p, double x, double y, double h, Qt::Alignment align) const {
+        layout_.draw(&p, QPointF(x, align & Qt::AlignBottom ? y + h - height_ : y));
+    }
+
+  private:
+    QTextLayout layout_;
+    double height_ = 0;
+};
+
+// A grid's type and the widths of its columns.
+struct GridType {
+    double points = kGridPoints;
+    std::vector<double> widths;
+};
 
 }  // namespace
 
@@ -54,8 +110,8 @@ struct ReportPages::Layout {
     double width = 0;  // printable area, device pixels
     double height = 0;
     double point = 1;  // device pixels per point
-    QFont body, heading, title, small, grid, gridBold, continuedTitle;
-    std::vector<std::vector<double>> columnWidths;  // per block; grids only
+    QFont body, heading, title, small, continuedTitle;
+    std::vector<GridType> grids;  // per block; grids only
     std::vector<Item> items;
     std::vector<std::vector<Placed>> pages;
     double headerHeight = 0;
@@ -74,37 +130,43 @@ struct ReportPages::Layout {
     }
 
     double textHeight(const QFont& f, double w, const QString& text) const {
-        const QFontMetricsF fm(f, &device);
-        if (text.isEmpty()) return fm.height();
-        return std::max(fm.height(), fm.boundingRect(QRectF(0, 0, std::max(w, 1.0), 1e9),
-                                                     Qt::TextWordWrap | Qt::AlignLeft, text)
-                                         .height());
+        return Wrapped(text, f, device, w).height();
+    }
+
+    void drawText(QPainter& p, const QFont& f, const QRectF& r, Qt::Alignment align,
+                  const QString& text) const {
+        Wrapped(text, f, device, r.width(), align).draw(p, r.left(), r.top(), r.height(), align);
     }
 
     double pad() const { return 3 * point; }
 
-    // Column widths from the widest cell and the longest word of each heading; a column never
-    // narrower than its longest word, so that no figure is broken over lines.
-    std::vector<double> gridColumns(const ReportBlock& b) const {
-        const QFontMetricsF cell(grid, &device);
-        const QFontMetricsF head(gridBold, &device);
-        const auto cellWidth = [&](const std::string& t) { return cell.horizontalAdvance(Q(t)); };
-        const auto headWidth = [&](const std::string& t) { return head.horizontalAdvance(Q(t)); };
+    // The grid's columns from what its cells and headings need (ShareColumnWidths), in the
+    // largest type up to the grid's own in which its figures fit the page whole.
+    GridType gridColumns(const ReportBlock& b) const {
         // A point to spare, so that a figure measured to its width is not wrapped by rounding.
-        const double margins = 2 * pad() + point;
-        std::vector<double> least(b.headers.size(), 0.0), whole(b.headers.size(), 0.0);
-        for (size_t c = 0; c < b.headers.size(); ++c) {
-            least[c] = LongestWord(b.headers[c], headWidth);
-            whole[c] = least[c];
-            for (const auto& row : b.rows) {
-                if (c >= row.size()) continue;
-                least[c] = std::max(least[c], LongestWord(row[c], cellWidth));
-                whole[c] = std::max(whole[c], cellWidth(row[c]));
+        const double gap = 2 * pad() + point;
+        GridType type;
+        std::vector<ColumnNeeds> needs;
+        for (double size = kGridPoints;; size *= kGridShrink) {
+            const QFontMetricsF cell(font(size, false), &device);
+            const QFontMetricsF head(font(size, true), &device);
+            const auto cellWidth = [&](const std::string& t) {
+                return cell.horizontalAdvance(Q(t));
+            };
+            const auto headWidth = [&](const std::string& t) {
+                return head.horizontalAdvance(Q(t));
+            };
+            needs.assign(b.headers.size(), ColumnNeeds{});
+            for (size_t c = 0; c < b.headers.size(); ++c) {
+                AddCell(needs[c], b.headers[c], headWidth, true);
+                for (const auto& row : b.rows)
+                    if (c < row.size()) AddCell(needs[c], row[c], cellWidth);
             }
-            least[c] += margins;
-            whole[c] += margins;
+            type.points = size;
+            if (LeastTotal(needs, gap) <= width || size < kLeastGridPoints) break;
         }
-        return ShareColumnWidths(least, whole, width);
+        type.widths = ShareColumnWidths(needs, gap, width);
+        return type;
     }
 
     double rowHeight(const QFont& f, const std::vector<double>& widths,
@@ -123,7 +185,7 @@ struct ReportPages::Layout {
             if (!doc.subtitle.empty()) h += textHeight(body, width, Q(doc.subtitle));
             items.push_back({ItemKind::Title, -1, -1, h + 8 * point, false});
         }
-        columnWidths.assign(doc.blocks.size(), {});
+        grids.assign(doc.blocks.size(), {});
         for (size_t i = 0; i < doc.blocks.size(); ++i) {
             const ReportBlock& b = doc.blocks[i];
             const int index = static_cast<int>(i);
@@ -145,12 +207,13 @@ struct ReportPages::Layout {
                                      b.keepWithNext});
                     break;
                 case ReportBlock::Kind::Grid: {
-                    columnWidths[i] = gridColumns(b);
+                    grids[i] = gridColumns(b);
+                    const GridType& type = grids[i];
                     items.push_back({ItemKind::GridHeader, index, -1,
-                                     rowHeight(gridBold, columnWidths[i], b.headers),
+                                     rowHeight(font(type.points, true), type.widths, b.headers),
                                      !b.rows.empty()});
                     for (size_t r = 0; r < b.rows.size(); ++r) {
-                        double h = rowHeight(grid, columnWidths[i], b.rows[r]);
+                        double h = rowHeight(font(type.points, false), type.widths, b.rows[r]);
                         if (r + 1 == b.rows.size()) h += 6 * point;
                         items.push_back({ItemKind::GridRow, index, static_cast<int>(r), h,
                                          b.keepWithNext && r + 1 == b.rows.size()});
@@ -220,71 +283,83 @@ struct ReportPages::Layout {
         heading = font(11, true);
         title = font(16, true);
         small = font(8, false);
-        grid = font(9, false);
-        gridBold = font(9, true);
         continuedTitle = font(11, true);
-        const double line = QFontMetricsF(small, &device).height();
-        headerHeight = doc.header.empty() ? 0 : line + 10 * point;
-        footerHeight = doc.footer.empty() ? 0 : line + 10 * point;
-        continuedHeight = textHeight(continuedTitle, width, Q(doc.title + " (continued)")) +
-                          (doc.continued.empty() ? 0 : textHeight(small, width, Q(doc.continued))) +
-                          10 * point;
+        headerHeight = doc.header.empty() ? 0 : pageLineHeight(doc.header) + 10 * point;
+        footerHeight = doc.footer.empty() ? 0 : pageLineHeight(doc.footer) + 10 * point;
+        continuedHeight =
+            textHeight(continuedTitle, width, Q(doc.title + " (continued)")) +
+            (doc.continued.empty()
+                 ? 0
+                 : textHeight(small, width, Q(PageText(doc.continued, kWidestPage, kWidestPage)))) +
+            10 * point;
         buildItems();
         paginate();
     }
 
+    // A page line's right text keeps its line; its left text wraps in the width beside it.
+    double pageLineRightWidth(const PageLine& line) const {
+        const QString right = Q(PageText(line.right, kWidestPage, kWidestPage));
+        if (right.isEmpty()) return 0;
+        return std::min(width / 2, QFontMetricsF(small, &device).horizontalAdvance(right) + point);
+    }
+    double pageLineLeftWidth(const PageLine& line) const {
+        const double right = pageLineRightWidth(line);
+        return right > 0 ? width - right - 12 * point : width;
+    }
+    double pageLineHeight(const PageLine& line) const {
+        const auto text = [](const std::string& t) {
+            return Q(PageText(t, kWidestPage, kWidestPage));
+        };
+        return std::max(textHeight(small, pageLineLeftWidth(line), text(line.left)),
+                        textHeight(small, pageLineRightWidth(line), text(line.right)));
+    }
+
     void paintPageLine(QPainter& p, const PageLine& line, double top, int page) const {
         const int count = static_cast<int>(pages.size());
-        const double h = QFontMetricsF(small, &device).height();
-        p.setFont(small);
-        p.drawText(QRectF(0, top, width, h), Qt::AlignLeft | Qt::AlignTop,
-                   Q(PageText(line.left, page, count)));
-        p.drawText(QRectF(0, top, width, h), Qt::AlignRight | Qt::AlignTop,
-                   Q(PageText(line.right, page, count)));
+        const double right = pageLineRightWidth(line);
+        drawText(p, small, QRectF(0, top, pageLineLeftWidth(line), 0), Qt::AlignLeft,
+                 Q(PageText(line.left, page, count)));
+        drawText(p, small, QRectF(width - right, top, right, 0), Qt::AlignRight,
+                 Q(PageText(line.right, page, count)));
     }
 
     void paintFurniture(QPainter& p, int page) const {
         const int count = static_cast<int>(pages.size());
-        const double line = QFontMetricsF(small, &device).height();
         p.setPen(QPen(Qt::black, 0.5 * point));
         if (!doc.header.empty()) {
             paintPageLine(p, doc.header, 0, page);
-            p.drawLine(QPointF(0, line + 3 * point), QPointF(width, line + 3 * point));
+            const double rule = pageLineHeight(doc.header) + 3 * point;
+            p.drawLine(QPointF(0, rule), QPointF(width, rule));
         }
         if (!doc.footer.empty()) {
-            const double top = height - line;
+            const double top = height - pageLineHeight(doc.footer);
             p.drawLine(QPointF(0, top - 3 * point), QPointF(width, top - 3 * point));
             paintPageLine(p, doc.footer, top, page);
         }
         if (page > 1) {
             double y = headerHeight;
             const QString caption = Q(doc.title + " (continued)");
-            const double h = textHeight(continuedTitle, width, caption);
-            p.setFont(continuedTitle);
-            p.drawText(QRectF(0, y, width, h), Qt::TextWordWrap | Qt::AlignLeft, caption);
-            y += h;
-            if (!doc.continued.empty()) {
-                const QString id = Q(PageText(doc.continued, page, count));
-                p.setFont(small);
-                p.drawText(QRectF(0, y, width, textHeight(small, width, id)),
-                           Qt::TextWordWrap | Qt::AlignLeft, id);
-            }
+            drawText(p, continuedTitle, QRectF(0, y, width, 0), Qt::AlignLeft, caption);
+            y += textHeight(continuedTitle, width, caption);
+            if (!doc.continued.empty())
+                drawText(p, small, QRectF(0, y, width, 0), Qt::AlignLeft,
+                         Q(PageText(doc.continued, page, count)));
         }
     }
 
-    void paintGridRow(QPainter& p, const ReportBlock& b, const std::vector<double>& widths,
+    void paintGridRow(QPainter& p, const ReportBlock& b, const GridType& type,
                       const std::vector<std::string>& cells, double y, double h,
                       bool isHeader) const {
-        p.setFont(isHeader ? gridBold : grid);
+        const QFont f = font(type.points, isHeader);
         double x = 0;
-        for (size_t c = 0; c < cells.size() && c < widths.size(); ++c) {
+        for (size_t c = 0; c < cells.size() && c < type.widths.size(); ++c) {
             // A heading stands over its column as the numbers below it do.
             const bool right = c < b.numeric.size() && b.numeric[c];
             const Qt::Alignment align = (right ? Qt::AlignRight : Qt::AlignLeft) |
                                         (isHeader ? Qt::AlignBottom : Qt::AlignTop);
-            p.drawText(QRectF(x + pad(), y + pad(), widths[c] - 2 * pad(), h - 2 * pad()),
-                       Qt::TextWordWrap | align, Q(cells[c]));
-            x += widths[c];
+            drawText(p, f, QRectF(x + pad(), y + pad(), type.widths[c] - 2 * pad(), h - 2 * pad()),
+                     align, Q(cells[c]));
+            x += type.widths[c];
         }
     }
 
@@ -293,50 +368,39 @@ struct ReportPages::Layout {
         if (item.kind == ItemKind::Title) {
             double top = y;
             if (!doc.title.empty()) {
-                const double h = textHeight(title, width, Q(doc.title));
-                p.setFont(title);
-                p.drawText(QRectF(0, top, width, h), Qt::TextWordWrap | Qt::AlignHCenter,
-                           Q(doc.title));
-                top += h + 2 * point;
+                drawText(p, title, QRectF(0, top, width, 0), Qt::AlignHCenter, Q(doc.title));
+                top += textHeight(title, width, Q(doc.title)) + 2 * point;
             }
-            if (!doc.subtitle.empty()) {
-                p.setFont(body);
-                p.drawText(QRectF(0, top, width, textHeight(body, width, Q(doc.subtitle))),
-                           Qt::TextWordWrap | Qt::AlignHCenter, Q(doc.subtitle));
-            }
+            if (!doc.subtitle.empty())
+                drawText(p, body, QRectF(0, top, width, 0), Qt::AlignHCenter, Q(doc.subtitle));
             return;
         }
         const ReportBlock& b = doc.blocks[static_cast<size_t>(item.block)];
         switch (item.kind) {
             case ItemKind::Heading:
-                p.setFont(heading);
-                p.drawText(QRectF(0, y + 7 * point, width, item.height - 9 * point),
-                           Qt::TextWordWrap | Qt::AlignLeft, Q(b.text));
+                drawText(p, heading, QRectF(0, y + 7 * point, width, 0), Qt::AlignLeft, Q(b.text));
                 break;
             case ItemKind::Field:
-                p.setFont(body);
-                p.drawText(QRectF(0, y, labelWidth - 6 * point, item.height),
-                           Qt::TextWordWrap | Qt::AlignLeft, Q(b.label));
-                p.drawText(QRectF(labelWidth, y, width - labelWidth, item.height),
-                           Qt::TextWordWrap | Qt::AlignLeft, Q(b.text));
+                drawText(p, body, QRectF(0, y, labelWidth - 6 * point, 0), Qt::AlignLeft,
+                         Q(b.label));
+                drawText(p, body, QRectF(labelWidth, y, width - labelWidth, 0), Qt::AlignLeft,
+                         Q(b.text));
                 break;
             case ItemKind::Text:
-                p.setFont(body);
-                p.drawText(QRectF(0, y, width, item.height), Qt::TextWordWrap | Qt::AlignLeft,
-                           Q(b.text));
+                drawText(p, body, QRectF(0, y, width, 0), Qt::AlignLeft, Q(b.text));
                 break;
             case ItemKind::GridHeader: {
-                const auto& widths = columnWidths[static_cast<size_t>(item.block)];
-                paintGridRow(p, b, widths, b.headers, y, item.height, true);
+                const GridType& type = grids[static_cast<size_t>(item.block)];
+                paintGridRow(p, b, type, b.headers, y, item.height, true);
                 p.setPen(QPen(Qt::black, 0.75 * point));
                 p.drawLine(QPointF(0, y + item.height), QPointF(width, y + item.height));
                 break;
             }
             case ItemKind::GridRow: {
-                const auto& widths = columnWidths[static_cast<size_t>(item.block)];
+                const GridType& type = grids[static_cast<size_t>(item.block)];
                 const auto& cells = b.rows[static_cast<size_t>(item.row)];
-                const double rowH = rowHeight(grid, widths, cells);
-                paintGridRow(p, b, widths, cells, y, rowH, false);
+                const double rowH = rowHeight(font(type.points, false), type.widths, cells);
+                paintGridRow(p, b, type, cells, y, rowH, false);
                 p.setPen(QPen(Qt::gray, 0.25 * point));
                 p.drawLine(QPointF(0, y + rowH), QPointF(width, y + rowH));
                 break;

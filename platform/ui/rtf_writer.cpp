@@ -5,6 +5,8 @@
 #include <sstream>
 #include <vector>
 
+#include "platform/ui/column_widths.h"
+
 namespace kv::ui {
 
 namespace {
@@ -53,58 +55,73 @@ int Characters(const std::string& utf8) {
     return n;
 }
 
-// The width of a character of a grid's 9-point text in twips (a digit's), and the gap on each
-// side of a cell's text (the rows' trgaph80).
-constexpr double kCharacterTwips = 100;
+// A grid's type, in half points, and the narrowest it may get to hold its figures.
+constexpr int kGridHalfPoints = 18;
+constexpr int kLeastGridHalfPoints = 2;
+// The width of a character of a grid's text in twips per half point of its size (a digit's,
+// 0.556 em: 100 twips at 9 points), and the gap on both sides of a cell's text (the rows'
+// trgaph80).
+constexpr double kCharacterTwipsPerHalfPoint = 100.0 / 18;
 constexpr double kCellGapTwips = 2 * 80;
+// A point to spare in every cell, so that a figure measured to its width is not wrapped by the
+// rounding of the cell edges.
+constexpr double kSpareTwips = 20;
 
-// The right edges of a grid's columns: each as wide as its longest cell or heading word needs,
-// the page's text width shared out in that proportion, so that an item name is not wrapped in a
-// column as narrow as a number's; a column is never narrower than its longest word, so that no
-// figure is broken over lines.
-std::vector<int> ColumnEdges(const ReportBlock& grid) {
-    const size_t n = std::max<size_t>(grid.headers.size(), 1);
-    const auto twips = [](const std::string& text) {
-        return Characters(text) * kCharacterTwips + kCellGapTwips;
-    };
-    std::vector<double> least(n, 4 * kCharacterTwips), whole(n, 4 * kCharacterTwips);
-    for (size_t c = 0; c < grid.headers.size(); ++c) {
-        least[c] = std::max(least[c], LongestWord(grid.headers[c], twips));
-        whole[c] = least[c];
-    }
-    for (const auto& row : grid.rows) {
-        for (size_t c = 0; c < row.size() && c < n; ++c) {
-            least[c] = std::max(least[c], LongestWord(row[c], twips));
-            whole[c] = std::max(whole[c], twips(row[c]));
-        }
-    }
-    const std::vector<double> widths = ShareColumnWidths(least, whole, kTextWidth);
+// A grid's columns: their right edges in twips and the size of their type in half points.
+struct GridColumns {
     std::vector<int> edges;
-    double used = 0;
-    for (double w : widths) {
-        used += w;
-        edges.push_back(static_cast<int>(used));
+    int halfPoints = kGridHalfPoints;
+};
+
+// The columns of a grid within the page's text width: each as wide as its cells want, the width
+// shared out as ShareColumnWidths gives way, so that an item name wraps (inside a word where it
+// must) and no figure is broken over lines; where the figures alone do not fit, the type gets
+// smaller until they do, rather than any edge going past the margin.
+GridColumns ColumnEdges(const ReportBlock& grid) {
+    const size_t n = std::max<size_t>(grid.headers.size(), 1);
+    GridColumns columns;
+    std::vector<ColumnNeeds> needs;
+    for (int size = kGridHalfPoints; size >= kLeastGridHalfPoints; --size) {
+        const auto twips = [size](const std::string& text) {
+            return Characters(text) * kCharacterTwipsPerHalfPoint * size;
+        };
+        needs.assign(n, ColumnNeeds{});
+        for (size_t c = 0; c < n; ++c) {
+            // Every column keeps room for a few characters.
+            AddCell(needs[c], "0000", twips, true);
+            if (c < grid.headers.size()) AddCell(needs[c], grid.headers[c], twips, true);
+        }
+        for (const auto& row : grid.rows) {
+            for (size_t c = 0; c < row.size() && c < n; ++c) AddCell(needs[c], row[c], twips);
+        }
+        columns.halfPoints = size;
+        if (LeastTotal(needs, kCellGapTwips + kSpareTwips) <= kTextWidth) break;
     }
-    return edges;
+    double used = 0;
+    for (double w : ShareColumnWidths(needs, kCellGapTwips + kSpareTwips, kTextWidth)) {
+        used += w;
+        columns.edges.push_back(std::min(static_cast<int>(used), kTextWidth));
+    }
+    return columns;
 }
 
 // A grid row; a heading row repeats on each page and keeps with the row below it, and a row kept
 // with the next (the last row of a grid that its section's next lines follow) does so too.
 std::string TableRow(const std::vector<std::string>& cells, const std::vector<bool>& numeric,
-                     const std::vector<int>& edges, bool header, bool keepWithNext = false) {
+                     const GridColumns& columns, bool header, bool keepWithNext = false) {
     std::string row = "\\trowd\\trgaph80\\trleft0";
     if (header) row += "\\trhdr";
     if (keepWithNext) row += "\\trkeepfollow";
-    for (int edge : edges) {
+    for (int edge : columns.edges) {
         row += "\\clbrdrb\\brdrs\\brdrw10";
         row += "\\cellx" + std::to_string(edge);
     }
     row += "\n";
     for (size_t c = 0; c < cells.size(); ++c) {
         const bool right = c < numeric.size() && numeric[c];
-        row += std::string("\\pard\\plain\\intbl") + (right ? "\\qr" : "\\ql") + "\\fs18" +
-               (header || keepWithNext ? "\\keepn" : "") + (header ? "\\b " : " ") +
-               RtfEscape(cells[c]) + "\\cell\n";
+        row += std::string("\\pard\\plain\\intbl") + (right ? "\\qr" : "\\ql") + "\\fs" +
+               std::to_string(columns.halfPoints) + (header || keepWithNext ? "\\keepn" : "") +
+               (header ? "\\b " : " ") + RtfEscape(cells[c]) + "\\cell\n";
     }
     row += "\\row\n";
     return row;
@@ -236,10 +253,10 @@ std::string ReportToRtf(const ReportDocument& doc) {
                 rtf += Paragraph(b.keepWithNext ? "\\fs20\\sa120\\keepn" : "\\fs20\\sa120", b.text);
                 break;
             case ReportBlock::Kind::Grid: {
-                const std::vector<int> edges = ColumnEdges(b);
-                rtf += TableRow(b.headers, b.numeric, edges, true);
+                const GridColumns columns = ColumnEdges(b);
+                rtf += TableRow(b.headers, b.numeric, columns, true);
                 for (size_t r = 0; r < b.rows.size(); ++r)
-                    rtf += TableRow(b.rows[r], b.numeric, edges, false,
+                    rtf += TableRow(b.rows[r], b.numeric, columns, false,
                                     b.keepWithNext && r + 1 == b.rows.size());
                 // The blank line under the grid keeps with the lines after it, if they do.
                 rtf += b.keepWithNext ? "\\pard\\plain\\fs20\\keepn\\par\n"

@@ -8,10 +8,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <regex>
 #include <sstream>
 
+#include "page_margins.h"
 #include "pdf_text.h"
 #include "platform/ui/report_layout.h"
 #include "platform/ui/rtf_writer.h"
@@ -49,8 +51,9 @@ class ReportPages : public kvtest::ReportDbTest {
         return ui::ReadLayoutFile(kvtest::builtProgramDir() + "/Reports/Rep_" + code + ".vsr");
     }
 
-    // A project that fills every report, typed in English units and written in `metric`'s.
-    void fillAndWrite(int axleRows, int metric = 0) {
+    // A project that fills every report, typed in English units (`more` puts values of its own
+    // after the others) and written in `metric`'s.
+    void fillAndWrite(int axleRows, int metric = 0, const std::function<void()>& more = {}) {
         kv::store::MetricFlag = 0;
         put("Agency", "Michigan DOT");
         put("JobNumber", "I-94-2026");
@@ -79,6 +82,7 @@ class ReportPages : public kvtest::ReportDbTest {
         }
         put("PavDesc", Variant(1), Variant(1), "Alternative A: HMA");
         put("InitialItemCost", Variant(1), Variant(1), "250000");
+        if (more) more();
         bool support = false;
         kv::store::MetricFlag = metric;
         ASSERT_TRUE(rp::WriteGenInfoReport(*report_));
@@ -265,6 +269,81 @@ TEST_F(ReportPages, ExportedRtfColumnsHoldTheirWidestFigure) {
             << grid.headers[c] << ": " << grid.rows[0][c];
     }
     EXPECT_LE(edges.back(), 12240 - 2 * 1080) << "within the page's text width";
+}
+
+// One word of `length` characters, `stem` repeated.
+std::string OneWord(const std::string& stem, size_t length) {
+    std::string word;
+    while (word.size() < length) word += stem;
+    return word.substr(0, length);
+}
+
+// Every table and text of a printed and an exported report lies inside the page's margins, with
+// texts of one long word (the project file's name in the footer too) and the largest thicknesses: a
+// text wraps, inside its word where it must, every figure of a grid stands whole on its line, and
+// every RTF cell ends within the page's text width with room for its figures.
+TEST_F(ReportPages, TablesAndTextsOfOneLongWordStayInsideTheMargins) {
+    const std::string material = OneWord("PolymerModifiedAsphalt", 63);
+    const std::string company = OneWord("NorthernPavementEngineering", 70);
+    const std::string description = OneWord("ReconstructionOfInterstate94Eastbound", 130);
+    const std::string location = OneWord("KalamazooCountyMilepost", 90);
+    const std::string engineer = OneWord("Wojciechowski", 60);
+    const std::string file = OneWord("Route94Eastbound", 150) + ".kvl";
+    const struct Case {
+        const char* what;
+        const char* code;
+        short metric;
+        std::vector<std::string> texts;  // printed whole, wrapped where they must
+    } cases[] = {
+        {"flexible layer table, English", "DeF", 0, {material}},
+        {"flexible layer table, metric, the thickest layers", "DeF", -1, {material}},
+        {"Project section and the running project line of page 2",
+         "TrAx",
+         0,
+         {company, "Project description: " + description, location, engineer,
+          "Project file: " + file}},
+        {"Project section, metric", "DeR", -1, {company, description, location, engineer}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_NO_FATAL_FAILURE(fillAndWrite(40, c.metric, [&] {
+            kv::store::ProjectFileName = programDir().file("Projects/" + file);
+            put("Company", company);
+            put("JobNumber", description);
+            put("Location", location);
+            put("Engineer", engineer);
+            putRow("LDLayerMat", 2, material);
+            for (int i = 1; i <= 3; ++i) {
+                putRow("LDLayerThick", i, "40");
+                putRow("LDLayerStructNo", i, "17.60");
+                putRow("LDAdditThick", i, "40");
+            }
+        }));
+        const ui::ReportDocument doc = ui::BuildReport(Layout(c.code), *report_);
+        const std::string pdf = programDir().file(std::string("long_") + c.code + ".pdf");
+        const int pages =
+            ui::PrintReportToPdf(doc, QString::fromStdString(pdf), QString::fromStdString(c.code));
+        ASSERT_GT(pages, 0);
+        if (const char* keep = std::getenv("KV_REPORT_PDFS"))
+            std::filesystem::copy_file(pdf, std::string(keep) + "/long_" + c.code + ".pdf",
+                                       std::filesystem::copy_options::overwrite_existing);
+        const std::vector<Box> words = PdfWords(pdf);
+        ASSERT_FALSE(words.empty());
+        EXPECT_EQ(kvtest::WordsOutsideTheMargins(words), std::vector<std::string>{});
+        for (const std::string& text : c.texts) EXPECT_TRUE(kvtest::HoldsText(words, text)) << text;
+        // Every figure of every grid stands whole as one word.
+        for (const ui::ReportBlock& b : doc.blocks) {
+            for (const auto& row : b.rows) {
+                for (const std::string& cell : row) {
+                    std::istringstream in(cell);
+                    for (std::string word; in >> word;)
+                        if (ui::LooksNumeric(word))
+                            EXPECT_TRUE(kvtest::HoldsWord(words, word)) << word << " in " << cell;
+                }
+            }
+        }
+        EXPECT_EQ(kvtest::RtfCellsPastTheirRoom(ui::ReportToRtf(doc)), std::vector<std::string>{});
+    }
 }
 
 }  // namespace
