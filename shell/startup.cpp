@@ -178,14 +178,22 @@ bool Startup::openProject(std::string path) {
     // Another running program holds the work file: one message (from the store), then the end.
     if (!store::AcquireWorkFileLock()) return false;
     if (path.empty()) return newProject();
-    // The path exactly as the shell passed it: quotes, backslashes, spaces and a leading dot
-    // are part of the name.
+    // The path exactly as the shell passed it names the file when there is one (quotes,
+    // backslashes, spaces and a leading dot are part of a name); otherwise the path is read
+    // without its double quotes and surrounding blanks, as a path quoted for a shell is meant.
     // Only a path that leads nowhere is a file that does not exist; a folder, a named pipe or a
     // device goes to the store, which says what it is as the Open dialog does.
-    std::error_code ec;
-    if (std::filesystem::status(path, ec).type() == std::filesystem::file_type::not_found) {
-        Message(path + text::kFileDoesNotExist, sys::Icon::None, text::kOpeningFileTitle);
-        return newProject();
+    const auto leadsNowhere = [](const std::string& p) {
+        std::error_code ec;
+        return std::filesystem::status(p, ec).type() == std::filesystem::file_type::not_found;
+    };
+    if (leadsNowhere(path)) {
+        common::RemoveQuotes(path);
+        path = vb::Trim(path);
+        if (leadsNowhere(path)) {
+            Message(path + text::kFileDoesNotExist, sys::Icon::None, text::kOpeningFileTitle);
+            return newProject();
+        }
     }
     vb::SkipFailure("start-up: show the project window", [] { ShowTabForm(); });
     vb::SkipFailure("start-up: show the project window", [] {

@@ -22,8 +22,12 @@ namespace kv::store {
 
 namespace {
 
+// A row whose key the table holds already is not taken, Null matching Null as the store's
+// look-ups match it (the unique index lets rows with a Null dimension repeat).
 constexpr const char* kTakeProjectRow =
-    "INSERT OR IGNORE INTO Project (Name, Dim1, Dim2, RValue, SValue) VALUES (?1, ?2, ?3, ?4, ?5)";
+    "INSERT OR IGNORE INTO Project (Name, Dim1, Dim2, RValue, SValue) SELECT ?1, ?2, ?3, ?4, ?5 "
+    "WHERE NOT EXISTS (SELECT 1 FROM Project WHERE Name = ?1 COLLATE NOCASE AND Dim1 IS ?2 AND "
+    "Dim2 IS ?3)";
 constexpr const char* kReadNotes = "SELECT Name, Note FROM ProjectNote ORDER BY rowid";
 constexpr const char* kTakeNote = "INSERT OR IGNORE INTO ProjectNote (Name, Note) VALUES (?1, ?2)";
 
@@ -109,6 +113,34 @@ std::vector<std::string> MadeIndexes(db::Database& database, const std::string& 
     return names;
 }
 
+// What makes an index of table: unique, partial, and each key column's name (lower case), sort
+// order and collation (lower case), so that two definitions spelled otherwise compare equal.
+std::vector<std::string> IndexShape(db::Database& database, const std::string& table,
+                                    const std::string& index) {
+    std::vector<std::string> shape;
+    {
+        db::Statement list(database.Handle(),
+                           "SELECT \"unique\", partial FROM pragma_index_list(?1) WHERE name = ?2 "
+                           "COLLATE NOCASE");
+        list.Bind(1, Variant(table));
+        list.Bind(2, Variant(index));
+        if (!list.Step()) return shape;
+        shape.push_back("unique " + list.Column(0).toString() + " partial " +
+                        list.Column(1).toString());
+    }
+    db::Statement columns(database.Handle(),
+                          "SELECT cid, lower(name), \"desc\", lower(coll) FROM "
+                          "pragma_index_xinfo(?1) WHERE key ORDER BY seqno");
+    columns.Bind(1, Variant(index));
+    while (columns.Step()) {
+        // An expression has no name of its own to compare.
+        if (columns.Column(0).toDoubleOr(0) < 0) return {"expression"};
+        shape.push_back(columns.Column(1).toString() + " " + columns.Column(2).toString() + " " +
+                        columns.Column(3).toString());
+    }
+    return shape;
+}
+
 // How the file's definition of a kept table differs from the program's (in work): what it
 // adds (a CHECK constraint, generated or other columns, WITHOUT ROWID) and what it lacks (a
 // column, an index), each for the user.
@@ -160,7 +192,8 @@ void CompareDefinitions(db::Database& file, db::Database& work, const std::strin
         taken.leftOut.push_back(d.adds.empty() ? item : item + ")");
     }
     for (const std::string& index : MadeIndexes(file, table)) {
-        if (SchemaSql(file, "index", index) != SchemaSql(work, "index", index))
+        const std::vector<std::string> own = IndexShape(work, table, index);
+        if (own.empty() || IndexShape(file, table, index) != own)
             taken.leftOut.push_back("index " + index + " of table " + table);
     }
 }
@@ -193,7 +226,11 @@ int64_t CopyRows(db::Database& file, db::Database& work, const std::string& read
                 SQLITE_OK)
                 throw vb::VbError(vb::err::GenericDb, "A value of the file cannot be copied");
         }
-        if (to.Run() == 0) ++refused;
+        // Counted by the rows the table gained: a statement that inserts none leaves the count
+        // of the last one that did.
+        const sqlite3_int64 before = sqlite3_total_changes64(work.Handle());
+        to.Run();
+        if (sqlite3_total_changes64(work.Handle()) == before) ++refused;
     }
     to.Reset();
     return refused;

@@ -317,6 +317,44 @@ INSTANTIATE_TEST_SUITE_P(AwkwardNames, CommandLinePathTest,
                                            PathCase{"LeadingSpaceAndQuotes", "  \"road.kvl\"  "}),
                          kv::test::WhatName);
 
+// A path that names no file as passed, because the user quoted it as for a shell, is read
+// without its double quotes and surrounding blanks: the project opens and is recorded by its
+// plain path, and a quoted path to no file is named plainly in the message.
+struct QuotedCase {
+    const char* what;
+    const char* before;  // what the command line holds around the path
+    const char* after;
+    bool exists;
+};
+
+void PrintTo(const QuotedCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
+class QuotedCommandLineTest : public StartupTest,
+                              public ::testing::WithParamInterface<QuotedCase> {};
+
+TEST_P(QuotedCommandLineTest, IsReadWithoutItsQuotes) {
+    const QuotedCase& c = GetParam();
+    const std::string path = c.exists ? makeProject("road.kvl") : programFile("Projects/none.kvl");
+    ASSERT_NE(start(c.before + path + c.after), nullptr);
+    EXPECT_EQ(dialogs.Messages(), c.exists
+                                      ? std::vector<std::string>{}
+                                      : std::vector<std::string>{path + " file does not exist!"});
+    EXPECT_TRUE(kv::store::ProjectIsOpen());
+    EXPECT_EQ(kv::store::ProjectFileName, c.exists ? path : "");
+    EXPECT_EQ(kv::store::RecentFiles()[0], c.exists ? path : "");
+    if (c.exists) EXPECT_EQ(mdi->windowTitle().toStdString(), "KVL - " + path);
+}
+
+INSTANTIATE_TEST_SUITE_P(Quotings, QuotedCommandLineTest,
+                         ::testing::Values(QuotedCase{"InDoubleQuotes", "\"", "\"", true},
+                                           QuotedCase{"BlanksAroundTheQuotes", "  \"", "\"  ",
+                                                      true},
+                                           QuotedCase{"BlanksInsideTheQuotes", "\" ", " \"", true},
+                                           QuotedCase{"QuotedPathToNoFile", "\"", "\"", false}),
+                         kv::test::WhatName);
+
 // Saves killed part-way left their temporary files in the Projects folder and beside a recent
 // file, one under a name never saved again: the next start removes them, and leaves every other
 // file there, and every file of a folder no project is known in.

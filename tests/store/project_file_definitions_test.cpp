@@ -217,6 +217,142 @@ TEST_F(ProjectFileDefinitionsTest, AFileWithoutItsIndexSaysTheIndexIsMissing) {
     EXPECT_TRUE(dialogs.calls.empty()) << "the save wrote the index again";
 }
 
+// A file whose rows repeat a key, also a key with an empty dimension (which the file's unique
+// index lets repeat): opening tells the repeated rows, keeps the first of each key alone, and an
+// edit and a save leave one row of it.
+TEST_F(ProjectFileDefinitionsTest, RowsRepeatingAKeyAreToldAndTheFirstKept) {
+    struct Case {
+        const char* what;
+        std::string name;     // the key's name as the project knows it
+        std::string written;  // as the repeated rows spell it
+        Variant dim1, dim2;
+        int copies;
+        bool dropIndex;  // a file without its index, so that any key can repeat
+    };
+    const std::vector<Case> cases = {
+        {"a scalar", "TestThick", "TestThick", Null, Null, 1, false},
+        {"a scalar three times more, its name in other case", "TestThick", "TESTTHICK", Null, Null,
+         3, false},
+        {"a row without its second index", "TestArr", "TestArr", 1, Null, 2, false},
+        {"a scalar of an array variable", "TestArr", "testarr", Null, Null, 1, false},
+        {"a row with both indexes, the file without its index", "TestArr", "TestArr", 2, 2, 1,
+         true},
+    };
+    const std::string path = dir.file("Projects/repeated.kvl");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(NewProjectCommand());
+        SetProjectValue(c.name, c.dim1, c.dim2, "5");
+        ASSERT_TRUE(SaveProject(path));
+        ASSERT_TRUE(NewProjectCommand());
+        {
+            auto file = kv::db::Database::Open(path);
+            if (c.dropIndex) file->Execute("DROP INDEX Project__Lookup");
+            for (int i = 0; i < c.copies; ++i) {
+                file->Execute(
+                    "INSERT INTO Project (Name, Dim1, Dim2, RValue, SValue) VALUES (?, ?, ?, 9, "
+                    "'9')",
+                    {Variant(c.written), c.dim1, c.dim2});
+            }
+            file->Close();
+        }
+        dialogs.calls.clear();
+        ASSERT_TRUE(OpenProject(path));
+        std::string told = LeftOutObjectsMessage(
+            path, {std::to_string(c.copies) +
+                   " rows of table Project without a name or with a key another has"});
+        if (c.dropIndex)
+            told += "\n" + MissingObjectsMessage(path, {"index Project__Lookup of table Project"});
+        EXPECT_EQ(dialogs.Messages(), std::vector<std::string>{told});
+        const auto copies = [&](kv::db::Database& database) {
+            return database
+                .Scalar(
+                    "SELECT count(*) FROM Project WHERE Name = ? COLLATE NOCASE AND Dim1 IS ? "
+                    "AND Dim2 IS ?",
+                    {Variant(c.name), c.dim1, c.dim2})
+                .toDoubleOr(-1);
+        };
+        EXPECT_EQ(copies(*ProjectDatabase), 1);
+        EXPECT_EQ(RValue(c.name, c.dim1, c.dim2).toDoubleOr(-1), 5.0) << "the first row is kept";
+
+        SetProjectValue(c.name, c.dim1, c.dim2, "7");
+        ASSERT_TRUE(SaveProject(path));
+        {
+            kv::db::Database::Options options;
+            options.readOnly = true;
+            auto saved = kv::db::Database::Open(path, options);
+            EXPECT_EQ(copies(*saved), 1) << "the save writes the key once";
+            saved->Close();
+        }
+        ASSERT_TRUE(NewProjectCommand());
+        dialogs.calls.clear();
+        ASSERT_TRUE(OpenProject(path));
+        EXPECT_TRUE(dialogs.calls.empty()) << ::testing::PrintToString(dialogs.Messages());
+        EXPECT_EQ(RValue(c.name, c.dim1, c.dim2).toDoubleOr(-1), 7.0);
+    }
+}
+
+// The file's index Lookup made by a statement spelled otherwise (case, blanks, quoting, what is
+// said by default) but with the same columns, order, collation and uniqueness is the program's
+// own index: nothing is told. An index Lookup that differs in any of these is told as the
+// file's own, left out.
+TEST_F(ProjectFileDefinitionsTest, AnIndexLookupSpelledOtherwiseIsTheProgramsOwn) {
+    struct Case {
+        const char* what;
+        std::string index;
+        bool told;
+    };
+    const std::vector<Case> cases = {
+        {"in lower case", "create unique index project__lookup on project (name, dim1, dim2)",
+         false},
+        {"with other blanks",
+         "CREATE UNIQUE INDEX\n  Project__Lookup ON Project(Name,Dim1 ,  Dim2)", false},
+        {"quoted",
+         "CREATE UNIQUE INDEX \"Project__Lookup\" ON [Project] (`Name`, \"Dim1\", [Dim2])", false},
+        {"saying the defaults",
+         "CREATE UNIQUE INDEX IF NOT EXISTS main.Project__Lookup ON Project (Name COLLATE NOCASE "
+         "ASC, Dim1 ASC, Dim2)",
+         false},
+        {"not unique", "CREATE INDEX Project__Lookup ON Project (Name, Dim1, Dim2)", true},
+        {"in another order", "CREATE UNIQUE INDEX Project__Lookup ON Project (Name, Dim2, Dim1)",
+         true},
+        {"descending", "CREATE UNIQUE INDEX Project__Lookup ON Project (Name, Dim1 DESC, Dim2)",
+         true},
+        {"with another collation",
+         "CREATE UNIQUE INDEX Project__Lookup ON Project (Name COLLATE BINARY, Dim1, Dim2)", true},
+        {"partial",
+         "CREATE UNIQUE INDEX Project__Lookup ON Project (Name, Dim1, Dim2) WHERE RValue > 0",
+         true},
+        {"on an expression",
+         "CREATE UNIQUE INDEX Project__Lookup ON Project (lower(Name), Dim1, Dim2)", true},
+        {"with a column more",
+         "CREATE UNIQUE INDEX Project__Lookup ON Project (Name, Dim1, Dim2, RValue)", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(NewProjectCommand());
+        SetProjectValue("TestThick", Null, Null, "5");
+        const std::string path = dir.file("Projects/spelled.kvl");
+        ASSERT_TRUE(SaveProject(path));
+        {
+            auto file = kv::db::Database::Open(path);
+            for (const std::string& sql : {std::string("DROP INDEX Project__Lookup"), c.index}) {
+                EXPECT_EQ(sqlite3_exec(file->Handle(), sql.c_str(), nullptr, nullptr, nullptr),
+                          SQLITE_OK)
+                    << sql;
+            }
+            file->Close();
+        }
+        dialogs.calls.clear();
+        ASSERT_TRUE(OpenProject(path));
+        EXPECT_EQ(dialogs.Messages(), c.told
+                                          ? std::vector<std::string>{LeftOutObjectsMessage(
+                                                path, {"index Project__Lookup of table Project"})}
+                                          : std::vector<std::string>{});
+        EXPECT_EQ(GetProjectRValue("TestThick"), 5.0);
+    }
+}
+
 // Files written by the program keep every row and note, and open without a word.
 TEST_F(ProjectFileDefinitionsTest, TheProgramsOwnFilesOpenWhole) {
     SetProjectValue("TestThick", Null, Null, "7");
