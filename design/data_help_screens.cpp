@@ -59,7 +59,7 @@ DataHelpScreen::DataHelpScreen(bool secondLevel)
     addControl(units, "Units");
     QPushButton* ok = screens::AddCloseCommand(*this, "Command1");
     setClosesOnEscape(true);
-    // Enter closes as OK does.
+    // Enter closes as OK does (one box).
     screens::SetEnterPresses(*this, ok);
     addHiddenText("FieldName");
     addHiddenText(secondLevel ? "FormName" : "formName");
@@ -178,12 +178,21 @@ void DataHelpScreen::controlGotFocus(QWidget* control) {
 }
 
 void DataHelpScreen::controlLostFocus(QWidget* control) {
-    if (control != textBox_) ScreenForm::controlLostFocus(control);
+    if (control != textBox_) {
+        ScreenForm::controlLostFocus(control);
+        return;
+    }
+    screens::CheckHelpEntry(*this, textBox_, hiddenText("FieldName")->text().toStdString());
 }
 
 void DataHelpScreen::formUnload(bool& cancel) {
-    (void)cancel;
     const QString target = hiddenText("FieldName")->text();
+    // A refused entry keeps the window open, its box back at the accepted value.
+    if (textBox_->text() != filledText_ &&
+        !screens::CheckHelpEntry(*this, textBox_, target.toStdString())) {
+        cancel = true;
+        return;
+    }
     // Untouched, nothing goes back and a solved caller stays solved; otherwise the value goes
     // into the field as typed there, whose own entry checks, tells, stores and recalculates.
     if (caller_ && textBox_->text() != filledText_)

@@ -68,9 +68,8 @@ class KValueHelp : public screens::ScreenForm {
     // The served field's value as the field shows it.
     QString targetText() const;
     // The input's number as k is computed from it, in the units shown (englishUnit: its English
-    // unit, nullptr for none): the stored value unrounded while the box shows it as stored, so
-    // that an input the user left alone counts whole, not as its rounded figure; the box's text
-    // once it shows anything else (typed and not stored yet).
+    // unit, nullptr for none): the stored value unrounded, never the box's rounded figure nor a
+    // text typed and not yet checked; "" for an empty input.
     std::string inputText(const char* name, const char* englishUnit) const;
     bool inputsEdited_ = false;  // an input was changed since the window opened
     // The input that took the cursor last and its text then.

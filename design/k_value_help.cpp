@@ -83,7 +83,7 @@ KValueHelp::KValueHelp() : ScreenForm(kKValueWindow) {
 
     QPushButton* ok = screens::AddCloseCommand(*this, "cmdClose");
     setClosesOnEscape(true);
-    // Enter closes as OK does.
+    // Enter on OK closes; in an input it moves on.
     screens::SetEnterPresses(*this, ok);
     QPushButton* help = addHelpButton();
     QLineEdit* fieldName = addHiddenText("FieldName");
@@ -134,10 +134,9 @@ void KValueHelp::formActivate() {
 }
 
 void KValueHelp::controlChanged(QWidget* control) {
+    // K follows the inputs once they are checked and stored, never a text being typed.
     if (!isFieldControl(control) || control->objectName() == "K") return;
-    if (screens::EntryTyped(control)) inputsEdited_ = true;
     vb::SkipFailure("k-value help: a field", [&] { screens::OnFieldChange(*this, control); });
-    vb::SkipFailure("k-value help: compute", [&] { calcCompositeK(); });
 }
 
 void KValueHelp::controlGotFocus(QWidget* control) {
@@ -155,11 +154,12 @@ void KValueHelp::controlLostFocus(QWidget* control) {
     if (!isFieldControl(control) || control->objectName() == "K") return;
     // A modulus handed in by the soil modulus calculator counts as typed here, as does any
     // input left with another text than it had when it took the cursor.
+    // A refused entry changes nothing.
     auto* input = qobject_cast<QLineEdit*>(control);
-    if (screens::EntryTyped(control) ||
-        (input && input == focusedInput_ && input->text() != inputAtFocus_))
-        inputsEdited_ = true;
+    const bool edited = screens::EntryTyped(control) ||
+                        (input && input == focusedInput_ && input->text() != inputAtFocus_);
     vb::SkipFailure("k-value help: a field", [&] { screens::OnFieldLostFocus(*this, control); });
+    if (edited && !entryRefused()) inputsEdited_ = true;
     vb::SkipFailure("k-value help: compute", [&] { calcCompositeK(); });
 }
 
@@ -171,11 +171,10 @@ QString KValueHelp::targetText() const {
 }
 
 std::string KValueHelp::inputText(const char* name, const char* englishUnit) const {
-    QLineEdit* e = box(name);
-    const std::string shown = e ? e->text().toStdString() : std::string();
-    std::string exact = shown;
+    std::string exact;
     vb::SkipFailure("k-value help: read an input", [&] {
-        if (shown != store::GetProjectValueText(name, vb::Null, vb::Null)) return;
+        const std::string stored = store::GetProjectValueText(name, vb::Null, vb::Null);
+        if (stored.empty()) return;
         const double factor =
             englishUnit ? store::GetConversionFactor(vb::Variant(englishUnit)) : 1.0;
         exact = QString::number(store::GetProjectRValue(name) * factor, 'g', 17).toStdString();

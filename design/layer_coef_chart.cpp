@@ -51,7 +51,7 @@ LayerCoefChart::LayerCoefChart() : Form(kLayerCoefWindow) {
     addControl(textBox_, "TextBox");
     QPushButton* ok = screens::AddCloseCommand(*this, "Command1");
     setClosesOnEscape(true);
-    // Enter closes as OK does.
+    // Enter closes as OK does (one box).
     screens::SetEnterPresses(*this, ok);
     for (const char* name : {"FormName", "SolveForField", "FieldChanged", "Dim1", "Column"})
         addHiddenText(name);
@@ -130,10 +130,13 @@ void LayerCoefChart::formKeyPress(int& keyAscii) {
 }
 
 void LayerCoefChart::controlLostFocus(QWidget* control) {
-    // The box checks and stores nothing itself: its text goes to the cell's own entry when the
-    // window closes. A number is shown in the variable's format.
-    if (control != textBox_ || !vb::ParseNumber(textBox_->text().toStdString())) return;
+    // The box stores nothing itself: its text goes to the cell's own entry when the window
+    // closes. A text that entry would refuse is refused as it is left; a number is shown in the
+    // variable's format.
+    if (control != textBox_) return;
     const std::string name = solveForField().toStdString();
+    if (textBox_->text() != saved_ && !screens::CheckHelpEntry(*this, textBox_, name)) return;
+    if (!vb::ParseNumber(textBox_->text().toStdString())) return;
     vb::SkipFailure("layer coefficient chart: show", [&] {
         textBox_->setText(QString::fromStdString(
             vb::Format(vb::Variant(textBox_->text().toStdString()),
@@ -142,8 +145,12 @@ void LayerCoefChart::controlLostFocus(QWidget* control) {
 }
 
 void LayerCoefChart::formUnload(bool& cancel) {
-    (void)cancel;
     const std::string name = solveForField().toStdString();
+    // A refused entry keeps the window open, its box back at the accepted value.
+    if (textBox_->text() != saved_ && !screens::CheckHelpEntry(*this, textBox_, name)) {
+        cancel = true;
+        return;
+    }
     const QString caller = hiddenText("FormName")->text();
     const long row = hiddenText("Dim1")->text().toLong();
     const int column = hiddenText("Column")->text().toInt();

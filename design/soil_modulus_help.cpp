@@ -65,7 +65,7 @@ SoilModulusHelp::SoilModulusHelp() : ScreenForm(kSoilModulusWindow) {
     addControl(msg2, "msg2");
     QPushButton* ok = screens::AddCloseCommand(*this, "cmdClose");
     setClosesOnEscape(true);
-    // Enter closes as OK does.
+    // Enter on OK closes; in an input it moves on.
     screens::SetEnterPresses(*this, ok);
     QLineEdit* fieldName = addHiddenText("FieldName");
     // A caller naming a target starts a new hand-over.
@@ -122,16 +122,18 @@ void SoilModulusHelp::controlLostFocus(QWidget* control) {
     const bool typed = input && (input->isModified() || input->text() != inputAtFocus_);
     vb::SkipFailure("soil modulus help: a field",
                     [&] { screens::OnFieldLostFocus(*this, control); });
-    if (!typed) return;
+    // A refused entry leaves the moduli as they were.
+    if (!typed || entryRefused()) return;
     input->setModified(false);
     vb::SkipFailure("soil modulus help: compute", [&] { calcMRFromCBRRValue(); });
 }
 
 void SoilModulusHelp::calcMRFromCBRRValue() {
+    // From the values stored, never a text being typed or a rounded figure.
     double c = 0, r = 0;
     try {
-        c = common::ValNoCommas(box("CBR")->text().toStdString());
-        r = common::ValNoCommas(box("RVAL")->text().toStdString());
+        c = store::GetProjectRValue("CBR");
+        r = store::GetProjectRValue("RVAL");
     } catch (...) {
         sys::MsgBox(kMsgMathOverflow);
         return;

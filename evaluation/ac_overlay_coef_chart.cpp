@@ -59,7 +59,7 @@ AcOverlayCoefChart::AcOverlayCoefChart() : Form(kAcOverlayCoefWindow) {
     addControl(units, "Units");
     QPushButton* ok = screens::AddCloseCommand(*this, kCoefChartOkControl);
     setClosesOnEscape(true);
-    // Enter closes as OK does.
+    // Enter closes as OK does (one box).
     screens::SetEnterPresses(*this, ok);
     for (const char* name : {"FormName", "FieldName", "SolveForField", "FieldChanged"})
         addHiddenText(name);
@@ -125,7 +125,7 @@ void AcOverlayCoefChart::controlGotFocus(QWidget* control) {
 void AcOverlayCoefChart::controlLostFocus(QWidget* control) {
     // The box stores nothing itself: its text goes to the field's own entry when the window
     // closes. A number is shown formatted.
-    if (control != textBox_) return;
+    if (control != textBox_ || !checkEntry()) return;
     if (!vb::ParseNumber(textBox_->text().toStdString())) return;
     formatting_ = true;
     textBox_->setText(QString::fromStdString(
@@ -137,8 +137,22 @@ void AcOverlayCoefChart::formKeyPress(int& keyAscii) {
     screens::EnterKeyOfWindow(*this, keyAscii);
 }
 
+bool AcOverlayCoefChart::checkEntry() {
+    if (textBox_->text() == saved_) return true;
+    // The text put back is no hand-over: the value a change is measured against stays.
+    formatting_ = true;
+    const bool accepted = screens::CheckHelpEntry(
+        *this, textBox_, hiddenText("FieldName")->text().toStdString());
+    formatting_ = false;
+    return accepted;
+}
+
 void AcOverlayCoefChart::formUnload(bool& cancel) {
-    (void)cancel;
+    // A refused entry keeps the window open, its box back at the accepted value.
+    if (!checkEntry()) {
+        cancel = true;
+        return;
+    }
     const QString name = hiddenText("FieldName")->text();
     const QString callerName = hiddenText("FormName")->text();
     const QString text = textBox_->text();

@@ -34,6 +34,8 @@ class AcOverlayCoefChart : public screens::Form {
     QChartView* chartView() const { return chart_; }
 
   private:
+    // CheckHelpEntry of the box when it changed since the hand-over; true when it passes.
+    bool checkEntry();
     QLineEdit* textBox_ = nullptr;
     QChartView* chart_ = nullptr;
     QString saved_;

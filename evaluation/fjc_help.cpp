@@ -66,8 +66,6 @@ void CalcFjcFromDistress(screens::Form& screen) {
 }
 
 FjcHelp::FjcHelp() : ScreenForm(kFjcHelpWindow) {
-    // The unload takes the box as it stands: closing checks and stores nothing before it.
-    setProperty("kvUnloadHandsBoxBack", true);
     setWindowTitle(kFjcCaption);
     setRowLook(kEvaluationRows);
     setFormSizeTwips(7920, 6195);
@@ -102,7 +100,7 @@ FjcHelp::FjcHelp() : ScreenForm(kFjcHelpWindow) {
 
     auto* ok = screens::AddCloseCommand(*this, "CmdClose");
     setClosesOnEscape(true);
-    // Enter closes as OK does.
+    // Enter on OK closes; in a count it moves on.
     screens::SetEnterPresses(*this, ok);
     QLineEdit* fieldName = addHiddenText("FieldName");
     addHiddenText("FormName");
@@ -166,7 +164,8 @@ void FjcHelp::controlLostFocus(QWidget* control) {
     ScreenForm::controlLostFocus(control);
     for (const char* name : kCounts) {
         if (control == controlByName(name)) {
-            if (typed) countsEdited_ = true;
+            // A refused count leaves the stored ones, and the factor shown, as they were.
+            if (typed && !entryRefused()) countsEdited_ = true;
             recalculate();
             return;
         }
@@ -175,29 +174,13 @@ void FjcHelp::controlLostFocus(QWidget* control) {
 
 void FjcHelp::formUnload(bool& cancel) {
     (void)cancel;
-    // A count that cannot be stored is told; the factor shown is then none of what was typed,
-    // and nothing goes back.
-    bool countsStored = true;
-    bool typed = false;
-    for (const char* name : kCounts) {
-        typed = box(name)->isModified() || typed;
-        const QString text = box(name)->text();
-        if (text.isEmpty()) continue;
-        countsStored =
-            screens::StoreOrTell(
-                name,
-                [&] { store::SetProjectRValue(name, common::ValNoCommas(text.toStdString())); }) &&
-            countsStored;
-    }
-    // A count typed and not yet left counts too: the factor shown is that of the counts stored.
-    if (typed) countsEdited_ = true;
-    if (countsStored && typed) recalculate();
-    // Untouched, nothing goes back. Otherwise the factor shown goes into the field as typed
-    // there: that of no distress (1.00) too, once the counts are erased. No factor shown (one
-    // that could not be computed) hands nothing back.
+    // The counts were checked and stored as they were left (closing leaves the one being typed
+    // first). Untouched, nothing goes back. Otherwise the factor shown goes into the field as
+    // typed there: that of no distress (1.00) too, once the counts are erased. No factor shown
+    // (one that could not be computed) hands nothing back.
     const QString factor = box("APBOLFJC")->text();
     const QString formName = hiddenText("FormName")->text();
-    if (countsEdited_ && countsStored && !factor.isEmpty()) {
+    if (countsEdited_ && !factor.isEmpty()) {
         const double value = common::ValNoCommas(factor.toStdString());
         screens::StoreOrTell("APBOLFJC", [&] { store::SetProjectRValue("APBOLFJC", value); });
         screens::EnterIntoField(formName, hiddenText("FieldName")->text(), factor);

@@ -83,7 +83,7 @@ SNHelp::SNHelp() : ScreenForm(kSNHelpWindow) {
     connect(fieldName, &QLineEdit::textChanged, this, [this] { recalculate(); });
     QPushButton* ok = screens::AddCloseCommand(*this, "CmdClose");
     setClosesOnEscape(true);
-    // Enter closes as OK does.
+    // Enter on OK closes; in an input it moves on.
     screens::SetEnterPresses(*this, ok);
 
     auto* layout = new QVBoxLayout(this);
@@ -137,14 +137,16 @@ void SNHelp::controlGotFocus(QWidget* control) {
 }
 
 void SNHelp::controlLostFocus(QWidget* control) {
-    if ((control == box("NDTEFFEP2") || control == box("NDTEFFD")) && screens::EntryTyped(control))
-        inputsEdited_ = true;
+    const bool input = control == box("NDTEFFEP2") || control == box("NDTEFFD");
+    const bool typed = input && screens::EntryTyped(control);
     if (control == box("NDTEFFEP2")) {
         leaveModulus(box("NDTEFFEP2"));
-        return;
+    } else {
+        ScreenForm::controlLostFocus(control);
     }
-    ScreenForm::controlLostFocus(control);
-    if (control == box("NDTEFFD")) recalculate();
+    // A refused entry leaves the inputs, and the SNeff shown, as they were.
+    if (typed && !entryRefused()) inputsEdited_ = true;
+    if (input) recalculate();
 }
 
 void SNHelp::leaveModulus(QLineEdit* ep) {
@@ -155,14 +157,12 @@ void SNHelp::leaveModulus(QLineEdit* ep) {
             return;
         }
         setFieldChanged(false);
-        recalculate();
         return;
     }
     // A text that is no number ("72,5") is refused as a field refuses it, before the range check
     // would read it with its comma dropped.
     if (!vb::ParseNumber(ep->text().toStdString())) {
         ScreenForm::controlLostFocus(ep);
-        recalculate();
         return;
     }
     // Without its range the entry cannot be checked: it is not stored, and the user is told.
@@ -178,13 +178,11 @@ void SNHelp::leaveModulus(QLineEdit* ep) {
     if (above || below) {
         sys::MsgBox(std::string(screens::kMsgOutOfRange) + (low.isNull() ? "" : vb::CStr(low)) +
                     " and " + (high.isNull() ? "" : vb::CStr(high)));
-        ep->clear();
-        setFieldChanged(false);
-        queueFocus(ep);
+        showStoredModulus(ep);
+        holdRefusedEntry(ep);
         return;
     }
     ScreenForm::controlLostFocus(ep);
-    recalculate();
 }
 
 void SNHelp::formUnload(bool& cancel) {

@@ -154,6 +154,10 @@ void RegisterFreeTextField(const std::string& name) {
     Hooks().freeText.insert(name);
 }
 
+bool IsFreeTextField(const std::string& name) {
+    return IsFreeText(name);
+}
+
 void ExemptFromThicknessNote(const std::string& name) {
     Hooks().noThicknessNote.insert(name);
 }
@@ -371,9 +375,17 @@ void OnFieldGotFocus(Form& form, QWidget* control) {
 
 namespace {
 
-// Hands an entry that was not taken back to the user: the box as given, focus back in it.
+// Hands an entry that was not taken back to the user: the box as given, focus back in it. In a
+// help or calculator the box shows its accepted (stored) value again and the window is held
+// there, so that closing it, its commands and its helps change nothing.
 void RefuseEntry(Form& form, QWidget* control, const QString& shown) {
     vb::SkipFailure("hand a refused entry back", [&] {
+        if (form.isHelpWindow()) {
+            ShowStoredValue(form, control, Tag(control));
+            form.setFieldChanged(false);
+            form.holdRefusedEntry(control);
+            return;
+        }
         SetControlText(control, shown);
         form.setFieldChanged(false);
         GiveFocusBack(form, control);
@@ -410,6 +422,8 @@ void OnFieldLostFocus(Form& form, QWidget* control) {
             sys::MsgBox(kMsgNotNumeric, sys::Buttons::OK, sys::Icon::None, kTitleNotNumeric);
         });
         RefuseEntry(form, control, QString());
+        // A help keeps what was stored: its box shows it again.
+        if (form.isHelpWindow()) return;
         // What was stored is emptied too, so that the box and the project agree; a value that
         // goes is a changed input like any other.
         bool emptied = false;

@@ -32,6 +32,7 @@ inline constexpr const char* kTitleThicknessNote = "AASHTO recommendation";
 // again is harmless): a free-text field takes any text without the numeric check; an exempt
 // field, an existing thickness the user measured rather than designs, gets no thickness note.
 void RegisterFreeTextField(const std::string& name);
+bool IsFreeTextField(const std::string& name);
 void ExemptFromThicknessNote(const std::string& name);
 
 // Window Load: checks the screen name against table Screen, resets the project value

@@ -28,6 +28,12 @@ const char* const kTagProperty = "tag";
 // Set on help windows whose unload takes the text of their box as it stands.
 const char* const kUnloadHandsBoxBack = "kvUnloadHandsBoxBack";
 
+QString textOf(const QWidget* w) {
+    if (auto* edit = qobject_cast<const QLineEdit*>(w)) return edit->text();
+    if (auto* combo = qobject_cast<const QComboBox*>(w)) return combo->currentText();
+    return QString();
+}
+
 // A typed entry is being stored: the checks' message boxes run other events meanwhile.
 bool gStoringTyped = false;
 
@@ -217,7 +223,7 @@ void Form::sendEnter() {
         // a window or box goes), the control this window gave the focus still takes the key;
         // otherwise the Enter would be lost and a second one needed.
         if (!f) f = focusWidget();
-        if (!f || formOf(f) != this) return;
+        if (!f || formOf(f) != this || entryRefused_) return;
         if (auto* button = qobject_cast<QPushButton*>(f)) {
             if (button->isEnabled()) button->click();
             return;
@@ -253,6 +259,12 @@ void Form::runQueue() {
     }
     pending_.clear();
     queueScheduled_ = false;
+    entryRefused_ = false;
+}
+
+void Form::holdRefusedEntry(QWidget* box) {
+    entryRefused_ = true;
+    queueFocus(box);
 }
 
 bool Form::setFocusTo(QWidget* control) {
@@ -370,6 +382,7 @@ QMdiSubWindow* Form::subWindow() const {
 }
 
 bool Form::unloadForm() {
+    if (entryRefused_) return false;
     auto& registry = WindowRegistry::instance();
     if (registry.find(windowName()) == this) return registry.close(windowName());
     bool cancel = false;
@@ -395,6 +408,11 @@ bool Form::acceptClose(QEvent* event) {
         // The close box is a command: what is being typed is stored before the window goes,
         // except on a window whose unload hands its box back itself (kUnloadHandsBoxBack).
         if (!property(kUnloadHandsBoxBack).toBool()) storeFieldBeingTyped();
+        // A refused entry keeps the window open, the box back at its accepted value.
+        if (entryRefused_) {
+            event->ignore();
+            return false;
+        }
         formUnload(cancel);
     } catch (...) {
         vb::ReportSkippedFailure("form unload", std::current_exception());
@@ -415,6 +433,15 @@ void Form::closeEvent(QCloseEvent* event) {
         return;
     }
     if (acceptClose(event)) QWidget::closeEvent(event);
+}
+
+void Form::selectForTyping(QWidget* w, Qt::FocusReason reason) {
+    // A click places the cursor where it lands; coming back to the window keeps what is typed.
+    if (!helpWindow_ || reason == Qt::MouseFocusReason || reason == Qt::ActiveWindowFocusReason ||
+        reason == Qt::PopupFocusReason || reason == Qt::MenuBarFocusReason)
+        return;
+    auto* edit = qobject_cast<QLineEdit*>(w);
+    if (edit && !edit->isReadOnly() && !isHiddenState(edit)) edit->selectAll();
 }
 
 bool Form::isOwnWidget(const QWidget* w) const {
@@ -487,6 +514,9 @@ bool Form::eventFilter(QObject* watched, QEvent* event) {
                 return false;
             }
             controlGotFocus(ctl);
+            selectForTyping(w, reason);
+            // What a help's box holds as it takes the cursor is what a refused entry puts back.
+            if (helpWindow_ && !isHiddenState(ctl)) ctl->setProperty(kAcceptedTextProperty, textOf(ctl));
             return false;
         }
         case QEvent::FocusOut: {

@@ -22,6 +22,10 @@ inline constexpr int kKeyEscape = 27;
 inline constexpr int kKeyF1 = 112;
 inline constexpr int kKeyF4 = 115;
 
+// The property of a help's box holding its accepted text: what it held when it took the cursor,
+// or the last entry taken since.
+inline constexpr const char* kAcceptedTextProperty = "kvAcceptedText";
+
 // The key code a key press gives the screens' handlers (Enter 13, Tab 9, Esc 27, Del 46,
 // F1.. 112.., letters and digits as their upper-case character).
 int keyCodeOf(const QKeyEvent* e);
@@ -96,6 +100,16 @@ class Form : public QWidget {
     // Focus moves to the control; errors (hidden, disabled, no control) are ignored.
     bool setFocusTo(QWidget* control);
 
+    // A help or calculator: its boxes take the cursor with their text selected (typing replaces
+    // it, as after Tab) and a refused entry holds the window (holdRefusedEntry). Off by default.
+    void setHelpWindow(bool help) { helpWindow_ = help; }
+    bool isHelpWindow() const { return helpWindow_; }
+    // An entry of this window was refused and its box shows its accepted value again: the close,
+    // command or help under way is called off, and the cursor goes back into the box. Holds
+    // until the keys and clicks queued at this moment have run.
+    void holdRefusedEntry(QWidget* box);
+    bool entryRefused() const { return entryRefused_; }
+
     // Stores what is being typed in the field that has the focus in this window, with the
     // field's checks, as leaving the field does; every command runs this before it acts. Nothing
     // when the focus is not on a field of this window or its text was not typed.
@@ -145,6 +159,8 @@ class Form : public QWidget {
   private:
     friend class WindowRegistry;
     bool handleKey(QWidget* target, QKeyEvent* event);
+    // A help's box taking the cursor other than by a click gets its text selected.
+    void selectForTyping(QWidget* w, Qt::FocusReason reason);
     bool isOwnWidget(const QWidget* w) const;
     // The registered control a widget stands for (a combo box's edit line -> the combo).
     QWidget* fieldOf(QWidget* widget) const;
@@ -170,6 +186,8 @@ class Form : public QWidget {
     // The field whose focus a click on the window's own frame took; the frame gives it back.
     QPointer<QWidget> heldByFrame_;
     bool hidesOnCloseBox_ = false;
+    bool helpWindow_ = false;
+    bool entryRefused_ = false;
 };
 
 // True for a key pressed with Alt (not AltGr, which comes with Ctrl) that carries a printable

@@ -8,7 +8,9 @@
 #include <QPointer>
 #include <QPushButton>
 #include <functional>
+#include <optional>
 
+#include "common/values.h"
 #include "platform/sys/dialogs.h"
 #include "platform/vb/convert.h"
 #include "platform/vb/skip_failure.h"
@@ -19,6 +21,7 @@
 #include "screens/grid_binding.h"
 #include "screens/help_windows.h"
 #include "screens/told_failures.h"
+#include "screens/value_lists.h"
 #include "screens/window_registry.h"
 #include "store/globals.h"
 #include "store/project_store.h"
@@ -205,6 +208,62 @@ const char* const kEnterPresses = "kvEnterPresses";
 
 void SetEnterPresses(Form& help, QPushButton* button) {
     help.setProperty(kEnterPresses, QVariant::fromValue(static_cast<QObject*>(button)));
+    help.setHelpWindow(true);
+}
+
+namespace {
+
+// The boxes of the window the user can type into now.
+int InputBoxCount(const Form& form) {
+    int count = 0;
+    for (QWidget* w : form.controls()) {
+        auto* edit = qobject_cast<QLineEdit*>(w);
+        if (edit && !edit->property("kvHiddenState").toBool() && !edit->isReadOnly() &&
+            edit->isVisible() && edit->isEnabled() && edit->focusPolicy() != Qt::NoFocus)
+            ++count;
+    }
+    return count;
+}
+
+}  // namespace
+
+bool CheckHelpEntry(Form& help, QLineEdit* box, const std::string& variable) {
+    if (!box || box->isReadOnly()) return true;
+    const QString text = box->text();
+    const QString accepted = box->property(kAcceptedTextProperty).toString();
+    if (text == accepted || text.isEmpty() || IsFreeTextField(variable)) return true;
+    std::optional<std::string> refusal;
+    if (!vb::ParseNumber(text.toStdString())) {
+        refusal = kMsgNotNumeric;
+    } else {
+        vb::Variant high = vb::Null, low = vb::Null;
+        // A variable without its range is left to the field's own entry, which tells it.
+        vb::SkipFailure("help: read the range", [&] { GetVariableRange(variable, high, low); });
+        const double value = common::ValNoCommas(text.toStdString());
+        const bool below = !low.isNull() && !low.isEmpty() && value < low.toDoubleOr(0);
+        const bool above = !high.isNull() && !high.isEmpty() && value > high.toDoubleOr(0);
+        const auto bound = [](const vb::Variant& v) {
+            return v.isNull() || v.isEmpty() ? std::string() : vb::CStr(v);
+        };
+        if (below || above)
+            refusal = std::string(kMsgOutOfRange) + bound(low) + " and " + bound(high);
+    }
+    if (!refusal) {
+        box->setProperty(kAcceptedTextProperty, text);
+        return true;
+    }
+    vb::SkipFailure("help: refuse an entry", [&] {
+        if (*refusal == kMsgNotNumeric) {
+            sys::MsgBox(kMsgNotNumeric, sys::Buttons::OK, sys::Icon::None, kTitleNotNumeric);
+        } else {
+            sys::MsgBox(*refusal);
+        }
+    });
+    box->setText(accepted);
+    box->setModified(false);
+    help.setFieldChanged(false);
+    help.holdRefusedEntry(box);
+    return false;
 }
 
 void EnterKeyOfWindow(Form& form, int& keyAscii) {
@@ -215,7 +274,9 @@ void EnterKeyOfWindow(Form& form, int& keyAscii) {
     const bool inGrid =
         focused && (qobject_cast<const QAbstractItemView*>(focused) ||
                     qobject_cast<const QAbstractItemView*>(focused->parentWidget()));
-    if (!button || inGrid) {
+    // With several boxes Enter moves on to the next one as Tab does; Enter on a button presses
+    // it before it gets here.
+    if (!button || inGrid || InputBoxCount(form) > 1) {
         EnterKeyToTab(form, keyAscii);
         return;
     }

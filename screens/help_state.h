@@ -7,6 +7,7 @@
 #include <QString>
 #include <string>
 
+class QLineEdit;
 class QPushButton;
 
 #include "platform/vb/variant.h"
@@ -62,14 +63,22 @@ bool EnterIntoOwner(const QString& ownerWindow, const QString& field, const QStr
 // with the checks, the row's recalculation and the screen's totals of a cell typed and left.
 bool EnterIntoCell(const QString& callerWindow, long row, int column, const QString& text);
 
-// Enter in any box of the help presses the button, the help's OK: the help closes and hands back
-// as a click on OK does. A grid keeps its own Enter.
+// Makes the window a help (Form::setHelpWindow) whose button is its OK: Enter in its one input
+// box presses the button, so that the help closes and hands back as a click on OK does. A
+// window with several input boxes, and a grid, keep Enter to move on.
 void SetEnterPresses(Form& help, QPushButton* button);
 // The Enter of a window's key preview (key code 13; any other is left alone): on a window given a
-// button by SetEnterPresses, the focus moves to the button, so that the field being typed is
-// stored with its checks first, as a click takes the focus, and the button is pressed; on any
-// other window, and in a grid, Enter moves on as Tab. The key is swallowed either way.
+// button by SetEnterPresses with one input box, the focus moves to the button, so that the field
+// being typed is stored with its checks first, as a click takes the focus, and the button is
+// pressed; on any other window, with several input boxes and in a grid, Enter moves on as Tab.
+// The key is swallowed either way.
 void EnterKeyOfWindow(Form& form, int& keyAscii);
+// The check of a help's box whose text goes to the field's own entry only later (when the help
+// closes, or on the caller): an empty text, or one unchanged since it was accepted, passes; a
+// text that is no number or lies outside the variable's range is told with the field's messages,
+// the box shows its accepted text again and the window is held (Form::holdRefusedEntry), and
+// false comes back. A text that passes becomes the accepted one.
+bool CheckHelpEntry(Form& help, QLineEdit* box, const std::string& variable);
 
 // The default help button of a single-field screen: BeginFieldHelp, then ShowFieldHelp.
 // A grid screen sends a selected grid column to ShowGridScreenHelp with the grid's current row

@@ -224,6 +224,7 @@ HelpWindowBase::HelpWindowBase(const QString& windowName, int widthTwips, int he
     : Form(windowName), widthTwips_(widthTwips), heightTwips_(heightTwips) {
     // The unload takes the box as it stands: closing checks and stores nothing before it.
     setProperty("kvUnloadHandsBoxBack", true);
+    setHelpWindow(true);
     setWindowTitle("Help");
     auto* layout = new QVBoxLayout(this);
     helpHead = new QLabel(this);
@@ -369,9 +370,14 @@ void HelpForm::formActivate() {
 }
 
 void HelpForm::formUnload(bool& cancel) {
-    (void)cancel;
     const QString formName = hidden("FormName");
     const QString field = hidden("FieldName");
+    // A refused entry keeps the window open, its box back at the accepted value.
+    if (!shownOnly_ && !axleMode_ && textBox->text() != filledText &&
+        !CheckHelpEntry(*this, textBox, field.toStdString())) {
+        cancel = true;
+        return;
+    }
     // Untouched (the box shows what it showed when it was filled) or only shown here: nothing
     // goes back, and a solved caller stays solved. Anything else goes into the field as typed
     // there, whose own entry checks, tells, stores and recalculates.
@@ -429,9 +435,13 @@ void HelpForm::controlGotFocus(QWidget* control) {
 }
 
 void HelpForm::controlLostFocus(QWidget* control) {
-    // The box checks and stores nothing itself: its text goes to the field's own entry when the
-    // window closes.
-    if (control == textBox) return;
+    // The box stores nothing itself: its text goes to the field's own entry when the window
+    // closes. A text that entry would refuse is refused as it is left.
+    if (control == textBox) {
+        if (!shownOnly_ && !axleMode_ && textBox->text() != filledText)
+            CheckHelpEntry(*this, textBox, hidden("FieldName").toStdString());
+        return;
+    }
     if (control == comboBox && axleMode_) {
         bool rejected = false;
         vb::SkipFailure(kRefuseAxleType, [&] { ValidateAxleType(comboBox, rejected); });
@@ -468,7 +478,12 @@ void HelpGrid::formActivate() {
 }
 
 void HelpGrid::formUnload(bool& cancel) {
-    (void)cancel;
+    // A refused entry keeps the window open, its box back at the accepted value.
+    if (!textColumn && !axleMode_ && textBox->text() != shownText &&
+        !CheckHelpEntry(*this, textBox, hidden("FieldName").toStdString())) {
+        cancel = true;
+        return;
+    }
     const QString formName = hidden("FormName");
     const long row = static_cast<long>(common::ValNoCommas(hidden("Dim1").toStdString()));
     const int column = static_cast<int>(common::ValNoCommas(hidden("Column").toStdString()));
@@ -508,8 +523,12 @@ void HelpGrid::controlGotFocus(QWidget* control) {
 }
 
 void HelpGrid::controlLostFocus(QWidget* control) {
-    // The value box checks nothing itself: its text goes to the cell's own entry when the window
-    // closes.
+    // The value box stores nothing itself: its text goes to the cell's own entry when the window
+    // closes. A text that entry would refuse is refused as it is left.
+    if (control == textBox && !textColumn && !axleMode_ && textBox->text() != shownText) {
+        CheckHelpEntry(*this, textBox, hidden("FieldName").toStdString());
+        return;
+    }
     if (control != comboBox || !axleMode_) return;
     bool rejected = false;
     vb::SkipFailure(kRefuseAxleType, [&] { ValidateAxleType(comboBox, rejected); });

@@ -175,10 +175,12 @@ QPushButton* AddCommand(Form& form, const QString& name, const QString& caption,
     b->setFocusPolicy(Qt::StrongFocus);
     b->setAutoDefault(true);
     form.addControl(b, name);
-    QObject::connect(b, &QPushButton::clicked, &form,
-                     [where = "button " + name.toStdString(), onClick = std::move(onClick)] {
-                         vb::SkipFailure(where, onClick);
-                     });
+    // An entry refused as the button took the cursor holds its window: no command runs.
+    QObject::connect(
+        b, &QPushButton::clicked, &form,
+        [&form, where = "button " + name.toStdString(), onClick = std::move(onClick)] {
+            if (!form.entryRefused()) vb::SkipFailure(where, onClick);
+        });
     return b;
 }
 
@@ -196,8 +198,9 @@ QPushButton* ScreenForm::addHelpButton(QPushButton* button) {
     button->setFocusPolicy(Qt::StrongFocus);
     button->setAutoDefault(true);
     addControl(button, "SSHelp");
-    connect(button, &QPushButton::clicked, this,
-            [this] { vb::SkipFailure("screen: help button", [this] { helpClicked(); }); });
+    connect(button, &QPushButton::clicked, this, [this] {
+        if (!entryRefused()) vb::SkipFailure("screen: help button", [this] { helpClicked(); });
+    });
     return button;
 }
 

@@ -139,7 +139,7 @@ TrafficHelpWindow::TrafficHelpWindow(Kind kind)
     layout->addStretch(1);
     auto* ok = addCommand(kOkButtonControl, "&OK", [this] { screens::UnloadForm(*this); });
     setClosesOnEscape(true);
-    // Enter closes as OK does.
+    // Enter on OK closes; in a box it moves on.
     screens::SetEnterPresses(*this, ok);
     layout->addWidget(ok, 0, Qt::AlignRight);
     order << ok;
@@ -242,6 +242,8 @@ void TrafficHelpWindow::controlLostFocus(QWidget* control) {
     auto* edit = qobject_cast<QLineEdit*>(control);
     if (!edit || !isFieldControl(control) || !screens::EntryTyped(control)) return;
     const QString name = tagOf(control);
+    // A text the field would refuse is refused here, the box back at its accepted value.
+    if (!screens::CheckHelpEntry(*this, edit, name.toStdString())) return;
     if (!screens::EnterIntoField(callerName(), name, edit->text())) {
         TrafficScreen::controlLostFocus(control);
         return;

@@ -1,7 +1,8 @@
 // One way into a field: whatever a help or calculator hands back enters the field that opened it
 // exactly as the same value typed into that field and left: the same checks and messages, the
-// same store, the same computed boxes and totals, the same status. Opened and closed untouched, a
-// help changes nothing, a solved screen included. Every help and calculator is closed by OK, its
+// same store, the same computed boxes and totals, the same status. A value the field refuses is
+// refused in the help already, with the field's message, and changes nothing; opened and closed
+// untouched, a help changes nothing, a solved screen included. Every help and calculator is closed by OK, its
 // close box, Esc and Enter, in English and in metric units; what typing gives is found in the same
 // run, from the same starting project.
 #include <QLabel>
@@ -502,9 +503,10 @@ class HelpOneRoadTest : public HelpHandBackTest {
     }
 
     // Opens the help from its field, changes it as the value says (nothing when untouched) and
-    // closes it; the result a calculator showed comes back in `shown`.
+    // closes it; the result a calculator showed comes back in `shown`. A value the help refuses
+    // keeps it open, and Esc closes it then.
     void throughHelp(const Help& h, kv::screens::Form* caller, const char* value, Closing closing,
-                     QString& shown) {
+                     QString& shown, bool refused = false) {
         if (h.row > 0) {
             ASSERT_NO_FATAL_FAILURE(helpOnCell(caller, h.field, h.row));
         } else {
@@ -528,6 +530,12 @@ class HelpOneRoadTest : public HelpHandBackTest {
                 ASSERT_NO_FATAL_FAILURE(runQueued(help));
                 shown = boxOf(help, h.result)->text();
             }
+        }
+        if (refused) {
+            ASSERT_NO_FATAL_FAILURE(closeHelpBy(help, closing));
+            ASSERT_NO_FATAL_FAILURE(runQueued(help));
+            ASSERT_TRUE(isOpen(h.window)) << "closed on a refused entry";
+            closing = Closing::Esc;
         }
         ASSERT_NO_FATAL_FAILURE(closeWindow(help, closing));
     }
@@ -557,6 +565,10 @@ class HelpOneRoadTest : public HelpHandBackTest {
                 const char* text =
                     value == Value::Untouched ? nullptr : h.values[metric][static_cast<int>(value)];
                 if (value != Value::Untouched && !text) continue;
+                // A help refuses what its field refuses, with the field's message, and then
+                // changes nothing: the outcome of the help closed untouched.
+                const bool refused = h.direct && (value == Value::OutOfRange ||
+                                                  value == Value::NotANumber);
                 std::optional<Outcome> typed;
                 for (const auto& [closing, closingWords] : closings) {
                     // Enter in a help's own grid moves on to the next cell.
@@ -566,13 +578,22 @@ class HelpOneRoadTest : public HelpHandBackTest {
                     kv::screens::Form* caller = start(h);
                     ASSERT_NE(caller, nullptr);
                     QString shown = text ? QString(text) : QString();
-                    ASSERT_NO_FATAL_FAILURE(throughHelp(h, caller, text, closing, shown));
+                    ASSERT_NO_FATAL_FAILURE(throughHelp(h, caller, text, closing, shown, refused));
                     const Outcome handed = outcome(h, caller);
                     if (!typed) {
                         caller = start(h);
                         ASSERT_NE(caller, nullptr);
                         if (text) ASSERT_NO_FATAL_FAILURE(typeIntoField(h, caller, shown));
                         typed = outcome(h, caller);
+                        if (refused) {
+                            const std::vector<std::string> told = typed->messages;
+                            caller = start(h);
+                            ASSERT_NE(caller, nullptr);
+                            QString none;
+                            ASSERT_NO_FATAL_FAILURE(throughHelp(h, caller, nullptr, closing, none));
+                            typed = outcome(h, caller);
+                            typed->messages = told;
+                        }
                     }
                     EXPECT_EQ(handed, *typed);
                 }

@@ -1,0 +1,378 @@
+// A refused entry inside a help or calculator changes nothing: every input box of every help,
+// opened with F1 from each of its callers under the program's main window, checks what was typed
+// on every way of leaving it or closing the window (Esc, the close box, OK, Enter, F1 for a second
+// help). An entry out of range or no number is told with the field's own message, the box shows
+// its accepted value again with the cursor in it, and the window stays open; closed then, it
+// hands nothing back, and neither the stored values nor the caller's status change.
+#include <QLabel>
+#include <QPushButton>
+#include <optional>
+
+#include "help_fixture.h"
+
+namespace {
+
+using kv::vb::Null;
+using kv::vb::Variant;
+using kvtest::Closing;
+using kvtest::HelpHandBackTest;
+
+// One input box of a help: the field it is opened for with F1 (a cell of row 1 when `cell`), the
+// values stored first, the box typed into (in the second help of `secondLevel` when that names a
+// box of the calculator, which F1 on it opens), the entry out of the variable's range (nullptr
+// for a variable without one) and the variable whose stored value the box shows.
+struct HelpBox {
+    const char* what;
+    const char* caller;
+    const char* field;
+    bool cell;
+    const char* window;
+    std::vector<std::pair<const char*, const char*>> stored;
+    const char* box;
+    const char* outOfRange;
+    const char* variable;
+    const char* secondLevel = nullptr;
+};
+
+// The joint and crack counts of 20 joints and 10 cracks give the factor 0.93; the k-value
+// inputs give the k stored beside them (87.6 for a depth of 3.04 ft: the calculator's own
+// result); the SNeff of D 12 in over Ep 100,000 psi is 2.51 (stored 2.8: typed on the screen).
+const std::vector<std::pair<const char*, const char*>> kCounts = {
+    {"APDETJTS", "20"}, {"APDETCRKS", "10"}, {"APDETPNCH", ""}, {"APDETEXP", ""}};
+const std::vector<std::pair<const char*, const char*>> kKInputs = {
+    {"MRSG", "3000"}, {"MRSB", ""}, {"SBD", ""}, {"SGD", "3.04"}, {"LS", "0"}};
+
+std::vector<std::pair<const char*, const char*>> With(
+    std::vector<std::pair<const char*, const char*>> values,
+    const std::vector<std::pair<const char*, const char*>>& more) {
+    values.insert(values.end(), more.begin(), more.end());
+    return values;
+}
+
+std::vector<HelpBox> Boxes() {
+    std::vector<HelpBox> boxes;
+    const struct {
+        const char* caller;
+        const char* field;
+    } fjcCallers[] = {
+        {"OvBP", "BOLFJC"}, {"OvAP", "ACPCFJC"}, {"OvUP", "UBOLFJCU"}, {"OvAAP", "ACACPCFJC"}};
+    for (const auto& c : fjcCallers) {
+        for (const char* count : {"APDETJTS", "APDETCRKS", "APDETEXP"}) {
+            boxes.push_back({"joint and crack factor", c.caller, c.field, false, "FjcHelp",
+                             With(kCounts, {{c.field, "0.93"}}), count, "6000", count});
+        }
+    }
+    boxes.push_back({"joint and crack factor", "OvAP", "ACPCFJC", false, "FjcHelp",
+                     With(kCounts, {{"ACPCFJC", "0.93"}}), "APDETPNCH", "9000", "APDETPNCH"});
+    for (const char* input : {"NDTEFFD", "NDTEFFEP2"}) {
+        boxes.push_back({"SNeff from deflection", "OvAA", "NDTEFFSN", false, "SNHelp",
+                         {{"NDTEFFD", "12"}, {"NDTEFFEP2", "100000"}, {"NDTEFFSN", "2.8"}}, input,
+                         input == std::string("NDTEFFD") ? "150" : "5000000", input});
+    }
+    const struct {
+        const char* caller;
+        const char* field;
+    } kCallers[] = {{"DeR", "K"}, {"DeS", "K"}, {"ExC", "EXISTK"}, {"ExR", "EXISTK"}};
+    const struct {
+        const char* input;
+        const char* outOfRange;
+    } kInputs[] = {
+        {"MRSG", "200000"}, {"MRSB", "5000000"}, {"SBD", "30"}, {"SGD", "20"}, {"LS", "5"}};
+    for (const auto& c : kCallers) {
+        for (const auto& i : kInputs) {
+            boxes.push_back({"k-value", c.caller, c.field, false, "H_K",
+                             With(kKInputs, {{c.field, "87.6"}}), i.input, i.outOfRange, i.input});
+        }
+    }
+    for (const auto& i : kInputs) {
+        if (i.input == std::string("MRSG")) continue;  // its help is the soil modulus calculator
+        boxes.push_back({"k-value input's own help", "DeR", "K", false, "H_SRMII",
+                         With(kKInputs, {{"K", "87.6"}}), "TextBox", i.outOfRange, i.input,
+                         i.input});
+    }
+    for (const char* input : {"CBR", "RVAL"}) {
+        boxes.push_back({"soil resilient modulus", "DeF", "RM", false, "H_SRM",
+                         {{"RM", "4000"}, {"CBR", "10"}, {"RVAL", ""}}, input, nullptr, input});
+    }
+    boxes.push_back(
+        {"field help", "DeR", "J", false, "HelpForm", {{"J", "3.2"}}, "TextBox", "5", "J"});
+    boxes.push_back({"structural number help", "DeF", "SN", false, "H_SN", {{"SN", "3"}},
+                     "TextBox", "20", "SN"});
+    boxes.push_back({"AC overlay layer coefficient chart", "OvAA", "ACACOLLC", false, "H_ACACOLLC",
+                     {{"ACACOLLC", "0.30"}}, "TextBox", "2", "ACACOLLC"});
+    boxes.push_back({"lane and direction help", "TrFa", "TRLANDIS", false, "H_TrDLD",
+                     {{"TRFACTYPE", "2"}, {"TRWAY", "2"}, {"TRLANDIS", "90"}, {"TRDIRDIS", "50"}},
+                     "TRDIRDIS", "150", "TRDIRDIS"});
+    boxes.push_back({"traffic factor help", "TrTr", "TrInRESAL", false, "H_TrFa",
+                     {{"TrInRESAL", "1.2"}, {"TrInFESAL", "0.8"}}, "TrInRESAL", "30",
+                     "TrInRESAL"});
+    return boxes;
+}
+
+// The two entries a box refuses.
+struct Entry {
+    const char* what;
+    bool outOfRange;
+};
+const Entry kEntries[] = {{"out of range", true}, {"no number", false}};
+
+// The ways of leaving the box or closing the window; none: F1 on the box, for its own help.
+struct Leaving {
+    const char* how;
+    std::optional<Closing> closing;
+};
+const Leaving kLeavings[] = {{"Esc", Closing::Esc},
+                             {"close box", Closing::CloseBox},
+                             {"OK", Closing::Ok},
+                             {"Enter", Closing::Enter},
+                             {"F1", std::nullopt}};
+
+class RefusedHelpEntryTest : public HelpHandBackTest {
+  protected:
+    // What the caller's status displays show.
+    static QString statusOf(kv::screens::Form* caller) {
+        QString status;
+        for (const char* name : {"SolveFor", "SolveFor2"}) {
+            if (auto* l = qobject_cast<QLabel*>(caller->controlByName(name)))
+                status += l->text() + "|";
+        }
+        return status;
+    }
+    static std::string raw(const char* name, const Variant& row = Null, const Variant& d2 = Null) {
+        const Variant v = kv::store::GetProjectRawRValueAt(name, row, d2);
+        return v.isNull() ? "(empty)" : v.toString();
+    }
+    // Opens the help of the case from its caller (and the second help from the calculator).
+    kv::screens::Form* openHelp(const HelpBox& c, kv::screens::Form* caller) {
+        if (c.cell) {
+            helpOnCell(caller, c.field, 1);
+        } else {
+            helpOn(caller, c.field);
+        }
+        const char* first = c.secondLevel ? "H_K" : c.window;
+        kv::screens::Form* help = waitFor(first);
+        if (!help) return nullptr;
+        runQueued(help);
+        if (!c.secondLevel) return help;
+        clickOn(boxOf(help, c.secondLevel));
+        keyAtWindow(Qt::Key_F1);
+        kv::screens::Form* second = waitFor(c.window);
+        if (second) runQueued(second);
+        return second;
+    }
+    // The gesture that leaves or closes the window; F1 asks for the box's own help.
+    void leaveBy(kv::screens::Form* help, const Leaving& leaving) {
+        if (leaving.closing) {
+            ASSERT_NO_FATAL_FAILURE(closeHelpBy(help, *leaving.closing));
+        } else {
+            keyAtWindow(Qt::Key_F1);
+        }
+        runQueued(help);
+    }
+    // Only a window with a help button of its own has a help for its boxes.
+    static bool hasOwnHelps(const HelpBox& c) {
+        return c.window == std::string("H_K");
+    }
+};
+
+TEST_F(RefusedHelpEntryTest, ARefusedEntryInAnyHelpChangesNothingHowTheWindowIsLeft) {
+    for (const HelpBox& c : Boxes()) {
+        for (const Entry& e : kEntries) {
+            if (e.outOfRange && !c.outOfRange) continue;
+            for (const Leaving& leaving : kLeavings) {
+                if (!leaving.closing && !hasOwnHelps(c)) continue;
+                SCOPED_TRACE(std::string(c.what) + " from " + c.caller + ", box " + c.box + " (" +
+                             c.variable + "), " + e.what + ", left by " + leaving.how);
+                for (const auto& [name, text] : c.stored) store(name, text);
+                kv::screens::Form* caller = open(c.caller);
+                ASSERT_NE(caller, nullptr);
+                const QString statusBefore = statusOf(caller);
+                const Variant row = c.cell ? Variant(1) : Null;
+                const std::string targetBefore = raw(c.field, row, c.cell ? dim2(caller) : Null);
+                const std::string inputBefore = raw(c.variable);
+                kv::screens::Form* help = openHelp(c, caller);
+                ASSERT_NE(help, nullptr) << c.window;
+                QLineEdit* box = boxOf(help, c.box);
+                ASSERT_NE(box, nullptr) << c.box;
+                const QString accepted = box->text();
+                dialogs_.calls.clear();
+                ASSERT_NO_FATAL_FAILURE(typeOver(box, e.outOfRange ? c.outOfRange : "abc"));
+                dialogs_.answers = {kv::sys::Answer::OK};
+                ASSERT_NO_FATAL_FAILURE(leaveBy(help, leaving));
+
+                const std::vector<std::string> told = dialogs_.Messages();
+                ASSERT_EQ(told.size(), 1u) << (told.empty() ? "nothing told" : told[0]);
+                if (e.outOfRange) {
+                    EXPECT_EQ(told[0].rfind(kv::screens::kMsgOutOfRange, 0), 0u) << told[0];
+                } else {
+                    EXPECT_EQ(told[0], kv::screens::kMsgNotNumeric);
+                }
+                ASSERT_TRUE(isOpen(c.window)) << "closed on a refused entry";
+                for (const char* other : {"H_SRMII", "H_SRM"}) {
+                    EXPECT_FALSE(isOpen(other) && other != std::string(c.window))
+                        << "a help opened: " << other;
+                }
+                EXPECT_EQ(box->text(), accepted);
+                EXPECT_EQ(QApplication::focusWidget(), box) << "the cursor is not in the box";
+                EXPECT_EQ(raw(c.variable), inputBefore);
+                dialogs_.calls.clear();
+                // Closed now, it hands nothing back.
+                keyAtWindow(Qt::Key_Escape);
+                ASSERT_TRUE(waitUntil([&] { return !isOpen(c.window); }));
+                if (c.secondLevel) {
+                    kv::screens::Form* calculator = waitFor("H_K");
+                    ASSERT_NE(calculator, nullptr);
+                    ASSERT_NO_FATAL_FAILURE(closeHelpBy(calculator, Closing::Ok));
+                    ASSERT_TRUE(waitUntil([&] { return !isOpen("H_K"); }));
+                }
+                ASSERT_TRUE(waitUntil([&] { return kv::screens::WindowRegistry::instance()
+                                                       .activeForm() == caller; }));
+                for (const std::string& m : dialogs_.Messages()) ADD_FAILURE() << "told: " << m;
+                EXPECT_EQ(raw(c.variable), inputBefore);
+                EXPECT_EQ(raw(c.field, row, c.cell ? dim2(caller) : Null), targetBefore);
+                EXPECT_EQ(statusOf(caller), statusBefore);
+                ASSERT_NO_FATAL_FAILURE(closeAll());
+            }
+        }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// In a calculator with several boxes Enter moves on to the next box as Tab does (and from the
+// last of the group back to the first); on the OK button it closes and hands back what the
+// entries give (the calculators' own results: k 125.1, factor 0.93, SNeff 2.51, rigid ESAL 2.5).
+TEST_F(RefusedHelpEntryTest, EnterMovesThroughACalculatorsBoxesAndOnOkCloses) {
+    const struct {
+        const char* what;
+        const char* caller;
+        const char* field;
+        const char* window;
+        std::vector<std::pair<const char*, const char*>> stored;
+        std::vector<std::pair<const char*, const char*>> typed;  // in the order Enter takes
+        bool wraps;  // Enter in the last box goes back to the first
+        double handedBack;
+    } cases[] = {
+        {"k-value",
+         "DeR",
+         "K",
+         "H_K",
+         {{"K", "200"}, {"MRSG", ""}, {"MRSB", ""}, {"SBD", ""}, {"SGD", ""}, {"LS", ""}},
+         {{"MRSG", "7000"}, {"MRSB", "20000"}, {"SBD", "6"}, {"SGD", "5"}, {"LS", "1"}},
+         true,
+         125.1},
+        {"joint and crack factor",
+         "OvAP",
+         "ACPCFJC",
+         "FjcHelp",
+         With(kCounts, {{"ACPCFJC", "0.5"}, {"APDETJTS", ""}, {"APDETCRKS", ""}}),
+         {{"APDETJTS", "20"}, {"APDETCRKS", "10"}, {"APDETPNCH", "0"}, {"APDETEXP", "0"}},
+         true,
+         0.93},
+        {"SNeff from deflection",
+         "OvAA",
+         "NDTEFFSN",
+         "SNHelp",
+         {{"NDTEFFD", ""}, {"NDTEFFEP2", ""}, {"NDTEFFSN", "2.8"}},
+         {{"NDTEFFD", "12"}, {"NDTEFFEP2", "100000"}},
+         true,
+         2.51},
+        {"traffic factors",
+         "TrTr",
+         "TrInRESAL",
+         "H_TrFa",
+         {{"TrInRESAL", "1.2"}, {"TrInFESAL", "0.8"}},
+         {{"TrInRESAL", "2.5"}, {"TrInFESAL", "0.9"}},
+         false,
+         2.5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const auto& [name, text] : c.stored) store(name, text);
+        kv::screens::Form* caller = open(c.caller);
+        ASSERT_NE(caller, nullptr);
+        ASSERT_NO_FATAL_FAILURE(helpOn(caller, c.field));
+        kv::screens::Form* help = waitFor(c.window);
+        ASSERT_NE(help, nullptr);
+        ASSERT_NO_FATAL_FAILURE(runQueued(help));
+        ASSERT_NO_FATAL_FAILURE(clickOn(boxOf(help, c.typed.front().first)));
+        for (std::size_t i = 0; i < c.typed.size(); ++i) {
+            QLineEdit* box = boxOf(help, c.typed[i].first);
+            ASSERT_EQ(QApplication::focusWidget(), box) << c.typed[i].first;
+            box->selectAll();
+            typeAtWindow(c.typed[i].second);
+            keyAtWindow(Qt::Key_Return);
+            ASSERT_NO_FATAL_FAILURE(runQueued(help));
+            ASSERT_TRUE(isOpen(c.window)) << "closed by Enter in " << c.typed[i].first;
+            // The next box; from the last one the first again (a group of boxes) or OK.
+            QWidget* next = okButtonOf(help);
+            if (i + 1 < c.typed.size()) {
+                next = boxOf(help, c.typed[i + 1].first);
+            } else if (c.wraps) {
+                next = boxOf(help, c.typed.front().first);
+            }
+            ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() == next; }))
+                << "Enter in " << c.typed[i].first << " left the cursor on "
+                << (QApplication::focusWidget()
+                        ? QApplication::focusWidget()->objectName().toStdString()
+                        : std::string("nothing"));
+        }
+        QPushButton* ok = okButtonOf(help);
+        ASSERT_NE(ok, nullptr);
+        for (int i = 0; i < 10 && QApplication::focusWidget() != ok; ++i)
+            keyAtWindow(Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), ok);
+        keyAtWindow(Qt::Key_Return);
+        ASSERT_TRUE(waitUntil([&] { return !isOpen(c.window); }));
+        EXPECT_NEAR(storedNumber(c.field).toDoubleOr(-1), c.handedBack, 1e-9);
+        for (const std::string& m : dialogs_.Messages()) ADD_FAILURE() << "told: " << m;
+        ASSERT_NO_FATAL_FAILURE(closeAll());
+    }
+}
+
+// A help opens with the cursor in its box and the box's text selected, so that what is typed
+// replaces it.
+TEST_F(RefusedHelpEntryTest, AHelpsBoxOpensWithItsTextSelected) {
+    const struct {
+        const char* what;
+        const char* caller;
+        const char* field;
+        const char* window;
+        std::vector<std::pair<const char*, const char*>> stored;
+        const char* box;
+        const char* typed;
+    } cases[] = {
+        {"field help", "DeR", "J", "HelpForm", {{"J", "3.2"}}, "TextBox", "3.8"},
+        {"traffic input help", "TrTr", "TrInADTT", "H_TrIn", {{"TrInADTT", "2000"}}, "TrInADTT",
+         "2000"},
+        {"k-value", "DeR", "K", "H_K", With(kKInputs, {{"K", "87.6"}}), "MRSG", "4000"},
+        {"joint and crack factor", "OvAP", "ACPCFJC", "FjcHelp",
+         With(kCounts, {{"ACPCFJC", "0.93"}}), "APDETJTS", "30"},
+        {"SNeff from deflection", "OvAA", "NDTEFFSN", "SNHelp",
+         {{"NDTEFFD", "12"}, {"NDTEFFEP2", "100000"}, {"NDTEFFSN", "2.8"}}, "NDTEFFD", "10"},
+        {"structural number help", "DeF", "SN", "H_SN", {{"SN", "3"}}, "TextBox", "4.5"},
+        {"AC overlay layer coefficient chart", "OvAA", "ACACOLLC", "H_ACACOLLC",
+         {{"ACACOLLC", "0.30"}}, "TextBox", "0.40"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const auto& [name, text] : c.stored) store(name, text);
+        kv::screens::Form* caller = open(c.caller);
+        ASSERT_NE(caller, nullptr);
+        ASSERT_NO_FATAL_FAILURE(helpOn(caller, c.field));
+        kv::screens::Form* help = waitFor(c.window);
+        ASSERT_NE(help, nullptr);
+        ASSERT_NO_FATAL_FAILURE(runQueued(help));
+        QLineEdit* box = boxOf(help, c.box);
+        ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() == box; }));
+        ASSERT_FALSE(box->text().isEmpty());
+        EXPECT_EQ(box->selectedText(), box->text());
+        typeAtWindow(c.typed);
+        EXPECT_EQ(box->text(), c.typed);
+        ASSERT_NO_FATAL_FAILURE(closeAll());
+    }
+}
+
+}  // namespace
