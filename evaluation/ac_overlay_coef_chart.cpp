@@ -141,8 +141,8 @@ bool AcOverlayCoefChart::checkEntry() {
     if (textBox_->text() == saved_) return true;
     // The text put back is no hand-over: the value a change is measured against stays.
     formatting_ = true;
-    const bool accepted = screens::CheckHelpEntry(
-        *this, textBox_, hiddenText("FieldName")->text().toStdString());
+    const bool accepted =
+        screens::CheckHelpEntry(*this, textBox_, hiddenText("FieldName")->text().toStdString());
     formatting_ = false;
     return accepted;
 }

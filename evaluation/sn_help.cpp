@@ -129,6 +129,8 @@ void SNHelp::showStoredModulus(QLineEdit* ep) {
     ep->setText(
         QString::fromStdString(store::GetProjectValueText("NDTEFFEP2", vb::Null, vb::Null)));
     setFieldChanged(false);
+    // The entry was not taken: the window is held with the cursor in the box.
+    holdRefusedEntry(ep);
 }
 
 void SNHelp::controlGotFocus(QWidget* control) {
@@ -139,7 +141,8 @@ void SNHelp::controlGotFocus(QWidget* control) {
 void SNHelp::controlLostFocus(QWidget* control) {
     const bool input = control == box("NDTEFFEP2") || control == box("NDTEFFD");
     const bool typed = input && screens::EntryTyped(control);
-    if (control == box("NDTEFFEP2")) {
+    // A modulus only passed through is no entry: it is not checked again.
+    if (control == box("NDTEFFEP2") && typed) {
         leaveModulus(box("NDTEFFEP2"));
     } else {
         ScreenForm::controlLostFocus(control);
@@ -179,7 +182,6 @@ void SNHelp::leaveModulus(QLineEdit* ep) {
         sys::MsgBox(std::string(screens::kMsgOutOfRange) + (low.isNull() ? "" : vb::CStr(low)) +
                     " and " + (high.isNull() ? "" : vb::CStr(high)));
         showStoredModulus(ep);
-        holdRefusedEntry(ep);
         return;
     }
     ScreenForm::controlLostFocus(ep);

@@ -42,7 +42,8 @@ class SNHelp : public screens::ScreenForm {
     // CalcNDTEffective; a failure empties the result, so that no earlier SNeff is handed back,
     // and is told once until a computation works again.
     void recalculate();
-    // The box shows the stored modulus again and the entry counts as unchanged.
+    // The box shows the stored modulus again and the entry counts as unchanged: the window is
+    // held with the cursor in the box (Form::holdRefusedEntry).
     void showStoredModulus(QLineEdit* box);
     bool staleTold_ = false;
 };

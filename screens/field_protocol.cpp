@@ -392,6 +392,13 @@ void RefuseEntry(Form& form, QWidget* control, const QString& shown) {
     });
 }
 
+// Shows what is stored after an entry that could not be stored (the user was told why); in a
+// help the entry counts as refused, so that the window is held with the cursor in the box.
+void KeepStoredValue(Form& form, QWidget* control) {
+    RefreshScreenFields(form);
+    if (form.isHelpWindow()) form.holdRefusedEntry(control);
+}
+
 // The screen follows a changed input: outputs left as they were would be stale, and a solved
 // equation the field belongs to (its row's SolveFor 1 or 2) waits for a solve again. The message
 // names the window by its caption, as the user knows it.
@@ -460,7 +467,7 @@ void OnFieldLostFocus(Form& form, QWidget* control) {
                     throw vb::VbError(vb::err::ItemNotFound, kMsgNoFieldRow);
                 }
             })) {
-            RefreshScreenFields(form);
+            KeepStoredValue(form, control);
             if (!hasRow) ShowStoredValue(form, control, tag);
             return;
         }
@@ -474,7 +481,7 @@ void OnFieldLostFocus(Form& form, QWidget* control) {
                         GetVariableRange(name, high, low);
                         value = common::ValNoCommas(text.toStdString());
                     })) {
-                    RefreshScreenFields(form);
+                    KeepStoredValue(form, control);
                     return;
                 }
                 const bool below = value && !low.isNull() && *value < low.toDoubleOr(0);
@@ -487,7 +494,7 @@ void OnFieldLostFocus(Form& form, QWidget* control) {
                     return;
                 }
             } else if (!StoreOrTell(name, [&] { ClearStoredEntry(form, name); })) {
-                RefreshScreenFields(form);
+                KeepStoredValue(form, control);
                 return;
             }
             // Thickness note.
@@ -511,7 +518,7 @@ void OnFieldLostFocus(Form& form, QWidget* control) {
                 }
             });
             if (!stored || store::FailedWriteCount() != failedBefore) {
-                RefreshScreenFields(form);
+                KeepStoredValue(form, control);
                 return;
             }
             FollowChangedInput(form, tag, solveFor);

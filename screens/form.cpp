@@ -105,7 +105,12 @@ int Form::addControl(QWidget* control, const QString& name, const QString& tag) 
     control->installEventFilter(this);
     if (!isHiddenState(control)) {
         if (auto* edit = qobject_cast<QLineEdit*>(control)) {
-            connect(edit, &QLineEdit::textChanged, this, [this, edit] { controlChanged(edit); });
+            connect(edit, &QLineEdit::textChanged, this, [this, edit] {
+                // A help's box accepts what the window writes into it; typing is checked first.
+                if (helpWindow_ && !edit->isModified())
+                    edit->setProperty(kAcceptedTextProperty, edit->text());
+                controlChanged(edit);
+            });
             KeepFigureWhole(edit);
         } else if (auto* combo = qobject_cast<QComboBox*>(control)) {
             connect(combo, &QComboBox::currentTextChanged, this,
@@ -516,7 +521,8 @@ bool Form::eventFilter(QObject* watched, QEvent* event) {
             controlGotFocus(ctl);
             selectForTyping(w, reason);
             // What a help's box holds as it takes the cursor is what a refused entry puts back.
-            if (helpWindow_ && !isHiddenState(ctl)) ctl->setProperty(kAcceptedTextProperty, textOf(ctl));
+            if (helpWindow_ && !isHiddenState(ctl))
+                ctl->setProperty(kAcceptedTextProperty, textOf(ctl));
             return false;
         }
         case QEvent::FocusOut: {

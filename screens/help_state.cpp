@@ -7,10 +7,10 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <cmath>
 #include <functional>
 #include <optional>
 
-#include "common/values.h"
 #include "platform/sys/dialogs.h"
 #include "platform/vb/convert.h"
 #include "platform/vb/skip_failure.h"
@@ -233,13 +233,19 @@ bool CheckHelpEntry(Form& help, QLineEdit* box, const std::string& variable) {
     const QString accepted = box->property(kAcceptedTextProperty).toString();
     if (text == accepted || text.isEmpty() || IsFreeTextField(variable)) return true;
     std::optional<std::string> refusal;
-    if (!vb::ParseNumber(text.toStdString())) {
+    const std::optional<double> number = vb::ParseNumber(text.toStdString());
+    if (!number) {
         refusal = kMsgNotNumeric;
-    } else {
+    } else if (std::isfinite(*number)) {
+        // A number too large to be one, and a variable without its range, are left to the
+        // field's own entry, which tells them.
         vb::Variant high = vb::Null, low = vb::Null;
-        // A variable without its range is left to the field's own entry, which tells it.
-        vb::SkipFailure("help: read the range", [&] { GetVariableRange(variable, high, low); });
-        const double value = common::ValNoCommas(text.toStdString());
+        try {
+            GetVariableRange(variable, high, low);
+        } catch (const vb::VbError&) {
+            return true;  // the field's own entry tells why it cannot check the entry
+        }
+        const double value = *number;
         const bool below = !low.isNull() && !low.isEmpty() && value < low.toDoubleOr(0);
         const bool above = !high.isNull() && !high.isEmpty() && value > high.toDoubleOr(0);
         const auto bound = [](const vb::Variant& v) {

@@ -176,11 +176,10 @@ QPushButton* AddCommand(Form& form, const QString& name, const QString& caption,
     b->setAutoDefault(true);
     form.addControl(b, name);
     // An entry refused as the button took the cursor holds its window: no command runs.
-    QObject::connect(
-        b, &QPushButton::clicked, &form,
-        [&form, where = "button " + name.toStdString(), onClick = std::move(onClick)] {
-            if (!form.entryRefused()) vb::SkipFailure(where, onClick);
-        });
+    QObject::connect(b, &QPushButton::clicked, &form,
+                     [&form, where = "button " + name.toStdString(), onClick = std::move(onClick)] {
+                         if (!form.entryRefused()) vb::SkipFailure(where, onClick);
+                     });
     return b;
 }
 

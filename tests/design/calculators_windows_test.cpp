@@ -264,8 +264,8 @@ TEST_F(CalculatorTest, SecondLevelHelpFollowsTheLastVariable) {
     EXPECT_EQ(qobject_cast<KValueHelp*>(active())->box("LS")->text(), "2");
 }
 
-// A number too large to be one is not handed back in silence: the user is told it was not
-// stored, and the variable keeps its value.
+// A number too large to be one is not handed back in silence: the user is told as typing it
+// into the calculator tells, the variable keeps its value and the help stays open.
 TEST_F(CalculatorTest, SecondLevelHelpTellsANumberItCannotStore) {
     open("H_K");
     setScalar("LS", "1");
@@ -277,8 +277,10 @@ TEST_F(CalculatorTest, SecondLevelHelpTellsANumberItCannotStore) {
     second->textBox()->selectAll();
     QTest::keyClicks(second->textBox(), "1e999");
     dialogs_.calls.clear();
-    ASSERT_TRUE(close("H_SRMII"));
+    EXPECT_FALSE(close("H_SRMII"));
     const std::vector<std::string> handed = dialogs_.Messages();
+    EXPECT_EQ(second->textBox()->text(), "1");
+    ASSERT_TRUE(close("H_SRMII"));
     const Variant afterHelp = kv::store::GetProjectRawRValueAt("LS", Null, Null);
     // The same typed into the calculator's own box and left.
     setScalar("LS", "1");
@@ -451,8 +453,8 @@ TEST_F(CalculatorTest, LayerCoefficientChartHandsItsValueToTheRow) {
 
 TEST_F(CalculatorTest, LayerCoefficientChartRefusesADecimalComma) {
     // "0,0" would be read as 0 and stored, "0,44" as 44 and refused as out of range: each is
-    // no number to the row's own entry, which tells so when the chart hands it back, and the row
-    // keeps its value.
+    // no number to the row's own entry, and the chart's box tells so as it is left, shows the
+    // row's value again and hands nothing back.
     setScalar("SNCarry", "SN");
     auto* lay = open<LayerThicknessScreen>("LayDet");
     ASSERT_NE(lay, nullptr);
@@ -469,10 +471,12 @@ TEST_F(CalculatorTest, LayerCoefficientChartRefusesADecimalComma) {
         ASSERT_NE(chart, nullptr);
         dialogs_.calls.clear();
         enter(chart->textBox(), typed);
-        EXPECT_TRUE(dialogs_.calls.empty()) << "the chart's box checks nothing itself";
-        ASSERT_TRUE(close("H_LDLayerCoef"));
         ASSERT_EQ(dialogs_.calls.size(), 1u);
         EXPECT_EQ(dialogs_.calls[0].text, "Please enter valid numeric value.");
+        EXPECT_EQ(chart->textBox()->text(), "0.14");
+        dialogs_.calls.clear();
+        ASSERT_TRUE(close("H_LDLayerCoef"));
+        EXPECT_TRUE(dialogs_.calls.empty());
         EXPECT_EQ(kv::store::GetProjectValueText("LDLayerCoef", Variant(2), Null), "0.14");
     }
 }

@@ -71,8 +71,8 @@ TEST_F(AcOverlayCoefTest, UnchangedCloseKeepsOnlyAPendingWarning) {
     }
 }
 
-// A coefficient the field cannot take ends as typed into the field: the same message, and the
-// field and the overlay screen's box as the field's own entry leaves them.
+// A coefficient the field cannot take is refused in the chart with the field's own message: the
+// chart stays open showing the coefficient, and closed then it hands nothing back.
 TEST_F(AcOverlayCoefTest, ACoefficientThatCannotBeStoredIsToldAndNotHandedBack) {
     kv::store::SetProjectRValue("ACACOLLC", 0.4);
     auto* chart = openFromOverlay(false);
@@ -80,23 +80,17 @@ TEST_F(AcOverlayCoefTest, ACoefficientThatCannotBeStoredIsToldAndNotHandedBack) 
     typeInto(chart, "TextBox", "1e999");
     dialogs_.calls.clear();
     closeBox(chart);
-    EXPECT_EQ(WindowRegistry::instance().find("H_ACACOLLC"), nullptr);
+    ASSERT_EQ(WindowRegistry::instance().find("H_ACACOLLC"), chart);
     const std::vector<std::string> handed = dialogs_.Messages();
-    const std::string storedAfterHelp = shown("ACACOLLC");
-    const QString shownAfterHelp = text(caller, "ACACOLLC");
     ASSERT_EQ(handed.size(), 1u);
     EXPECT_EQ(handed[0], "Please enter valid numeric value.");
-
-    // The same typed into the overlay screen's box and left.
-    kv::store::SetProjectRValue("ACACOLLC", 0.4);
-    WindowRegistry::instance().activate(caller);
-    QApplication::processEvents();
+    EXPECT_EQ(text(chart, "TextBox"), "0.40");
     dialogs_.calls.clear();
-    enter(caller, "ACACOLLC", "1e999");
-    EXPECT_EQ(dialogs_.Messages(), handed);
-    EXPECT_EQ(shown("ACACOLLC"), storedAfterHelp);
-    EXPECT_EQ(text(caller, "ACACOLLC"), shownAfterHelp);
-    EXPECT_NE(kv::store::GetProjectRValue("ACACOLLC"), 1e300) << "never stored";
+    closeBox(chart);
+    EXPECT_EQ(WindowRegistry::instance().find("H_ACACOLLC"), nullptr);
+    EXPECT_TRUE(dialogs_.calls.empty());
+    EXPECT_DOUBLE_EQ(kv::store::GetProjectRValue("ACACOLLC"), 0.4);
+    EXPECT_EQ(text(caller, "ACACOLLC"), "0.40");
 }
 
 }  // namespace

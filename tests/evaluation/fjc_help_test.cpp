@@ -6,6 +6,7 @@
 
 #include "calc/distress.h"
 #include "evaluation/evaluation_fixture.h"
+#include "screens/field_protocol.h"
 #include "screens/help_state.h"
 #include "screens/unit_switch.h"
 
@@ -241,8 +242,9 @@ TEST_F(FjcHelpTest, UnitSwitchShowsTheTotalInBothSystems) {
     EXPECT_EQ(text(fjc, "APDETTOT"), "17");
 }
 
-// A count typed and not yet left when the window is closed is stored then; one that cannot be
-// stored is told, keeps the stored count and hands no factor of it back.
+// A count typed and not yet left when the window is closed is checked then: one that cannot be
+// a number is told, the box shows the stored count again and the window stays open; closed then,
+// it hands no factor back.
 TEST_F(FjcHelpTest, ACountThatCannotBeStoredAtCloseIsTold) {
     setCounts("20", "", "", "");
     kv::store::SetProjectRValue("ACPCFJC", 0.62);
@@ -251,10 +253,11 @@ TEST_F(FjcHelpTest, ACountThatCannotBeStoredAtCloseIsTold) {
     typeInto(fjc, "APDETJTS", "1e999");
     dialogs_.calls.clear();
     closeBox(fjc);
+    EXPECT_EQ(dialogs_.Messages(), std::vector<std::string>{kv::screens::kMsgNotNumeric});
+    ASSERT_EQ(kv::screens::WindowRegistry::instance().find("FjcHelp"), fjc);
+    EXPECT_EQ(text(fjc, "APDETJTS"), "20");
+    closeBox(fjc);
     EXPECT_EQ(kv::screens::WindowRegistry::instance().find("FjcHelp"), nullptr);
-    ASSERT_EQ(dialogs_.Messages().size(), 1u);
-    EXPECT_EQ(dialogs_.Messages()[0].rfind("The value of APDETJTS could not be stored: ", 0), 0u)
-        << dialogs_.Messages()[0];
     EXPECT_DOUBLE_EQ(kv::store::GetProjectRValue("APDETJTS"), 20);
     EXPECT_DOUBLE_EQ(kv::store::GetProjectRValue("ACPCFJC"), 0.62);
     EXPECT_EQ(fieldChanged(), 0);

@@ -111,14 +111,14 @@ TEST_F(SNHelpTest, OutOfRangeModulusIsRefusedAndNothingChanges) {
     ASSERT_EQ(dialogs_.calls.size(), 1u);
     EXPECT_EQ(dialogs_.calls[0].text.rfind("Warning: Input out of range. Enter value between ", 0),
               0u);
-    EXPECT_EQ(text(h, "NDTEFFEP2"), "");
+    EXPECT_EQ(text(h, "NDTEFFEP2"), "100,000");
     EXPECT_DOUBLE_EQ(kv::store::GetProjectRValue("NDTEFFEP2"), 100000);
     EXPECT_EQ(text(h, "NDTEFFSN"), before);
 }
 
 TEST_F(SNHelpTest, AModulusWithADecimalCommaIsNoNumber) {
     // Read with its comma dropped it would be ten or a hundred times larger, and may even lie
-    // within the range: refused as a field refuses it.
+    // within the range: refused as a field refuses it, the stored modulus kept.
     for (const char* typed : {"72,5", "1,5", "100,00"}) {
         SCOPED_TRACE(typed);
         setScalar("NDTEFFD", "12");
@@ -128,9 +128,8 @@ TEST_F(SNHelpTest, AModulusWithADecimalCommaIsNoNumber) {
         enter(h, "NDTEFFEP2", typed);
         ASSERT_EQ(dialogs_.calls.size(), 1u);
         EXPECT_EQ(dialogs_.calls[0].text, "Please enter valid numeric value.");
-        EXPECT_EQ(text(h, "NDTEFFEP2"), "");
-        EXPECT_TRUE(storedNumber("NDTEFFEP2").isNull());
-        EXPECT_EQ(text(h, "NDTEFFSN"), "0.00");
+        EXPECT_EQ(text(h, "NDTEFFEP2"), "100,000");
+        EXPECT_DOUBLE_EQ(kv::store::GetProjectRValue("NDTEFFEP2"), 100000);
         press(h, "CmdClose");
     }
 }

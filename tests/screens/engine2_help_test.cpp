@@ -305,18 +305,19 @@ TEST_F(HelpTest, FocusingTheBoxEmptiesAZeroAndAnEditIsCheckedAndStoredWhenLeft) 
     h->setFocusTo(h->textBox);
     Pump();
     EXPECT_EQ(h->textBox->text(), "");
+    // A refused entry is told as the box is left, and the stored value stays.
     struct Case {
         const char* what;
         const char* typed;
-        const char* message;           // nullptr: none
-        std::optional<double> stored;  // nullopt: the field is emptied
+        const char* message;  // nullptr: none
+        double stored;
     };
     const Case cases[] = {
         {"out of range: the stored value stays", "25",
          "Warning: Input out of range. Enter value between 0 and 20", 0.0},
         {"a valid value is stored", "12.5", nullptr, 12.5},
-        {"a decimal comma is no number, not 125: the field empties", "1,25",
-         "Please enter valid numeric value.", std::nullopt},
+        {"a decimal comma is no number, not 125: the stored value stays", "1,25",
+         "Please enter valid numeric value.", 12.5},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -336,24 +337,21 @@ TEST_F(HelpTest, FocusingTheBoxEmptiesAZeroAndAnEditIsCheckedAndStoredWhenLeft) 
         QTest::keyClicks(h->textBox, c.typed);
         h->setFocusTo(h->command1);
         Pump();
-        EXPECT_TRUE(dialogs().calls.empty()) << "leaving the help's box checks nothing";
-        CloseHelp();
         if (c.message) {
             ASSERT_EQ(dialogs().calls.size(), 1u);
             EXPECT_EQ(dialogs().calls[0].text, c.message);
         } else {
             EXPECT_TRUE(dialogs().calls.empty());
         }
-        if (c.stored) {
-            EXPECT_EQ(R("E2DEPTH").toDouble(), *c.stored);
-        } else {
-            EXPECT_TRUE(R("E2DEPTH").isNull());
-        }
+        dialogs().calls.clear();
+        CloseHelp();
+        EXPECT_TRUE(dialogs().calls.empty());
+        EXPECT_EQ(R("E2DEPTH").toDouble(), c.stored);
     }
 }
 
-// A value the field refuses, handed back through the help, ends as typed into the field: the same
-// message, and the field as the field's own entry leaves it.
+// A value the field refuses is refused in the help with the same message: the help stays open
+// and the field keeps its value.
 TEST_F(HelpTest, AValueItCannotStoreIsToldAndHandedBackAsNoChange) {
     Put("E2DEPTH", Null, Null, Variant(8.33));
     FixtureSingleScreen* f = Single();
@@ -366,7 +364,6 @@ TEST_F(HelpTest, AValueItCannotStoreIsToldAndHandedBackAsNoChange) {
     QTest::keyClick(box, Qt::Key_Tab);
     Pump();
     const std::vector<std::string> typedMessages = dialogs().Messages();
-    const Variant typedStored = R("E2DEPTH");
     ASSERT_FALSE(typedMessages.empty()) << "the field refuses the value";
 
     Put("E2DEPTH", Null, Null, Variant(8.33));
@@ -385,11 +382,13 @@ TEST_F(HelpTest, AValueItCannotStoreIsToldAndHandedBackAsNoChange) {
     ASSERT_NE(h->subWindow(), nullptr);
     h->subWindow()->close();
     Pump();
-    EXPECT_EQ(Help(), nullptr);
+    EXPECT_EQ(Help(), h);
     EXPECT_EQ(dialogs().Messages(), typedMessages);
-    EXPECT_EQ(R("E2DEPTH").isNull(), typedStored.isNull());
-    if (!typedStored.isNull()) EXPECT_EQ(R("E2DEPTH").toDouble(), typedStored.toDouble());
-    EXPECT_NE(R("E2DEPTH").toDoubleOr(0), 1e300) << "never stored";
+    EXPECT_EQ(R("E2DEPTH").toDouble(), 8.33);
+    h->subWindow()->close();
+    Pump();
+    EXPECT_EQ(Help(), nullptr);
+    EXPECT_EQ(R("E2DEPTH").toDouble(), 8.33);
 }
 
 }  // namespace

@@ -44,10 +44,13 @@ class HelpGridTest : public kvtest::Engine2Test {
         Pump();
         return dynamic_cast<HelpGrid*>(WindowRegistry::instance().find("HelpGrid"));
     }
+    // Types over the box's text as a user does, then leaves the box.
     void Type(HelpGrid* h, const char* text) {
         h->setFocusTo(h->textBox);
         Pump();
-        h->textBox->setText(text);
+        h->textBox->selectAll();
+        QTest::keyClick(h->textBox, Qt::Key_Delete);
+        QTest::keyClicks(h->textBox, text);
         h->setFocusTo(h->command1);
         Pump();
     }
@@ -139,15 +142,17 @@ TEST_F(HelpGridTest, EntriesAreCheckedAndAnUntouchedCellKeepsItsValue) {
         HelpGrid* h = HelpFor(f, 2, c.column);
         ASSERT_NE(h, nullptr);
         if (c.typed) Type(h, c.typed);
-        EXPECT_TRUE(dialogs().calls.empty()) << "leaving the help's box checks nothing";
-        Close(h);
-        // The cell's own entry checks the value as typed into the cell.
+        // Leaving the box checks it as the cell's own entry would: a refused entry is told
+        // then, and the box shows the cell's value again.
         if (*c.message) {
             ASSERT_EQ(dialogs().calls.size(), 1u);
             EXPECT_EQ(dialogs().calls[0].text, c.message);
         } else {
             EXPECT_TRUE(dialogs().calls.empty());
         }
+        dialogs().calls.clear();
+        Close(h);
+        EXPECT_TRUE(dialogs().calls.empty());
         const Variant got = R(name, 2);
         EXPECT_EQ(got.isNull(), c.after.isNull());
         if (!c.after.isNull() && !got.isNull()) {
@@ -274,7 +279,7 @@ TEST_F(HelpGridTest, AnEntryWhoseRangeCannotBeReadIsToldAndNotStored) {
     QTest::keyClicks(h->textBox, "6");
     QTest::keyClick(h->textBox, Qt::Key_Tab);
     Pump();
-    EXPECT_TRUE(dialogs().calls.empty()) << "leaving the help's box checks nothing";
+    EXPECT_TRUE(dialogs().calls.empty()) << "a range that cannot be read is the cell's to tell";
     Close(h);
     ASSERT_EQ(dialogs().calls.size(), 1u);
     EXPECT_EQ(dialogs().calls[0].text,

@@ -8,8 +8,10 @@
 
 namespace kvtest {
 
-// How a test closes a help or calculator, as the user would.
-enum class Closing { Ok, CloseBox, Esc, Enter };
+// How a test closes a help or calculator, as the user would: Enter where the cursor is, or
+// EnterOnOk: Tab on to the OK button, then Enter (a window with several boxes, where Enter in a
+// box moves on).
+enum class Closing { Ok, CloseBox, Esc, Enter, EnterOnOk };
 
 class HelpHandBackTest : public MainWindowTest {
   protected:
@@ -47,7 +49,26 @@ class HelpHandBackTest : public MainWindowTest {
             case Closing::Enter:
                 keyAtWindow(Qt::Key_Return);
                 break;
+            case Closing::EnterOnOk:
+                if (!ok) ok = okButtonOf(help);
+                ASSERT_NE(ok, nullptr) << "no OK button";
+                for (int i = 0; i < 12 && QApplication::focusWidget() != ok; ++i)
+                    keyAtWindow(Qt::Key_Tab);
+                ASSERT_EQ(QApplication::focusWidget(), ok) << "Tab never reaches OK";
+                keyAtWindow(Qt::Key_Return);
+                break;
         }
+    }
+    // True for a window with several boxes the user can type into now.
+    static bool hasSeveralBoxes(kv::screens::Form* form) {
+        int boxes = 0;
+        for (QWidget* w : form->controls()) {
+            auto* edit = qobject_cast<QLineEdit*>(w);
+            if (edit && !edit->property("kvHiddenState").toBool() && !edit->isReadOnly() &&
+                edit->isVisible() && edit->isEnabled() && edit->focusPolicy() != Qt::NoFocus)
+                ++boxes;
+        }
+        return boxes > 1;
     }
     // Clicks into the field and presses F1: the help of the field opens.
     void helpOn(kv::screens::Form* form, const char* field) {

@@ -2,9 +2,9 @@
 // exactly as the same value typed into that field and left: the same checks and messages, the
 // same store, the same computed boxes and totals, the same status. A value the field refuses is
 // refused in the help already, with the field's message, and changes nothing; opened and closed
-// untouched, a help changes nothing, a solved screen included. Every help and calculator is closed by OK, its
-// close box, Esc and Enter, in English and in metric units; what typing gives is found in the same
-// run, from the same starting project.
+// untouched, a help changes nothing, a solved screen included. Every help and calculator is closed
+// by OK, its close box, Esc and Enter, in English and in metric units; what typing gives is found
+// in the same run, from the same starting project.
 #include <QLabel>
 #include <QPushButton>
 #include <algorithm>
@@ -544,6 +544,8 @@ class HelpOneRoadTest : public HelpHandBackTest {
     // gone.
     void closeWindow(kv::screens::Form* help, Closing closing) {
         const QString window = help->windowName();
+        // Enter in a box of a window with several boxes moves on: it closes on OK.
+        if (closing == Closing::Enter && hasSeveralBoxes(help)) closing = Closing::EnterOnOk;
         ASSERT_NO_FATAL_FAILURE(closeHelpBy(help, closing));
         ASSERT_TRUE(waitUntil([&] { return !isOpen(window.toStdString().c_str()); }));
     }
@@ -567,8 +569,8 @@ class HelpOneRoadTest : public HelpHandBackTest {
                 if (value != Value::Untouched && !text) continue;
                 // A help refuses what its field refuses, with the field's message, and then
                 // changes nothing: the outcome of the help closed untouched.
-                const bool refused = h.direct && (value == Value::OutOfRange ||
-                                                  value == Value::NotANumber);
+                const bool refused =
+                    h.direct && (value == Value::OutOfRange || value == Value::NotANumber);
                 std::optional<Outcome> typed;
                 for (const auto& [closing, closingWords] : closings) {
                     // Enter in a help's own grid moves on to the next cell.

@@ -5,10 +5,12 @@
 // its accepted value again with the cursor in it, and the window stays open; closed then, it
 // hands nothing back, and neither the stored values nor the caller's status change.
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <optional>
 
 #include "help_fixture.h"
+#include "store/globals.h"
 
 namespace {
 
@@ -65,14 +67,21 @@ std::vector<HelpBox> Boxes() {
     boxes.push_back({"joint and crack factor", "OvAP", "ACPCFJC", false, "FjcHelp",
                      With(kCounts, {{"ACPCFJC", "0.93"}}), "APDETPNCH", "9000", "APDETPNCH"});
     for (const char* input : {"NDTEFFD", "NDTEFFEP2"}) {
-        boxes.push_back({"SNeff from deflection", "OvAA", "NDTEFFSN", false, "SNHelp",
-                         {{"NDTEFFD", "12"}, {"NDTEFFEP2", "100000"}, {"NDTEFFSN", "2.8"}}, input,
-                         input == std::string("NDTEFFD") ? "150" : "5000000", input});
+        boxes.push_back({"SNeff from deflection",
+                         "OvAA",
+                         "NDTEFFSN",
+                         false,
+                         "SNHelp",
+                         {{"NDTEFFD", "12"}, {"NDTEFFEP2", "100000"}, {"NDTEFFSN", "2.8"}},
+                         input,
+                         input == std::string("NDTEFFD") ? "150" : "5000000",
+                         input});
     }
     const struct {
         const char* caller;
         const char* field;
-    } kCallers[] = {{"DeR", "K"}, {"DeS", "K"}, {"ExC", "EXISTK"}, {"ExR", "EXISTK"}};
+    } kCallers[] = {{"DeR", "K"},        {"DeS", "K"},       {"ExC", "EXISTK"}, {"ExR", "EXISTK"},
+                    {"OvAAP", "EXISTK"}, {"OvBP", "EXISTK"}, {"OvUP", "EXISTK"}};
     const struct {
         const char* input;
         const char* outOfRange;
@@ -91,20 +100,80 @@ std::vector<HelpBox> Boxes() {
                          i.input});
     }
     for (const char* input : {"CBR", "RVAL"}) {
-        boxes.push_back({"soil resilient modulus", "DeF", "RM", false, "H_SRM",
-                         {{"RM", "4000"}, {"CBR", "10"}, {"RVAL", ""}}, input, nullptr, input});
+        boxes.push_back({"soil resilient modulus",
+                         "DeF",
+                         "RM",
+                         false,
+                         "H_SRM",
+                         {{"RM", "4000"}, {"CBR", "10"}, {"RVAL", ""}},
+                         input,
+                         nullptr,
+                         input});
     }
     boxes.push_back(
         {"field help", "DeR", "J", false, "HelpForm", {{"J", "3.2"}}, "TextBox", "5", "J"});
-    boxes.push_back({"structural number help", "DeF", "SN", false, "H_SN", {{"SN", "3"}},
-                     "TextBox", "20", "SN"});
-    boxes.push_back({"AC overlay layer coefficient chart", "OvAA", "ACACOLLC", false, "H_ACACOLLC",
-                     {{"ACACOLLC", "0.30"}}, "TextBox", "2", "ACACOLLC"});
-    boxes.push_back({"lane and direction help", "TrFa", "TRLANDIS", false, "H_TrDLD",
+    boxes.push_back({"structural number help",
+                     "DeF",
+                     "SN",
+                     false,
+                     "H_SN",
+                     {{"SN", "3"}},
+                     "TextBox",
+                     "20",
+                     "SN"});
+    boxes.push_back({"AC overlay layer coefficient chart",
+                     "OvAA",
+                     "ACACOLLC",
+                     false,
+                     "H_ACACOLLC",
+                     {{"ACACOLLC", "0.30"}},
+                     "TextBox",
+                     "2",
+                     "ACACOLLC"});
+    boxes.push_back({"lane and direction help",
+                     "TrFa",
+                     "TRLANDIS",
+                     false,
+                     "H_TrDLD",
                      {{"TRFACTYPE", "2"}, {"TRWAY", "2"}, {"TRLANDIS", "90"}, {"TRDIRDIS", "50"}},
-                     "TRDIRDIS", "150", "TRDIRDIS"});
-    boxes.push_back({"traffic factor help", "TrTr", "TrInRESAL", false, "H_TrFa",
-                     {{"TrInRESAL", "1.2"}, {"TrInFESAL", "0.8"}}, "TrInRESAL", "30",
+                     "TRDIRDIS",
+                     "150",
+                     "TRDIRDIS"});
+    boxes.push_back({"traffic input help",
+                     "TrTr",
+                     "TrInADTT",
+                     false,
+                     "H_TrIn",
+                     {{"TrInADTT", "2000"}},
+                     "TrInADTT",
+                     "2000000",
+                     "TrInADTT"});
+    boxes.push_back({"grid cell help",
+                     "TrAx",
+                     "AxleWeight",
+                     true,
+                     "HelpGrid",
+                     {},
+                     "TextBox",
+                     "250",
+                     "AxleWeight"});
+    boxes.push_back({"layer coefficient chart",
+                     "LayDet",
+                     "LDLayerCoef",
+                     true,
+                     "H_LDLayerCoef",
+                     {},
+                     "TextBox",
+                     "1.5",
+                     "LDLayerCoef"});
+    boxes.push_back({"traffic factor help",
+                     "TrTr",
+                     "TrInRESAL",
+                     false,
+                     "H_TrFa",
+                     {{"TrInRESAL", "1.2"}, {"TrInFESAL", "0.8"}},
+                     "TrInRESAL",
+                     "30",
                      "TrInRESAL"});
     return boxes;
 }
@@ -162,20 +231,84 @@ class RefusedHelpEntryTest : public HelpHandBackTest {
     }
     // The gesture that leaves or closes the window; F1 asks for the box's own help.
     void leaveBy(kv::screens::Form* help, const Leaving& leaving) {
+        const QPointer<kv::screens::Form> alive = help;
         if (leaving.closing) {
             ASSERT_NO_FATAL_FAILURE(closeHelpBy(help, *leaving.closing));
         } else {
             keyAtWindow(Qt::Key_F1);
         }
-        runQueued(help);
+        QApplication::processEvents();
+        if (alive) runQueued(alive);
     }
+    // Every box of every help, from each caller, each entry refused, left each way.
+    void refuseEverywhere(bool metric);
+    // One box, one entry, one way of leaving it.
+    void refuseOne(const HelpBox& c, const Entry& e, const Leaving& leaving, bool metric);
     // Only a window with a help button of its own has a help for its boxes.
-    static bool hasOwnHelps(const HelpBox& c) {
-        return c.window == std::string("H_K");
-    }
+    static bool hasOwnHelps(const HelpBox& c) { return c.window == std::string("H_K"); }
 };
 
-TEST_F(RefusedHelpEntryTest, ARefusedEntryInAnyHelpChangesNothingHowTheWindowIsLeft) {
+// In metric units every out-of-range entry is one far beyond any range.
+constexpr const char* kFarOutOfRange = "99999999";
+
+void RefusedHelpEntryTest::refuseOne(const HelpBox& c, const Entry& e, const Leaving& leaving,
+                                     bool metric) {
+    // The values are English ones, whatever units the screens show.
+    const int units = kv::store::MetricFlag;
+    kv::store::MetricFlag = 0;
+    for (const auto& [name, text] : c.stored) store(name, text);
+    kv::store::MetricFlag = units;
+    kv::screens::Form* caller = open(c.caller);
+    ASSERT_NE(caller, nullptr);
+    const QString statusBefore = statusOf(caller);
+    const Variant row = c.cell ? Variant(1) : Null;
+    const std::string targetBefore = raw(c.field, row, c.cell ? dim2(caller) : Null);
+    const std::string inputBefore = raw(c.variable);
+    kv::screens::Form* help = openHelp(c, caller);
+    ASSERT_NE(help, nullptr) << c.window;
+    QLineEdit* box = boxOf(help, c.box);
+    ASSERT_NE(box, nullptr) << c.box;
+    const QString accepted = box->text();
+    dialogs_.calls.clear();
+    const char* outOfRange = metric ? kFarOutOfRange : c.outOfRange;
+    ASSERT_NO_FATAL_FAILURE(typeOver(box, e.outOfRange ? outOfRange : "abc"));
+    dialogs_.answers = {kv::sys::Answer::OK};
+    ASSERT_NO_FATAL_FAILURE(leaveBy(help, leaving));
+
+    const std::vector<std::string> told = dialogs_.Messages();
+    ASSERT_EQ(told.size(), 1u) << ::testing::PrintToString(told);
+    if (e.outOfRange) {
+        EXPECT_EQ(told[0].rfind(kv::screens::kMsgOutOfRange, 0), 0u) << told[0];
+    } else {
+        EXPECT_EQ(told[0], kv::screens::kMsgNotNumeric);
+    }
+    ASSERT_TRUE(isOpen(c.window)) << "closed on a refused entry";
+    for (const char* other : {"H_SRMII", "H_SRM"}) {
+        EXPECT_FALSE(isOpen(other) && other != std::string(c.window)) << "a help opened: " << other;
+    }
+    EXPECT_EQ(box->text(), accepted);
+    EXPECT_EQ(QApplication::focusWidget(), box) << "the cursor is not in the box";
+    EXPECT_EQ(raw(c.variable), inputBefore);
+    dialogs_.calls.clear();
+    // Closed now, it hands nothing back.
+    keyAtWindow(Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return !isOpen(c.window); }));
+    if (c.secondLevel) {
+        kv::screens::Form* calculator = waitFor("H_K");
+        ASSERT_NE(calculator, nullptr);
+        ASSERT_NO_FATAL_FAILURE(closeHelpBy(calculator, Closing::Ok));
+        ASSERT_TRUE(waitUntil([&] { return !isOpen("H_K"); }));
+    }
+    ASSERT_TRUE(
+        waitUntil([&] { return kv::screens::WindowRegistry::instance().activeForm() == caller; }));
+    for (const std::string& m : dialogs_.Messages()) ADD_FAILURE() << "told: " << m;
+    EXPECT_EQ(raw(c.variable), inputBefore);
+    EXPECT_EQ(raw(c.field, row, c.cell ? dim2(caller) : Null), targetBefore);
+    EXPECT_EQ(statusOf(caller), statusBefore);
+}
+
+void RefusedHelpEntryTest::refuseEverywhere(bool metric) {
+    if (metric) ASSERT_NO_FATAL_FAILURE(chooseMenu("MenuUnits", "MenuUnitsMetric"));
     for (const HelpBox& c : Boxes()) {
         for (const Entry& e : kEntries) {
             if (e.outOfRange && !c.outOfRange) continue;
@@ -183,58 +316,20 @@ TEST_F(RefusedHelpEntryTest, ARefusedEntryInAnyHelpChangesNothingHowTheWindowIsL
                 if (!leaving.closing && !hasOwnHelps(c)) continue;
                 SCOPED_TRACE(std::string(c.what) + " from " + c.caller + ", box " + c.box + " (" +
                              c.variable + "), " + e.what + ", left by " + leaving.how);
-                for (const auto& [name, text] : c.stored) store(name, text);
-                kv::screens::Form* caller = open(c.caller);
-                ASSERT_NE(caller, nullptr);
-                const QString statusBefore = statusOf(caller);
-                const Variant row = c.cell ? Variant(1) : Null;
-                const std::string targetBefore = raw(c.field, row, c.cell ? dim2(caller) : Null);
-                const std::string inputBefore = raw(c.variable);
-                kv::screens::Form* help = openHelp(c, caller);
-                ASSERT_NE(help, nullptr) << c.window;
-                QLineEdit* box = boxOf(help, c.box);
-                ASSERT_NE(box, nullptr) << c.box;
-                const QString accepted = box->text();
-                dialogs_.calls.clear();
-                ASSERT_NO_FATAL_FAILURE(typeOver(box, e.outOfRange ? c.outOfRange : "abc"));
-                dialogs_.answers = {kv::sys::Answer::OK};
-                ASSERT_NO_FATAL_FAILURE(leaveBy(help, leaving));
-
-                const std::vector<std::string> told = dialogs_.Messages();
-                ASSERT_EQ(told.size(), 1u) << (told.empty() ? "nothing told" : told[0]);
-                if (e.outOfRange) {
-                    EXPECT_EQ(told[0].rfind(kv::screens::kMsgOutOfRange, 0), 0u) << told[0];
-                } else {
-                    EXPECT_EQ(told[0], kv::screens::kMsgNotNumeric);
-                }
-                ASSERT_TRUE(isOpen(c.window)) << "closed on a refused entry";
-                for (const char* other : {"H_SRMII", "H_SRM"}) {
-                    EXPECT_FALSE(isOpen(other) && other != std::string(c.window))
-                        << "a help opened: " << other;
-                }
-                EXPECT_EQ(box->text(), accepted);
-                EXPECT_EQ(QApplication::focusWidget(), box) << "the cursor is not in the box";
-                EXPECT_EQ(raw(c.variable), inputBefore);
-                dialogs_.calls.clear();
-                // Closed now, it hands nothing back.
-                keyAtWindow(Qt::Key_Escape);
-                ASSERT_TRUE(waitUntil([&] { return !isOpen(c.window); }));
-                if (c.secondLevel) {
-                    kv::screens::Form* calculator = waitFor("H_K");
-                    ASSERT_NE(calculator, nullptr);
-                    ASSERT_NO_FATAL_FAILURE(closeHelpBy(calculator, Closing::Ok));
-                    ASSERT_TRUE(waitUntil([&] { return !isOpen("H_K"); }));
-                }
-                ASSERT_TRUE(waitUntil([&] { return kv::screens::WindowRegistry::instance()
-                                                       .activeForm() == caller; }));
-                for (const std::string& m : dialogs_.Messages()) ADD_FAILURE() << "told: " << m;
-                EXPECT_EQ(raw(c.variable), inputBefore);
-                EXPECT_EQ(raw(c.field, row, c.cell ? dim2(caller) : Null), targetBefore);
-                EXPECT_EQ(statusOf(caller), statusBefore);
+                // A case that fails leaves its windows; the next one starts without them.
+                refuseOne(c, e, leaving, metric);
                 ASSERT_NO_FATAL_FAILURE(closeAll());
             }
         }
     }
+}
+
+TEST_F(RefusedHelpEntryTest, ARefusedEntryInAnyHelpChangesNothingHowTheWindowIsLeft) {
+    refuseEverywhere(false);
+}
+
+TEST_F(RefusedHelpEntryTest, ARefusedEntryInAnyHelpChangesNothingInMetricUnits) {
+    refuseEverywhere(true);
 }
 
 }  // namespace
@@ -321,8 +416,7 @@ TEST_F(RefusedHelpEntryTest, EnterMovesThroughACalculatorsBoxesAndOnOkCloses) {
         }
         QPushButton* ok = okButtonOf(help);
         ASSERT_NE(ok, nullptr);
-        for (int i = 0; i < 10 && QApplication::focusWidget() != ok; ++i)
-            keyAtWindow(Qt::Key_Tab);
+        for (int i = 0; i < 10 && QApplication::focusWidget() != ok; ++i) keyAtWindow(Qt::Key_Tab);
         ASSERT_EQ(QApplication::focusWidget(), ok);
         keyAtWindow(Qt::Key_Return);
         ASSERT_TRUE(waitUntil([&] { return !isOpen(c.window); }));
@@ -345,16 +439,31 @@ TEST_F(RefusedHelpEntryTest, AHelpsBoxOpensWithItsTextSelected) {
         const char* typed;
     } cases[] = {
         {"field help", "DeR", "J", "HelpForm", {{"J", "3.2"}}, "TextBox", "3.8"},
-        {"traffic input help", "TrTr", "TrInADTT", "H_TrIn", {{"TrInADTT", "2000"}}, "TrInADTT",
+        {"traffic input help",
+         "TrTr",
+         "TrInADTT",
+         "H_TrIn",
+         {{"TrInADTT", "2000"}},
+         "TrInADTT",
          "2000"},
         {"k-value", "DeR", "K", "H_K", With(kKInputs, {{"K", "87.6"}}), "MRSG", "4000"},
         {"joint and crack factor", "OvAP", "ACPCFJC", "FjcHelp",
          With(kCounts, {{"ACPCFJC", "0.93"}}), "APDETJTS", "30"},
-        {"SNeff from deflection", "OvAA", "NDTEFFSN", "SNHelp",
-         {{"NDTEFFD", "12"}, {"NDTEFFEP2", "100000"}, {"NDTEFFSN", "2.8"}}, "NDTEFFD", "10"},
+        {"SNeff from deflection",
+         "OvAA",
+         "NDTEFFSN",
+         "SNHelp",
+         {{"NDTEFFD", "12"}, {"NDTEFFEP2", "100000"}, {"NDTEFFSN", "2.8"}},
+         "NDTEFFD",
+         "10"},
         {"structural number help", "DeF", "SN", "H_SN", {{"SN", "3"}}, "TextBox", "4.5"},
-        {"AC overlay layer coefficient chart", "OvAA", "ACACOLLC", "H_ACACOLLC",
-         {{"ACACOLLC", "0.30"}}, "TextBox", "0.40"},
+        {"AC overlay layer coefficient chart",
+         "OvAA",
+         "ACACOLLC",
+         "H_ACACOLLC",
+         {{"ACACOLLC", "0.30"}},
+         "TextBox",
+         "0.40"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
