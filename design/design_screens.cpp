@@ -99,6 +99,7 @@ RigidDesignScreen::RigidDesignScreen() : InputScreen(S(kRigidDesignName), S(kRig
     auto* solve = addCommand(S(kSolveButtonControl), S(kSolveForButton), [this] { solveFor(); });
     auto* cross = addCommand(S(kCrossSectionButtonControl), S(kCrossSectionButton),
                              [this] { crossSection(); });
+    addLauncher(cross);
     auto* ok = addCommand(QStringLiteral("CmdClose"), S(kOkButton), [this] { unloadForm(); });
     auto* help = addFieldHelpButton();
     order << solve << cross << ok << help;
@@ -180,6 +181,7 @@ FlexibleDesignScreen::FlexibleDesignScreen()
     auto* solve = addCommand(S(kSolveButtonControl), S(kSolveForButton), [this] { solveFor(); });
     auto* cross = addCommand(S(kCrossSectionButtonControl), S(kCrossSectionButton),
                              [this] { crossSection(); });
+    addLauncher(cross);
     auto* ok = addCommand(QStringLiteral("cmdAction"), S(kOkButton), [this] { unloadForm(); });
     auto* help = addFieldHelpButton();
     // Po and Pt, the buttons, then the boxes from the top: Enter walks the boxes top to bottom.
@@ -271,6 +273,7 @@ CombinedDesignScreen::CombinedDesignScreen()
         addCommand(S(kFlexibleSolveButtonControl), S(kSolveForButton), [this] { solveFlexible(); });
     auto* cross = addCommand(S(kCrossSectionButtonControl), S(kCombinedCrossSectionButton),
                              [this] { crossSection(); });
+    addLauncher(cross);
     auto* layer = addCommand(S(kCombinedLayerButtonControl), S(kCombinedLayerDetermButton),
                              [this] { showLayerDetermination(); });
     auto* ok = addCommand(QStringLiteral("cmdClose"), S(kOkButton), [this] { unloadForm(); });

@@ -107,6 +107,7 @@ void OverlayScreen::buildControls() {
     QPushButton* solve = addCommand(S(d_.solveButton), S(d_.solveCaption), [this] { solveFor(); });
     QPushButton* cross =
         addCommand(S(d_.crossButton), S(d_.crossCaption), [this] { crossSection(); });
+    addLauncher(cross);
     QPushButton* ok = addCommand(S(d_.closeButton), S(kOkButton), [this] { unloadForm(); });
     QPushButton* help = addFieldHelpButton();
 

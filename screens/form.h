@@ -142,12 +142,14 @@ class Form : public QWidget {
     // it becomes active again when this one closes.
     Form* opener() const { return opener_; }
     // True for a control of this window that opens other windows (a launch button or option):
-    // a window opened while it had the cursor gives the cursor back to it when it closes. None
-    // by default, so that a window closing leaves the cursor to its opener's Activate.
+    // a window opened while it had the cursor gives the cursor back to it when it closes. Only
+    // those marked by addLauncher by default, so that any other window closing leaves the
+    // cursor to its opener's Activate.
     virtual bool isLauncher(const QWidget* control) const {
-        (void)control;
-        return false;
+        return control && launchButtons_.contains(control);
     }
+    // Marks a button of this window that opens another window (a Cross Section button).
+    void addLauncher(const QWidget* control) { launchButtons_.append(control); }
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -188,6 +190,7 @@ class Form : public QWidget {
     bool hidesOnCloseBox_ = false;
     bool helpWindow_ = false;
     bool entryRefused_ = false;
+    QVector<const QWidget*> launchButtons_;
 };
 
 // True for a key pressed with Alt (not AltGr, which comes with Ctrl) that carries a printable

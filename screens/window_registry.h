@@ -19,6 +19,9 @@ class Form;
 // What the project window does for the other windows; it fills these while it is open, so that
 // no window needs to know its type or the names of its methods.
 struct ProjectWindowHooks {
+    // The window that filled them: only its own going clears them, so that a project window
+    // made after it keeps its hooks whenever the old one is finally deleted.
+    const QObject* owner = nullptr;
     // Enables the overlay launchers by the stored existing pavement values.
     std::function<void()> updateOverlayOptions;
 };

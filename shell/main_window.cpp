@@ -467,9 +467,10 @@ void Mdi::closeEvent(QCloseEvent* event) {
     }
     // Exit, as every command, stores what is being typed first; its questions then see it.
     commitPendingEntry();
-    // Every child first, each through its own close handling (any may refuse).
+    // Every child first, each through its own close handling (any may refuse). The project
+    // window stays as it is, with its choices and hooks: a cancelled exit goes on with it.
     bool closed = false;
-    vb::SkipFailure(kMenuStep, [&] { closed = CloseAllChildForms(); });
+    vb::SkipFailure(kMenuStep, [&] { closed = CloseChildForms(); });
     if (!closed) {
         event->ignore();
         return;

@@ -139,8 +139,12 @@ TabForm::TabForm() : ScreenForm(QString::fromLatin1(kTabFormName)) {
     // unit switch leaves it as it is.
     for (const char* field : kProjectIdFields) screens::RegisterFreeTextField(field);
     screens::RegisterUnitRedisplay(windowName(), [](screens::Form&) {});
-    screens::ProjectWindow().updateOverlayOptions = [this] { UpdateOverlayOptions(); };
-    connect(this, &QObject::destroyed, [] { screens::ProjectWindow() = {}; });
+    screens::ProjectWindow() = {.owner = this,
+                                .updateOverlayOptions = [this] { UpdateOverlayOptions(); }};
+    const QObject* self = this;
+    connect(this, &QObject::destroyed, [self] {
+        if (screens::ProjectWindow().owner == self) screens::ProjectWindow() = {};
+    });
     setWindowTitle(QStringLiteral("Karvel"));
     // The program's home window: its close box puts it away with its choices kept, and File and
     // Window bring it back.
