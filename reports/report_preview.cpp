@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QTextBrowser>
 #include <QTextDocument>
+#include <QTimer>
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -28,6 +29,7 @@ std::array<QPointer<ReportsPreview>, kMaxReportWindows + 1> ReportWindows;
 int16_t ReportWindowCount = 0;
 int16_t ReportWindowIndex = 0;
 bool ReportsBuilding = false;
+bool ReportWindowsMaximised = true;
 
 namespace {
 
@@ -50,6 +52,15 @@ QList<QPointer<ReportsPreview>>& openPreviews() {
     return open;
 }
 
+QPointer<screens::Form>& LauncherForm() {
+    static QPointer<screens::Form> form;
+    return form;
+}
+QPointer<QWidget>& LauncherControl() {
+    static QPointer<QWidget> control;
+    return control;
+}
+
 QMainWindow* mainWindow() {
     QMdiArea* area = screens::WindowRegistry::instance().mdiArea();
     return area ? qobject_cast<QMainWindow*>(area->window()) : nullptr;
@@ -64,9 +75,9 @@ QWidget* FrameOf(ReportsPreview* w) {
     return w->subWindow() ? static_cast<QWidget*>(w->subWindow()) : w;
 }
 
-// Shows window i of the list as Next and Previous do, maximised or not as the window they leave
-// is: the first version maximised it whatever the first window's state, so that paging from a
-// preview opened by File > Print changed its size under the user.
+// Shows window i of the list as Next and Previous do, maximised or not as the run showed its
+// first window: the first version maximised it always, so that paging from a preview opened by
+// File > Print changed its size under the user.
 void ShowListed(int i, bool maximised) {
     ReportsPreview* w = ReportWindows[i];
     if (!w) return;
@@ -102,7 +113,47 @@ int NextOpen(int from, int step) {
     return 0;
 }
 
+bool IsShownPreview(const ReportsPreview* w) {
+    return w && !w->closed() && FrameOf(const_cast<ReportsPreview*>(w))->isVisible();
+}
+
+// The window given (the launcher's when none) is activated and the launcher's control gets the
+// cursor when it belongs to it; nothing when that window is no longer open or on screen.
+void BackToLauncher(screens::Form* form = nullptr) {
+    if (!form) form = LauncherForm();
+    auto& registry = screens::WindowRegistry::instance();
+    if (!form || !registry.openForms().contains(form)) return;
+    QWidget* frame = form->subWindow() ? static_cast<QWidget*>(form->subWindow()) : form;
+    if (!frame->isVisible()) return;
+    registry.activate(form);
+    QWidget* control = LauncherControl();
+    if (control && screens::formOf(control) == form) form->setFocusTo(control);
+}
+
+// After a preview has gone: the menus are back unless a preview on screen is the active
+// window, and when none is left on screen the window that made the run comes back active.
+void AfterPreviewClosed() {
+    bool shownLeft = false;
+    bool previewActive = false;
+    QMdiArea* area = screens::WindowRegistry::instance().mdiArea();
+    for (const auto& w : openPreviews()) {
+        if (!IsShownPreview(w)) continue;
+        shownLeft = true;
+        if (area && w->subWindow() && area->activeSubWindow() == w->subWindow())
+            previewActive = true;
+    }
+    if (previewActive) return;
+    SetMainMenusEnabled(true);
+    if (!shownLeft)
+        vb::SkipFailure("report preview: back to the launcher", [] { BackToLauncher(); });
+}
+
 }  // namespace
+
+void SetReportsLauncher(screens::Form* form, QWidget* control) {
+    LauncherForm() = form;
+    LauncherControl() = control;
+}
 
 void SetMainMenusEnabled(bool enabled) {
     QMainWindow* main = mainWindow();
@@ -185,14 +236,13 @@ void ReportsPreview::formUnload(bool& cancel) {
     vb::SkipFailure("report preview: close in the normal state", [&] {
         if (FrameOf(this)->isMaximized()) FrameOf(this)->showNormal();
     });
-    // Closing a preview gives the menus back, however many previews of a run stay made but
-    // hidden; one still on screen takes them again when it is next activated, so they stay
-    // with it.
-    bool shownLeft = false;
-    for (const auto& w : openPreviews()) {
-        if (w && w != this && !w->unloaded_ && FrameOf(w)->isVisible()) shownLeft = true;
-    }
-    if (!shownLeft) SetMainMenusEnabled(true);
+    // Closing a preview gives the menus back, however many previews stay made or on screen;
+    // one that the area activates next takes them again.
+    SetMainMenusEnabled(true);
+    // Once the window has gone and the area has chosen the window it activates.
+    QTimer::singleShot(0, &screens::WindowRegistry::instance(), [] {
+        vb::SkipFailure("report preview: after a close", [] { AfterPreviewClosed(); });
+    });
 }
 
 void ReportsPreview::resizeEvent(QResizeEvent* event) {
@@ -215,7 +265,7 @@ void ReportsPreview::nextReport() {
         return;
     }
     ReportWindowIndex = static_cast<int16_t>(i);
-    ShowListed(i, FrameOf(this)->isMaximized());
+    ShowListed(i, ReportWindowsMaximised);
 }
 
 void ReportsPreview::previousReport() {
@@ -225,7 +275,7 @@ void ReportsPreview::previousReport() {
         return;
     }
     ReportWindowIndex = static_cast<int16_t>(i);
-    ShowListed(i, FrameOf(this)->isMaximized());
+    ShowListed(i, ReportWindowsMaximised);
 }
 
 void ReportsPreview::printReport() {
@@ -248,11 +298,14 @@ void ReportsPreview::closeAll() {
         auto& registry = screens::WindowRegistry::instance();
         screens::Form* tab = registry.find(QStringLiteral("TabForm"));
         if (!tab) return;
+        // The project window takes the activation back, whichever window made the run.
+        if (LauncherForm() != tab) SetReportsLauncher(tab, nullptr);
         screens::CurrentForm = tab;
         if (auto* sw = tab->subWindow())
             sw->showNormal();
         else
             tab->showNormal();
+        BackToLauncher(tab);
     });
 }
 

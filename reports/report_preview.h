@@ -24,6 +24,10 @@ extern std::array<QPointer<ReportsPreview>, kMaxReportWindows + 1> ReportWindows
 extern int16_t ReportWindowCount;
 extern int16_t ReportWindowIndex;
 extern bool ReportsBuilding;
+// The state the latest run showed its first window in (maximised from the Reports tab, normal
+// from File > Print): Next and Previous show the window they bring in that state, whatever
+// the user did to the window they leave.
+extern bool ReportWindowsMaximised;
 
 class ReportsPreview : public screens::Form {
     Q_OBJECT
@@ -79,6 +83,11 @@ void FitReportPreviewToPage(ReportsPreview* window);
 
 // Makes a new preview window (an MDI child when the program has its MDI area), not shown.
 ReportsPreview* MakeReportsPreview();
+
+// The window and its control that made the latest run (the project window's Report button, or
+// the screen printed with the control that had the cursor): when the run's last preview on
+// screen is closed, or Close All is pressed, the activation and the cursor go back to them.
+void SetReportsLauncher(screens::Form* form, QWidget* control);
 
 // Enables or disables the main window's File, Units and Window menus.
 void SetMainMenusEnabled(bool enabled);

@@ -159,6 +159,7 @@ void BuildWindows(Run& run, bool print, screens::Form* progress) {
 }
 
 void ShowFirst(bool maximised) {
+    ReportWindowsMaximised = maximised;
     ReportsPreview* w = ReportWindows[1];
     if (!w) return;
     QWidget* frame = w->subWindow() ? static_cast<QWidget*>(w->subWindow()) : w;
@@ -403,6 +404,8 @@ void PrintCurrentScreen() {
             return;
         }
         const QString screen = form->screenName();
+        QWidget* focused = QApplication::focusWidget();
+        SetReportsLauncher(form, screens::formOf(focused) == form ? focused : nullptr);
         Busy(true);
         busy = true;
         ReportWindowCount = 0;

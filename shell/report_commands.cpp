@@ -3,8 +3,10 @@
 #include "lcca/lcca_report.h"
 #include "platform/ui/report_layout.h"
 #include "reports/export_rtf.h"
+#include "reports/report_preview.h"
 #include "reports/report_run.h"
 #include "reports/report_tables.h"
+#include "screens/window_registry.h"
 #include "shell/shell_services.h"
 #include "shell/tab_form.h"
 
@@ -17,8 +19,14 @@ void InstallReportCommands() {
         [](db::Database& db) { return lcca::WriteLCCAnalysisReport(db); });
     // Every report shows the numbers its writers copied as their screens show them.
     ui::SetReportNumberText(reports::ShownReportNumber);
-    TabForm::SetReportCommands([] { reports::RunReportsTab(); },
-                               [] { reports::ExportReportsToRtf(); });
+    TabForm::SetReportCommands(
+        [] {
+            // The run's previews hand the cursor back to the Report button when they close.
+            if (auto* tab = screens::WindowRegistry::instance().find(kTabFormName))
+                reports::SetReportsLauncher(tab, tab->controlByName(kReportButtonControl));
+            reports::RunReportsTab();
+        },
+        [] { reports::ExportReportsToRtf(); });
 }
 
 }  // namespace kv::shell

@@ -121,6 +121,27 @@ class PreviewMenusTest : public kvtest::MainWindowTest {
         ASSERT_TRUE(box.isValid()) << "the menu bar shows a close box";
         QTest::mouseClick(controls, Qt::LeftButton, {}, box.center());
     }
+    // Clicks the restore button beside the menu bar of the maximised preview, as a user gives
+    // it back its normal size.
+    void restorePreview(rp::ReportsPreview* preview) {
+        ASSERT_NE(preview, nullptr);
+        ASSERT_TRUE(preview->subWindow()->isMaximized());
+        QWidget* controls = mdi_->menuBar()->cornerWidget(Qt::TopRightCorner);
+        ASSERT_TRUE(controls && controls->isVisible()) << "the menu bar shows no window buttons";
+        QStyleOptionComplex opt;
+        opt.initFrom(controls);
+        opt.subControls =
+            QStyle::SC_MdiMinButton | QStyle::SC_MdiNormalButton | QStyle::SC_MdiCloseButton;
+        const QRect box = controls->style()->subControlRect(QStyle::CC_MdiControls, &opt,
+                                                            QStyle::SC_MdiNormalButton, controls);
+        ASSERT_TRUE(box.isValid()) << "the menu bar shows a restore button";
+        QTest::mouseClick(controls, Qt::LeftButton, {}, box.center());
+        ASSERT_TRUE(waitUntil([&] { return !preview->subWindow()->isMaximized(); }));
+    }
+    void clickPreviewButton(rp::ReportsPreview* preview, const char* name) {
+        ASSERT_NE(preview, nullptr);
+        QTest::mouseClick(preview->button(name), Qt::LeftButton);
+    }
     bool menusEnabled() const {
         for (const char* name : {"MenuFile", "MenuUnits", "MenuWindow"}) {
             if (!mdi_->menu(name)->isEnabled()) return false;
@@ -204,6 +225,71 @@ TEST_F(PreviewMenusTest, AMaximisedPreviewClosedByItsCloseBoxLeavesTheProjectWin
     QApplication::processEvents();
     EXPECT_FALSE(tab()->subWindow()->isMaximized()) << "the project window was maximised";
     ASSERT_NO_FATAL_FAILURE(runCostReports());
+}
+
+// Next, then B closed by its close box while A stays on screen: the menus are back at once, with
+// A still shown.
+TEST_F(PreviewMenusTest, ClosingTheNextPreviewGivesTheMenusBackWhileTheFirstIsShown) {
+    ASSERT_NO_FATAL_FAILURE(runCostReports());
+    rp::ReportsPreview* a = rp::ReportWindows[1];
+    ASSERT_NO_FATAL_FAILURE(clickPreviewButton(a, "NextRep"));
+    ASSERT_TRUE(waitUntil([] { return shownPreviews() == 2; }));
+    ASSERT_FALSE(menusEnabled());
+    ASSERT_NO_FATAL_FAILURE(clickPreviewCloseBox(rp::ReportWindows[2]));
+    ASSERT_TRUE(waitUntil([] { return shownPreviews() == 1; }));
+    EXPECT_TRUE(waitUntil([&] { return menusEnabled(); })) << "the menus stay greyed";
+    EXPECT_EQ(shownPreview(), a);
+    ASSERT_NO_FATAL_FAILURE(saveByKeys(kv::sys::ProgramFolder() + "/Projects/next_closed.kvl"));
+}
+
+// The Reports tab's previews open maximised: Next and Previous show the window they bring
+// maximised, also after the user gave the one they leave its normal size.
+TEST_F(PreviewMenusTest, NextAndPreviousShowMaximisedAfterTheUserRestoredAPreview) {
+    ASSERT_NO_FATAL_FAILURE(runCostReports());
+    rp::ReportsPreview* a = rp::ReportWindows[1];
+    rp::ReportsPreview* b = rp::ReportWindows[2];
+    ASSERT_NO_FATAL_FAILURE(restorePreview(a));
+    ASSERT_NO_FATAL_FAILURE(clickPreviewButton(a, "NextRep"));
+    ASSERT_TRUE(waitUntil([&] { return kv::screens::CurrentForm.data() == b; }));
+    EXPECT_TRUE(waitUntil([&] { return b->subWindow()->isMaximized(); }))
+        << "Next showed its window in the normal size";
+    if (b->subWindow()->isMaximized()) ASSERT_NO_FATAL_FAILURE(restorePreview(b));
+    ASSERT_NO_FATAL_FAILURE(clickPreviewButton(b, "PreviousRep"));
+    ASSERT_TRUE(waitUntil([&] { return kv::screens::CurrentForm.data() == a; }));
+    EXPECT_TRUE(waitUntil([&] { return a->subWindow()->isMaximized(); }))
+        << "Previous showed its window in the normal size";
+}
+
+// Close All, or the close box of the one preview shown: the project window is the active one
+// again with the cursor on the Report button, where Enter makes the reports again.
+TEST_F(PreviewMenusTest, TheLastPreviewClosedGivesTheCursorBackToTheReportButton) {
+    const struct {
+        const char* what;
+        std::function<void()> close;
+    } cases[] = {
+        {"Close All", [this] { clickPreviewButton(shownPreview(), "Close"); }},
+        {"the close box", [this] { clickPreviewCloseBox(shownPreview()); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_NO_FATAL_FAILURE(runCostReports());
+        ASSERT_NO_FATAL_FAILURE(c.close());
+        ASSERT_TRUE(waitUntil([] { return shownPreviews() == 0; }));
+        QWidget* report = tab()->controlByName(kv::shell::kReportButtonControl);
+        EXPECT_TRUE(waitUntil([&] {
+            return QApplication::focusWidget() == report &&
+                   mdi_->mdiArea()->activeSubWindow() == tab()->subWindow();
+        })) << "the cursor is on "
+            << (QApplication::focusWidget()
+                    ? QApplication::focusWidget()->objectName().toStdString()
+                    : std::string("nothing"));
+        keyAtWindow(Qt::Key_Return);
+        EXPECT_TRUE(waitUntil([] { return shownPreviews() == 1; })) << "Enter made no reports";
+        for (auto& w : rp::ReportWindows) {
+            if (w && !w->closed()) w->closeWindow();
+        }
+        ASSERT_TRUE(waitUntil([] { return shownPreviews() == 0; }));
+    }
 }
 
 }  // namespace
