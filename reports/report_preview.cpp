@@ -142,8 +142,9 @@ void AfterPreviewClosed() {
         if (area && w->subWindow() && area->activeSubWindow() == w->subWindow())
             previewActive = true;
     }
+    // The active preview keeps the menus, as its activation took them.
+    SetMainMenusEnabled(!previewActive);
     if (previewActive) return;
-    SetMainMenusEnabled(true);
     if (!shownLeft)
         vb::SkipFailure("report preview: back to the launcher", [] { BackToLauncher(); });
 }
