@@ -1,13 +1,11 @@
 #include "common/files.h"
 
-#include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
 
 #include "platform/sys/environment.h"
+#include "platform/sys/regular_file.h"
 
 namespace kv::common {
 
@@ -78,29 +76,7 @@ bool FileExists(const std::string& path) {
 }
 
 std::string NotAFileReason(const std::string& path) {
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) {
-        switch (errno) {
-            case ENOENT:
-                return "File not found";
-            case ENOTDIR:
-                return "Path not found";
-            case ELOOP:
-                return "The path leads round a loop of symbolic links";
-            case EACCES:
-                return "Permission denied";
-            case ENAMETOOLONG:
-                return "The name is too long";
-            default:
-                return std::string("The file cannot be read (") + std::strerror(errno) + ")";
-        }
-    }
-    if (S_ISREG(st.st_mode)) return "";
-    if (S_ISDIR(st.st_mode)) return "It is a folder, not a file";
-    if (S_ISFIFO(st.st_mode)) return "It is a named pipe (FIFO), not a file";
-    if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)) return "It is a device, not a file";
-    if (S_ISSOCK(st.st_mode)) return "It is a socket, not a file";
-    return "It is not a file";
+    return kv::sys::NotRegularFileReason(path);
 }
 
 bool DirExists(const std::string& path) {

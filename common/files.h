@@ -11,9 +11,9 @@ namespace kv::common {
 bool FileExists(const std::string& path);
 
 // What path names when it is no plain file, in the user's words, links followed ("" for a plain
-// file): "File not found", "It is a folder, not a file", "It is a named pipe (FIFO), not a file",
-// "It is a device, not a file" and the like, so that a folder, a pipe or a device chosen by
-// mistake is not called a file that is missing.
+// file): sys::NotRegularFileReason ("File not found", "It is a folder, not a file", "It is a
+// named pipe (FIFO), not a file" ...), so that a folder, a pipe or a device chosen by mistake is
+// not called a file that is missing.
 std::string NotAFileReason(const std::string& path);
 
 // True when the path is a folder that could be made the current folder.

@@ -1,8 +1,8 @@
 #include "reports/access_automation.h"
 
 #include <QApplication>
+#include <filesystem>
 
-#include "common/files.h"
 #include "platform/db/database.h"
 #include "platform/sys/environment.h"
 #include "platform/sys/replace_file.h"
@@ -52,8 +52,11 @@ void ReportRenderer::writeRtf(const std::string& reportName, const std::string& 
                     reportsFolder_,
                     "Rep_" + reportName.substr(0, reportName.size() - suffix.size()) + ".vsr")
               : std::string();
-    // A folder in the layout's place is the layout's damage, told by ReadLayoutFile.
-    if (!named || !(common::FileExists(layout) || common::DirExists(layout)))
+    // Anything in the layout's place (a folder, a pipe, a link that leads nowhere) is the
+    // layout's damage, told by ReadLayoutFile naming the layout.
+    std::error_code ec;
+    if (!named ||
+        std::filesystem::symlink_status(layout, ec).type() == std::filesystem::file_type::not_found)
         throw vb::VbError(vb::err::FileNotFound, "The report '" + reportName + "' has no layout.");
     const bool held = data && data->db;
     if (!held && !db_) throw vb::VbError(91, "No report database is open.");

@@ -130,6 +130,16 @@ bool ExportPrefixAllowed(const std::string& prefix) {
 void ConfirmReplaceExportFile(const std::string& path, bool& mayWrite) {
     mayWrite = true;
     std::error_code ec;
+    // A folder, a named pipe or a device of the export's name is never replaced by a file; a link
+    // that leads to no file yet is written where it leads.
+    const fs::file_type type = fs::status(path, ec).type();
+    const bool loop = ec == std::errc::too_many_symbolic_link_levels;
+    if (loop || (!ec && type != fs::file_type::not_found && type != fs::file_type::regular)) {
+        sys::MsgBox(text::ExportNotAFileMessage(path, common::NotAFileReason(path)),
+                    sys::Buttons::OK, sys::Icon::Exclamation, text::kFileTitle);
+        mayWrite = false;
+        return;
+    }
     if (!fs::is_regular_file(path, ec)) return;
     const std::string question =
         "The export file " + path + " already exists.\n\rDo you want to replace existing file?";

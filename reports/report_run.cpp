@@ -95,6 +95,28 @@ void CloseProgress() {
                     [] { screens::WindowRegistry::instance().close(kPleaseWaitName); });
 }
 
+// The print's windows without those it closed because their layout could not be read, so that
+// the print shows, and Next and Previous step through, only reports that were made; the others
+// are captioned again with their new numbers.
+void DropClosedWindows(Run& run) {
+    int kept = 0;
+    for (int i = 1; i <= ReportWindowCount; ++i) {
+        if (!ReportWindows[i] || ReportWindows[i]->closed()) continue;
+        ++kept;
+        ReportWindows[kept] = ReportWindows[i];
+        run.titles[kept] = run.titles[i];
+    }
+    if (kept == ReportWindowCount) return;
+    for (int i = kept + 1; i <= ReportWindowCount; ++i) ReportWindows[i] = nullptr;
+    ReportWindowCount = kept;
+    for (int i = 1; i <= kept; ++i) {
+        vb::SkipFailure("reports: caption a window", [&] {
+            ReportWindows[i]->setWindowTitle(
+                QString::fromStdString(ReportCaption(run.titles[i], i, kept)));
+        });
+    }
+}
+
 // The windows of the run: one per code, filled and captioned. firstVisible: window 1 stays
 // shown while the others are hidden (the print); otherwise all stay hidden (the Reports tab).
 // A failure of the print reaches its failure exit; the Reports tab skips the failing step.
@@ -144,9 +166,12 @@ void BuildWindows(Run& run, bool print, screens::Form* progress) {
             // No empty progress box stays behind the message: it goes first, for good.
             if (progress) CloseProgress();
             progress = nullptr;
+            // The print's window would be an empty page behind the message: it goes first.
+            if (print) step([&] { w->closeWindow(); });
             const std::string why = screens::NotMadeMessage(
                 run.titles[i], screens::FailureReason(std::current_exception()));
             screens::TellNotMade(run.titles[i], std::current_exception());
+            if (print) continue;
             // Its window says so too, instead of showing an empty page.
             step([&] { w->report()->ShowNotMade(QString::fromStdString(why)); });
         }
@@ -156,11 +181,12 @@ void BuildWindows(Run& run, bool print, screens::Form* progress) {
                 QString::fromStdString(ReportCaption(run.titles[i], i, ReportWindowCount)));
         });
     }
+    if (print) DropClosedWindows(run);
 }
 
 void ShowFirst(bool maximised) {
     ReportWindowsMaximised = maximised;
-    ReportsPreview* w = ReportWindows[1];
+    ReportsPreview* w = ReportWindowCount > 0 ? ReportWindows[1].data() : nullptr;
     if (!w) return;
     QWidget* frame = w->subWindow() ? static_cast<QWidget*>(w->subWindow()) : w;
     if (maximised)
@@ -344,7 +370,7 @@ std::string ReportDatabasePath() {
 }
 
 std::string MissingFolderText(const char* name, const std::string& folder) {
-    return std::string(name) + text::kDirectoryMissingHead + folder + "\\" + name +
+    return std::string(name) + text::kDirectoryMissingHead + sys::JoinPath(folder, name) +
            text::kDirectoryMissingTail;
 }
 

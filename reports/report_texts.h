@@ -97,6 +97,10 @@ inline constexpr const char* kErrorExporting = "Error exporting files!\n";
 inline constexpr const char* kFilesWritten = "\n\nFiles written:\n";
 inline constexpr const char* kFilesNotWritten = "Files not written:\n";
 inline constexpr const char* kFileExistsTitle = "File exists";
+// Something of the export file's name that is no file (reason as common::NotAFileReason).
+inline std::string ExportNotAFileMessage(const std::string& path, const std::string& reason) {
+    return "The export file " + path + " cannot be replaced: " + reason + ".";
+}
 inline constexpr const char* kFileTitle = "File";
 
 // Office locator.

@@ -300,8 +300,16 @@ class FileLock {
             ++it->second.users;
             return std::unique_ptr<FileLock>(new FileLock(key));
         }
-        int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        // Never waits: a named pipe put in the file's place since the check would block the
+        // open until a writer came; the opened descriptor must be the regular file checked.
+        int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
         if (fd < 0) throw Error(vb::err::CannotOpenFile, "Could not open file '" + path + "'.");
+        struct stat opened {};
+        if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode) || opened.st_dev != st.st_dev ||
+            opened.st_ino != st.st_ino) {
+            ::close(fd);
+            throw Error(vb::err::CannotOpenFile, "Could not find file '" + path + "'.");
+        }
         if (::flock(fd, (exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB) != 0) {
             ::close(fd);
             throw Locked(path);

@@ -39,6 +39,12 @@ class Fd {
     int get() const { return fd_; }
     // Closes now and reports the result (a failed close can mean lost data).
     int close();
+    // Hands the descriptor to the caller, who closes it; this one holds none afterwards.
+    int release() {
+        const int fd = fd_;
+        fd_ = -1;
+        return fd;
+    }
 
   private:
     int fd_;

@@ -133,14 +133,19 @@ std::string PageText(const std::string& text, int page, int pages);
 // Why the bytes of a file are no report layout, so that a damaged layout is never printed as
 // made: "it is not text" (a control character, or a byte neither UTF-8 nor Windows-1252 has),
 // "it ends inside a character" (UTF-8 cut short), "it holds no statement of a report layout", or
-// what a cut file leaves: a "{" never closed, a grid without "end", a field without its "|",
-// named by line; "" for a layout.
+// what a cut or broken file leaves: a "{" never closed or opened inside a placeholder, a grid
+// without "end", a field without its "|", named by line; "" for a layout.
 std::string LayoutProblem(const std::string& text);
 // The message naming the layout at path that cannot be read, and why.
 std::string LayoutNotReadMessage(const std::string& path, const std::string& problem);
-// Reads a whole layout file as UTF-8 (a Windows-1252 file converted); throws vb::VbError 53
-// (file not found) when it cannot be opened and vb::VbError 321 (bad file format,
-// LayoutNotReadMessage) when it is a folder or cannot be read as a layout.
+// The largest layout read: the shipped ones are under 10 KB, so that a far larger file is refused
+// before it is read instead of holding the window for minutes.
+inline constexpr size_t kLayoutMaxBytes = 1024 * 1024;
+// Reads a whole layout file as UTF-8 (a Windows-1252 file converted), opened only when it is a
+// regular file, never waiting on a named pipe; throws vb::VbError 53 (file not found) when
+// nothing is there and vb::VbError 321 (bad file format, LayoutNotReadMessage) when something
+// else stands there (a folder, a pipe, a link that leads nowhere or round a loop), it is larger
+// than kLayoutMaxBytes, or it cannot be read as a layout.
 std::string ReadLayoutFile(const std::string& path);
 
 // True when the text looks like a number as a report shows it, alone or followed by a unit

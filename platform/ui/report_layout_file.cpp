@@ -2,13 +2,13 @@
 // and checked for what a cut or broken file shows, so that a damaged layout is told and never
 // printed as made.
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
+#include <cctype>
 #include <optional>
 #include <set>
 #include <sstream>
 #include <string_view>
 
+#include "platform/sys/regular_file.h"
 #include "platform/ui/report_layout.h"
 #include "platform/vb/convert.h"
 #include "platform/vb/vb_error.h"
@@ -136,16 +136,18 @@ bool HoldsStatement(const std::string& text) {
     return false;
 }
 
-// True when a "{" of the line has no "}" after it, read as the report reads names: each "{" up
-// to the first "}" after it.
-bool HoldsUnclosedBrace(const std::string& line) {
+// What is wrong with the placeholders of a line, read as the report reads names (each "{" up to
+// the first "}" after it): a "{" with no "}" after it, or a "{" inside a placeholder, which would
+// swallow the text up to the next "}" into a name or a format; "" when nothing is.
+std::string BraceProblem(const std::string& line) {
     size_t at = 0;
     while ((at = line.find('{', at)) != std::string::npos) {
         const size_t close = line.find('}', at);
-        if (close == std::string::npos) return true;
+        if (close == std::string::npos) return "opens a \"{\" it never closes";
+        if (line.find('{', at + 1) < close) return "holds a \"{\" inside a placeholder";
         at = close + 1;
     }
-    return false;
+    return {};
 }
 
 // The statement of a line without its "only [!]Table.Field" condition; "" when the line is only
@@ -158,8 +160,8 @@ std::string WithoutCondition(const std::string& line) {
 }
 
 // What makes a layout's statements unreadable, as a cut or broken file leaves them: a "{" that is
-// never closed, a grid that is not closed by "end" before the next statement, a field line
-// without the "|" after its label. "" when there is none.
+// never closed or opened inside a placeholder, a grid that is not closed by "end" before the next
+// statement, a field line without the "|" after its label. "" when there is none.
 std::string StatementProblem(const std::string& text) {
     std::istringstream in(text);
     int number = 0;
@@ -170,7 +172,8 @@ std::string StatementProblem(const std::string& text) {
         const std::string trimmed = vb::Trim(line);
         if (trimmed.empty() || trimmed[0] == '#') continue;
         const std::string at = std::to_string(number);
-        if (HoldsUnclosedBrace(trimmed)) return "line " + at + " opens a \"{\" it never closes";
+        if (const std::string brace = BraceProblem(trimmed); !brace.empty())
+            return "line " + at + " " + brace;
         const std::string statement = WithoutCondition(trimmed);
         const std::string keyword = Keyword(statement);
         if (gridLine != 0) {
@@ -199,18 +202,19 @@ std::string LayoutProblem(const std::string& text) {
 }
 
 std::string ReadLayoutFile(const std::string& path) {
-    std::error_code ignored;
-    if (std::filesystem::is_directory(path, ignored))
-        throw vb::VbError(vb::err::BadFileFormat, LayoutNotReadMessage(path, "it is a folder"));
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw vb::VbError(vb::err::FileNotFound, "File not found");
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    if (in.bad())
-        throw vb::VbError(vb::err::BadFileFormat, LayoutNotReadMessage(path, "it cannot be read"));
-    if (const std::string problem = LayoutProblem(bytes.str()); !problem.empty())
+    std::string bytes;
+    try {
+        bytes = sys::ReadRegularFile(path, kLayoutMaxBytes);
+    } catch (const sys::RegularFileError& e) {
+        if (e.missing()) throw vb::VbError(vb::err::FileNotFound, "File not found");
+        // Said as a part of the message's sentence: "it is a folder, not a file".
+        std::string reason = e.reason();
+        if (!reason.empty()) reason[0] = static_cast<char>(std::tolower(reason[0]));
+        throw vb::VbError(vb::err::BadFileFormat, LayoutNotReadMessage(path, reason));
+    }
+    if (const std::string problem = LayoutProblem(bytes); !problem.empty())
         throw vb::VbError(vb::err::BadFileFormat, LayoutNotReadMessage(path, problem));
-    return *LayoutUtf8(bytes.str());
+    return *LayoutUtf8(bytes);
 }
 
 std::string LayoutNotReadMessage(const std::string& path, const std::string& problem) {

@@ -1,7 +1,10 @@
 // Export of the ticked reports as RTF files, with the Office locator in front of it.
 #include "reports/export_rtf.h"
 
+#include <sys/stat.h>
+
 #include <fstream>
+#include <functional>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -167,7 +170,7 @@ TEST_F(Export, AMissingDataBaseFolderIsNamed) {
     fs::rename(away, folder() + "/DataBase");
     EXPECT_EQ(dialogs_.Messages(),
               std::vector<std::string>{"DataBase directory is missing (" + folder() +
-                                       "\\DataBase).\n\nPlease reinstall program."});
+                                       "/DataBase).\n\nPlease reinstall program."});
     EXPECT_TRUE(exportedFiles().empty());
 }
 
@@ -198,6 +201,7 @@ TEST_F(Export, AReportWhoseLayoutIsDamagedIsToldAndNotExported) {
     for (const kvtest::DamagedLayout& d : kvtest::DamagedLayouts()) {
         SCOPED_TRACE(d.what);
         const std::string layout = kvtest::DamageLayout("TrAx", d);
+        const kvtest::PipeRelease release(layout);
         dialogs_.calls.clear();
         exportWith("");
         EXPECT_EQ(dialogs_.Messages(),
@@ -207,6 +211,7 @@ TEST_F(Export, AReportWhoseLayoutIsDamagedIsToldAndNotExported) {
                       ".\n\nFiles written:\n(none)\nFiles not written:\nI-94 job_ESAL "
                       "Determination by Axle Data.rtf"});
         EXPECT_TRUE(exportedFiles().empty());
+        EXPECT_FALSE(release.released()) << "the program waited on the pipe";
     }
 }
 
@@ -333,6 +338,42 @@ TEST_F(Export, AReportThatIsALinkWritesTheFileItLeadsTo) {
     EXPECT_EQ(rtf.rfind("{\\rtf1", 0), 0u);
     EXPECT_NE(rtf.find("11.25"), std::string::npos);
     EXPECT_EQ(exportedFiles(), std::vector<std::string>{"I-94 job_Rigid Pavement Design.rtf"});
+}
+
+// Something of the export file's name that is no file (a named pipe, a folder, a link loop) is
+// told by name and what it is, never replaced; the other reports are exported.
+TEST_F(Export, AnExportFileThatIsNoFileIsToldAndKept) {
+    const std::string file = exported("I-94 job_Flexible Design Inputs.rtf");
+    const struct {
+        const char* what;
+        std::function<void()> make;
+        fs::file_type type;
+        std::string reason;
+    } cases[] = {
+        {"a named pipe", [&] { ASSERT_EQ(::mkfifo(file.c_str(), 0644), 0); }, fs::file_type::fifo,
+         "It is a named pipe (FIFO), not a file"},
+        {"a folder", [&] { fs::create_directory(file); }, fs::file_type::directory,
+         "It is a folder, not a file"},
+        {"a link loop", [&] { fs::create_symlink(fs::path(file).filename(), file); },
+         fs::file_type::symlink, "The path leads round a loop of symbolic links"},
+    };
+    kv::design::FormBalancedDeR = true;
+    tick({"rbNDopR", "rbNDopF"});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(exported("I-94 job_Rigid Pavement Design.rtf"));
+        c.make();
+        const kvtest::PipeRelease release(file);
+        dialogs_.calls.clear();
+        exportWith("");
+        EXPECT_EQ(dialogs_.Messages(),
+                  (std::vector<std::string>{
+                      "The export file " + file + " cannot be replaced: " + c.reason + ".",
+                      resultOne("I-94 job_Rigid Pavement Design.rtf")}));
+        EXPECT_EQ(fs::symlink_status(file).type(), c.type) << "it is kept as it was";
+        EXPECT_FALSE(release.released()) << "the program waited on the pipe";
+        fs::remove_all(file);
+    }
 }
 
 TEST_F(Export, AReadOnlyReportIsSkippedAndTheOthersExported) {

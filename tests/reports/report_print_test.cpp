@@ -76,6 +76,7 @@ TEST_F(ReportPrint, ALayoutDamagedAfterItsReportWasMadeIsToldAtPrint) {
         ASSERT_EQ(windows().size(), 1u);
         ASSERT_TRUE(windows()[0]->report()->rendered());
         EXPECT_EQ(kvtest::DamageLayout("TrAx", d), layout);
+        const kvtest::PipeRelease release(layout);
         fs::remove(pdf_.path);
         pressInWindow(windows()[0], "PrintRep");
         EXPECT_EQ(dialogs_.Messages(),
@@ -83,6 +84,7 @@ TEST_F(ReportPrint, ALayoutDamagedAfterItsReportWasMadeIsToldAtPrint) {
                                            layout + " cannot be read: " + d.why + "."});
         EXPECT_EQ(printer_.printed, 0);
         EXPECT_FALSE(fs::exists(pdf_.path)) << "no page of the damaged layout is printed";
+        EXPECT_FALSE(release.released()) << "the program waited on the pipe";
         windows()[0]->closeWindow();
         QApplication::processEvents();
     }

@@ -404,6 +404,11 @@ TEST(ReportLayout, AProblemOfALayoutIsFoundWhereverItStands) {
         {"a field without its separator, Windows line ends", "title T\r\nfield A\r\n", noSeparator},
         {"a brace opened after a closed one", "text {A} and {B\n",
          "line 1 opens a \"{\" it never closes"},
+        {"a placeholder without its \"}\" before a later one",
+         "title T\nfield Slab | {Rigid.DEPTH:0.00 {Rigid.uDEPTH}\n",
+         "line 2 holds a \"{\" inside a placeholder"},
+        {"a brace inside a grid's placeholder", "grid G\ncolumn A | {A:0.0{B}\nend\n",
+         "line 2 holds a \"{\" inside a placeholder"},
         {"a grid whose end stands under a condition", "grid G\ncolumn A | {A}\nonly G.X end\n", ""},
         {"a degree sign of Windows-1252",
          "title 20\xB0"

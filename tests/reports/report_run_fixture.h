@@ -4,6 +4,7 @@
 // installed, the built report layouts in the program folder, every dialog scripted and every
 // print going to a PDF file.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -37,6 +38,7 @@
 #include "shell/shell_services.h"
 #include "shell/tab_form.h"
 #include "shell/window_catalog.h"
+#include "support/pipe_release.h"
 #include "support/temp_dir.h"
 #include "support/waits.h"
 
@@ -44,11 +46,15 @@ namespace kvtest {
 
 // A report layout file made unreadable, and why the program says it cannot be read.
 struct DamagedLayout {
+    // What stands in the layout's place: a file of the bytes, or something else.
+    enum class Place { File, Folder, Pipe, LinkLoop, DanglingLink };
     const char* what;
     std::string bytes;
     std::string why;
-    bool folder = false;  // a folder stands in place of the layout file
+    Place place = Place::File;
 };
+// The file a dangling link in a layout's place leads to, beside it.
+inline constexpr const char* kGoneLayout = "Rep_Gone.vsr";
 
 // The shipped layout of the report code, as the build wrote it.
 inline std::string ShippedLayout(const std::string& code) {
@@ -77,6 +83,13 @@ inline std::vector<DamagedLayout> DamagedLayouts() {
     const std::string inGridCell = CutLayout("LCA1", "{MaintU");
     const std::string afterColumns = CutLayout("TrAx", "column Flexible ESALs | {FE18:#,##0.0}\n");
     const std::string gridLine = LastLineOf(CutLayout("TrAx", "grid TrAx\n"));
+    // "{TrFa.TRAFFICDEPTH:0.0" without its "}", on the line of a later "{TrFa.uTRAFFICDEPTH}".
+    const std::string unclosedBefore = CutLayout("TrAx", "{TrFa.TRAFFICDEPTH:0.0");
+    const std::string braceInside =
+        unclosedBefore + ShippedLayout("TrAx").substr(unclosedBefore.size() + 1);
+    // A valid layout, its statements followed by comment lines up to just over 1 MB.
+    std::string oversized = ShippedLayout("TrAx");
+    while (oversized.size() <= 1024 * 1024) oversized += "# " + std::string(77, '-') + "\n";
     return {
         {"4,000 random bytes", noise, "it is not text"},
         {"a text without a statement of a layout", "Dear reader,\nthis is no report.\n",
@@ -97,7 +110,16 @@ inline std::vector<DamagedLayout> DamagedLayouts() {
          "title Temperature 20 \xC2\xB0"
          "C\ntext 20 \xC2",
          "it ends inside a character"},
-        {"a folder", "", "it is a folder", true},
+        {"a \"{\" inside a placeholder", braceInside,
+         "line " + LastLineOf(unclosedBefore) + " holds a \"{\" inside a placeholder"},
+        {"a valid layout of over 1 MB", oversized, "it is larger than 1 MB"},
+        {"a folder", "", "it is a folder, not a file", DamagedLayout::Place::Folder},
+        {"a named pipe", "", "it is a named pipe (FIFO), not a file", DamagedLayout::Place::Pipe},
+        {"a link loop", "", "the path leads round a loop of symbolic links",
+         DamagedLayout::Place::LinkLoop},
+        {"a dangling link", "",
+         std::string("it is a symbolic link to ") + kGoneLayout + ", which does not exist",
+         DamagedLayout::Place::DanglingLink},
     };
 }
 
@@ -114,13 +136,29 @@ inline const char* const kWindows1252Heading = "Axle groups at 20\u00B0C \u2013 
 
 // The layout of the report code in the program's Reports folder replaced by the damaged one;
 // its path.
+// Tests of a pipe guard each step with a PipeRelease of the path, so that a step that waits on
+// it ends.
 inline std::string DamageLayout(const std::string& code, const DamagedLayout& damaged) {
+    namespace fs = std::filesystem;
     const std::string path = kv::reports::ReportsFolder() + "/Rep_" + code + ".vsr";
-    std::filesystem::remove_all(path);
-    if (damaged.folder)
-        std::filesystem::create_directory(path);
-    else
-        std::ofstream(path, std::ios::binary | std::ios::trunc) << damaged.bytes;
+    fs::remove_all(path);
+    switch (damaged.place) {
+        case DamagedLayout::Place::File:
+            std::ofstream(path, std::ios::binary | std::ios::trunc) << damaged.bytes;
+            break;
+        case DamagedLayout::Place::Folder:
+            fs::create_directory(path);
+            break;
+        case DamagedLayout::Place::Pipe:
+            EXPECT_EQ(::mkfifo(path.c_str(), 0644), 0);
+            break;
+        case DamagedLayout::Place::LinkLoop:
+            fs::create_symlink("Rep_" + code + ".vsr", path);
+            break;
+        case DamagedLayout::Place::DanglingLink:
+            fs::create_symlink(kGoneLayout, path);
+            break;
+    }
     return path;
 }
 

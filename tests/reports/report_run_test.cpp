@@ -191,6 +191,25 @@ TEST_F(ReportRun, NoCostReportsWhenTheLifeCycleTotalsFail) {
     EXPECT_EQ(dialogs_.Messages(), std::vector<std::string>{"Error updating : the totals"});
 }
 
+// A program folder missing from the installation is named by its path as this system writes
+// paths, with "/".
+TEST_F(ReportRun, AMissingProgramFolderIsNamedByItsPath) {
+    tick({"rbTRopTrAx"});
+    for (const char* name : {"Reports", "DataBase"}) {
+        SCOPED_TRACE(name);
+        // Moved aside rather than removed: the program databases in it stay open for later tests.
+        const std::string path = folder() + "/" + name;
+        std::filesystem::rename(path, path + ".away");
+        dialogs_.calls.clear();
+        press(kv::shell::kReportButtonControl);
+        std::filesystem::rename(path + ".away", path);
+        EXPECT_EQ(dialogs_.Messages(),
+                  std::vector<std::string>{std::string(name) + " directory is missing (" + path +
+                                           ").\n\nPlease reinstall program."});
+        EXPECT_EQ(rp::ReportWindowCount, 0);
+    }
+}
+
 TEST_F(ReportRun, PrintWithoutTheReportDatabaseSaysSoAndCreatesTheFolders) {
     std::filesystem::remove_all(folder() + "/DataBase/Karvel.mdb");
     std::filesystem::remove_all(folder() + "/Reports");
@@ -356,6 +375,7 @@ TEST_F(ReportRun, AReportWhoseLayoutIsDamagedIsToldNamingItsLayout) {
     for (const kvtest::DamagedLayout& d : kvtest::DamagedLayouts()) {
         SCOPED_TRACE(d.what);
         const std::string layout = kvtest::DamageLayout("TrAx", d);
+        const kvtest::PipeRelease release(layout);
         const std::string reason =
             "The report layout " + layout + " cannot be read: " + d.why + ".";
         dialogs_.calls.clear();
@@ -380,30 +400,50 @@ TEST_F(ReportRun, AReportWhoseLayoutIsDamagedIsToldNamingItsLayout) {
                   std::vector<std::string>{"Printing the report failed: " + reason});
         EXPECT_EQ(printer_.printed, 0);
         EXPECT_FALSE(std::filesystem::exists(pdf_.path)) << "no empty page is printed";
+        EXPECT_FALSE(release.released()) << "the program waited on the pipe";
         windows()[0]->closeWindow();
         QApplication::processEvents();
     }
 }
 
 // File > Print of a screen whose report layout is damaged names the layout, as the Reports tab
-// does, instead of saying that the report does not exist; its window shows why.
+// does, instead of saying that the report does not exist; no empty preview window stands behind
+// the message nor stays after it.
 TEST_F(ReportRun, PrintOfAScreenWhoseLayoutIsDamagedNamesTheLayout) {
+    // Which preview windows are on screen when each message is shown.
+    struct Dialogs : kv::sys::ScriptedDialogs {
+        std::vector<int> previewsShown;
+        kv::sys::Answer MsgBox(const std::string& text, kv::sys::Buttons buttons,
+                               kv::sys::Icon icon, const std::string& title,
+                               int defaultButton) override {
+            int shown = 0;
+            for (QWidget* w : QApplication::topLevelWidgets())
+                for (auto* preview : w->findChildren<kv::reports::ReportsPreview*>())
+                    shown += preview->isVisible() ? 1 : 0;
+            previewsShown.push_back(shown);
+            return ScriptedDialogs::MsgBox(text, buttons, icon, title, defaultButton);
+        }
+    } dialogs;
+    const kv::sys::ScopedDialogs guard(&dialogs);
     kvtest::PutValue("SN", Null, Null, "4.4");
     for (const kvtest::DamagedLayout& d : kvtest::DamagedLayouts()) {
         SCOPED_TRACE(d.what);
+        const std::string layout = kvtest::DamageLayout("DeF", d);
+        const kvtest::PipeRelease release(layout);
         const std::string told = "Flexible Design Report could not be made: The report layout " +
-                                 kvtest::DamageLayout("DeF", d) + " cannot be read: " + d.why + ".";
-        dialogs_.calls.clear();
+                                 layout + " cannot be read: " + d.why + ".";
+        dialogs.calls.clear();
+        dialogs.previewsShown.clear();
         currentScreen("DeF");
         kv::shell::PrintCurrent();
         ASSERT_TRUE(
-            QTest::qWaitFor([&] { return !dialogs_.Messages().empty(); }, kvtest::kEventTimeoutMs));
-        EXPECT_EQ(dialogs_.Messages(), std::vector<std::string>{told});
-        ASSERT_EQ(windows().size(), 1u);
-        EXPECT_FALSE(windows()[0]->report()->rendered());
-        EXPECT_EQ(windows()[0]->report()->document()->toPlainText().toStdString(), told);
-        windows()[0]->closeWindow();
+            QTest::qWaitFor([&] { return !dialogs.Messages().empty(); }, kvtest::kEventTimeoutMs));
+        EXPECT_EQ(dialogs.Messages(), std::vector<std::string>{told});
+        EXPECT_EQ(dialogs.previewsShown, std::vector<int>{0}) << "no window behind the message";
+        EXPECT_TRUE(windows().empty());
         QApplication::processEvents();
+        EXPECT_EQ(kv::reports::ReportsPreview::openCount(), 0) << "no window after it";
+        EXPECT_FALSE(release.released()) << "the program waited on the pipe";
     }
 }
 
