@@ -3,14 +3,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstddef>
 #include <cstdio>
 #include <fstream>
-#include <iterator>
 #include <sstream>
 #include <vector>
 
 #include "platform/sys/environment.h"
+#include "platform/sys/regular_file.h"
 #include "platform/sys/replace_file.h"
 
 namespace kv::common {
@@ -48,11 +49,15 @@ struct IniText {
     bool endsWithNewline = true;  // whether the last line had a terminator
 };
 
+// False when path is no regular file (a named pipe in its place is never waited on) or cannot be
+// read.
 bool ReadFile(const std::string& path, std::string& bytes) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
+    try {
+        bytes = sys::ReadRegularFile(path);
+        return true;
+    } catch (const sys::RegularFileError&) {
+        return false;
+    }
 }
 
 IniText Parse(const std::string& bytes) {
@@ -200,9 +205,10 @@ bool WriteIniString(const std::string& section, const std::string& key, const st
         if (IsProtected(path)) return false;
         std::string bytes;
         IniText text;
+        struct stat st {};
         if (ReadFile(path, bytes))
             text = Parse(bytes);
-        else if (access(path.c_str(), F_OK) == 0)
+        else if (::stat(path.c_str(), &st) == 0 || errno != ENOENT)
             return false;  // there but unreadable: never overwrite what we could not read
 
         const std::string entry = key + "=" + value;

@@ -2,6 +2,7 @@
 
 #include <QMdiSubWindow>
 #include <QTextBrowser>
+#include <QTextDocument>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -21,8 +22,10 @@ HelpViewer::HelpViewer() : Form(kHelpViewerName) {
     resize(640, 480);
 }
 
-void HelpViewer::showFile(const QString& path) {
-    browser_->setSource(QUrl::fromLocalFile(path));
+void HelpViewer::showPage(const QString& path, const QString& html) {
+    // The text is given, never loaded by the browser, so that it is read only as a regular file.
+    browser_->document()->setBaseUrl(QUrl::fromLocalFile(path));
+    browser_->setHtml(html);
     if (auto* sw = subWindow()) sw->resize(660, 520);
 }
 

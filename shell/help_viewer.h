@@ -12,7 +12,8 @@ class HelpViewer : public screens::Form {
     Q_OBJECT
   public:
     HelpViewer();
-    void showFile(const QString& path);
+    // Shows the HTML text of the page read from path; its links lead from path's folder.
+    void showPage(const QString& path, const QString& html);
     QTextBrowser* browser() const { return browser_; }
 
   private:

@@ -16,6 +16,7 @@
 #include "common/files.h"
 #include "platform/sys/dialogs.h"
 #include "platform/sys/environment.h"
+#include "platform/sys/regular_file.h"
 #include "platform/vb/skip_failure.h"
 #include "screens/form.h"
 #include "screens/told_failures.h"
@@ -445,10 +446,20 @@ void Mdi::helpTopics() {
     vb::SkipFailure(kMenuStep, [] {
         const std::string path =
             sys::JoinPath(sys::JoinPath(sys::ProgramFolder(), "Help"), "Karvel.html");
-        if (!common::FileExists(path)) return;
+        std::string page;
+        try {
+            page = sys::ReadRegularFile(path);
+        } catch (const sys::RegularFileError& e) {
+            // Something else in its place (a folder, a named pipe, a link that leads nowhere)
+            // is said for what it is: reinstalling the program would not remove it.
+            if (!e.missing())
+                sys::MsgBox(text::HelpPageRefusedMessage(path, e.reason()), sys::Buttons::OK,
+                            sys::Icon::Exclamation, text::kTitle);
+            return;
+        }
         auto* viewer =
             dynamic_cast<HelpViewer*>(screens::WindowRegistry::instance().show(kHelpViewerName));
-        if (viewer) viewer->showFile(QString::fromStdString(path));
+        if (viewer) viewer->showPage(QString::fromStdString(path), QString::fromStdString(page));
     });
 }
 

@@ -17,6 +17,11 @@ inline constexpr const char* kNoApplicationKey =
 inline std::string IniFileRefusedMessage(const std::string& path, const std::string& reason) {
     return "Error reading .INI values\n(" + path + ": " + reason + ")";
 }
+// The help page in place, but no file (a folder, a named pipe): reason as
+// sys::NotRegularFileReason.
+inline std::string HelpPageRefusedMessage(const std::string& path, const std::string& reason) {
+    return "The help page " + path + " cannot be shown: " + reason + ".";
+}
 // A database name of brax.ini that names no database file of the DataBase folder.
 inline constexpr const char* kNameWithPath =
     "a name with a path; brax.ini names each database by its file name in the DataBase folder";

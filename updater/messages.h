@@ -23,6 +23,10 @@ inline constexpr const char* kNoApplication =
 inline constexpr const char* kNoSourceFile =
     "Source Database specified in the ini file does not exist!";
 inline constexpr const char* kNoSourceFileTitle = "File does not exist.";
+// A settings or source file whose place holds something else (reason as common::NotAFileReason).
+inline std::string NotAFileMessage(const std::string& path, const std::string& reason) {
+    return path + " cannot be read: " + reason + ".";
+}
 inline constexpr const char* kMainRoutine = "Main Function";
 inline constexpr const char* kErrorTitle = "Error";
 

@@ -1,5 +1,7 @@
 #include "updater/startup.h"
 
+#include <filesystem>
+
 #include "common/files.h"
 #include "common/ini.h"
 #include "platform/sys/dialogs.h"
@@ -20,9 +22,27 @@ std::string ExecutableBaseName(const std::string& fileName) {
     return name;
 }
 
+namespace {
+
+// What stands at path in place of a file (a folder, a named pipe, a link that leads nowhere or
+// round a loop), so that it is not called missing; "" for a file or for nothing at all.
+std::string NotAFileThere(const std::string& path) {
+    std::error_code ec;
+    if (std::filesystem::symlink_status(path, ec).type() == std::filesystem::file_type::not_found)
+        return "";
+    return common::NotAFileReason(path);
+}
+
+}  // namespace
+
 StartupStop ReadSettings(const std::string& programFolder, const std::string& exeName,
                          Settings& settings) {
     const std::string iniPath = IniPathFor(programFolder, exeName);
+    if (const std::string other = NotAFileThere(iniPath); !other.empty()) {
+        sys::MsgBox(msg::NotAFileMessage(iniPath, other) + "\n" + msg::kIniSupport,
+                    sys::Buttons::OK, sys::Icon::Critical, msg::kInitErrorTitle);
+        return StartupStop::IniMissing;
+    }
     if (!common::FileExists(iniPath)) {
         sys::MsgBox("The " + exeName + ".ini file is missing.\n" + msg::kIniSupport,
                     sys::Buttons::OK, sys::Icon::None, msg::kIniMissingTitle);
@@ -43,6 +63,11 @@ StartupStop ReadSettings(const std::string& programFolder, const std::string& ex
     }
 
     settings.sourceDatabase = JoinPath(programFolder, settings.sourceFileName);
+    if (const std::string other = NotAFileThere(settings.sourceDatabase); !other.empty()) {
+        sys::MsgBox(msg::NotAFileMessage(settings.sourceDatabase, other), sys::Buttons::OK,
+                    sys::Icon::Critical, msg::kInitErrorTitle);
+        return StartupStop::NoSourceDatabase;
+    }
     if (!common::FileExists(settings.sourceDatabase)) {
         sys::MsgBox(msg::kNoSourceFile, sys::Buttons::OK, sys::Icon::Critical,
                     msg::kNoSourceFileTitle);

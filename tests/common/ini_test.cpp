@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 #include "platform/sys/environment.h"
+#include "support/pipe_release.h"
 #include "support/temp_dir.h"
 
 namespace kv::common {
@@ -157,6 +160,35 @@ TEST(IniWriteTest, ReportsFilesThatCannotBeWritten) {
         EXPECT_FALSE(WriteIniString("s", "k", "v", locked));
         chmod(locked.c_str(), 0600);
         EXPECT_EQ(Read(locked), "[s]\nk=old\n");
+    }
+}
+
+// brax.ini as a named pipe, a folder or a link loop is neither read nor replaced, and never
+// waited on: nothing is read and nothing is written.
+TEST(IniFileTest, AnIniFileThatIsNoFileIsNeitherReadNorReplaced) {
+    kvtest::TempDir dir;
+    const std::string file = dir.file("brax.ini");
+    const struct {
+        const char* what;
+        std::function<void()> make;
+        std::filesystem::file_type type;
+    } cases[] = {
+        {"a named pipe", [&] { ASSERT_EQ(::mkfifo(file.c_str(), 0644), 0); },
+         std::filesystem::file_type::fifo},
+        {"a folder", [&] { std::filesystem::create_directory(file); },
+         std::filesystem::file_type::directory},
+        {"a link loop", [&] { std::filesystem::create_symlink("brax.ini", file); },
+         std::filesystem::file_type::symlink},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(file);
+        c.make();
+        const kvtest::PipeRelease release(file);
+        EXPECT_EQ(GetIniString("Application", "Application", file), "");
+        EXPECT_FALSE(WriteIniString("OfficePath", "OfficePath", "/opt/office", file));
+        EXPECT_EQ(std::filesystem::symlink_status(file).type(), c.type);
+        EXPECT_FALSE(release.released()) << "the program waited on the pipe";
     }
 }
 

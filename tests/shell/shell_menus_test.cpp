@@ -1,5 +1,7 @@
 // The main window's commands: save with a field still being edited, recent files, units, the
 // child windows that refuse to close, exit with unsaved changes, About and help.
+#include <sys/stat.h>
+
 #include <QAction>
 #include <QImage>
 #include <QLabel>
@@ -12,6 +14,7 @@
 #include <QTest>
 #include <QTextBrowser>
 #include <fstream>
+#include <functional>
 
 #include "shell/about_box.h"
 #include "shell/help_viewer.h"
@@ -19,6 +22,7 @@
 #include "shell/window_catalog.h"
 #include "shell_fixture.h"
 #include "support/case_names.h"
+#include "support/pipe_release.h"
 
 namespace {
 
@@ -370,6 +374,39 @@ TEST_F(MenuTest, HelpTopicsShowsTheHelpFileAndIgnoresAMissingOne) {
     ASSERT_NE(viewer, nullptr);
     EXPECT_TRUE(viewer->browser()->toPlainText().contains("Karvel help"));
     EXPECT_TRUE(dialogs.calls.empty());
+}
+
+// A help page in place but no file (a named pipe, a folder, a link loop or a link that leads
+// nowhere) is said for what it is, by name, and never waited on; no help window opens.
+TEST_F(MenuTest, HelpTopicsTellsAHelpPageThatIsNoFile) {
+    const fs::path help = dir.path() / "Help" / "Karvel.html";
+    const std::string page = help.string();
+    const struct {
+        const char* what;
+        std::function<void()> make;
+        std::string reason;
+    } cases[] = {
+        {"a named pipe", [&] { ASSERT_EQ(::mkfifo(page.c_str(), 0644), 0); },
+         "It is a named pipe (FIFO), not a file"},
+        {"a folder", [&] { fs::create_directory(help); }, "It is a folder, not a file"},
+        {"a link loop", [&] { fs::create_symlink("Karvel.html", help); },
+         "The path leads round a loop of symbolic links"},
+        {"a dangling link", [&] { fs::create_symlink("Gone.html", help); },
+         "It is a symbolic link to Gone.html, which does not exist"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(help);
+        c.make();
+        const kvtest::PipeRelease release(page);
+        dialogs.calls.clear();
+        mdi->action("MenuTopics")->trigger();
+        EXPECT_EQ(dialogs.Messages(),
+                  std::vector<std::string>{"The help page " + page +
+                                           " cannot be shown: " + c.reason + "."});
+        EXPECT_EQ(WindowRegistry::instance().find(kv::shell::kHelpViewerName), nullptr);
+        EXPECT_FALSE(release.released()) << "the program waited on the pipe";
+    }
 }
 
 TEST_F(MenuTest, AboutBoxShowsTitleAndVersionAndClosesOnEscape) {

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QApplication>
 #include <QGroupBox>
@@ -7,8 +8,10 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <filesystem>
 
 #include "platform/sys/dialogs.h"
+#include "support/pipe_release.h"
 #include "support/temp_dir.h"
 #include "updater/startup.h"
 #include "updater/windows.h"
@@ -91,6 +94,55 @@ TEST_F(StartupTest, ReportsTheFirstMissingSettingAndStopsThere) {
                   QString());
         EXPECT_EQ(app.fileNameWindow(), nullptr);
         EXPECT_EQ(app.progressWindow(), nullptr);
+    }
+}
+
+// The settings file or the source file in place but no file (a folder, a named pipe) is said for
+// what it is, by name, never called missing, and never waited on.
+TEST_F(StartupTest, ASettingsOrSourceFileThatIsNoFileIsToldForWhatItIs) {
+    struct Case {
+        const char* what;
+        const char* name;  // the file made something else
+        bool pipe;         // a named pipe, else a folder
+        const char* reason;
+        const char* after;  // what the message adds
+        bool ended;
+    };
+    const Case cases[] = {
+        {"the settings file a folder", "Felbrook.ini", false, "It is a folder, not a file",
+         "\nPlease contact product support for assistance.", false},
+        {"the settings file a named pipe", "Felbrook.ini", true,
+         "It is a named pipe (FIFO), not a file",
+         "\nPlease contact product support for assistance.", false},
+        {"the source file a folder", "source.mdb", false, "It is a folder, not a file", "", true},
+        {"the source file a named pipe", "source.mdb", true,
+         "It is a named pipe (FIFO), not a file", "", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        kvtest::TempDir folder;
+        WriteText(folder.file("Felbrook.ini"), kFullIni);
+        WriteText(folder.file("source.mdb"), "db");
+        const std::string path = folder.file(c.name);
+        std::filesystem::remove(path);
+        if (c.pipe)
+            ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0);
+        else
+            std::filesystem::create_directory(path);
+        const kvtest::PipeRelease release(path);
+        dialogs.calls.clear();
+
+        FelbrookApp app(folder.str(), "Felbrook");
+        app.Main();
+
+        ASSERT_EQ(dialogs.calls.size(), 1u);
+        EXPECT_EQ(dialogs.calls[0].text,
+                  path + " cannot be read: " + c.reason + "." + std::string(c.after));
+        EXPECT_EQ(dialogs.calls[0].title, "Init Error");
+        EXPECT_EQ(dialogs.calls[0].icon, sys::Icon::Critical);
+        EXPECT_EQ(app.ended(), c.ended);
+        EXPECT_EQ(app.fileNameWindow(), nullptr);
+        EXPECT_FALSE(release.released()) << "the program waited on the pipe";
     }
 }
 
