@@ -262,11 +262,14 @@ QVariant ListModel::headerData(int section, Qt::Orientation o, int role) const {
 
 Qt::ItemFlags ListModel::flags(const QModelIndex& index) const {
     if (!index.isValid()) return Qt::NoItemFlags;
+    // The list's key ties the entry to its list, so no one edits it; a cell that is not enabled is
+    // also passed over by Tab and Shift+Tab, which go on to the next cell a user may edit.
+    if (index.column() == kKeyColumn) return Qt::NoItemFlags;
     return Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsEditable;
 }
 
 bool ListModel::setData(const QModelIndex& index, const QVariant& value, int role) {
-    if (role != Qt::EditRole) return false;
+    if (role != Qt::EditRole || index.column() == kKeyColumn) return false;
     const ListRow* r = rowAt(index.row());
     if (!r) return false;
     const QString text = value.toString();

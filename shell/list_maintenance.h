@@ -69,6 +69,8 @@ bool WriteListCell(db::Database& db, int64_t key, int column, const QString& tex
 class ListModel : public QAbstractTableModel {
     Q_OBJECT
   public:
+    // Column 0, the list's Name: shown, never edited.
+    static constexpr int kKeyColumn = 0;
     using DatabaseSource = std::function<std::shared_ptr<db::Database>()>;
     explicit ListModel(DatabaseSource source, QObject* parent = nullptr);
 

@@ -390,6 +390,88 @@ TEST_F(ListsTest, AFailedWriteIsToldAndTheGridShowsWhatIsStored) {
     }
 }
 
+// Rows made with Add Item, opened for an edit and left by Tab or Shift+Tab: the cursor goes
+// on to the next cell a user may edit, never into the list's key, so that what is typed next
+// cannot take an entry out of its list.
+TEST_F(ListsTest, TabFromACellPassesOverTheListsKey) {
+    struct Case {
+        const char* what;
+        int row, column;  // the cell edited
+        Qt::KeyboardModifiers modifiers;
+        int nextRow, nextColumn;  // the cell whose editor Tab opens
+    };
+    // Shoulder Types has rows 0 to 2; Add Item makes rows 3 to 5.
+    const Case cases[] = {
+        {"Tab from a Value", 3, 2, Qt::NoModifier, 4, 1},
+        {"Tab from a Sort Order", 4, 1, Qt::NoModifier, 4, 2},
+        {"Shift+Tab from a Sort Order", 5, 1, Qt::ShiftModifier, 4, 2},
+        {"Tab from the first row's Value", 0, 2, Qt::NoModifier, 1, 1},
+    };
+    page_->resize(700, 500);
+    page_->show();
+    page_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(page_.get(), kvtest::kEventTimeoutMs));
+    Choose("Shoulder Types");
+    for (int i = 0; i < 3; ++i) QTest::mouseClick(page_->addButton(), Qt::LeftButton);
+    ASSERT_EQ(page_->model()->rowCount(), 6);
+    QTableView* grid = page_->grid();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        dialogs_.calls.clear();
+        const QModelIndex cell = page_->model()->index(c.row, c.column);
+        grid->scrollTo(cell);
+        const QPoint at = grid->visualRect(cell).center();
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
+        QTest::keyClick(grid, Qt::Key_F2);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                QWidget* focus = QApplication::focusWidget();
+                return focus && grid->isAncestorOf(focus) && focus != grid->viewport();
+            },
+            kvtest::kEventTimeoutMs))
+            << "no editor opened";
+        QWidget* editor = QApplication::focusWidget();
+        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(editor, c.column == 1 ? "9" : "Cobbles");
+        // Shift+Tab reaches a widget as Backtab.
+        QTest::keyClick(editor, c.modifiers == Qt::ShiftModifier ? Qt::Key_Backtab : Qt::Key_Tab,
+                        c.modifiers);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                auto* focus = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+                return focus && grid->isAncestorOf(focus) && grid->currentIndex() != cell;
+            },
+            kvtest::kEventTimeoutMs))
+            << "Tab opened no editor; focus on "
+            << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className()
+                                            : "nothing")
+            << ", line edits " << grid->findChildren<QLineEdit*>().size();
+        EXPECT_EQ(grid->currentIndex().row(), c.nextRow);
+        EXPECT_EQ(grid->currentIndex().column(), c.nextColumn);
+        EXPECT_EQ(qobject_cast<QLineEdit*>(QApplication::focusWidget())->text(),
+                  grid->currentIndex().data(Qt::EditRole).toString())
+            << "the editor holds the cell's text";
+        // What is typed there goes to that cell, and Enter ends the edit.
+        QWidget* next = QApplication::focusWidget();
+        QTest::keyClick(next, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(next, "ZZ");
+        QTest::keyClick(next, Qt::Key_Return);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == grid; },
+                                    kvtest::kEventTimeoutMs));
+        auto rs = db_->OpenRecordset("SELECT Name, Description FROM [Value] ORDER BY rowid",
+                                     kv::db::RecordsetType::Snapshot);
+        for (; !rs->Eof(); rs->MoveNext()) {
+            if (rs->Field("Description").toString() != "Shoulder Types") continue;
+            EXPECT_EQ(rs->Field("Name").toString(), "Shoulder") << "a list key was edited";
+        }
+        EXPECT_EQ(page_->model()->rowCount(), 6) << "every entry stays in its list";
+        EXPECT_TRUE(dialogs_.calls.empty());
+    }
+    // Nothing opens an editor over a key, and the model takes no edit of one.
+    EXPECT_FALSE(page_->model()->flags(page_->model()->index(3, 0)) & Qt::ItemIsEditable);
+    EXPECT_FALSE(page_->model()->setData(page_->model()->index(3, 0), "ZZ", Qt::EditRole));
+}
+
 // The page reads the custom database that start-up opened under the name brax.ini gives.
 TEST(ListsCustomDatabase, UsesTheOpenedCustomDatabase) {
     kvtest::TempDir dir;
