@@ -325,11 +325,19 @@ std::string PatternOf(const VariableRow& variable) {
     return pattern.isNull() || pattern.isEmpty() ? std::string() : pattern.toString();
 }
 
+// A text variable (Format "@": a name, a description, a material) holds what the user typed:
+// it is never read or shown as a number, so that "00042" or "1E3" stays as typed.
+bool IsTextVariable(const VariableRow& variable) {
+    return PatternOf(variable) == vb::kTextPattern;
+}
+
 std::string ValueText(const std::string& name, const Variant& dim1, const Variant& dim2,
                       CostUnit costUnit = {}) {
     const std::optional<ProjectRow> row = FindProject(name, dim1, dim2);
     if (!row) return "";
     const std::optional<VariableRow> variable = FindVariable(name);
+    // The typed text, also where an earlier version stored the number it reads as.
+    if (variable && IsTextVariable(*variable)) return vb::Format(row->svalue, vb::kTextPattern);
     double factor = 0.0;
     // The digits a conversion takes away come back as decimals of the pattern.
     double patternFactor = 1.0;
@@ -548,11 +556,15 @@ void SetProjectValue(const std::string& name, const Variant& dim1, const Variant
     const std::optional<ProjectRow> row = FindForWrite(name, dim1, dim2);
     if (!row) return;
     double factor = 0.0;
-    if (auto variable = FindVariable(name)) factor = GetConversionFactor(variable->units);
+    bool text = false;
+    if (auto variable = FindVariable(name)) {
+        factor = GetConversionFactor(variable->units);
+        text = IsTextVariable(*variable);
+    }
     Variant rvalue = vb::Null;
     Variant svalue = vb::Null;
     if (!IsEmptyEntry(value)) {
-        if (auto english = Divide(NumberOf(value), factor)) rvalue = *english;
+        if (auto english = Divide(NumberOf(value), factor); english && !text) rvalue = *english;
         svalue = TextOf(value);
     }
     WriteRow({name, dim1, dim2, *row}, rvalue, svalue);

@@ -82,7 +82,8 @@ std::string DisplayPattern(const std::string& name, const Variant& shown);
 std::string FormatProjectNumber(const std::string& name, double english);
 
 // Text to show in a field: number converted and formatted with the variable's pattern, text as
-// stored, "" for an empty value or a missing row.
+// stored, "" for an empty value or a missing row. A text variable (Format "@") shows the text as
+// typed, even one that reads as a number.
 std::string GetProjectValueText(const std::string& name, const Variant& dim1, const Variant& dim2);
 // The same for a cell of a cost list (initial, or maintenance and rehabilitation): a quantity in
 // its row's unit, and a unit cost with the decimals that make its row multiply out
@@ -104,7 +105,7 @@ ValueTextRead ReadProjectValueText(const std::string& name, const Variant& dim1,
                                    const Variant& dim2);
 
 // Stores what a user typed (current unit system); "" or Null empties the value; a text that is
-// no number is kept in SValue alone.
+// no number, and any text of a text variable, is kept in SValue alone.
 void SetProjectValue(const std::string& name, const Variant& dim1, const Variant& dim2,
                      const Variant& value);
 // Cost items: metric mode stores value in RValue and value / factor in SValue.

@@ -31,6 +31,8 @@ CREATE INDEX Field__Name ON Field (Name);
 -- One row per project variable. Units is the English unit name (key into Convert.English);
 -- Low/High are English bounds, LowMetric/HighMetric metric bounds. Dim1/Dim2 give the rows the
 -- project template holds for the variable (see data/README.md); Null means no such index.
+-- Format is the display pattern of a number ('#,##0.0'); '@' makes a text variable (a name, a
+-- description, a material), kept, shown and printed as typed even when it reads as a number.
 CREATE TABLE Variable (
     Name       TEXT COLLATE NOCASE NOT NULL,
     Format     TEXT,

@@ -90,7 +90,7 @@ INSERT INTO Variable (Name, Format, Dim1, Dim2, Units, Low, High, LowMetric, Hig
      'Structural Number of the Layers',
      'Sum of the layer structural numbers a x m x D of the layer thickness determination.',
      'Structural Number of the Layers'),
-    ('LDLayerMat', NULL, 6, NULL, NULL, NULL, NULL, NULL, NULL,
+    ('LDLayerMat', '@', 6, NULL, NULL, NULL, NULL, NULL, NULL,
      'Layer Material',
      'Material of the layer, chosen from the list of layer materials.',
      'Layer Material'),

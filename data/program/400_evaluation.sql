@@ -133,7 +133,7 @@ INSERT INTO Variable (Name, Format, Dim1, Dim2, Units, Low, High, LowMetric, Hig
      'Effective modulus Ep of all pavement layers above the subgrade, back-calculated from the '
      || 'centre deflection on the flexible pavement deflection screen.',
      'Effective Modulus of the Pavement, Ep'),
-    ('EXISTMAT', NULL, 6, NULL, NULL, NULL, NULL, NULL, NULL,
+    ('EXISTMAT', '@', 6, NULL, NULL, NULL, NULL, NULL, NULL,
      'Layer Material',
      'Material of the existing layer, chosen from the list "Existing Layer Materials", which '
      || 'is kept on the Lists tab of the project window. On the condition survey calculator a '

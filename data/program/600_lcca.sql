@@ -46,7 +46,7 @@ INSERT INTO Field (Screen, Name, Class, Type, Seq, SolveFor, Equation, FieldOrde
 
 INSERT INTO Variable (Name, Format, Dim1, Dim2, Units, Low, High, LowMetric, HighMetric,
                       "Desc", HelpText, HelpHead) VALUES
-    ('PavDesc', NULL, 1, 2, NULL, NULL, NULL, NULL, NULL,
+    ('PavDesc', '@', 1, 2, NULL, NULL, NULL, NULL, NULL,
      'Pavement Description',
      'A short description of the pavement alternative, for instance "10 in. PCC on 6 in. '
      || 'granular base". Any text; it heads the cost pages and the cost report.',
@@ -74,7 +74,7 @@ INSERT INTO Variable (Name, Format, Dim1, Dim2, Units, Low, High, LowMetric, Hig
      'Number of the layer row. The default quantities of the cost items draw on the layer '
      || 'row of their own number: "Area - Layer 3" is computed from row 3.',
      'Layer Number'),
-    ('LayerType', NULL, 35, 2, NULL, NULL, NULL, NULL, NULL,
+    ('LayerType', '@', 35, 2, NULL, NULL, NULL, NULL, NULL,
      'Pavement Item',
      'The material or item of the layer, chosen from the list or typed. "Next >>" makes it '
      || 'the initial cost item of the same row.',
@@ -93,7 +93,7 @@ INSERT INTO Variable (Name, Format, Dim1, Dim2, Units, Low, High, LowMetric, Hig
      'Unit weight of the layer material in lb/ft^3 (kg/m^3), about 145 (2,320) for asphalt '
      || 'concrete, 150 (2,400) for portland cement concrete and 135 (2,160) for crushed stone.',
      'Layer Unit Weight'),
-    ('InitialItem', NULL, 35, 2, NULL, NULL, NULL, NULL, NULL,
+    ('InitialItem', '@', 35, 2, NULL, NULL, NULL, NULL, NULL,
      'Initial Cost Item',
      'The item of the initial construction cost, chosen from the list or typed.',
      'Initial Cost Item'),
@@ -103,7 +103,7 @@ INSERT INTO Variable (Name, Format, Dim1, Dim2, Units, Low, High, LowMetric, Hig
      || 'weight of a layer, the project length ...) to have it computed from the pavement '
      || 'information, or type the quantity.',
      'Quantity'),
-    ('InitialUnit', NULL, 35, 2, NULL, NULL, NULL, NULL, NULL,
+    ('InitialUnit', '@', 35, 2, NULL, NULL, NULL, NULL, NULL,
      'Units',
      'Unit of the quantity, chosen from the list or typed. A default quantity brings its own '
      || 'unit.',
@@ -120,7 +120,7 @@ INSERT INTO Variable (Name, Format, Dim1, Dim2, Units, Low, High, LowMetric, Hig
      'Total Initial Cost',
      'Sum of the item costs of the initial construction of the alternative.',
      'Total Initial Cost'),
-    ('RehabItem', NULL, 35, 2, NULL, NULL, NULL, NULL, NULL,
+    ('RehabItem', '@', 35, 2, NULL, NULL, NULL, NULL, NULL,
      'Rehab Item',
      'The maintenance or rehabilitation work, chosen from the list or typed. Row 1 is the '
      || 'annual maintenance, spent every year of the analysis period.',
@@ -135,7 +135,7 @@ INSERT INTO Variable (Name, Format, Dim1, Dim2, Units, Low, High, LowMetric, Hig
      || 'computed from the pavement information, or type the quantity. In row 1 it is the '
      || 'yearly quantity of maintenance.',
      'Quantity'),
-    ('RehabUnit', NULL, 35, 2, NULL, NULL, NULL, NULL, NULL,
+    ('RehabUnit', '@', 35, 2, NULL, NULL, NULL, NULL, NULL,
      'Units',
      'Unit of the quantity, chosen from the list or typed.',
      'Units'),

@@ -693,10 +693,12 @@ std::string CStr(const Variant& v) {
 
 std::string Format(double d, std::string_view pattern) {
     if (!std::isfinite(d)) return {};
+    if (pattern == kTextPattern) return CStr(d);
     return formatDecimal(decimalOf(d), pattern);
 }
 
 std::string Format(const Variant& v, std::string_view pattern) {
+    if (pattern == kTextPattern && (v.isInteger() || v.isBool())) return CStr(v);
     switch (v.type()) {
         case Variant::Type::Empty:
         case Variant::Type::Null:
@@ -711,7 +713,7 @@ std::string Format(const Variant& v, std::string_view pattern) {
         case Variant::Type::Text:
             break;
     }
-    if (pattern.empty()) return v.text();
+    if (pattern.empty() || pattern == kTextPattern) return v.text();
     const ReadResult r = readWholeNumber(v.text());
     if (r.status != ReadStatus::Ok) return v.text();
     return Format(r.value, pattern);

@@ -41,7 +41,9 @@ std::string CStr(double d);
 // Empty give "". Also: sections "positive;negative;zero", literal text ("..." or \x), a ','
 // right after the last integer digit scaling by 1000, and "Fixed", "Standard", "Percent",
 // "General Number", "Yes/No", "True/False", "On/Off". A negative value that rounds to zero shows
-// no sign. A non-finite double gives "".
+// no sign. A non-finite double gives "". The text pattern kTextPattern ("@") shows a text as it
+// is, even one that reads as a number, and a number as CStr gives it.
+inline constexpr std::string_view kTextPattern = "@";
 std::string Format(const Variant& v, std::string_view pattern);
 std::string Format(double d, std::string_view pattern);
 

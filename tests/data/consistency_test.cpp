@@ -282,6 +282,19 @@ TEST_F(BuiltDatabases, VariableRangesAreOrdered) {
               "");
 }
 
+// The free-text fields of the field protocol and every name a user types or picks from a list
+// (cost items, units of a cost item, materials, descriptions) are text variables, kept as typed;
+// a text variable has no unit, bounds or pattern of a number.
+TEST_F(BuiltDatabases, EveryNameAUserTypesIsATextVariable) {
+    EXPECT_EQ(join(program.lines("SELECT Name FROM Variable WHERE Format = '@' ORDER BY Name")),
+              join({"Agency", "Company", "Contractor", "Engineer", "EXISTMAT", "InitialItem",
+                    "InitialUnit", "JobNumber", "LayerType", "LDLayerMat", "Location", "PavDesc",
+                    "RehabItem", "RehabUnit", "State"}));
+    EXPECT_EQ(join(program.lines("SELECT Name FROM Variable WHERE Format = '@' AND (Units IS NOT "
+                                 "NULL OR Low IS NOT NULL OR High IS NOT NULL)")),
+              "");
+}
+
 // Unit names a variable may carry without a Convert row: the value reads the same in both
 // unit systems.
 const std::set<std::string> kUnconvertedUnits = {"No Units", "percent", "years", "per mile"};

@@ -102,6 +102,24 @@ TEST(VbFormat, VariantInputs) {
     EXPECT_EQ(Format(Variant(2.25), "0.0"), "2.3");
 }
 
+// The text pattern shows a text as it is, also one that reads as a number.
+TEST(VbFormat, TextPatternKeepsTheText) {
+    const struct {
+        Variant value;
+        const char* expected;
+    } cases[] = {
+        {Variant("00042"), "00042"}, {Variant("1E3"), "1E3"},    {Variant("0007.50"), "0007.50"},
+        {Variant("1,000"), "1,000"}, {Variant("abc"), "abc"},    {Variant(""), ""},
+        {Variant::null(), ""},       {Variant(42), "42"},        {Variant(2.5), "2.5"},
+        {Variant(true), "True"},     {Variant(1e149), "1E+149"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.expected);
+        EXPECT_EQ(Format(c.value, kv::vb::kTextPattern), c.expected);
+    }
+    EXPECT_EQ(Format(2.5, kv::vb::kTextPattern), "2.5");
+}
+
 TEST(VbFormat, NonFiniteIsNeverShown) {
     EXPECT_EQ(Format(std::nan(""), "0.0"), "");
     EXPECT_EQ(Format(HUGE_VAL, "#,##0"), "");

@@ -277,6 +277,71 @@ TEST_F(CostReport, EveryColumnIsPrintedAsThePageShowsIt) {
     }
 }
 
+// A description or a name typed on the cost pages stays as typed, also when it reads as a
+// number: on its page, on the pages that show it again, and in the printed cost report, whose
+// subtitle is the pavement description.
+TEST_F(CostReport, NamesThatReadAsNumbersStayAsTyped) {
+    kv::shell::TabForm* tab = reportsTab();
+    tab->selectTab(kv::shell::TabForm::LifeCycleCosting);
+    QApplication::processEvents();
+    enter(tab, "InterestRate", "4");
+    enter(tab, "AnalysisPeriodA", "20");
+    tab->button("oLcA1")->click();
+    CostPage* pavement = open(kv::lcca::kPavementPageName);
+    enter(pavement, "PavDesc", "0007.50");
+    enterCell(pavement->grid(), 1, 1, "1E3");
+    CostPage* costs = open(kv::lcca::kInitialPageName);
+    enterCell(costs->grid(), 1, 0, "00042");
+    enterCell(costs->grid(), 1, 1, "100");
+    enterCell(costs->grid(), 1, 3, "2");
+    CostPage* rehab = open(kv::lcca::kRehabPageName);
+    enterCell(rehab->grid(), 2, 0, "02134");
+    enterCell(rehab->grid(), 2, 1, "5");
+    enterCell(rehab->grid(), 2, 2, "10");
+    enterCell(rehab->grid(), 2, 4, "3");
+    EXPECT_TRUE(dialogs_.Messages().empty()) << dialogs_.Messages().front();
+
+    // Each page shows the texts as typed when it comes to the front again.
+    const struct {
+        const char* what;
+        const char* page;
+        long row;  // 0: the description box
+        int column;
+        const char* typed;
+    } shown[] = {
+        {"description on Pavement Information", kv::lcca::kPavementPageName, 0, 0, "0007.50"},
+        {"Pavement Item", kv::lcca::kPavementPageName, 1, 1, "1E3"},
+        {"description on Initial Costs", kv::lcca::kInitialPageName, 0, 0, "0007.50"},
+        {"initial cost item", kv::lcca::kInitialPageName, 1, 0, "00042"},
+        {"description on Maintenance", kv::lcca::kRehabPageName, 0, 0, "0007.50"},
+        {"maintenance item", kv::lcca::kRehabPageName, 2, 0, "02134"},
+    };
+    for (const auto& s : shown) {
+        SCOPED_TRACE(s.what);
+        CostPage* page = open(s.page);
+        if (s.row == 0) {
+            EXPECT_EQ(textBoxOf(page, "PavDesc")->text().toStdString(), s.typed);
+        } else {
+            EXPECT_EQ(page->grid()->cellText(s.row, s.column).toStdString(), s.typed);
+        }
+    }
+
+    open(kv::lcca::kRehabPageName);
+    kv::shell::PrintCurrent();
+    QApplication::processEvents();
+    ASSERT_EQ(rp::ReportWindowCount, 2);
+    QTest::mouseClick(windows()[0]->button("PrintRep"), Qt::LeftButton);
+    QApplication::processEvents();
+    const std::vector<std::string> pages = kvtest::PdfPages(pdf_.path);
+    ASSERT_FALSE(pages.empty());
+    EXPECT_TRUE(holdsWord(printedLine(pages, "0007.50"), "0007.50")) << "the subtitle";
+    EXPECT_TRUE(holdsWord(printedLine(pages, "00042"), "00042")) << "the initial cost item";
+    EXPECT_TRUE(holdsWord(printedLine(pages, "02134"), "02134")) << "the maintenance item";
+    for (const char* number : {"7.5", "42", "2134"}) {
+        EXPECT_EQ(printedLine(pages, std::string(" ") + number + " "), "") << number;
+    }
+}
+
 // A row's present worth is printed at the discount rate in force, also when the rate changed
 // after the row was entered: the rows add up to the report's total present worth.
 TEST_F(CostReport, RowsArePrintedAtTheDiscountRateInForce) {

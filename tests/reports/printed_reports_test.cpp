@@ -110,6 +110,40 @@ TEST_F(PrintedReports, EachValueIsPrintedAsItsScreenShowsIt) {
     }
 }
 
+// The project's identification, typed on its page, is printed as typed, also where it reads as a
+// number.
+TEST_F(PrintedReports, TheIdentificationIsPrintedAsTyped) {
+    std::string digits;
+    for (int i = 0; i < 150; ++i) digits += static_cast<char>('1' + i % 9);
+    // In the order the report prints them; a word longer than its column goes on over lines.
+    const struct {
+        const char* field;
+        const char* label;  // the printed line's label
+        std::string typed;
+    } cases[] = {
+        {"Agency", "Agency", "00042"},        {"Company", "Company", std::string(80, '0')},
+        {"Contractor", "Contractor", digits}, {"JobNumber", "Project description", "02134"},
+        {"Location", "Location", "1E3"},      {"Engineer", "Engineer", "0007.50"},
+    };
+    kv::shell::TabForm* tab = reportsTab();
+    tab->selectTab(kv::shell::TabForm::ProjectId);
+    QApplication::processEvents();
+    for (const auto& c : cases) enter(tab, c.field, QString::fromStdString(c.typed));
+    const std::string text = kvtest::Flat(all(printed("rbNDopF")));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].field);
+        const std::string label = std::string(cases[i].label) + " ";
+        const std::string next = i + 1 < std::size(cases) ? cases[i + 1].label : "Design inputs";
+        const size_t from = text.find(label);
+        ASSERT_NE(from, std::string::npos) << text.substr(0, 600);
+        const size_t to = text.find(" " + next + " ", from);
+        ASSERT_NE(to, std::string::npos) << text.substr(0, 600);
+        std::string printed = text.substr(from + label.size(), to - from - label.size());
+        std::erase(printed, ' ');
+        EXPECT_EQ(printed, cases[i].typed);
+    }
+}
+
 // A percentage reads "<value> %" on every report, its label once and single-spaced.
 TEST_F(PrintedReports, PercentagesHaveOneWordingAndTheirLabelOnce) {
     storeTrafficAndCosts();

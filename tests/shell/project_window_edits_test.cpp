@@ -172,6 +172,74 @@ TEST_F(ProjectWindowEditsTest, AStoredTextOfAnyLengthGoesThroughItsBoxWhole) {
     }
 }
 
+// What the user types into the project's identification is kept as typed, also when it reads
+// as a number: it shows so on the page after another tab, an edit of it stores it unchanged, and
+// the saved project holds it and shows it so when it is opened again.
+TEST_F(ProjectWindowEditsTest, AnIdentificationThatReadsAsANumberStaysAsTyped) {
+    QString digits;
+    for (int i = 0; i < 150; ++i) digits += QChar('1' + i % 9);
+    struct Case {
+        const char* what;
+        const char* field;
+        QString typed;
+    };
+    const Case cases[] = {
+        {"leading zeros", "Agency", "00042"},
+        {"an exponent", "Location", "1E3"},
+        {"a project description of digits", "JobNumber", "02134"},
+        {"80 zeros", "Company", QString(80, QChar('0'))},
+        {"150 digits", "Contractor", digits},
+        {"a decimal with zeros", "Engineer", "0007.50"},
+    };
+    const auto expectShown = [&](const char* when) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + " " + when);
+            EXPECT_EQ(edit(c.field)->text().toStdString(), c.typed.toStdString());
+        }
+    };
+    clickTab(TabForm::ProjectId);
+    for (const Case& c : cases) {
+        typeInto(tab, c.field, c.typed);
+        QTest::keyClick(edit(c.field), Qt::Key_Tab);
+        QApplication::processEvents();
+    }
+    clickTab(TabForm::Traffic);
+    clickTab(TabForm::ProjectId);
+    expectShown("after another tab");
+    // An edit: a letter typed at the end and taken back, then Tab, stores what the box shows.
+    for (const Case& c : cases) {
+        ASSERT_NO_FATAL_FAILURE(clickInto(edit(c.field)));
+        QTest::keyClick(edit(c.field), Qt::Key_End);
+        QTest::keyClicks(edit(c.field), "x");
+        QTest::keyClick(edit(c.field), Qt::Key_Backspace);
+        QTest::keyClick(edit(c.field), Qt::Key_Tab);
+        QApplication::processEvents();
+    }
+    clickTab(TabForm::Traffic);
+    clickTab(TabForm::ProjectId);
+    expectShown("after an edit");
+    const std::string file = programFile("Projects/typed.kvl");
+    dialogs.inputs.push_back(file);
+    mdi->action("MenuFileSaveAs")->trigger();
+    QApplication::processEvents();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(storedText(file, c.field), c.typed.toStdString());
+        EXPECT_TRUE(storedValue(file, c.field).isNull()) << "a text is stored as no number";
+    }
+    // Opened again, from a copy so that the program reads it anew.
+    const std::string copy = programFile("Projects/typed copy.kvl");
+    fs::copy_file(file, copy);
+    dialogs.inputs.push_back(copy);
+    mdi->action("MenuFileOpen")->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return kv::store::ProjectFileName == copy; },
+                                kvtest::kEventTimeoutMs));
+    clickTab(TabForm::Traffic);
+    clickTab(TabForm::ProjectId);
+    expectShown("after the project was opened again");
+    EXPECT_TRUE(dialogs.Messages().empty()) << dialogs.Messages().front();
+}
+
 TEST_F(ProjectWindowEditsTest, F1OnAProjectIdFieldShowsItsHelp) {
     clickTab(TabForm::LifeCycleCosting);  // another field becomes the current one first
     QTest::mouseClick(edit("InterestRate"), Qt::LeftButton);

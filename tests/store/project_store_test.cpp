@@ -78,6 +78,50 @@ TEST_F(ProjectStoreTest, SetProjectValueStoresEnglishAndShowsCurrentUnits) {
     }
 }
 
+// A text variable of the program database (a free-text field, a name a user types) keeps what
+// was typed, in either unit system, even a text that reads as a number; a value an earlier
+// version stored with the number it reads as shows its text too.
+TEST_F(ProjectStoreTest, ATextVariableKeepsTheTextAsTyped) {
+    std::string digits;
+    for (int i = 0; i < 150; ++i) digits += static_cast<char>('1' + i % 9);
+    const struct {
+        const char* name;
+        Variant dim1, dim2;
+        std::string typed;
+    } cases[] = {
+        {"Agency", Null, Null, "00042"},
+        {"Location", Null, Null, "1E3"},
+        {"JobNumber", Null, Null, "02134"},
+        {"Company", Null, Null, std::string(80, '0')},
+        {"Contractor", Null, Null, digits},
+        {"State", Null, Null, "1,000"},
+        {"PavDesc", Variant(1), Variant(2), "0007.50"},
+        {"LayerType", Variant(3), Variant(1), "1E3"},
+        {"InitialItem", Variant(1), Variant(1), "00042"},
+        {"RehabItem", Variant(2), Variant(2), "-5"},
+        {"LDLayerMat", Variant(1), Null, "0.44"},
+        {"EXISTMAT", Variant(2), Null, "12"},
+    };
+    for (const auto& c : cases) {
+        for (const bool metric : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (metric ? " metric" : " English"));
+            MetricFlag = metric ? -1 : 0;
+            SetProjectValue(c.name, c.dim1, c.dim2, Variant(c.typed));
+            EXPECT_TRUE(GetProjectRawRValueAt(c.name, c.dim1, c.dim2).isNull());
+            EXPECT_EQ(GetProjectValueText(c.name, c.dim1, c.dim2), c.typed);
+            EXPECT_EQ(GetInitialCostValueText(c.name, c.dim1, c.dim2), c.typed);
+            EXPECT_EQ(kv::vb::Format(Variant(c.typed), DisplayPattern(c.name, Variant(c.typed))),
+                      c.typed);
+            // As an earlier version stored it: the number beside the text.
+            ProjectDatabase->Execute(
+                "UPDATE Project SET RValue = 42 WHERE Name = ? AND Dim1 IS ? AND Dim2 IS ?",
+                {Variant(c.name), c.dim1, c.dim2});
+            EXPECT_EQ(GetProjectValueText(c.name, c.dim1, c.dim2), c.typed);
+        }
+    }
+    MetricFlag = 0;
+}
+
 TEST_F(ProjectStoreTest, ConversionFactorFollowsUnitSystem) {
     struct Case {
         bool metric;
