@@ -87,11 +87,16 @@ KValueHelp::KValueHelp() : ScreenForm(kKValueWindow) {
     screens::SetEnterPresses(*this, ok);
     QPushButton* help = addHelpButton();
     QLineEdit* fieldName = addHiddenText("FieldName");
-    addHiddenText("FormName");
+    QLineEdit* formName = addHiddenText("FormName");
     // The field served is named once the window is shown: until an input changes, K shows its
-    // value.
-    connect(fieldName, &QLineEdit::textChanged, this,
-            [this] { vb::SkipFailure("k-value help: compute", [&] { calcCompositeK(); }); });
+    // value. Another caller, or another field, starts a hand-over of its own: inputs changed for
+    // the one before give nothing to hand to it.
+    for (QLineEdit* handover : {fieldName, formName}) {
+        connect(handover, &QLineEdit::textChanged, this, [this] {
+            inputsEdited_ = false;
+            vb::SkipFailure("k-value help: compute", [&] { calcCompositeK(); });
+        });
+    }
     QLineEdit* dim2 = addDim2();
     connect(dim2, &QLineEdit::textChanged, dim2, [dim2](const QString& t) {
         if (!t.isEmpty()) dim2->clear();

@@ -430,7 +430,10 @@ ConditionSurveyHelp::ConditionSurveyHelp() : ScreenForm(kConditionSurveyWindow) 
     list->setProperty("kvHiddenState", true);
     addControl(list, "GridList");
     QPushButton* ok = addCommand(kConditionSurveyOkControl, "&OK", [this] {
+        handsBack_ = true;
         vb::SkipFailure("condition survey: close", [&] { screens::UnloadForm(*this); });
+        // Still open (a closing refused): the next closing decides again.
+        handsBack_ = false;
     });
     QPushButton* help = addFieldHelpButton(kHelpButtonCaption);
     // Esc closes as the close box does: without the OK button's own write; Enter as OK does.
@@ -462,8 +465,14 @@ ConditionSurveyHelp::ConditionSurveyHelp() : ScreenForm(kConditionSurveyWindow) 
         // The row's structural number and the total, both shown again.
         screens::RecalcOutputFields(*this, "", static_cast<int16_t>(row));
         stale_ = false;
+        layersEdited_ = true;
     };
     RecalcTotalAfterRowDelete(*this, *grid_, "SNEFFTOT");
+    auto remove = grid_->onRowDelete;
+    grid_->onRowDelete = [this, remove](long row, bool& cancel) {
+        remove(row, cancel);
+        if (!cancel) layersEdited_ = true;
+    };
     auto move = grid_->onCellMove;
     grid_->onCellMove = [this, move](const vb::Variant& last, int lastColumn) {
         if (move) move(last, lastColumn);
@@ -538,8 +547,9 @@ void ConditionSurveyHelp::formUnload(bool& cancel) {
     // The total of the rows goes into the field as typed there, as shown, when it differs from
     // the field's value: a help whose rows give the field's value changes nothing, its caller's
     // status included. An empty grid hands nothing back, nor does a total that could not be
-    // computed.
-    if (!target.isEmpty() && !stale_ && AnyLayer()) {
+    // computed. Closed by its close box or Esc with no layer changed here, the help hands
+    // nothing back, so that a value typed on the caller stays; OK always hands the total back.
+    if (!target.isEmpty() && !stale_ && AnyLayer() && (handsBack_ || layersEdited_)) {
         const bool computed = screens::RecalculateOrTell(kSncCaption, [&] {
             calc::CalcVariable("SNEFFTOT", vb::Variant("SNEFFTOT"));
             ShowStored(*this, "SNEFFTOT");

@@ -90,7 +90,9 @@ class ConditionSurveyHelp : public screens::ScreenForm {
     // on its first cell as it takes the focus (autoCursor_ while it comes) is no choice.
     bool cellChosen_ = false;
     bool autoCursor_ = false;
-    bool stale_ = false;  // the layers could not be computed again as the window was activated
+    bool stale_ = false;      // the layers could not be computed again as the window was activated
+    bool handsBack_ = false;  // the OK button is closing the window
+    bool layersEdited_ = false;  // a layer was written or deleted here since the window opened
     // The served field's value as the field shows it; "" when no field is served.
     QString servedValue() const;
     void showServedValue();

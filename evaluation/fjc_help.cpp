@@ -103,8 +103,17 @@ FjcHelp::FjcHelp() : ScreenForm(kFjcHelpWindow) {
     // Enter on OK closes; in a count it moves on.
     screens::SetEnterPresses(*this, ok);
     QLineEdit* fieldName = addHiddenText("FieldName");
-    addHiddenText("FormName");
-    connect(fieldName, &QLineEdit::textChanged, this, [this] { followField(); });
+    QLineEdit* formName = addHiddenText("FormName");
+    // Another caller, or another field, starts a hand-over of its own: the window shows that
+    // field's value, and counts changed for the one before are nothing to hand to it.
+    connect(fieldName, &QLineEdit::textChanged, this, [this] {
+        countsEdited_ = false;
+        followField();
+    });
+    connect(formName, &QLineEdit::textChanged, this, [this] {
+        countsEdited_ = false;
+        recalculate();
+    });
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(title);

@@ -222,9 +222,9 @@ TEST_F(CalculatorTest, CompositeKHandBack) {
     }
 }
 
-// Retargeted to another window's field, the calculator hands its k to that field alone, through
-// that window's own entry: the first caller is not warned of a change it did not ask for, and
-// shows what is stored.
+// Retargeted to another window's field, the calculator shows that field's value, and hands a k
+// entered for it to that field alone, through that window's own entry: the first caller is not
+// warned of a change it did not ask for, and shows what is stored.
 TEST_F(CalculatorTest, CompositeKRetargetedWritesOnlyTheLastTarget) {
     setScalar("K", "200");
     auto* first = open<StandInCaller>("DeR");
@@ -235,6 +235,8 @@ TEST_F(CalculatorTest, CompositeKRetargetedWritesOnlyTheLastTarget) {
     enter(hk, "MRSG", "3000");
     hk->hiddenText("FieldName")->setText("K");
     hk->hiddenText("FormName")->setText("DeS");
+    EXPECT_EQ(hk->box("K")->text(), "200.0") << "the last caller's own value";
+    enter(hk, "MRSG", "3000");
     ASSERT_TRUE(close("H_K"));
     EXPECT_EQ(shown("K"), "154.6");
     EXPECT_TRUE(last->status("SolveFor").startsWith("WARNING!"));

@@ -158,7 +158,7 @@ const ClosedHelp kClosedHelps[] = {
      "20",
      "ACPCFJC",
      0.95},
-    {"condition survey, untouched: the empty estimate gets the total its rows show",
+    {"condition survey, a layer entered: the estimate gets the total its rows show",
      "OvAA",
      "CONDEFFSN",
      false,
@@ -168,7 +168,7 @@ const ClosedHelp kClosedHelps[] = {
      nullptr,
      nullptr,
      "CONDEFFSN",
-     2.44},
+     3.04},
 };
 
 class HelpCloseRuleTest : public HelpHandBackTest {
@@ -192,7 +192,13 @@ TEST_F(HelpCloseRuleTest, OkTheCloseBoxAndEscHandBackWhatTheHelpShows) {
     for (const ClosedHelp& c : kClosedHelps) {
         for (const auto& [closing, how] : closings) {
             SCOPED_TRACE(std::string(c.what) + ", closed by " + how);
-            if (QString(c.window) == "SNCHELP") storeTwoLayers();
+            const bool survey = QString(c.window) == "SNCHELP";
+            if (survey) {
+                storeTwoLayers();
+                for (const char* column :
+                     {"EXISTMAT", "EXISTLT", "EXISTDC", "ACSURFLC", "EXISTEFSN"})
+                    kv::store::SetProjectValue(column, Variant(3), Null, Null);
+            }
             for (const auto& [name, text] : c.stored) store(name, text);
             kv::screens::Form* caller = open(c.caller);
             ASSERT_NE(caller, nullptr);
@@ -207,6 +213,15 @@ TEST_F(HelpCloseRuleTest, OkTheCloseBoxAndEscHandBackWhatTheHelpShows) {
             for (const auto& [name, text] : c.entered) {
                 ASSERT_NO_FATAL_FAILURE(typeOver(boxOf(help, name), text));
                 keyAtWindow(Qt::Key_Tab);
+            }
+            // The survey's third layer: 5 in, m 1.0, a 0.12.
+            if (survey) {
+                kv::screens::Grid* layers = gridOf(help);
+                ASSERT_NE(layers, nullptr);
+                const std::pair<const char*, const char*> cells[] = {
+                    {"EXISTLT", "5"}, {"EXISTDC", "1.0"}, {"ACSURFLC", "0.12"}};
+                for (const auto& [column, text] : cells)
+                    ASSERT_NO_FATAL_FAILURE(enterCell(layers, 3, columnOf(layers, column), text));
             }
             if (c.box) ASSERT_NO_FATAL_FAILURE(typeOver(boxOf(help, c.box), c.typed));
             ASSERT_NO_FATAL_FAILURE(closeBy(help, closing));

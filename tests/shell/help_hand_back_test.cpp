@@ -112,11 +112,17 @@ class ConditionSurveyRowsTest : public HelpHandBackTest {
 
 // The estimate handed back from two layers (2.44), then a third layer added on the existing
 // flexible pavement screen: the help opened again shows the total of its three rows, 2.44 + 5 x
-// 1.0 x 0.12 = 3.04, and hands that total back however it is closed.
+// 1.0 x 0.12 = 3.04, and OK hands that total back; closed by its close box or Esc, with no layer
+// changed in it, it hands nothing back.
 TEST_F(ConditionSurveyRowsTest, ReopenedAfterTheLayersChangedItShowsAndHandsBackTheirTotal) {
-    const std::pair<Closing, const char*> closings[] = {
-        {Closing::Ok, "OK"}, {Closing::CloseBox, "close box"}, {Closing::Esc, "Esc"}};
-    for (const auto& [closing, how] : closings) {
+    const struct {
+        Closing closing;
+        const char* how;
+        const char* handedBack;
+    } closings[] = {{Closing::Ok, "OK", "3.04"},
+                    {Closing::CloseBox, "close box", "2.44"},
+                    {Closing::Esc, "Esc", "2.44"}};
+    for (const auto& [closing, how, handedBack] : closings) {
         SCOPED_TRACE(std::string("closed by ") + how);
         storeTwoLayers();
         for (const char* column : {"EXISTMAT", "EXISTLT", "EXISTDC", "ACSURFLC", "EXISTEFSN"})
@@ -134,8 +140,8 @@ TEST_F(ConditionSurveyRowsTest, ReopenedAfterTheLayersChangedItShowsAndHandsBack
 
         ASSERT_NO_FATAL_FAILURE(closeBy(survey, closing));
 
-        EXPECT_NEAR(storedNumber("CONDEFFSN").toDoubleOr(-1), 3.04, 1e-9);
-        EXPECT_TRUE(waitUntil([&] { return boxOf(overlay, "CONDEFFSN")->text() == "3.04"; }))
+        EXPECT_NEAR(storedNumber("CONDEFFSN").toDoubleOr(-1), QString(handedBack).toDouble(), 1e-9);
+        EXPECT_TRUE(waitUntil([&] { return boxOf(overlay, "CONDEFFSN")->text() == handedBack; }))
             << boxOf(overlay, "CONDEFFSN")->text().toStdString();
         for (const std::string& m : dialogs_.Messages()) ADD_FAILURE() << "message: " << m;
         ASSERT_NO_FATAL_FAILURE(closeAll());
@@ -185,6 +191,69 @@ TEST_F(ConditionSurveyRowsTest, OpenedAndClosedUntouchedAfterATypedEstimateItCha
         EXPECT_EQ(boxOf(overlay, "ACACTHICK")->text(), thickness);
         EXPECT_NEAR(storedNumber("CONDEFFSN").toDoubleOr(-1), 2.44, 1e-9);
         EXPECT_NEAR(storedNumber("NDTEFFSN").toDoubleOr(-1), 2.2, 1e-9);
+        for (const std::string& m : dialogs_.Messages()) ADD_FAILURE() << "message: " << m;
+        ASSERT_NO_FATAL_FAILURE(closeAll());
+    }
+}
+
+// An estimate typed on the AC overlay of AC pavement (2.37) over layers whose total is 2.44: the
+// condition survey help closed by its close box or Esc with nothing done in it changes nothing,
+// the estimate, the overlay thickness and the status included; OK hands the total back; a layer
+// entered in the help and Esc hand back the new total (2.44 + 5 x 1.0 x 0.12 = 3.04).
+TEST_F(ConditionSurveyRowsTest, ClosedUntouchedByEscItKeepsAnEstimateTypedOnTheOverlay) {
+    const struct {
+        const char* what;
+        Closing closing;
+        bool layerEntered;
+        double estimate;  // CONDEFFSN afterwards
+    } cases[] = {
+        {"Esc, untouched", Closing::Esc, false, 2.37},
+        {"close box, untouched", Closing::CloseBox, false, 2.37},
+        {"OK, untouched", Closing::Ok, false, 2.44},
+        {"Esc after a layer entered", Closing::Esc, true, 3.04},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        storeTwoLayers();
+        for (const char* column : {"EXISTMAT", "EXISTLT", "EXISTDC", "ACSURFLC", "EXISTEFSN"})
+            kv::store::SetProjectValue(column, Variant(3), Null, Null);
+        const std::pair<const char*, const char*> inputs[] = {
+            {"EXISTRM", "5000"},  {"FLEXE18", "2838600"}, {"ACACREL", "95"},
+            {"ACACDEV", "0.45"},  {"ACACPO", "4.2"},      {"ACACPT", "2.5"},
+            {"ACACOLLC", "0.44"}, {"NDTEFFSN", ""},       {"CONDEFFSN", "3"}};
+        for (const auto& [name, text] : inputs) store(name, text);
+        kv::screens::Form* overlay = open("OvAA");
+        ASSERT_NE(overlay, nullptr);
+        ASSERT_NO_FATAL_FAILURE(typeOver(boxOf(overlay, "CONDEFFSN"), "2.37"));
+        keyAtWindow(Qt::Key_Tab);
+        ASSERT_NO_FATAL_FAILURE(runQueued(overlay));
+        ASSERT_NEAR(storedNumber("CONDEFFSN").toDoubleOr(-1), 2.37, 1e-9);
+        auto* status = qobject_cast<QLabel*>(overlay->controlByName("SolveFor"));
+        ASSERT_NE(status, nullptr);
+        const QString statusBefore = status->text();
+        const QString thickness = boxOf(overlay, "ACACTHICK")->text();
+        kv::screens::Form* survey = openSurvey(overlay);
+        ASSERT_NE(survey, nullptr) << "SNCHELP";
+        EXPECT_TRUE(waitUntil([&] { return boxOf(survey, "SNEFFTOT")->text() == "2.44"; }));
+        if (c.layerEntered) {
+            kv::screens::Grid* layers = gridOf(survey);
+            ASSERT_NE(layers, nullptr);
+            const std::pair<const char*, const char*> cells[] = {
+                {"EXISTLT", "5"}, {"EXISTDC", "1.0"}, {"ACSURFLC", "0.12"}};
+            for (const auto& [column, text] : cells)
+                ASSERT_NO_FATAL_FAILURE(enterCell(layers, 3, columnOf(layers, column), text));
+        }
+        dialogs_.calls.clear();
+
+        ASSERT_NO_FATAL_FAILURE(closeBy(survey, c.closing));
+
+        ASSERT_NO_FATAL_FAILURE(runQueued(overlay));
+        EXPECT_NEAR(storedNumber("CONDEFFSN").toDoubleOr(-1), c.estimate, 1e-9);
+        if (c.estimate == 2.37) {
+            EXPECT_EQ(status->text(), statusBefore);
+            EXPECT_EQ(boxOf(overlay, "ACACTHICK")->text(), thickness);
+            EXPECT_EQ(boxOf(overlay, "CONDEFFSN")->text(), "2.37");
+        }
         for (const std::string& m : dialogs_.Messages()) ADD_FAILURE() << "message: " << m;
         ASSERT_NO_FATAL_FAILURE(closeAll());
     }
@@ -350,6 +419,95 @@ TEST_F(HelpHandBackTest, TheKValueHelpHandsBackTheKItShowsOrSaysWhyNot) {
         dialogs_.answers = {kv::sys::Answer::Yes, kv::sys::Answer::Yes};
         kv::screens::WindowRegistry::instance().close("DeR");
         dialogs_.answers.clear();
+    }
+}
+
+// A calculator several screens open, used from one of them (an input typed and left) and then
+// opened from another while it is still open: it shows the second caller's value, and OK with
+// nothing typed for that caller changes nothing there, its status included.
+TEST_F(HelpHandBackTest, ACalculatorOpenedFromAnotherCallerShowsThatCallersValue) {
+    const struct {
+        const char* what;
+        const char* window;
+        const char* first;
+        const char* firstField;
+        const char* second;
+        const char* secondField;
+        std::vector<std::pair<const char*, const char*>> stored;
+        const char* input;  // typed and left for the first caller
+        const char* typed;
+        const char* result;  // the box showing what the calculator hands back
+    } cases[] = {
+        {"k-value, unbonded overlay then whitetopping",
+         "H_K",
+         "OvUP",
+         "EXISTK",
+         "OvWT",
+         "EXISTK",
+         {{"EXISTK", "1139.45"}, {"MRSG", "3000"}, {"SGD", ""}, {"LS", "0"}},
+         "MRSG",
+         "6000",
+         "K"},
+        {"k-value, rigid design then existing rigid pavement",
+         "H_K",
+         "DeR",
+         "K",
+         "ExR",
+         "EXISTK",
+         {{"K", "72"}, {"EXISTK", "250"}, {"MRSG", "3000"}, {"SGD", ""}, {"LS", "0"}},
+         "MRSG",
+         "6000",
+         "K"},
+        {"joint and crack factor, AC on PCC then bonded overlay",
+         "FjcHelp",
+         "OvAP",
+         "ACPCFJC",
+         "OvBP",
+         "BOLFJC",
+         {{"ACPCFJC", "0.9"},
+          {"BOLFJC", "0.97"},
+          {"APDETJTS", ""},
+          {"APDETCRKS", ""},
+          {"APDETPNCH", ""},
+          {"APDETEXP", ""}},
+         "APDETJTS",
+         "20",
+         "APBOLFJC"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const auto& [name, text] : c.stored) store(name, text);
+        kv::screens::Form* first = open(c.first);
+        ASSERT_NE(first, nullptr);
+        ASSERT_NO_FATAL_FAILURE(helpOn(first, c.firstField));
+        kv::screens::Form* calculator = waitFor(c.window);
+        ASSERT_NE(calculator, nullptr) << c.window;
+        ASSERT_NO_FATAL_FAILURE(runQueued(calculator));
+        ASSERT_NO_FATAL_FAILURE(typeOver(boxOf(calculator, c.input), c.typed));
+        keyAtWindow(Qt::Key_Tab);
+        ASSERT_NO_FATAL_FAILURE(runQueued(calculator));
+        kv::screens::Form* second = open(c.second);
+        ASSERT_NE(second, nullptr);
+        const std::string value = kv::store::GetProjectValueText(c.secondField, Null, Null);
+        const std::string stored = storedNumber(c.secondField).toString();
+        auto* statusLabel = qobject_cast<QLabel*>(second->controlByName("SolveFor"));
+        const QString status = statusLabel ? statusLabel->text() : QString();
+
+        ASSERT_NO_FATAL_FAILURE(helpOn(second, c.secondField));
+        ASSERT_TRUE(waitUntil(
+            [&] { return kv::screens::WindowRegistry::instance().activeForm() == calculator; }));
+        ASSERT_NO_FATAL_FAILURE(runQueued(calculator));
+        EXPECT_EQ(boxOf(calculator, c.result)->text().toStdString(), value)
+            << "the second caller's value";
+        dialogs_.calls.clear();
+        ASSERT_NO_FATAL_FAILURE(closeHelpBy(calculator, Closing::Ok));
+        ASSERT_TRUE(waitUntil([&] { return !isOpen(c.window); }));
+        ASSERT_NO_FATAL_FAILURE(runQueued(second));
+
+        EXPECT_EQ(storedNumber(c.secondField).toString(), stored) << "closed untouched";
+        if (statusLabel) EXPECT_EQ(statusLabel->text(), status);
+        for (const std::string& m : dialogs_.Messages()) ADD_FAILURE() << "message: " << m;
+        ASSERT_NO_FATAL_FAILURE(closeAll());
     }
 }
 
