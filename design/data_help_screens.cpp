@@ -185,6 +185,15 @@ void DataHelpScreen::controlLostFocus(QWidget* control) {
     screens::CheckHelpEntry(*this, textBox_, hiddenText("FieldName")->text().toStdString());
 }
 
+void DataHelpScreen::takeTypedEntry() {
+    const QString target = hiddenText("FieldName")->text();
+    if (textBox_->text() == filledText_ ||
+        !screens::CheckHelpEntry(*this, textBox_, target.toStdString()))
+        return;
+    if (caller_) screens::EnterIntoField(caller_->windowName(), target, textBox_->text());
+    filledText_ = textBox_->text();
+}
+
 void DataHelpScreen::formUnload(bool& cancel) {
     const QString target = hiddenText("FieldName")->text();
     // A refused entry keeps the window open, its box back at the accepted value.

@@ -118,6 +118,8 @@ class DataHelpScreen : public screens::ScreenForm {
     void controlGotFocus(QWidget* control) override;
     // The value box stores nothing itself: its text goes to the field's own entry at unload.
     void controlLostFocus(QWidget* control) override;
+    // A typed value goes into the field before a command acts, as closing would send it then.
+    void takeTypedEntry() override;
 
     QLineEdit* textBox() const { return textBox_; }
     QLabel* label(const QString& name) const;
@@ -182,6 +184,8 @@ class LayerCoefChart : public screens::Form {
     void controlGotFocus(QWidget* control) override;
     void controlLostFocus(QWidget* control) override;
     void formKeyPress(int& keyAscii) override;
+    // A typed value goes into the cell before a command acts, as closing would send it then.
+    void takeTypedEntry() override;
 
     QLineEdit* textBox() const { return textBox_; }
     QChartView* chartView() const { return chart_; }

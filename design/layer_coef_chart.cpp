@@ -144,6 +144,15 @@ void LayerCoefChart::controlLostFocus(QWidget* control) {
     });
 }
 
+void LayerCoefChart::takeTypedEntry() {
+    if (textBox_->text() == saved_ ||
+        !screens::CheckHelpEntry(*this, textBox_, solveForField().toStdString()))
+        return;
+    screens::EnterIntoCell(hiddenText("FormName")->text(), hiddenText("Dim1")->text().toLong(),
+                           hiddenText("Column")->text().toInt(), textBox_->text());
+    saved_ = textBox_->text();
+}
+
 void LayerCoefChart::formUnload(bool& cancel) {
     const std::string name = solveForField().toStdString();
     // A refused entry keeps the window open, its box back at the accepted value.

@@ -147,6 +147,13 @@ bool AcOverlayCoefChart::checkEntry() {
     return accepted;
 }
 
+void AcOverlayCoefChart::takeTypedEntry() {
+    if (textBox_->text() == saved_ || !checkEntry()) return;
+    screens::EnterIntoField(hiddenText("FormName")->text(), hiddenText("FieldName")->text(),
+                            textBox_->text());
+    saved_ = textBox_->text();
+}
+
 void AcOverlayCoefChart::formUnload(bool& cancel) {
     // A refused entry keeps the window open, its box back at the accepted value.
     if (!checkEntry()) {

@@ -29,6 +29,8 @@ class AcOverlayCoefChart : public screens::Form {
     void controlGotFocus(QWidget* control) override;
     void controlLostFocus(QWidget* control) override;
     void formKeyPress(int& keyAscii) override;
+    // A typed value goes into the field before a command acts, as closing would send it then.
+    void takeTypedEntry() override;
 
     QLineEdit* textBox() const { return textBox_; }
     QChartView* chartView() const { return chart_; }

@@ -306,6 +306,11 @@ void Form::storeFieldLeft() {
     storeTypedEntry(lastFocused_);
 }
 
+void Form::takeTypedEntry() {
+    storeCellBeingTyped();
+    storeFieldLeft();
+}
+
 QWidget* Form::fieldOf(QWidget* widget) const {
     if (widget && controlIndex(widget) < 0 && widget->parentWidget() &&
         controlIndex(widget->parentWidget()) >= 0) {

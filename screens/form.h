@@ -121,6 +121,12 @@ class Form : public QWidget {
     // Writes what is typed into an open cell of this window's grids, with the cell's checks, as
     // leaving the cell does; storeFieldBeingTyped runs it too. Nothing when no cell is open.
     void storeCellBeingTyped();
+    // What is typed in this help or calculator and not yet left, taken before a command acts or
+    // another window comes to the front: as leaving its box takes it (checked and stored, or
+    // refused and told, the window then held by entryRefused). A help that hands its value back
+    // as it closes hands it to its field now, so that the command finds it stored and closing
+    // the help later hands nothing more. Nothing when nothing is typed.
+    virtual void takeTypedEntry();
     bool setFocusToIndex(int index);
 
     // Window geometry in twips (15 per pixel), centred on the main window's client area.

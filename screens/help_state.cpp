@@ -297,6 +297,13 @@ void EnterKeyOfWindow(Form& form, int& keyAscii) {
     });
 }
 
+bool TakeHelpEntry() {
+    const QPointer<Form> help = WindowRegistry::instance().activeForm();
+    if (!help || !help->isHelpWindow()) return true;
+    vb::SkipFailure("help: take the entry being typed", [&] { help->takeTypedEntry(); });
+    return !help || !help->entryRefused();
+}
+
 void DefaultHelpButton(Form& screen) {
     try {
         if (!BeginFieldHelp(screen)) return;

@@ -80,6 +80,11 @@ void EnterKeyOfWindow(Form& form, int& keyAscii);
 // false comes back. A text that passes becomes the accepted one.
 bool CheckHelpEntry(Form& help, QLineEdit* box, const std::string& variable);
 
+// What is typed and not yet left in the help or calculator in front, taken as every command
+// takes it before it acts (Form::takeTypedEntry). False when the entry was refused: the user was
+// told, the help holds its box, and the command does not go on. True with no help in front.
+bool TakeHelpEntry();
+
 // The default help button of a single-field screen: BeginFieldHelp, then ShowFieldHelp.
 // A grid screen sends a selected grid column to ShowGridScreenHelp with the grid's current row
 // and column instead. Errors are ignored.

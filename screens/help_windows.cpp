@@ -369,6 +369,25 @@ void HelpForm::formActivate() {
     filledText = proposedFor.isEmpty() ? visibleText() : proposedFor;
 }
 
+void HelpForm::takeTypedEntry() {
+    if (shownOnly_ || visibleText() == filledText) return;
+    if (!axleMode_ && !CheckHelpEntry(*this, textBox, hidden("FieldName").toStdString())) return;
+    enterIntoCaller();
+    filledText = visibleText();
+}
+
+void HelpForm::enterIntoCaller() {
+    const QString formName = hidden("FormName");
+    const QString field = hidden("FieldName");
+    QString text = textBox->text();
+    if (Form* caller = WindowRegistry::instance().find(formName); caller && axleMode_) {
+        QWidget* target = caller->controlByTag(field);
+        if (qobject_cast<QComboBox*>(target)) text = comboBox->currentText();
+    }
+    EnterIntoField(formName, field, text);
+    enteredHere_ = true;
+}
+
 void HelpForm::formUnload(bool& cancel) {
     const QString formName = hidden("FormName");
     const QString field = hidden("FieldName");
@@ -381,15 +400,9 @@ void HelpForm::formUnload(bool& cancel) {
     // Untouched (the box shows what it showed when it was filled) or only shown here: nothing
     // goes back, and a solved caller stays solved. Anything else goes into the field as typed
     // there, whose own entry checks, tells, stores and recalculates.
-    const bool touched = !shownOnly_ && visibleText() != filledText;
-    if (touched) {
-        QString text = textBox->text();
-        if (Form* caller = WindowRegistry::instance().find(formName); caller && axleMode_) {
-            QWidget* target = caller->controlByTag(field);
-            if (qobject_cast<QComboBox*>(target)) text = comboBox->currentText();
-        }
-        EnterIntoField(formName, field, text);
-    }
+    // An entry taken by a command went into the field then, as it would go now.
+    if (!shownOnly_ && visibleText() != filledText) enterIntoCaller();
+    const bool touched = !shownOnly_ && enteredHere_;
     // The caller's carried warnings: a pending one stays; the entry set its own.
     bool changed = true;
     vb::SkipFailure("field help: report the change", [&] {
@@ -509,6 +522,17 @@ void HelpGrid::formUnload(bool& cancel) {
     }
 }
 
+void HelpGrid::takeTypedEntry() {
+    if (textBox->text() == shownText) return;
+    if (!textColumn && !axleMode_ &&
+        !CheckHelpEntry(*this, textBox, hidden("FieldName").toStdString()))
+        return;
+    const long row = static_cast<long>(common::ValNoCommas(hidden("Dim1").toStdString()));
+    const int column = static_cast<int>(common::ValNoCommas(hidden("Column").toStdString()));
+    if (column >= 0) EnterIntoCell(hidden("FormName"), row, column, textBox->text());
+    shownText = textBox->text();
+}
+
 void HelpGrid::controlChanged(QWidget* control) {
     if (control == textBox) {
         OnFieldChange(*this, textBox);
@@ -591,6 +615,7 @@ void ShowFieldHelpFor(Form& frm, QWidget* field) {
     auto finish = [&] {
         // A value shown from the store is no change of the user's.
         help->setFieldChanged(false);
+        help->newField();
         help->filledText = help->visibleText();
         // New or aimed at another field, the window comes to the front: one left behind the
         // screen would take the request out of sight.

@@ -76,8 +76,15 @@ class HelpForm : public HelpWindowBase {
     void controlChanged(QWidget* control) override;
     void controlGotFocus(QWidget* control) override;
     void controlLostFocus(QWidget* control) override;
+    // A typed value goes into the field before a command acts, as closing would send it then.
+    void takeTypedEntry() override;
+    // Filled for a field: nothing of it was entered yet.
+    void newField() { enteredHere_ = false; }
 
   private:
+    // The box's value into the served field as typed there.
+    void enterIntoCaller();
+    bool enteredHere_ = false;  // a value of this window went into the field
     bool shownOnly_ = false;
     QPointer<QLineEdit> shownBox_;
 };
@@ -100,6 +107,8 @@ class HelpGrid : public HelpWindowBase {
     void controlChanged(QWidget* control) override;
     void controlGotFocus(QWidget* control) override;
     void controlLostFocus(QWidget* control) override;
+    // A typed value goes into the cell before a command acts, as closing would send it then.
+    void takeTypedEntry() override;
 };
 
 // Registers HelpForm and HelpGrid with the window registry (done on first use too).

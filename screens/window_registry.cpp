@@ -179,7 +179,12 @@ void WindowRegistry::activate(Form* form) {
     // from the store, and a command run there finds the value.
     if (Form* left = active_; left && !left->closingFromRegistry_) {
         try {
-            left->storeFieldLeft();
+            // A help hands what was typed in it to its field, as every command takes it.
+            if (left->isHelpWindow()) {
+                left->takeTypedEntry();
+            } else {
+                left->storeFieldLeft();
+            }
         } catch (...) {
             vb::ReportSkippedFailure("store the window left", std::current_exception());
         }

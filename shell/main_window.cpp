@@ -19,6 +19,7 @@
 #include "platform/sys/regular_file.h"
 #include "platform/vb/skip_failure.h"
 #include "screens/form.h"
+#include "screens/help_state.h"
 #include "screens/told_failures.h"
 #include "screens/window_registry.h"
 #include "shell/help_viewer.h"
@@ -164,29 +165,24 @@ Mdi::Mdi() {
 
     QMenu* file = menuBar()->addMenu("&File");
     file->setObjectName("MenuFile");
-    connect(addCommand(file, "NewProj", "&New Project"), &QAction::triggered, this,
-            &Mdi::newProject);
-    connect(addCommand(file, "MenuFileOpen", "&Open Project..."), &QAction::triggered, this,
-            &Mdi::openProject);
-    connect(addCommand(file, "MenuFilePrint", "&Print"), &QAction::triggered, this, &Mdi::print);
-    connect(addCommand(file, "MenuFileSave", "&Save Project..."), &QAction::triggered, this,
-            &Mdi::saveProject);
-    connect(addCommand(file, "MenuFileSaveAs", "Save Project &As..."), &QAction::triggered, this,
-            &Mdi::saveProjectAs);
+    addCommand(file, "NewProj", "&New Project", [this] { newProject(); });
+    addCommand(file, "MenuFileOpen", "&Open Project...", [this] { openProject(); });
+    addCommand(file, "MenuFilePrint", "&Print", [this] { print(); });
+    addCommand(file, "MenuFileSave", "&Save Project...", [this] { saveProject(); });
+    addCommand(file, "MenuFileSaveAs", "Save Project &As...", [this] { saveProjectAs(); });
     break1_ = file->addSeparator();
     break1_->setObjectName("BreakLine1");
     for (int k = 0; k < 4; ++k) {
-        QAction* a = addCommand(file, QString("mnuRecentFile%1").arg(k), QString());
+        QAction* a = addCommand(file, QString("mnuRecentFile%1").arg(k), QString(),
+                                [this, k] { openRecentFile(k); });
         a->setVisible(false);
-        connect(a, &QAction::triggered, this, [this, k] { openRecentFile(k); });
         recent_[static_cast<size_t>(k)] = a;
     }
     break2_ = file->addSeparator();
     break2_->setObjectName("BreakLine2");
     break1_->setVisible(false);
     break2_->setVisible(false);
-    connect(addCommand(file, "MenuFileExit", "E&xit"), &QAction::triggered, this,
-            &Mdi::exitProgram);
+    addCommand(file, "MenuFileExit", "E&xit", [this] { exitProgram(); });
 
     QMenu* units = menuBar()->addMenu("&Units");
     units->setObjectName("MenuUnits");
@@ -204,9 +200,8 @@ Mdi::Mdi() {
 
     QMenu* help = menuBar()->addMenu("&Help");
     help->setObjectName("MenuHelp");
-    connect(addCommand(help, "MenuAbout", "A&bout Karvel"), &QAction::triggered, this, &Mdi::about);
-    connect(addCommand(help, "MenuTopics", "Help &Topics"), &QAction::triggered, this,
-            &Mdi::helpTopics);
+    addCommand(help, "MenuAbout", "A&bout Karvel", [this] { about(); });
+    addCommand(help, "MenuTopics", "Help &Topics", [this] { helpTopics(); });
 
     watchMenusOpenedByMouse();
     projectUi_ = std::make_unique<MdiProjectUi>(this);
@@ -221,12 +216,17 @@ Mdi::~Mdi() {
     if (gInstance == this) gInstance = nullptr;
 }
 
-QAction* Mdi::addCommand(QMenu* menu, const QString& name, const QString& caption) {
+QAction* Mdi::addCommand(QMenu* menu, const QString& name, const QString& caption,
+                         std::function<void()> command) {
     QAction* a = menu->addAction(caption);
     a->setObjectName(name);
     // Every command stores what is being typed first, with its checks: connected before the
-    // command itself, so that it runs first.
-    connect(a, &QAction::triggered, this, [this] { commitPendingEntry(); });
+    // command itself, so that it runs first. An entry a help refused holds the help, and the
+    // command does not run.
+    connect(a, &QAction::triggered, this, [this, command] {
+        const PendingEntry entry = commitPendingEntry();
+        if (command && !entry.refused) command();
+    });
     // Exceptions never leave a menu command.
     return a;
 }
@@ -309,7 +309,7 @@ void Mdi::fillWindowMenu() {
         QAction* a = add(sw->windowTitle(), sw == active);
         QPointer<QMdiSubWindow> target = sw;
         connect(a, &QAction::triggered, this, [this, target] {
-            commitPendingEntry();
+            if (commitPendingEntry().refused) return;
             if (target) area_->setActiveSubWindow(target);
         });
     }
@@ -344,6 +344,19 @@ void Mdi::print() {
 
 Mdi::PendingEntry Mdi::commitPendingEntry() {
     PendingEntry entry;
+    // The help or calculator in front takes what is typed in it first, as leaving its box does;
+    // a refused entry is told there, and nothing else is stored.
+    vb::SkipFailure(kMenuStep, [&] {
+        screens::Form* front = screens::WindowRegistry::instance().activeForm();
+        if (!front || !front->isHelpWindow()) return;
+        entry.help = front;
+        QWidget* focused = QApplication::focusWidget();
+        if (screens::formOf(focused) == front) entry.helpControl = focused;
+    });
+    if (entry.help && !screens::TakeHelpEntry()) {
+        entry.refused = true;
+        return entry;
+    }
     vb::SkipFailure(kMenuStep, [&] {
         entry.form = CurrentForm();
         if (entry.form) entry.control = entry.form->control(CurrentFieldIndex());
@@ -373,8 +386,10 @@ Mdi::PendingEntry Mdi::commitPendingEntry() {
 
 void Mdi::save(bool saveAs) {
     const PendingEntry entry = commitPendingEntry();
-    const QPointer<screens::Form> form = entry.form;
-    const QPointer<QWidget> control = entry.control;
+    if (entry.refused) return;
+    // The cursor goes back where it was: into the help in front, else the current screen's field.
+    const QPointer<screens::Form> form = entry.help ? entry.help : entry.form;
+    const QPointer<QWidget> control = entry.help ? entry.helpControl : entry.control;
     // The store tells what it could not write; anything else that stops the save is told here.
     screens::RunOrTell(kSavingWords, [&] {
         if (saveAs) {
@@ -476,8 +491,12 @@ void Mdi::closeEvent(QCloseEvent* event) {
         event->accept();
         return;
     }
-    // Exit, as every command, stores what is being typed first; its questions then see it.
-    commitPendingEntry();
+    // Exit, as every command, stores what is being typed first; its questions then see it. An
+    // entry a help refused keeps the program running, the help holding it.
+    if (commitPendingEntry().refused) {
+        event->ignore();
+        return;
+    }
     // Every child first, each through its own close handling (any may refuse). The project
     // window stays as it is, with its choices and hooks: a cancelled exit goes on with it.
     bool closed = false;

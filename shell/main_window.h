@@ -4,6 +4,7 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -70,12 +71,19 @@ class Mdi : public QMainWindow {
     struct PendingEntry {
         QPointer<screens::Form> form;
         QPointer<QWidget> control;
+        // The help or calculator in front, and its box that had the cursor.
+        QPointer<screens::Form> help;
+        QPointer<QWidget> helpControl;
+        bool refused = false;  // the help refused its entry: the command does not go on
     };
-    // Stores what the user typed and has not stored yet, as leaving the field would: the
-    // project window's edited fields and the current screen's field. A value the screen only
-    // shows is not stored again.
+    // Stores what the user typed and has not stored yet, as leaving the field would: the entry
+    // of the help or calculator in front, the project window's edited fields and the current
+    // screen's field. A value the screen only shows is not stored again.
     PendingEntry commitPendingEntry();
-    QAction* addCommand(QMenu* menu, const QString& name, const QString& caption);
+    // A menu command: what is typed is stored first (commitPendingEntry), and the command runs
+    // unless a help refused its entry.
+    QAction* addCommand(QMenu* menu, const QString& name, const QString& caption,
+                        std::function<void()> command = {});
     void fillWindowMenu();
     void save(bool saveAs);
     // A menu of the bar opened by mouse and closed with Esc gives the cursor straight back to

@@ -7,9 +7,11 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <filesystem>
 #include <optional>
 
 #include "help_fixture.h"
+#include "platform/sys/environment.h"
 #include "store/globals.h"
 
 namespace {
@@ -481,6 +483,319 @@ TEST_F(RefusedHelpEntryTest, AHelpsBoxOpensWithItsTextSelected) {
         typeAtWindow(c.typed);
         EXPECT_EQ(box->text(), c.typed);
         ASSERT_NO_FATAL_FAILURE(closeAll());
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A command run while a value is typed in a help or calculator and not yet left: File > Save
+// (over a new project, through its file dialog), File > Save As, File > Print, and a window
+// switch (a click on the caller's frame, then Window > the help again).
+enum class Command { Save, SaveAs, Print, WindowSwitch };
+const std::pair<Command, const char*> kCommands[] = {{Command::Save, "File > Save"},
+                                                     {Command::SaveAs, "File > Save As"},
+                                                     {Command::Print, "File > Print"},
+                                                     {Command::WindowSwitch, "a window switch"}};
+
+// A help with a value typed into one of its boxes; `variable` is what the help changes (its
+// target, or the input the box stores).
+struct TypedHelp {
+    const char* what;
+    const char* caller;
+    const char* field;
+    bool cell;
+    const char* window;
+    std::vector<std::pair<const char*, const char*>> stored;  // English values
+    const char* box;
+    const char* typed;  // in the units shown
+    const char* variable;
+    bool metric = false;
+};
+
+std::vector<TypedHelp> TypedHelps() {
+    return {
+        {"k-value, metric", "DeR", "K", false, "H_K", With(kKInputs, {{"K", "87.6"}}), "MRSG",
+         "41.37", "K", true},
+        {"k-value from the existing rigid pavement", "ExR", "EXISTK", false, "H_K",
+         With(kKInputs, {{"EXISTK", "87.6"}}), "MRSG", "5000", "EXISTK"},
+        {"structural number help",
+         "DeF",
+         "SN",
+         false,
+         "H_SN",
+         {{"SN", "3"}},
+         "TextBox",
+         "4.5",
+         "SN"},
+        {"AC overlay layer coefficient chart",
+         "OvAA",
+         "ACACOLLC",
+         false,
+         "H_ACACOLLC",
+         {{"ACACOLLC", "0.30"}},
+         "TextBox",
+         "0.42",
+         "ACACOLLC"},
+        {"layer coefficient chart",
+         "LayDet",
+         "LDLayerCoef",
+         true,
+         "H_LDLayerCoef",
+         {},
+         "TextBox",
+         "0.42",
+         "LDLayerCoef"},
+        {"field help", "DeR", "J", false, "HelpForm", {{"J", "3.2"}}, "TextBox", "3.8", "J"},
+        {"grid cell help",
+         "TrAx",
+         "AxleWeight",
+         true,
+         "HelpGrid",
+         {},
+         "TextBox",
+         "20",
+         "AxleWeight"},
+        {"SNeff from deflection",
+         "OvAA",
+         "NDTEFFSN",
+         false,
+         "SNHelp",
+         {{"NDTEFFD", "12"}, {"NDTEFFEP2", "100000"}, {"NDTEFFSN", "2.8"}},
+         "NDTEFFD",
+         "10",
+         "NDTEFFD"},
+        {"joint and crack factor", "OvAP", "ACPCFJC", false, "FjcHelp",
+         With(kCounts, {{"ACPCFJC", "0.93"}}), "APDETJTS", "30", "APDETJTS"},
+        {"soil resilient modulus",
+         "DeF",
+         "RM",
+         false,
+         "H_SRM",
+         {{"RM", "4000"}, {"CBR", ""}, {"RVAL", ""}},
+         "CBR",
+         "10",
+         "CBR"},
+        {"lane and direction help",
+         "TrFa",
+         "TRLANDIS",
+         false,
+         "H_TrDLD",
+         {{"TRFACTYPE", "2"}, {"TRWAY", "2"}, {"TRLANDIS", "90"}, {"TRDIRDIS", "50"}},
+         "TRDIRDIS",
+         "60",
+         "TRDIRDIS"},
+        {"traffic input help",
+         "TrTr",
+         "TrInADTT",
+         false,
+         "H_TrIn",
+         {{"TrInADTT", "2000"}},
+         "TrInADTT",
+         "2500",
+         "TrInADTT"},
+        {"traffic factor help",
+         "TrTr",
+         "TrInRESAL",
+         false,
+         "H_TrFa",
+         {{"TrInRESAL", "1.2"}, {"TrInFESAL", "0.8"}},
+         "TrInRESAL",
+         "2.5",
+         "TrInRESAL"},
+    };
+}
+
+class HelpCommandTest : public RefusedHelpEntryTest {
+  protected:
+    // What the steps leave: the variable's stored number and the caller's status.
+    struct Outcome {
+        std::string before;  // the variable's stored number before the help opened
+        std::string value;
+        QString status;
+        bool operator==(const Outcome& o) const { return value == o.value && status == o.status; }
+    };
+    static HelpBox asBox(const TypedHelp& c) {
+        return {c.what, c.caller, c.field, c.cell, c.window, c.stored, c.box, nullptr, c.variable};
+    }
+    std::string projectFile(const char* name) {
+        ++files_;
+        return kv::sys::ProgramFolder() + "/Projects/" + name + std::to_string(files_) + ".kvl";
+    }
+    // Runs the command and lets what it queued run.
+    void run(Command command, kv::screens::Form* caller, kv::screens::Form* help) {
+        switch (command) {
+            case Command::Save:
+            case Command::SaveAs:
+                // A new project has no file yet: Save asks for one as Save As does.
+                dialogs_.inputs.push_back(projectFile("typed"));
+                ASSERT_NO_FATAL_FAILURE(chooseMenu(
+                    "MenuFile", command == Command::Save ? "MenuFileSave" : "MenuFileSaveAs"));
+                break;
+            case Command::Print:
+                dialogs_.answers.assign(4, kv::sys::Answer::OK);
+                ASSERT_NO_FATAL_FAILURE(chooseMenu("MenuFile", "MenuFilePrint"));
+                break;
+            case Command::WindowSwitch: {
+                QMdiSubWindow* frame = caller->subWindow();
+                ASSERT_NE(frame, nullptr);
+                QTest::mouseClick(frame, Qt::LeftButton, {}, QPoint(frame->width() / 2, 8));
+                ASSERT_TRUE(waitUntil([&] {
+                    return kv::screens::WindowRegistry::instance().activeForm() == caller;
+                }));
+                ASSERT_NO_FATAL_FAILURE(runQueued(caller));
+                ASSERT_NO_FATAL_FAILURE(chooseWindow(help->windowTitle()));
+                ASSERT_TRUE(waitUntil(
+                    [&] { return kv::screens::WindowRegistry::instance().activeForm() == help; }));
+                break;
+            }
+        }
+        QApplication::processEvents();
+        ASSERT_NO_FATAL_FAILURE(runQueued(help));
+    }
+    // Stores the case's values, opens the help from its caller, types into its box, runs the
+    // command (none: nullopt), closes the help by OK and gives what that leaves.
+    Outcome typeThenOk(const TypedHelp& c, std::optional<Command> command) {
+        Outcome outcome;
+        if (c.metric) chooseMenu("MenuUnits", "MenuUnitsMetric");
+        const int units = kv::store::MetricFlag;
+        kv::store::MetricFlag = 0;
+        for (const auto& [name, text] : c.stored) store(name, text);
+        kv::store::MetricFlag = units;
+        kv::screens::Form* caller = open(c.caller);
+        EXPECT_NE(caller, nullptr);
+        if (!caller) return outcome;
+        const Variant row = c.cell ? Variant(1) : Null;
+        outcome.before = raw(c.variable, row, c.cell ? dim2(caller) : Null);
+        const QPointer<kv::screens::Form> help = openHelp(asBox(c), caller);
+        EXPECT_NE(help, nullptr) << c.window;
+        if (!help) return outcome;
+        QLineEdit* box = boxOf(help, c.box);
+        EXPECT_NE(box, nullptr) << c.box;
+        if (!box) return outcome;
+        typeOver(box, c.typed);
+        dialogs_.calls.clear();
+        if (command) {
+            run(*command, caller, help);
+            EXPECT_TRUE(isOpen(c.window)) << "the command closed the help";
+            if (!help) return outcome;
+            EXPECT_EQ(kv::screens::WindowRegistry::instance().activeForm(), help.data())
+                << "the help stays in front";
+            // The command's own answer aside, nothing is told.
+            for (const std::string& m : dialogs_.Messages()) {
+                if (*command != Command::Print) ADD_FAILURE() << "told: " << m;
+            }
+            dialogs_.calls.clear();
+        }
+        kv::screens::WindowRegistry::instance().activate(help);
+        closeHelpBy(help, Closing::Ok);
+        EXPECT_TRUE(waitUntil([&] { return !isOpen(c.window); })) << "OK closes the help";
+        runQueued(caller);
+        for (const std::string& m : dialogs_.Messages()) ADD_FAILURE() << "told at OK: " << m;
+        outcome.value = raw(c.variable, row, c.cell ? dim2(caller) : Null);
+        outcome.status = statusOf(caller);
+        return outcome;
+    }
+    void backToEnglish() {
+        if (kv::store::MetricFlag != 0) chooseMenu("MenuUnits", "MenuUnitsEnglish");
+    }
+    int files_ = 0;
+};
+
+// A value typed in a help or calculator and not yet left is taken by every command first, with
+// its checks, as leaving its box takes it: the command finds it, and OK afterwards leaves the
+// same value and status as OK alone.
+TEST_F(HelpCommandTest, EveryCommandTakesAValueTypedInAHelpFirst) {
+    for (const TypedHelp& c : TypedHelps()) {
+        SCOPED_TRACE(std::string(c.what) + " from " + c.caller + ", " + c.typed + " typed in " +
+                     c.box);
+        const Outcome alone = typeThenOk(c, std::nullopt);
+        EXPECT_NE(alone.value, alone.before) << "the value typed changes the variable";
+        ASSERT_NO_FATAL_FAILURE(closeAll());
+        ASSERT_NO_FATAL_FAILURE(backToEnglish());
+        for (const auto& [command, how] : kCommands) {
+            SCOPED_TRACE(how);
+            ASSERT_TRUE(kv::store::NewProject());
+            kv::store::MetricFlag = 0;
+            const Outcome after = typeThenOk(c, command);
+            EXPECT_EQ(after.value, alone.value) << "the value typed";
+            EXPECT_EQ(after.status, alone.status);
+            ASSERT_NO_FATAL_FAILURE(closeAll());
+            ASSERT_NO_FATAL_FAILURE(backToEnglish());
+        }
+        ASSERT_TRUE(kv::store::NewProject());
+        kv::store::MetricFlag = 0;
+    }
+}
+
+// An entry the help refuses is told with the field's message before the command runs, and the
+// command does not go on: nothing is saved, printed or switched to, and the help holds its box.
+TEST_F(HelpCommandTest, ACommandStopsAtAnEntryTheHelpRefuses) {
+    const struct {
+        const char* what;
+        const char* caller;
+        const char* field;
+        const char* window;
+        std::vector<std::pair<const char*, const char*>> stored;
+        const char* box;
+        const char* typed;
+    } cases[] = {
+        {"k-value", "DeR", "K", "H_K", With(kKInputs, {{"K", "87.6"}}), "MRSG", "200000"},
+        {"structural number help", "DeF", "SN", "H_SN", {{"SN", "3"}}, "TextBox", "20"},
+        {"field help", "DeR", "J", "HelpForm", {{"J", "3.2"}}, "TextBox", "abc"},
+    };
+    for (const auto& c : cases) {
+        for (const auto& [command, how] : kCommands) {
+            SCOPED_TRACE(std::string(c.what) + ", " + how);
+            for (const auto& [name, text] : c.stored) store(name, text);
+            kv::screens::Form* caller = open(c.caller);
+            ASSERT_NE(caller, nullptr);
+            const QString statusBefore = statusOf(caller);
+            const HelpBox box{c.what,   c.caller, c.field, false,  c.window,
+                              c.stored, c.box,    nullptr, c.field};
+            kv::screens::Form* help = openHelp(box, caller);
+            ASSERT_NE(help, nullptr);
+            QLineEdit* edit = boxOf(help, c.box);
+            ASSERT_NE(edit, nullptr);
+            const QString accepted = edit->text();
+            ASSERT_NO_FATAL_FAILURE(typeOver(edit, c.typed));
+            dialogs_.calls.clear();
+            const std::string file = projectFile("refused");
+            dialogs_.inputs.push_back(file);
+            dialogs_.answers = {kv::sys::Answer::OK};
+
+            switch (command) {
+                case Command::Save:
+                    ASSERT_NO_FATAL_FAILURE(chooseMenu("MenuFile", "MenuFileSave"));
+                    break;
+                case Command::SaveAs:
+                    ASSERT_NO_FATAL_FAILURE(chooseMenu("MenuFile", "MenuFileSaveAs"));
+                    break;
+                case Command::Print:
+                    ASSERT_NO_FATAL_FAILURE(chooseMenu("MenuFile", "MenuFilePrint"));
+                    break;
+                case Command::WindowSwitch: {
+                    QMdiSubWindow* frame = caller->subWindow();
+                    QTest::mouseClick(frame, Qt::LeftButton, {}, QPoint(frame->width() / 2, 8));
+                    break;
+                }
+            }
+            ASSERT_NO_FATAL_FAILURE(runQueued(help));
+
+            ASSERT_EQ(dialogs_.calls.size(), 1u) << "only the field's message";
+            EXPECT_EQ(dialogs_.calls[0].kind, kv::sys::ScriptedDialogs::Call::Kind::MsgBox);
+            EXPECT_TRUE(dialogs_.calls[0].text == kv::screens::kMsgNotNumeric ||
+                        dialogs_.calls[0].text.rfind(kv::screens::kMsgOutOfRange, 0) == 0)
+                << dialogs_.calls[0].text;
+            EXPECT_FALSE(std::filesystem::exists(file)) << "saved";
+            EXPECT_EQ(kv::screens::WindowRegistry::instance().activeForm(), help);
+            EXPECT_EQ(edit->text(), accepted);
+            EXPECT_EQ(QApplication::focusWidget(), edit) << "the cursor is not in the box";
+            EXPECT_EQ(statusOf(caller), statusBefore);
+            dialogs_.inputs.clear();
+            ASSERT_NO_FATAL_FAILURE(closeAll());
+        }
     }
 }
 
