@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "lcca/cost_lists.h"
+#include "lcca/lcca_texts.h"
 #include "platform/sys/dialogs.h"
 #include "platform/vb/convert.h"
 #include "platform/vb/skip_failure.h"
@@ -80,8 +81,10 @@ bool RefuseCostCell(CostPage& page, const CostListNames& list, long row, const Q
                   !store::GetProjectValueText(list.unitCost, r, d).empty();
     } else if (year) {
         refused = *vb::ParseNumber(typed) > last;
-    } else if (!typed.empty()) {
-        refused = store::GetProjectValueText(kYearField, r, d).empty();
+    } else if (!typed.empty() && store::GetProjectValueText(kYearField, r, d).empty()) {
+        // The typed cost is in range; what the row lacks is its year.
+        sys::MsgBox(kMsgYearFirst);
+        return true;
     }
     if (refused) ShowOutOfRange(low, last);
     return refused;

@@ -20,6 +20,8 @@ inline constexpr const char* kRehabCaption = "Pavement (%1) Maintenance & Rehabi
 
 inline constexpr const char* kAnnualMaintenance = "Annual Maintenance";
 inline constexpr const char* kNotApplicable = "N/A";
+// A quantity or unit cost typed into a maintenance row that has no year yet.
+inline constexpr const char* kMsgYearFirst = "Enter the Analysis Year of this item first.";
 
 inline constexpr const char* kNextButton = "Next >>";
 inline constexpr const char* kPreviousButton = "<< Previous";

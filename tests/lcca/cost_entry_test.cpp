@@ -15,6 +15,7 @@ namespace {
 
 constexpr const char* kNotNumeric = "Please enter valid numeric value.";
 constexpr const char* kYearRange = "Warning: Input out of range. Enter value between 0 and 20";
+constexpr const char* kYearFirst = kv::lcca::kMsgYearFirst;
 
 class CostEntryTest : public kvtest::CostPagesTest {
   protected:
@@ -44,8 +45,8 @@ TEST_F(CostEntryTest, TheMaintenanceGridRefusesWhatItCannotCount) {
     } cases[] = {
         {"a year beyond the 20-year period", 3, 1, "30", kYearRange, "RehabYear"},
         {"a year that is no number", 3, 1, "abc", kNotNumeric, "RehabYear"},
-        {"a quantity in a row without a year", 3, 2, "100", kYearRange, "RehabQuantity"},
-        {"a unit cost in a row without a year", 3, 4, "7", kYearRange, "RehabUnitCost"},
+        {"a quantity in a row without a year", 3, 2, "10", kYearFirst, "RehabQuantity"},
+        {"a unit cost in a row without a year", 3, 4, "7", kYearFirst, "RehabUnitCost"},
         {"the year erased from a row with a cost", 2, 1, "", kYearRange, "RehabYear"},
         {"letters in Quantity", 2, 2, "lots", kNotNumeric, "RehabQuantity"},
         {"letters in Unit Cost", 2, 4, "cheap", kNotNumeric, "RehabUnitCost"},
