@@ -506,16 +506,26 @@ std::string GetProjectValueText(const std::string& name, const Variant& dim1, co
 
 namespace {
 
-// The variables of one cost list's row that its unit cost is shown against.
+// The variables of one cost list's row that its unit cost is shown against; annualFirstRow: row
+// 1 is the annual maintenance, whose item cost also counts the alternative's analysis period.
 struct CostRowNames {
     const char* quantity;
     const char* unit;
     const char* unitCost;
     const char* itemCost;
+    bool annualFirstRow;
 };
 constexpr CostRowNames kInitialRow = {"InitialQuantity", "InitialUnit", "InitialUnitCost",
-                                      "InitialItemCost"};
-constexpr CostRowNames kRehabRow = {"RehabQuantity", "RehabUnit", "RehabUnitCost", "RehabItemCost"};
+                                      "InitialItemCost", false};
+constexpr CostRowNames kRehabRow = {"RehabQuantity", "RehabUnit", "RehabUnitCost", "RehabItemCost",
+                                    true};
+
+// The years an item cost counts its yearly amount for: the period of alternative A (dim2 1) or B
+// for the annual maintenance row, 1 for any other row.
+double ItemCostYears(const CostRowNames& list, const Variant& dim1, const Variant& dim2) {
+    if (!list.annualFirstRow || dim1.toDoubleOr(0) != 1) return 1;
+    return GetProjectRValue(dim2.toDoubleOr(0) == 1 ? "AnalysisPeriodA" : "AnalysisPeriodB");
+}
 
 std::string CostValueText(const CostRowNames& list, const std::string& name, const Variant& dim1,
                           const Variant& dim2) {
@@ -536,7 +546,8 @@ std::string CostValueText(const CostRowNames& list, const std::string& name, con
         unitCost, pattern, shown,
         {.quantity = ValueText(list.quantity, dim1, dim2, {.unitRow = list.unit}),
          .itemCost = itemCost,
-         .itemCostPattern = DisplayPattern(list.itemCost, Variant(itemCost))});
+         .itemCostPattern = DisplayPattern(list.itemCost, Variant(itemCost)),
+         .years = ItemCostYears(list, dim1, dim2)});
 }
 
 }  // namespace

@@ -30,7 +30,8 @@ std::string UnitCostMultiplyingOut(double unitCost, const std::string& pattern,
     const int own = DecimalsOf(shown);
     for (int decimals = own; decimals <= kMostUnitCostDecimals; ++decimals) {
         const double rounded = vb::RoundHalfAway(unitCost, decimals);
-        if (vb::Format(*quantity * rounded, row.itemCostPattern) != row.itemCost) continue;
+        if (vb::Format(*quantity * rounded * row.years, row.itemCostPattern) != row.itemCost)
+            continue;
         if (decimals == own) return shown;
         // As many more decimals as the pattern needs: a factor of 10 to the minus that many.
         const std::string wider = ConvertedPattern(pattern, std::pow(10.0, own - decimals));

@@ -331,6 +331,40 @@ TEST_F(CostEntryTest, AConvertedUnitCostShowsTheDecimalsItsRowNeeds) {
               unitCost.toStdString());
 }
 
+// The annual maintenance row multiplies out over the analysis period: quantity times unit cost
+// times the period, as shown, gives the item cost as shown, on the page and in the report.
+TEST_F(CostEntryTest, AConvertedAnnualMaintenanceUnitCostMultipliesOutOverThePeriod) {
+    kv::store::SetProjectRValue("AnalysisPeriodA", 22);
+    CostPage* first = open(kv::lcca::kPavementPageName);
+    press(first, "NextPage");
+    press(open(kv::lcca::kInitialPageName), "NextPage");
+    CostPage* rehab = open(kv::lcca::kRehabPageName);
+    ASSERT_NE(rehab, nullptr);
+    // 7,040 sq yd at 0.50 a year over 22 years: 77,440.
+    enterCell(rehab->grid(), 1, 3, "sq yd");
+    enterCell(rehab->grid(), 1, 2, "7040");
+    enterCell(rehab->grid(), 1, 4, "0.5");
+    ASSERT_EQ(dialogs_.Messages(), std::vector<std::string>{});
+    ASSERT_EQ(rehab->grid()->cellText(1, 5), "77,440");
+    kv::screens::ApplyUnitsToCurrentForm("M");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rehab->grid()->cellText(1, 3) == "sq m"; },
+                                kvtest::kEventTimeoutMs));
+    const QString quantity = rehab->grid()->cellText(1, 2);
+    const QString unitCost = rehab->grid()->cellText(1, 4);
+    const QString itemCost = rehab->grid()->cellText(1, 5);
+    EXPECT_EQ(itemCost, "77,440");
+    const auto q = kv::vb::ParseNumber(quantity.toStdString());
+    const auto u = kv::vb::ParseNumber(unitCost.toStdString());
+    ASSERT_TRUE(q && u) << quantity.toStdString() << " " << unitCost.toStdString();
+    EXPECT_EQ(kv::vb::Format(*q * *u * 22, "#,##0"), itemCost.toStdString())
+        << quantity.toStdString() << " x " << unitCost.toStdString() << " x 22";
+    // The report prints what the page shows.
+    EXPECT_EQ(
+        kv::store::GetRehabCostValueText("RehabUnitCost", kv::vb::Variant(1), kv::vb::Variant(1)),
+        unitCost.toStdString());
+    kv::screens::ApplyUnitsToCurrentForm("E");
+}
+
 // A committed entry of the pavement page shows its variable's format, in both unit systems, as
 // every reload of the page shows it.
 TEST_F(CostEntryTest, ACommittedEntryShowsItsFormat) {
