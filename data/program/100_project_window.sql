@@ -3,6 +3,7 @@
 -- The identification fields are free text: no format, no unit, no bounds.
 -- The rates are percent per year; the discount rate is computed from the interest and inflation
 -- rates by its calculation key, and a typed value stands until a rate is committed again.
+-- The analysis periods are shown and printed as stored, because a period need not be whole.
 
 INSERT INTO Screen (Name, Description) VALUES
     ('TabForm', 'Project Window'),
@@ -69,13 +70,13 @@ INSERT INTO Variable (Name, Format, Dim1, Dim2, Units, Low, High, LowMetric, Hig
      || 'money are inflated with it; with the interest rate it gives the discount rate. '
      || 'Typical values lie between 2 and 6 percent.',
      'Inflation Rate'),
-    ('AnalysisPeriodA', '#0', NULL, NULL, 'years', 1, 100, 1, 100,
+    ('AnalysisPeriodA', 'General Number', NULL, NULL, 'years', 1, 100, 1, 100,
      'Analysis Period Pavement A',
      'The number of years over which the costs of pavement alternative A are compared. '
      || 'Both alternatives are usually analysed over the same period, commonly 20 to 50 '
      || 'years. Entering a period offers the cost information of alternative A.',
      'Analysis Period Pvmt. A'),
-    ('AnalysisPeriodB', '#0', NULL, NULL, 'years', 1, 100, 1, 100,
+    ('AnalysisPeriodB', 'General Number', NULL, NULL, 'years', 1, 100, 1, 100,
      'Analysis Period Pavement B',
      'The number of years over which the costs of pavement alternative B are compared. '
      || 'Both alternatives are usually analysed over the same period, commonly 20 to 50 '

@@ -264,6 +264,23 @@ TEST_F(ReportRender, CostReportShowsItemsWithTheirUnits) {
     EXPECT_FALSE(text.contains("Initial Cost")) << "the initial cost is no maintenance row";
 }
 
+// The cost report prints the analysis period every figure uses, whole or not.
+TEST_F(ReportRender, CostReportPrintsTheStoredAnalysisPeriod) {
+    const struct {
+        const char* stored;
+        const char* printed;
+    } cases[] = {{"10.5", "Analysis period\n10.5 years"}, {"20", "Analysis period\n20 years"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        put("AnalysisPeriodA", c.stored);
+        put("PavDesc", Variant(1), Variant(1), "Alternative A");
+        rp::WriteCostAnalysisReport(*report_);
+        const QString text =
+            ui::MakeReportDocument(ui::BuildReport(Layout("LCA1"), *report_))->toPlainText();
+        EXPECT_TRUE(text.contains(c.printed)) << text.toStdString();
+    }
+}
+
 // Axle counts are ordinary traffic data up to the grid's own upper limit (100,000,000): the axle
 // report lists them whole, printed and exported, without a message.
 TEST_F(ReportRender, AxleCountsUpToTheGridLimitArePrintedWhole) {

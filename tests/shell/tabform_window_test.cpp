@@ -141,6 +141,35 @@ TEST_F(TabFormWindowTest, ATypedDiscountRateStandsUntilARateIsCommitted) {
     EXPECT_NEAR(kv::store::GetProjectRValue("DiscountRate"), 8.0, 1e-12);
 }
 
+// A period need not be whole: the Life Cycle Costing tab shows the period every cost figure
+// uses, also after another tab and back.
+TEST_F(TabFormWindowTest, AnAnalysisPeriodShowsAsStored) {
+    const struct {
+        const char* box;
+        const char* typed;
+        double stored;
+    } cases[] = {{"AnalysisPeriodA", "10.5", 10.5},
+                 {"AnalysisPeriodB", "20", 20},
+                 {"AnalysisPeriodA", "7.25", 7.25}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.box) + " " + c.typed);
+        form->selectTab(TabForm::LifeCycleCosting);
+        QLineEdit* box = edit(c.box);
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClicks(box, c.typed);
+        QTest::keyClick(box, Qt::Key_Tab);
+        QApplication::processEvents();
+        EXPECT_DOUBLE_EQ(kv::store::GetProjectRValue(c.box), c.stored);
+        form->selectTab(TabForm::Product);
+        form->selectTab(TabForm::LifeCycleCosting);
+        EXPECT_EQ(box->text(), c.typed);
+        EXPECT_EQ(kv::store::GetProjectValueText(c.box, tabformtest::Null, tabformtest::Null),
+                  c.typed);
+    }
+    EXPECT_TRUE(dialogs.calls.empty());
+}
+
 TEST_F(TabFormWindowTest, LaunchButtonsOpenTheFirstChosenOption) {
     struct Case {
         const char* option;
