@@ -78,6 +78,8 @@ class KValueHelp : public screens::ScreenForm {
 };
 
 // The soil resilient modulus calculator.
+struct SoilModulusTexts;
+
 class SoilModulusHelp : public screens::ScreenForm {
     Q_OBJECT
   public:
@@ -88,8 +90,8 @@ class SoilModulusHelp : public screens::ScreenForm {
     void controlGotFocus(QWidget* control) override;
     void controlLostFocus(QWidget* control) override;
 
-    // Recomputes OCBR, ORVAL and V from CBR and RVAL and stores them; the overflow message
-    // leaves them as they were.
+    // Recomputes OCBR, ORVAL and V from CBR and RVAL and stores them; after the overflow message
+    // all three are empty, so that no modulus of earlier inputs is shown or handed back.
     void calcMRFromCBRRValue();
     // The screen that handed the calculator its target ("" when unknown).
     QString caller() const { return callerName_; }
@@ -100,9 +102,12 @@ class SoilModulusHelp : public screens::ScreenForm {
     QString targetName() const;
     // V shows the value of the variable the modulus goes to.
     void showServedValue();
+    // Shows and stores the three moduli; an empty text empties its value.
+    void showOutputs(const SoilModulusTexts& texts);
     QPointer<screens::Form> caller_;
     QString callerName_;
     bool resultReady_ = false;  // V was computed since the hand-over
+    bool failed_ = false;       // the last computation since the hand-over failed
     QString inputAtFocus_;      // the CBR or R-value box's text when it took the focus
 };
 

@@ -71,6 +71,7 @@ SoilModulusHelp::SoilModulusHelp() : ScreenForm(kSoilModulusWindow) {
     // A caller naming a target starts a new hand-over.
     connect(fieldName, &QLineEdit::textChanged, this, [this] {
         resultReady_ = false;
+        failed_ = false;
         showServedValue();
     });
 
@@ -97,6 +98,7 @@ void SoilModulusHelp::newHandover() {
     caller_ = previous;
     callerName_ = previous->screenName();
     resultReady_ = false;
+    failed_ = false;
 }
 
 void SoilModulusHelp::formActivate() {
@@ -131,34 +133,45 @@ void SoilModulusHelp::controlLostFocus(QWidget* control) {
 void SoilModulusHelp::calcMRFromCBRRValue() {
     // From the values stored, never a text being typed or a rounded figure.
     double c = 0, r = 0;
+    std::optional<SoilModulus> m;
     try {
         c = store::GetProjectRValue("CBR");
         r = store::GetProjectRValue("RVAL");
+        m = SoilModulusFromCbrRValue(c, r, store::MetricFlag != 0);
     } catch (...) {
-        sys::MsgBox(kMsgMathOverflow);
-        return;
+        m.reset();
     }
-    const auto m = SoilModulusFromCbrRValue(c, r, store::MetricFlag != 0);
     if (!m) {
+        // No modulus of the inputs before stays beside the inputs now, and none goes back.
+        showOutputs({});
+        resultReady_ = false;
+        failed_ = true;
         sys::MsgBox(kMsgMathOverflow);
         return;
     }
-    const SoilModulusTexts t = FormatSoilModulus(*m);
-    const std::pair<const char*, const std::string*> outputs[] = {
-        {"ORVAL", &t.orval}, {"OCBR", &t.ocbr}, {"V", &t.v}};
-    for (const auto& [name, text] : outputs) {
-        box(name)->setText(QString::fromStdString(*text));
-        screens::StoreOrTell(name, [name = name, text = text] {
-            store::SetProjectValue(name, vb::Null, vb::Null, vb::Variant(*text));
-        });
-    }
+    showOutputs(FormatSoilModulus(*m));
+    failed_ = false;
     // A modulus shown is a result, 0.0 from an input below a correlation's range included: it
     // goes back like any other, so that the field's own entry takes or refuses it.
     resultReady_ = true;
 }
 
+void SoilModulusHelp::showOutputs(const SoilModulusTexts& t) {
+    const std::pair<const char*, const std::string*> outputs[] = {
+        {"ORVAL", &t.orval}, {"OCBR", &t.ocbr}, {"V", &t.v}};
+    for (const auto& [name, text] : outputs) {
+        box(name)->setText(QString::fromStdString(*text));
+        screens::StoreOrTell(name, [name = name, text = text] {
+            store::SetProjectValue(name, vb::Null, vb::Null,
+                                   text->empty() ? vb::Variant(vb::Null) : vb::Variant(*text));
+        });
+    }
+}
+
 void SoilModulusHelp::showServedValue() {
-    // Until a correlation gives an estimate, the modulus shown is the served field's own value.
+    // Until a correlation gives an estimate, the modulus shown is the served field's own value;
+    // after a failed one the box stays empty, so that the field's value reads as no result.
+    if (failed_) return;
     vb::SkipFailure("soil modulus help: show the field's value", [&] {
         const std::string target = targetName().toStdString();
         if (!target.empty())

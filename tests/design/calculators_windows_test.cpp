@@ -86,23 +86,42 @@ TEST_F(CalculatorTest, SoilModulusCaptionsStayWholeInMetricUnits) {
     EXPECT_TRUE(seen);
 }
 
-TEST_F(CalculatorTest, SoilModulusOverflowChangesNoOutput) {
-    auto* srm = open<SoilModulusHelp>("H_SRM");
-    enter(srm, "CBR", "5");
-    enter(srm, "RVAL", "50");
-    for (const char* r : {"20500", "-"}) {
+// A failed computation shows no modulus of the inputs before it, also once the calculator is the
+// active window again, and OK then hands nothing back.
+TEST_F(CalculatorTest, SoilModulusOverflowLeavesNoEarlierResult) {
+    const struct {
+        const char* what;
+        const char* box;
+        const char* typed;
+    } cases[] = {
+        {"an R-value beyond the range of a double", "RVAL", "30000"},
+        {"a negative CBR", "CBR", "-1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        setScalar("RM", "5000");
+        auto* caller = open<StandInCaller>("DeF");
+        auto* srm = open<SoilModulusHelp>("H_SRM");
+        srm->hiddenText("FieldName")->setText("RM");
+        kv::screens::HelpTargetVariable = Variant("RM");
+        enter(srm, "CBR", "5");
+        enter(srm, "RVAL", "50");
+        ASSERT_EQ(Box(srm, "V")->text(), "5,842.0");
         dialogs_.calls.clear();
-        if (std::string(r) == "-") {
-            enter(srm, "RVAL", "50");
-            enter(srm, "CBR", "-1");
-        } else {
-            enter(srm, "RVAL", r);
+        enter(srm, c.box, c.typed);
+        EXPECT_EQ(dialogs_.Messages(), std::vector<std::string>{kMsgMathOverflow});
+        // The caller and then the calculator come to the front again: its activation shows
+        // no modulus either.
+        kv::screens::WindowRegistry::instance().activate(caller);
+        ASSERT_EQ(open<SoilModulusHelp>("H_SRM"), srm);
+        for (const char* output : {"OCBR", "ORVAL", "V"}) {
+            EXPECT_EQ(Box(srm, output)->text(), "") << output;
+            EXPECT_EQ(shown(output), "") << output << " stored";
         }
-        ASSERT_FALSE(dialogs_.Messages().empty()) << r;
-        EXPECT_EQ(dialogs_.Messages().back(), kMsgMathOverflow);
-        EXPECT_EQ(Box(srm, "OCBR")->text(), "5,842.0");
-        EXPECT_EQ(Box(srm, "ORVAL")->text(), "12,065.9");
-        EXPECT_EQ(shown("V"), "5,842.0");
+        ASSERT_TRUE(close("H_SRM"));
+        EXPECT_EQ(shown("RM"), "5,000.0") << "handed back";
+        EXPECT_FALSE(caller->status("SolveFor").startsWith("WARNING!"));
+        ASSERT_TRUE(close("DeF"));
     }
 }
 
