@@ -32,6 +32,7 @@
 #include "screens/output_box.h"
 #include "screens/solve_messages.h"
 #include "screens/window_registry.h"
+#include "store/project_files.h"
 
 namespace kv::lcca {
 
@@ -520,6 +521,9 @@ void ScheduleResultsRefresh() {
     pending = true;
     QTimer::singleShot(0, app, [] {
         pending = false;
+        // While a save or an open copies the work file no project is open: the reopening asks
+        // for the refresh again, so that it is neither lost nor told as failed.
+        if (!store::ProjectIsOpen()) return;
         vb::SkipFailure("results: refresh", [] { RefreshOpenResults(); });
     });
 }

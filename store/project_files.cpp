@@ -243,6 +243,8 @@ void OpenWorkFile() {
     ForgetToldWrites();
     const bool metric = GetProjectRValue("MetricMode") == -1;
     vb::SkipFailure("apply the project's units", [&] { projectUi().ApplyUnits(metric); });
+    // Results that waited while the work file was closed (a save copies it) are shown now.
+    NotifyProjectWriteListener();
 }
 
 void CloseProjectDatabase() {

@@ -428,6 +428,10 @@ void SetProjectWriteListener(std::function<void()> listener) {
     WriteListener() = std::move(listener);
 }
 
+void NotifyProjectWriteListener() {
+    if (WriteListener()) vb::SkipFailure("project write listener", WriteListener());
+}
+
 ProjectWriteScope::ProjectWriteScope(const std::string& name)
     : scope_(ProjectDatabase.get(),
              [name](const std::exception& error) { TellFailedWrite(name, name, error); }) {}

@@ -39,9 +39,12 @@ void ForgetUnstoredValues();
 // writes of one step all stored their values.
 uint64_t FailedWriteCount();
 
-// Called after every write that stored a value (none by default), so that what shows results
-// of the values can show them again; it must write no value itself. An empty one removes it.
+// Called after every write that stored a value and after the work file is opened (none by
+// default), so that what shows results of the values can show them again; it must write no
+// value itself. An empty one removes it.
 void SetProjectWriteListener(std::function<void()> listener);
+// Calls the write listener, failures skipped: the work file's values may all be new.
+void NotifyProjectWriteListener();
 
 // Groups the writes of a scope to the open project (a calculation and its results) into one
 // transaction. A commit that fails (disk full, read-only work file) leaves every value as it was

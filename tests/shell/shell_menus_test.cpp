@@ -16,6 +16,10 @@
 #include <fstream>
 #include <functional>
 
+#include "calc/cost_model.h"
+#include "lcca/lcca_texts.h"
+#include "lcca/lcca_windows.h"
+#include "lcca/result_windows.h"
 #include "shell/about_box.h"
 #include "shell/help_viewer.h"
 #include "shell/please_wait.h"
@@ -131,6 +135,55 @@ TEST_F(MenuTest, SaveWithOnlyTheProjectWindowOpenSavesANamedProjectWithoutADialo
     EXPECT_TRUE(dialogs.calls.empty());
     EXPECT_EQ(storedValue(path, "DEPTH"), kv::vb::Variant(11.0));
     EXPECT_EQ(mdi->windowTitle().toStdString(), "KVL - " + path);
+}
+
+// A save closes the work file while it copies it: the life-cycle cost summary and the cost chart
+// open meanwhile tell no failure, and show a cost stored just before the save once it is done.
+TEST_F(MenuTest, SavingWithTheCostResultsOpenTellsNoFailure) {
+    kv::lcca::RegisterLccaWindows();
+    const struct {
+        const char* what;
+        const char* window;
+        const char* command;
+    } cases[] = {
+        {"summary, Save", kv::lcca::kSummaryName, "MenuFileSave"},
+        {"summary, Save As", kv::lcca::kSummaryName, "MenuFileSaveAs"},
+        {"chart, Save", kv::lcca::kChartName, "MenuFileSave"},
+        {"chart, Save As", kv::lcca::kChartName, "MenuFileSaveAs"},
+    };
+    int cost = 100000;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Form* shown = WindowRegistry::instance().show(c.window);
+        ASSERT_NE(shown, nullptr);
+        if (auto* chart = qobject_cast<kv::lcca::CostChartWindow*>(shown))
+            chart->setFigure(&kv::calc::AlternativeCosts::initial);
+        QApplication::processEvents();
+        cost += 25000;
+        kv::store::SetProjectValue("InitialItemCost", kv::vb::Variant(1), kv::vb::Variant(1),
+                                   kv::vb::Variant(cost));
+        dialogs.calls.clear();
+        // Save asks for a name only while the project has none.
+        const std::string path = programFile("Projects/costs" + std::to_string(cost) + ".kvl");
+        const bool named =
+            std::string(c.command) == "MenuFileSave" && !kv::store::ProjectFileName.empty();
+        if (!named) dialogs.inputs.push_back(path);
+        const std::string saved = named ? kv::store::ProjectFileName : path;
+        mdi->action(c.command)->trigger();
+        ASSERT_EQ(kv::store::ProjectFileName, saved);
+        ASSERT_TRUE(kv::store::ProjectIsOpen());
+        const auto box = [&](const char* name) {
+            return qobject_cast<QLineEdit*>(shown->controlByName(name))->text();
+        };
+        const char* figure =
+            shown->windowName() == kv::lcca::kSummaryName ? "InitialCost1" : "CostA";
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return box(figure).remove(',') == QString::number(cost); },
+                            kvtest::kEventTimeoutMs))
+            << box(figure).toStdString();
+        for (const std::string& told : dialogs.Messages()) ADD_FAILURE() << told;
+        ASSERT_TRUE(WindowRegistry::instance().close(c.window));
+    }
 }
 
 // ------------------------------------------------------------------ recent files
