@@ -1,6 +1,7 @@
 #include "calc/deflection.h"
 
 #include <cmath>
+#include <functional>
 
 #include "calc/checked_math.h"
 #include "calc/dispatch.h"
@@ -20,6 +21,44 @@ using checked::Power;
 using vb::Variant;
 
 constexpr double kEulerGamma = 0.5772156649;
+// The bounds of the effective-modulus search (psi).
+constexpr double kSoftestPavement = 5000.0;
+constexpr double kStiffestPavement = 2000000.0;
+// How near the computed centre deflection must come to the measured one (mils).
+constexpr double kDeflectionTolerance = 0.01;
+
+// The equations of the slab results before their limits.
+double UnlimitedL(double area) {
+    return Power(Ln((kRigidPlateArea - area) / 1812.2791333) / -2.55934, 4.387009);
+}
+double UnlimitedDynamicK(double load, double d0, double l, double radius) {
+    double ratio = radius / l;
+    double k =
+        Divide(load, 0.008 * d0 * l * l) *
+        (1.0 + (1.0 / 6.283184) * (Ln(radius / (2.0 * l)) + kEulerGamma - 1.25) * (ratio * ratio));
+    return Finite(k);
+}
+double UnlimitedSlabModulus(double l, double poisson, double dynamicK, double depth) {
+    return Finite((1.0 - poisson * poisson) * 12.0 * dynamicK * std::pow(l, 4) /
+                  std::pow(depth, 3) / 1000.0);
+}
+
+// Which limit ClampValue holds `value` at (a value of 0 stays 0).
+LimitHit LimitOf(double value, double lo, double hi) {
+    if (value == 0) return LimitHit::None;
+    if (value < lo) return LimitHit::Lower;
+    if (value > hi) return LimitHit::Upper;
+    return LimitHit::None;
+}
+
+// The limit of a result whose equation has no value is not known: None.
+LimitHit LimitOfEquation(const std::function<double()>& equation, double lo, double hi) {
+    try {
+        return LimitOf(equation(), lo, hi);
+    } catch (const vb::VbError&) {
+        return LimitHit::None;
+    }
+}
 
 // One test point: the row and the second index the grid passes.
 struct Point {
@@ -110,16 +149,11 @@ double CorrectedCentreDeflection(double d0, double acModulus, double load, bool 
 
 std::optional<double> RadiusOfRelativeStiffness(double area) {
     if (!(area > 0 && area < kRigidPlateArea)) return std::nullopt;
-    double l = Power(Ln((kRigidPlateArea - area) / 1812.2791333) / -2.55934, 4.387009);
-    return ClampValue(l, 1, 200);
+    return ClampValue(UnlimitedL(area), 1, 200);
 }
 
 double DynamicK(double load, double d0, double l, double radius) {
-    double ratio = radius / l;
-    double k =
-        Divide(load, 0.008 * d0 * l * l) *
-        (1.0 + (1.0 / 6.283184) * (Ln(radius / (2.0 * l)) + kEulerGamma - 1.25) * (ratio * ratio));
-    return ClampValue(Finite(k), 10, 4000);
+    return ClampValue(UnlimitedDynamicK(load, d0, l, radius), 10, 4000);
 }
 
 std::optional<double> StaticK(double dynamicK) {
@@ -130,9 +164,39 @@ std::optional<double> StaticK(double dynamicK) {
 
 std::optional<double> SlabModulus(double l, double poisson, double dynamicK, double depth) {
     if (l == 0 || poisson == 0 || dynamicK == 0 || depth == 0) return std::nullopt;
-    double e =
-        (1.0 - poisson * poisson) * 12.0 * dynamicK * std::pow(l, 4) / std::pow(depth, 3) / 1000.0;
-    return ClampValue(Finite(e), 100, 10000);
+    return ClampValue(UnlimitedSlabModulus(l, poisson, dynamicK, depth), 100, 10000);
+}
+
+SlabPointLimits SlabPointLimitsAt(bool composite, int16_t row, const Variant& second) {
+    const Point p(row, second);
+    const std::string area = composite ? "AREAC" : "AREA";
+    const std::string lName = composite ? "BACKLC" : "BACKL";
+    const std::string dynName = composite ? "DYNKC" : "DYNK";
+    const double a = p.Read(area);
+    const double l = p.Read(lName);
+    const double dyn = p.Read(dynName);
+    SlabPointLimits limits;
+    if (l != 0 && a > 0 && a < kRigidPlateArea)
+        limits.l = LimitOfEquation([&] { return UnlimitedL(a); }, 1, 200);
+    const double load = p.Read(composite ? "NDTLOADC" : "NDTLOAD");
+    const double radius = store::GetProjectRValue("RADIUS");
+    if (dyn != 0 && l != 0 && load != 0 && radius != 0) {
+        limits.dynamicK = LimitOfEquation(
+            [&] {
+                const double d0 = composite ? CompositeCentreDeflection(p, false) : p.Read("D0");
+                return d0 == 0 ? 0.0 : UnlimitedDynamicK(load, d0, l, radius);
+            },
+            10, 4000);
+    }
+    if (p.Read(composite ? "STATKC" : "STATK") != 0) limits.staticK = LimitOf(dyn / 2.0, 10, 2000);
+    const double poisson = store::GetProjectRValue("POISSON");
+    const double depth = store::GetProjectRValue("EXISTDEPTH");
+    if (p.Read(composite ? "NDTEC" : "NDTE") != 0 && poisson != 0 && depth != 0 && l != 0 &&
+        dyn != 0) {
+        limits.modulus = LimitOfEquation(
+            [&] { return UnlimitedSlabModulus(l, poisson, dyn, depth); }, 100, 10000);
+    }
+    return limits;
 }
 
 std::optional<double> SubgradeModulus(double dr, double r, double load, double correction,
@@ -154,8 +218,8 @@ EffectiveModulusResult EffectivePavementModulus(double load, double radius, doub
                                                 double subgradeModulus, double d0) {
     EffectiveModulusResult result;
     double ep = 1000000.0;
-    double lo = 5000.0;
-    double hi = 2000000.0;
+    double lo = kSoftestPavement;
+    double hi = kStiffestPavement;
     result.modulus = ep;
     for (int pass = 0; pass < 25; ++pass) {
         double computed = 0;
@@ -165,7 +229,7 @@ EffectiveModulusResult EffectivePavementModulus(double load, double radius, doub
             result.undefined = true;
             return result;
         }
-        if (std::fabs(computed - d0) < 0.01) break;
+        if (std::fabs(computed - d0) < kDeflectionTolerance) return result;
         if (computed < d0) {
             hi = ep;
             ep = ep - (ep - lo) / 2.0;
@@ -176,7 +240,37 @@ EffectiveModulusResult EffectivePavementModulus(double load, double radius, doub
         result.modulus = ep;
         ++result.halvings;
     }
+    result.limit = EffectiveModulusSearchLimit(load, radius, thickness, subgradeModulus, d0);
     return result;
+}
+
+LimitHit EffectiveModulusSearchLimit(double load, double radius, double thickness,
+                                     double subgradeModulus, double d0) {
+    try {
+        const double stiffest =
+            TwoLayerCentreDeflection(load, radius, thickness, kStiffestPavement, subgradeModulus);
+        if (stiffest - d0 >= kDeflectionTolerance) return LimitHit::Upper;
+        const double softest =
+            TwoLayerCentreDeflection(load, radius, thickness, kSoftestPavement, subgradeModulus);
+        if (d0 - softest >= kDeflectionTolerance) return LimitHit::Lower;
+    } catch (const vb::VbError&) {
+        return LimitHit::None;  // no deflection to compare: the search itself is told
+    }
+    return LimitHit::None;
+}
+
+EffectiveModulusLimit EffectiveModulusLimitAt(int16_t row, const Variant& second) {
+    const Point p(row, second);
+    const double radius = store::GetProjectRValue("RADIUS");
+    const double load = p.Read("NDTLOADF");
+    const double subgrade = p.Read("NDTRM");
+    const double correction = store::GetProjectRValue("NDTRMC");
+    if (p.Read("NDTEFFEP") == 0 || radius == 0 || load == 0 || subgrade == 0 || correction == 0)
+        return {};
+    const double thickness = store::GetProjectRValue("NDTEFFD");
+    return {.limit = EffectiveModulusSearchLimit(load, radius, thickness, subgrade / correction,
+                                                 p.Read("D0F")),
+            .noThickness = thickness == 0};
 }
 
 void CalcArea(const std::string& name, int16_t row, const Variant& second) {

@@ -34,6 +34,22 @@ std::optional<double> SlabModulus(double l, double poisson, double dynamicK, dou
 std::optional<double> SubgradeModulus(double dr, double r, double load, double correction,
                                       double d0);
 
+// Where a back-calculated result lies against the limits it is held to: inside them, or held at
+// the lower or the upper one because its equation gives a value beyond it.
+enum class LimitHit { None, Lower, Upper };
+
+// The limits the stored results of one slab test point were held at, each found again from the
+// stored values it was computed from; None for an empty result.
+struct SlabPointLimits {
+    LimitHit l = LimitHit::None;
+    LimitHit dynamicK = LimitHit::None;
+    LimitHit staticK = LimitHit::None;
+    LimitHit modulus = LimitHit::None;
+};
+// The rigid point (AREA, BACKL, DYNK, STATK, NDTE) or, composite, the one of the composite
+// screen (AREAC, BACKLC, DYNKC, STATKC, NDTEC) of the row and second index.
+SlabPointLimits SlabPointLimitsAt(bool composite, int16_t row, const vb::Variant& second);
+
 // Centre deflection (mils) of the two-layer system of the effective-modulus iteration.
 double TwoLayerCentreDeflection(double load, double radius, double thickness, double ep,
                                 double subgradeModulus);
@@ -41,11 +57,27 @@ struct EffectiveModulusResult {
     double modulus = 0;      // the last estimate
     int halvings = 0;        // times the estimate was moved
     bool undefined = false;  // a pass had no value; modulus is the estimate it started from
+    // The bound the search ended at because no Ep inside the bounds reproduces d0.
+    LimitHit limit = LimitHit::None;
 };
 // Bisection for the pavement modulus Ep in 5000 .. 2000000 that reproduces the measured centre
 // deflection d0 within 0.01 mils; at most 25 passes. subgradeModulus is NDTRM / C.
 EffectiveModulusResult EffectivePavementModulus(double load, double radius, double thickness,
                                                 double subgradeModulus, double d0);
+// Lower when even the softest pavement of the search (Ep 5000) deflects less than d0 by 0.01
+// mils or more, Upper when even the stiffest (2000000) deflects more; None otherwise, also when
+// the deflection has no value. The centre deflection falls as Ep rises, so that the search then
+// ends at that bound.
+LimitHit EffectiveModulusSearchLimit(double load, double radius, double thickness,
+                                     double subgradeModulus, double d0);
+
+// Why the stored Ep of one flexible test point may not be a back-calculated one.
+struct EffectiveModulusLimit {
+    LimitHit limit = LimitHit::None;  // as EffectiveModulusSearchLimit
+    bool noThickness = false;         // NDTEFFD is 0: every Ep gives the same deflection
+};
+// From the point's stored inputs as "NDTEFFEP" reads them; nothing for a point without an Ep.
+EffectiveModulusLimit EffectiveModulusLimitAt(int16_t row, const vb::Variant& second);
 
 void CalcAvgNDTRM(const std::string& name);
 void CalcAvgNDTEffEp(const std::string& name);

@@ -7,12 +7,15 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <exception>
+#include <functional>
 
 #include "calc/deflection.h"
 #include "calc/dispatch.h"
+#include "evaluation/deflection_messages.h"
 #include "evaluation/evaluation_texts.h"
 #include "evaluation/evaluation_widgets.h"
 #include "platform/sys/environment.h"
@@ -64,7 +67,7 @@ struct DeflectionLayout {
     QVector<screens::BoxRow> rightFields = {};
     QVector<GridColumnDef> columns = {};
     QVector<AverageDef> averages = {};
-    const char* area = "";  // the variable of a point's basin AREA
+    bool composite = false;  // the composite point's variables (AREAC ...), not the rigid one's
     const char* firstField = "";
     bool initScreen = false;   // runs the screen check of the field protocol at Load
     bool bondDefault = false;  // an empty BOND is stored as 0 at Activate
@@ -100,7 +103,6 @@ const DeflectionLayout kRigidLayout{
     .averages = {{.control = "AvgBackl", .variable = "AVGBACKL", .column = 6},
                  {.control = "AVGSTATK", .variable = "AVGSTATK", .column = 8},
                  {.control = "AVGNDTE", .variable = "AVGNDTE", .column = 9}},
-    .area = "AREA",
     .firstField = "Poisson",
     .rowInputs = {"Poisson", "Radius"},
 };
@@ -139,7 +141,7 @@ const DeflectionLayout kCompositeLayout{
     .averages = {{.control = "AvgBacklC", .variable = "AVGBACKLC", .column = 6},
                  {.control = "AVGSTATKC", .variable = "AVGSTATKC", .column = 8},
                  {.control = "AVGNDTEC", .variable = "AVGNDTEC", .column = 9}},
-    .area = "AREAC",
+    .composite = true,
     .firstField = "POISSON",
     .initScreen = true,
     .bondDefault = true,
@@ -213,13 +215,20 @@ QLineEdit* AverageBox(screens::ScreenForm& form, const AverageDef& a) {
 }
 
 // The grid's events: a written cell recomputes its row and the averages, a deleted row the
-// averages.
+// averages; after either the columns are laid out again (`relayout`), so that a message shows
+// whole.
 void BindDeflectionGrid(screens::ScreenForm& form, screens::Grid& grid,
                         const QVector<AverageDef>& averages,
-                        const screens::GridBindingOptions& options) {
+                        const screens::GridBindingOptions& options,
+                        const std::function<void()>& relayout) {
     screens::BindGridEvents(form, grid, options);
+    auto write = grid.onCellWrite;
+    grid.onCellWrite = [write, relayout](long row, int column, const vb::Variant& value) {
+        write(row, column, value);
+        vb::SkipFailure("deflection screen: lay out the columns", relayout);
+    };
     auto remove = grid.onRowDelete;
-    grid.onRowDelete = [&form, &grid, remove, averages](long row, bool& cancel) {
+    grid.onRowDelete = [&form, &grid, remove, averages, relayout](long row, bool& cancel) {
         sys::BusyScope busy;
         remove(row, cancel);
         // Averages that cannot be computed again are told and not shown: they count the
@@ -237,6 +246,7 @@ void BindDeflectionGrid(screens::ScreenForm& form, screens::Grid& grid,
             }
         }
         grid.Refresh();
+        vb::SkipFailure("deflection screen: lay out the columns", relayout);
     };
 }
 
@@ -269,7 +279,8 @@ screens::Grid* BuildDeflectionBody(screens::ScreenForm& form, QHBoxLayout* head,
                                    const char* headingText,
                                    const QVector<GridColumnDef>& gridColumns,
                                    const QVector<AverageDef>& averageDefs,
-                                   const screens::GridBindingOptions& options = {}) {
+                                   const screens::GridBindingOptions& options,
+                                   const std::function<void()>& relayout) {
     auto* heading = new QLabel(headingText, &form);
     QFont bold = heading->font();
     bold.setBold(true);
@@ -300,44 +311,28 @@ screens::Grid* BuildDeflectionBody(screens::ScreenForm& form, QHBoxLayout* head,
     layout->addWidget(averages);
     layout->addLayout(buttons);
 
-    BindDeflectionGrid(form, *grid, averageDefs, options);
+    BindDeflectionGrid(form, *grid, averageDefs, options, relayout);
     return grid;
-}
-
-// The reason a point of the slab screens has no l, k and Ec although it has a basin AREA; empty
-// when there is none.
-QString PointMessage(screens::Form& form, long row, const char* areaVariable) {
-    const vb::Variant area =
-        store::GetProjectRawRValueAt(areaVariable, vb::Variant(row), screens::FormDim2Key(form));
-    if (area.isNull() || area.toDoubleOr(0) < calc::kRigidPlateArea) return {};
-    return kAreaOutOfRangeMessage;
-}
-
-// The slab screens' cells: the message column shows the point's message, the others their
-// stored values.
-screens::GridBindingOptions SlabGridBinding(const char* areaVariable) {
-    screens::GridBindingOptions options;
-    options.reader = [areaVariable](screens::Form& form, long row, const std::string& name,
-                                    vb::Variant& value) {
-        if (name != kPointMessageColumn) {
-            screens::ReadGridCell(form, row, name, value);
-            return;
-        }
-        value = vb::Variant(PointMessage(form, row, areaVariable).toStdString());
-    };
-    return options;
 }
 
 // Every column 820 twips wide, the message column as wide as its longest message.
 QVector<int> SlabColumnWidths(const DeflectionLayout& layout, const screens::Grid& grid) {
     QVector<int> widths;
+    int message = -1;
     for (const GridColumnDef& c : layout.columns) {
-        const bool message = QString(c.variable) == kPointMessageColumn;
-        widths << (message ? (grid.fontMetrics().horizontalAdvance(kAreaOutOfRangeMessage) + 12) *
-                                 kTwipsPerPixel
-                           : 820);
+        if (QString(c.variable) == kPointMessageColumn) message = widths.size();
+        widths << 820;
     }
-    return widths;
+    if (message < 0) return widths;
+    return WithMessageWidth(widths, grid, message, kAreaOutOfRangeMessage, kTestPoints);
+}
+
+// Lays out the grid's columns with room for a vertical scroll bar besides, because the columns
+// widen before the window does: a grid that showed both scroll bars meanwhile would keep them.
+void LayOutWithRoom(screens::Grid& grid, const QVector<int>& widthsTwips) {
+    LayOutGridColumns(grid, widthsTwips, kTestPoints);
+    grid.setMinimumWidth(grid.minimumWidth() +
+                         grid.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &grid));
 }
 
 // The focus goes back to the field the screen had when it was last active.
@@ -349,11 +344,13 @@ void FocusOwnField(screens::ScreenForm& form) {
     }
 }
 
-// A left single field that the points depend on recomputes every point and average.
-void RecalcAfterLeaving(screens::ScreenForm& form, QWidget* control, const QStringList& inputs) {
-    if (!control || !inputs.contains(control->objectName())) return;
+// A left single field that the points depend on recomputes every point and average; false for
+// any other control.
+bool RecalcAfterLeaving(screens::ScreenForm& form, QWidget* control, const QStringList& inputs) {
+    if (!control || !inputs.contains(control->objectName())) return false;
     screens::RecalculateOrTell(form.windowTitle().toStdString(),
                                [&] { RecalcDeflectionScreen(form, kTestPoints); });
+    return true;
 }
 
 }  // namespace
@@ -418,8 +415,13 @@ SlabDeflectionScreen::SlabDeflectionScreen(bool composite)
         head->addSpacing(24);
         head->addLayout(FieldRows(*this, layout_.rightFields), 1);
     }
-    grid_ = BuildDeflectionBody(*this, head, "Backcalculation of keff and Ec:", layout_.columns,
-                                layout_.averages, SlabGridBinding(layout_.area));
+    grid_ = BuildDeflectionBody(
+        *this, head, "Backcalculation of keff and Ec:", layout_.columns, layout_.averages,
+        MessageGridBinding(kPointMessageColumn,
+                           [composite](screens::Form& form, long row) {
+                               return SlabPointMessage(form, row, composite);
+                           }),
+        [this] { layOutColumns(); });
 }
 
 SlabDeflectionScreen::~SlabDeflectionScreen() = default;
@@ -432,14 +434,17 @@ void SlabDeflectionScreen::formLoad() {
         setSizeTwips(layout_.widthTwips, layout_.heightTwips);
     }
     screens::FindControlIndex(layout_.firstField, *this);
-    LayOutGridColumns(*grid_, SlabColumnWidths(layout_, *grid_), kTestPoints);
+    layOutColumns();
+}
+
+void SlabDeflectionScreen::layOutColumns() {
+    LayOutWithRoom(*grid_, SlabColumnWidths(layout_, *grid_));
     screens::FitWindowToContents(*this);
 }
 
 void SlabDeflectionScreen::formActivate() {
     vb::SkipFailure("deflection screen: show", [&] { screens::LoadScreenFields(*this); });
-    LayOutGridColumns(*grid_, SlabColumnWidths(layout_, *grid_), kTestPoints);
-    screens::FitWindowToContents(*this);
+    layOutColumns();
     // The defaults come first, so that the points are computed with them.
     const QString poisson = layout_.leftFields[1].name();
     if (box(poisson)->text().isEmpty()) {
@@ -453,12 +458,14 @@ void SlabDeflectionScreen::formActivate() {
     }
     screens::RecalculateOrTell(layout_.caption,
                                [&] { RecalcDeflectionScreen(*this, kTestPoints); });
+    vb::SkipFailure("deflection screen: lay out the columns", [&] { layOutColumns(); });
     FocusOwnField(*this);
 }
 
 void SlabDeflectionScreen::controlLostFocus(QWidget* control) {
     ScreenForm::controlLostFocus(control);
-    RecalcAfterLeaving(*this, control, layout_.rowInputs);
+    if (RecalcAfterLeaving(*this, control, layout_.rowInputs))
+        vb::SkipFailure("deflection screen: lay out the columns", [&] { layOutColumns(); });
 }
 
 void SlabDeflectionScreen::helpClicked() {
@@ -476,7 +483,7 @@ const QVector<GridColumnDef> kFlexibleColumns = {
     {.variable = "NDTLOADF", .heading = "Load ", .unitCaption = "lbs"},
     {.variable = "D0F", .heading = "d0 ", .unitCaption = "mils"},
     {.variable = "DR", .heading = "dr  ", .unitCaption = "mils"},
-    {.variable = "Msg", .heading = "", .output = true},
+    {.variable = kFlexibleMessageColumn, .heading = "", .output = true},
     {.variable = "NDTRM", .heading = "Subgrade Mr", .unitCaption = "psi", .output = true},
     {.variable = "NDTEFFEP",
      .heading = "Effective Pavement Mod., EP ",
@@ -484,6 +491,7 @@ const QVector<GridColumnDef> kFlexibleColumns = {
      .output = true},
 };
 const QVector<int> kFlexibleWidths = {990, 990, 990, 980, 2020, 2020};
+constexpr int kFlexibleMessageIndex = 3;
 const QVector<AverageDef> kFlexibleAverages = {
     {.control = "AVGNDTRM", .variable = "AVGNDTRM", .column = 4},
     {.control = "AVGNDTEFFEP", .variable = "AVGNDTEFFEP", .column = 5}};
@@ -515,7 +523,9 @@ FlexibleDeflectionScreen::FlexibleDeflectionScreen() : ScreenForm(kFlexibleDefle
     head->addLayout(FieldRows(*this, fields));
     head->addStretch(1);
     grid_ = BuildDeflectionBody(
-        *this, head, "Backcalculation of Subgrade Mr and Ep:", kFlexibleColumns, kFlexibleAverages);
+        *this, head, "Backcalculation of Subgrade Mr and Ep:", kFlexibleColumns, kFlexibleAverages,
+        MessageGridBinding(kFlexibleMessageColumn, &EffectiveModulusMessage),
+        [this] { layOutColumns(); });
     setTabOrder(box("Radius"), box("NDTRMC"));
     setTabOrder(box("NDTRMC"), box("NDTR"));
 }
@@ -523,25 +533,32 @@ FlexibleDeflectionScreen::FlexibleDeflectionScreen() : ScreenForm(kFlexibleDefle
 void FlexibleDeflectionScreen::formLoad() {
     setSizeTwips(8820, 4680);
     screens::FindControlIndex("Radius", *this);
-    LayOutGridColumns(*grid_, kFlexibleWidths, kTestPoints);
+    layOutColumns();
+}
+
+void FlexibleDeflectionScreen::layOutColumns() {
+    // The message column is the separator column, widened for a message.
+    LayOutWithRoom(
+        *grid_, WithMessageWidth(kFlexibleWidths, *grid_, kFlexibleMessageIndex, "", kTestPoints));
     screens::FitWindowToContents(*this);
 }
 
 void FlexibleDeflectionScreen::formActivate() {
     vb::SkipFailure("deflection screen: show", [&] { screens::LoadScreenFields(*this); });
-    LayOutGridColumns(*grid_, kFlexibleWidths, kTestPoints);
-    screens::FitWindowToContents(*this);
+    layOutColumns();
     // The total thickness of the existing layers is stored and shown as it is (to 0.01 in).
     screens::StoreOrTell("NDTEFFD",
                          [&] { store::SetProjectRValue("NDTEFFD", ExistingLayerThickness()); });
     screens::RecalculateOrTell(windowTitle().toStdString(),
                                [&] { RecalcDeflectionScreen(*this, kTestPoints); });
+    vb::SkipFailure("deflection screen: lay out the columns", [&] { layOutColumns(); });
     FocusOwnField(*this);
 }
 
 void FlexibleDeflectionScreen::controlLostFocus(QWidget* control) {
     ScreenForm::controlLostFocus(control);
-    RecalcAfterLeaving(*this, control, kFlexibleRowInputs);
+    if (RecalcAfterLeaving(*this, control, kFlexibleRowInputs))
+        vb::SkipFailure("deflection screen: lay out the columns", [&] { layOutColumns(); });
 }
 
 void FlexibleDeflectionScreen::helpClicked() {

@@ -23,9 +23,11 @@ namespace kv::evaluation {
 inline constexpr const char* kRigidDeflectionWindow = "ReDfR";
 inline constexpr const char* kCompositeDeflectionWindow = "ReDfC";
 inline constexpr const char* kFlexibleDeflectionWindow = "ReDfF";
-// The last grid column of ReDfR and ReDfC: why a point has no results, or nothing. It reads no
-// project value of its own.
+// The last grid column of ReDfR and ReDfC: why a point has no results or which of them are held
+// at a limit, or nothing. It reads no project value of its own.
 inline constexpr const char* kPointMessageColumn = "PointMessage";
+// The separator column of ReDfF: why a point's Ep is no back-calculated one, or nothing.
+inline constexpr const char* kFlexibleMessageColumn = "Msg";
 
 // Computes every grid output of rows 1 to `rows` in the order of the screen's output Field rows,
 // then its single outputs (the averages), and redisplays the screen once. An average that cannot
@@ -52,6 +54,8 @@ class SlabDeflectionScreen : public screens::ScreenForm {
     void helpClicked() override;
 
   private:
+    // The columns as wide as their texts (a point's message included), the window around them.
+    void layOutColumns();
     const DeflectionLayout& layout_;
     screens::Grid* grid_ = nullptr;
     QVector<QWidget*> unitSlots_;
@@ -72,6 +76,8 @@ class FlexibleDeflectionScreen : public screens::ScreenForm {
     void helpClicked() override;
 
   private:
+    // The columns as wide as their texts (a point's message included), the window around them.
+    void layOutColumns();
     screens::Grid* grid_ = nullptr;
     QVector<QWidget*> unitSlots_;
     QVector<QWidget*> averageSlots_;

@@ -61,5 +61,16 @@ namespace kv::evaluation {
 inline constexpr const char* kPointMessageHeading = "Message";
 inline constexpr const char* kAreaOutOfRangeMessage =
     "AREA 36 or more: l, k and Ec cannot be back-calculated";
+// A result held at a limit: "l and Ec at their upper limits, k at its lower limit" and this.
+inline constexpr const char* kSlabLimitsReason =
+    ": the deflections cannot be matched within the limits";
+
+// Deflection screen of the flexible pavements: the message column of a test point.
+inline constexpr const char* kEpAtLowerLimitMessage =
+    "Ep at its lower limit: d0 cannot be matched within the limits";
+inline constexpr const char* kEpAtUpperLimitMessage =
+    "Ep at its upper limit: d0 cannot be matched within the limits";
+inline constexpr const char* kNoPavementThicknessMessage =
+    "No pavement thickness is entered: Ep cannot be back-calculated";
 
 }  // namespace kv::evaluation

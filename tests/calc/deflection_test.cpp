@@ -92,20 +92,25 @@ TEST(DeflectionMath, SubgradeModulus) {
 }
 
 TEST(DeflectionMath, EffectiveModulusIteration) {
+    using kv::calc::LimitHit;
     const struct {
         double d0;
         double modulus;
         int halvings;
+        LimitHit limit;
     } cases[] = {
-        {15, 64151.0, 13},      // converges
-        {0.5, 1999999.97, 25},  // too stiff for the range: ends at the top
-        {100, 5000.03, 25},     // too soft: ends at the bottom
+        {15, 64151.0, 13, LimitHit::None},       // converges
+        {0.5, 1999999.97, 25, LimitHit::Upper},  // too stiff for the range: ends at the top
+        {100, 5000.03, 25, LimitHit::Lower},     // too soft: ends at the bottom
     };
     for (const auto& c : cases) {
         auto r = EffectivePavementModulus(9000, 5.9, 12, 9900 / 0.33, c.d0);
         EXPECT_NEAR(r.modulus, c.modulus, 0.005) << c.d0;
         EXPECT_EQ(r.halvings, c.halvings) << c.d0;
         EXPECT_FALSE(r.undefined);
+        EXPECT_EQ(r.limit, c.limit) << c.d0;
+        EXPECT_EQ(kv::calc::EffectiveModulusSearchLimit(9000, 5.9, 12, 9900 / 0.33, c.d0), c.limit)
+            << c.d0;
     }
     auto bad = EffectivePavementModulus(9000, 5.9, 12, -30000, 15);
     EXPECT_TRUE(bad.undefined);

@@ -4,6 +4,7 @@
 #include "evaluation/deflection_screens.h"
 
 #include <QAbstractButton>
+#include <QScrollBar>
 #include <cmath>
 
 #include "evaluation/evaluation_fixture.h"
@@ -255,6 +256,142 @@ TEST_F(DeflectionTest, BasinAreaOf36OrMoreSaysWhyThePointHasNoResults) {
         for (const auto& call : dialogs_.calls) ADD_FAILURE() << call.text;
         dialogs_.calls.clear();
         close(c.screen);
+    }
+}
+
+// A result its equation puts beyond its limits is stored at the limit, as the screen has always
+// kept it, and the point's message column says which results are held there and why; a point
+// inside every limit has no message.
+TEST_F(DeflectionTest, SlabResultsHeldAtALimitAreTold) {
+    const std::string reason = kv::evaluation::kSlabLimitsReason;
+    const struct {
+        const char* what;
+        const char* screen;
+        std::vector<QString> basin;  // load, d0, d12, d24, d36
+        const char* ec;              // the slab Ec shown
+        std::string message;
+    } cases[] = {
+        // AREA 29.25, l 30.86, k 290.1: Ec 3,087 (the worked point).
+        {"inside every limit", "ReDfR", {"9000", "4", "3.5", "3", "2.5"}, "3,087", ""},
+        // The same basin a tenth as deep: k 2,901, Ec 30,870.
+        {"Ec above",
+         "ReDfR",
+         {"9000", "0.4", "0.35", "0.3", "0.25"},
+         "10,000",
+         "Ec at its upper limit" + reason},
+        // AREA 10.875, l 9.53, k 275.0: Ec 26.6.
+        {"Ec below",
+         "ReDfR",
+         {"9000", "40", "10", "5", "2.5"},
+         "100",
+         "Ec at its lower limit" + reason},
+        // k 11,605 held at 4,000, which puts Ec at 42,558.
+        {"k and Ec above",
+         "ReDfR",
+         {"9000", "0.1", "0.0875", "0.075", "0.0625"},
+         "10,000",
+         "k and Ec at their upper limits" + reason},
+        // k 1.29 held at 10, the static k 5 at 10: Ec 106.
+        {"k below",
+         "ReDfR",
+         {"1000", "100", "87.5", "75", "62.5"},
+         "106",
+         "k at its lower limit" + reason},
+        // AREA 35.73: l 226.7 held at 200, then k 2.81 held at 10 and Ec 187,680.
+        {"l above",
+         "ReDfR",
+         {"9000", "10", "9.95", "9.9", "9.85"},
+         "10,000",
+         "l and Ec at their upper limits, k at its lower limit" + reason},
+        // d0 less the AC compression 3.4347: AREA 33.08, l 56.9, k 100.5, Ec 12,357.
+        {"composite Ec above",
+         "ReDfC",
+         {"9000", "4", "3.5", "3", "2.5"},
+         "10,000",
+         "Ec at its upper limit" + reason},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        kv::store::NewProject();
+        setScalar("EXISTDEPTH", "10");
+        setScalar("RADIUS", "5.9");
+        setScalar("NDTEAC", "500000");
+        setScalar("ACACPCACT", "4");
+        auto* s = open<SlabDeflectionScreen>(c.screen);
+        ASSERT_NE(s, nullptr);
+        Grid* g = s->grid();
+        const int message = ColumnOf(g, kv::evaluation::kPointMessageColumn);
+        ASSERT_GE(message, 0);
+        for (int column = 0; column < 5; ++column) enterCell(g, 1, column, c.basin[column]);
+        EXPECT_EQ(g->cellText(1, 9), c.ec);
+        EXPECT_EQ(g->cellText(1, message).toStdString(), c.message);
+        // The message shows whole, and so does every column, without a scroll bar.
+        EXPECT_GE(g->columnWidth(message),
+                  g->fontMetrics().horizontalAdvance(g->cellText(1, message)));
+        QApplication::processEvents();
+        EXPECT_FALSE(g->horizontalScrollBar()->isVisible());
+        for (const auto& call : dialogs_.calls) ADD_FAILURE() << call.text;
+        dialogs_.calls.clear();
+        close(c.screen);
+    }
+}
+
+// An Ep at a bound of its search is no back-calculated modulus: the point's message column says
+// that d0 cannot be matched within the bounds, or that there is no pavement thickness to give one.
+TEST_F(DeflectionTest, FlexibleEpAtTheSearchBoundsIsTold) {
+    const struct {
+        const char* what;
+        bool layers;                 // 3.5, 6 and 8.25 in; none: a total thickness of 0
+        std::vector<QString> point;  // load, d0, dr
+        const char* ep;              // shown
+        const char* message;
+    } cases[] = {
+        // Radius 6, C 0.33, r 36: the two-layer d0 runs from 109.9 mils (Ep 5,000) down to 2.23
+        // mils (Ep 2,000,000).
+        {"matched", true, {"9000", "15", "2"}, nullptr, ""},
+        {"d0 above the softest pavement's",
+         true,
+         {"9000", "200", "3"},
+         "5,000.0",
+         kv::evaluation::kEpAtLowerLimitMessage},
+        {"d0 below the stiffest pavement's",
+         true,
+         {"9000", "1.2", "1.0"},
+         "2,000,000.0",
+         kv::evaluation::kEpAtUpperLimitMessage},
+        {"no layers",
+         false,
+         {"9000", "15", "2"},
+         nullptr,
+         kv::evaluation::kNoPavementThicknessMessage},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        kv::store::NewProject();
+        const double thickness[] = {3.5, 6, 8.25};
+        for (int row = 1; row <= 3 && c.layers; ++row)
+            kv::store::SetProjectValue("EXISTLT", Variant(row), Null, Variant(thickness[row - 1]));
+        auto* s = open<FlexibleDeflectionScreen>("ReDfF");
+        ASSERT_NE(s, nullptr);
+        enter(s, "Radius", "6");
+        enter(s, "NDTRMC", "0.33");
+        enter(s, "NDTR", "36");
+        Grid* g = s->grid();
+        const int message = ColumnOf(g, kv::evaluation::kFlexibleMessageColumn);
+        ASSERT_GE(message, 0);
+        for (int column = 0; column < 3; ++column) enterCell(g, 1, column, c.point[column]);
+        EXPECT_FALSE(std::isnan(At("NDTEFFEP", 1)));
+        if (c.ep) EXPECT_EQ(g->cellText(1, 5), c.ep);
+        EXPECT_EQ(g->cellText(1, message), c.message);
+        EXPECT_GE(g->columnWidth(message),
+                  g->fontMetrics().horizontalAdvance(g->cellText(1, message)));
+        // The window widens with its grid: every column shows whole, without a scroll bar.
+        QApplication::processEvents();
+        EXPECT_FALSE(g->horizontalScrollBar()->isVisible());
+        EXPECT_EQ(g->cellText(2, message), "") << "a row without a point";
+        for (const auto& call : dialogs_.calls) ADD_FAILURE() << call.text;
+        dialogs_.calls.clear();
+        close("ReDfF");
     }
 }
 

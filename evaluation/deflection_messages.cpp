@@ -1,0 +1,94 @@
+#include "evaluation/deflection_messages.h"
+
+#include <QStringList>
+#include <algorithm>
+
+#include "calc/deflection.h"
+#include "evaluation/evaluation_texts.h"
+#include "screens/field_protocol.h"
+#include "screens/grid.h"
+#include "store/project_store.h"
+
+namespace kv::evaluation {
+
+namespace {
+
+constexpr int kTwipsPerPixel = 15;
+
+// "l and k at their upper limits": the results held at one bound; empty for none.
+QString LimitPhrase(const QStringList& names, const char* bound) {
+    if (names.isEmpty()) return {};
+    if (names.size() == 1) return names[0] + " at its " + bound + " limit";
+    return names.mid(0, names.size() - 1).join(", ") + " and " + names.back() + " at their " +
+           bound + " limits";
+}
+
+// The results of a slab point held at a limit, and why; empty when none is.
+QString SlabLimitsMessage(const calc::SlabPointLimits& limits) {
+    QStringList upper, lower;
+    const auto sort = [&](const char* name, calc::LimitHit hit) {
+        if (hit == calc::LimitHit::Upper) upper << name;
+        if (hit == calc::LimitHit::Lower) lower << name;
+    };
+    sort("l", limits.l);
+    // Both k columns: the static k follows the dynamic one, and is held on its own only below.
+    sort("k", limits.dynamicK != calc::LimitHit::None ? limits.dynamicK : limits.staticK);
+    sort("Ec", limits.modulus);
+    QStringList parts;
+    for (const QString& part : {LimitPhrase(upper, "upper"), LimitPhrase(lower, "lower")})
+        if (!part.isEmpty()) parts << part;
+    if (parts.isEmpty()) return {};
+    return parts.join(", ") + kSlabLimitsReason;
+}
+
+}  // namespace
+
+// Why a point of the slab screens has no l, k and Ec although it has a basin AREA, or which of
+// them are held at a limit; empty when neither.
+QString SlabPointMessage(screens::Form& form, long row, bool composite) {
+    const vb::Variant dim2 = screens::FormDim2Key(form);
+    const vb::Variant area =
+        store::GetProjectRawRValueAt(composite ? "AREAC" : "AREA", vb::Variant(row), dim2);
+    if (!area.isNull() && area.toDoubleOr(0) >= calc::kRigidPlateArea)
+        return kAreaOutOfRangeMessage;
+    return SlabLimitsMessage(calc::SlabPointLimitsAt(composite, static_cast<int16_t>(row), dim2));
+}
+
+// Why the Ep of a flexible point is no back-calculated one; empty when it is, or has none.
+QString EffectiveModulusMessage(screens::Form& form, long row) {
+    const calc::EffectiveModulusLimit limit =
+        calc::EffectiveModulusLimitAt(static_cast<int16_t>(row), screens::FormDim2Key(form));
+    if (limit.noThickness) return kNoPavementThicknessMessage;
+    if (limit.limit == calc::LimitHit::Lower) return kEpAtLowerLimitMessage;
+    if (limit.limit == calc::LimitHit::Upper) return kEpAtUpperLimitMessage;
+    return {};
+}
+
+// The cells of a deflection screen: the message column (named `messageColumn`) shows the
+// point's message, the others their stored values.
+screens::GridBindingOptions MessageGridBinding(
+    const char* messageColumn, const std::function<QString(screens::Form&, long)>& message) {
+    screens::GridBindingOptions options;
+    options.reader = [messageColumn, message](screens::Form& form, long row,
+                                              const std::string& name, vb::Variant& value) {
+        if (name != messageColumn) {
+            screens::ReadGridCell(form, row, name, value);
+            return;
+        }
+        value = vb::Variant(message(form, row).toStdString());
+    };
+    return options;
+}
+
+// The widths of the columns, the message column as wide as the widest message its rows show
+// and at least `least` text or `widths`' own.
+QVector<int> WithMessageWidth(QVector<int> widths, const screens::Grid& grid, int column,
+                              const QString& least, int rows) {
+    int pixels = grid.fontMetrics().horizontalAdvance(least);
+    for (long row = 1; row <= rows; ++row)
+        pixels = std::max(pixels, grid.fontMetrics().horizontalAdvance(grid.cellText(row, column)));
+    widths[column] = std::max(widths[column], (pixels + 12) * kTwipsPerPixel);
+    return widths;
+}
+
+}  // namespace kv::evaluation
