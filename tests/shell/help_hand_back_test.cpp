@@ -122,8 +122,9 @@ TEST_F(ConditionSurveyRowsTest, ReopenedAfterTheLayersChangedItShowsAndHandsBack
     } closings[] = {{Closing::Ok, "OK", "3.04"},
                     {Closing::CloseBox, "close box", "2.44"},
                     {Closing::Esc, "Esc", "2.44"}};
-    for (const auto& [closing, how, handedBack] : closings) {
-        SCOPED_TRACE(std::string("closed by ") + how);
+    for (const auto& c : closings) {
+        const char* handedBack = c.handedBack;
+        SCOPED_TRACE(std::string("closed by ") + c.how);
         storeTwoLayers();
         for (const char* column : {"EXISTMAT", "EXISTLT", "EXISTDC", "ACSURFLC", "EXISTEFSN"})
             kv::store::SetProjectValue(column, Variant(3), Null, Null);
@@ -138,7 +139,7 @@ TEST_F(ConditionSurveyRowsTest, ReopenedAfterTheLayersChangedItShowsAndHandsBack
             << boxOf(survey, "SNEFFTOT")->text().toStdString();
         dialogs_.calls.clear();
 
-        ASSERT_NO_FATAL_FAILURE(closeBy(survey, closing));
+        ASSERT_NO_FATAL_FAILURE(closeBy(survey, c.closing));
 
         EXPECT_NEAR(storedNumber("CONDEFFSN").toDoubleOr(-1), QString(handedBack).toDouble(), 1e-9);
         EXPECT_TRUE(waitUntil([&] { return boxOf(overlay, "CONDEFFSN")->text() == handedBack; }))
