@@ -40,6 +40,7 @@ Mdi* gInstance = nullptr;
 
 // Commands whose failure is told: the user would otherwise take the project as saved or opened.
 constexpr const char* kSavingWords = "Saving the project";
+constexpr const char* kSaveAsTitle = "Save As";
 constexpr const char* kNewProjectWords = "Starting a new project";
 constexpr const char* kOpeningWords = "Opening the project";
 constexpr const char* kTypedFieldsWords = "the fields typed on the project window";
@@ -65,6 +66,11 @@ class MdiProjectUi : public store::ProjectUi {
         request.filter = choice.filter;
         request.initialDir = choice.initialDir;
         return choice.save ? sys::dialogs().SaveFile(request) : sys::dialogs().OpenFile(request);
+    }
+    bool AskToReplaceFile(const std::string& question) override {
+        // No is the default, as a file dialog's own question has it.
+        return sys::MsgBox(question, sys::Buttons::YesNo, sys::Icon::Exclamation, kSaveAsTitle,
+                           1) == sys::Answer::Yes;
     }
     store::SaveAnswer AskToSaveChanges(const std::string& question) override {
         switch (sys::MsgBox(question, sys::Buttons::YesNoCancel, sys::Icon::Exclamation, "")) {

@@ -46,6 +46,9 @@ namespace {
 ProjectUi gDefaultUi;
 ProjectUi* gUi = nullptr;
 
+// The extension of a project file; Save As adds it.
+constexpr const char* kProjectExtension = ".kvl";
+
 void ShowMessage(const std::string& text) {
     Tell({.text = text});
 }
@@ -141,6 +144,10 @@ std::string UnsavedChangesMessage() {
     return "The contents of " + name + " has changed. Do you want to save your changes?";
 }
 
+std::string ReplaceFileQuestion(const std::string& path) {
+    return path + " already exists.\nDo you want to replace it?";
+}
+
 std::string SavedButNotReopenedMessage(const std::string& path, const std::string& reason) {
     return "The project was saved to " + path + ".\n" + ReopenFailedMessage(reason);
 }
@@ -161,7 +168,7 @@ std::string RecentFilesFailedMessage(const std::string& reason) {
 
 std::string WithProjectExtension(const std::string& path) {
     if (path.size() >= 4 && vb::ToUpper(path.substr(path.size() - 4)) == ".KVL") return path;
-    return path + ".kvl";
+    return path + kProjectExtension;
 }
 
 // ---------------------------------------------------------------- work-file lock
@@ -505,13 +512,26 @@ bool SaveProjectCommand() {
 bool SaveProjectAsDialog() {
     std::error_code ec;
     fs::create_directories(ProjectsFolder(), ec);
-    std::optional<std::string> chosen;
-    vb::SkipFailure("choose a file to save to", [&] {
-        chosen = projectUi().ChooseProjectFile(
-            {.filter = kSaveFilter, .initialDir = ProjectsFolder(), .save = true});
-    });
-    if (!chosen || chosen->empty()) return false;
-    return SaveProject(WithProjectExtension(*chosen));
+    for (;;) {
+        std::optional<std::string> chosen;
+        vb::SkipFailure("choose a file to save to", [&] {
+            chosen = projectUi().ChooseProjectFile(
+                {.filter = kSaveFilter, .initialDir = ProjectsFolder(), .save = true});
+        });
+        if (!chosen || chosen->empty()) return false;
+        // The dialog knows nothing of the extension added here, so the file really written is
+        // asked about here, by its own name; a folder there is refused by the save itself.
+        const std::string path = WithProjectExtension(*chosen);
+        std::error_code statusEc;
+        const bool taken = fs::exists(path, statusEc) && !fs::is_directory(path, statusEc);
+        bool replace = !taken;
+        if (taken) {
+            vb::SkipFailure("ask before replacing a file", [&] {
+                replace = projectUi().AskToReplaceFile(ReplaceFileQuestion(path));
+            });
+        }
+        if (replace) return SaveProject(path);
+    }
 }
 
 bool SaveProject(const std::string& pathIn) {
@@ -872,7 +892,8 @@ void RemoveTemporariesOfKilledSavesOf(const std::string& path) {
 void RemoveTemporariesOfKilledSavesIn(const std::string& path) {
     std::error_code ec;
     const fs::path target = fs::weakly_canonical(path, ec);
-    if (!ec) sys::RemoveStaleTemporariesIn(target.parent_path().string());
+    // Only a project file's temporaries: a file of another name is no save's of this program.
+    if (!ec) sys::RemoveStaleTemporariesIn(target.parent_path().string(), kProjectExtension);
 }
 
 void RemoveTemporariesOfKilledSaves() {
@@ -881,9 +902,12 @@ void RemoveTemporariesOfKilledSaves() {
     if (!common::IniFileName.empty()) RemoveTemporariesOfKilledSavesOf(common::IniFileName);
     // Projects are saved into the Projects folder and beside the recent files: a save there
     // killed under a name never saved since left its temporary for no later save to remove.
-    sys::RemoveStaleTemporariesIn(ProjectsFolder());
+    sys::RemoveStaleTemporariesIn(ProjectsFolder(), kProjectExtension);
     for (const std::string& file : RecentFiles()) {
-        if (!file.empty()) RemoveTemporariesOfKilledSavesIn(file);
+        if (file.empty()) continue;
+        // A recent file of another extension has temporaries of its own name only.
+        RemoveTemporariesOfKilledSavesOf(file);
+        RemoveTemporariesOfKilledSavesIn(file);
     }
 }
 

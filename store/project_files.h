@@ -39,6 +39,11 @@ class ProjectUi {
         (void)question;
         return SaveAnswer::Cancel;
     }
+    // True for Yes to question (ReplaceFileQuestion); No keeps the file.
+    virtual bool AskToReplaceFile(const std::string& question) {
+        (void)question;
+        return false;
+    }
     // Unloads the child windows except the project window (a child may refuse and stay).
     virtual void CloseChildForms() {}
     // Entries of the recent-file menu by menu position 0..3; "" = hidden entry. The separators
@@ -80,6 +85,8 @@ std::string WorkFileLockFailedMessage(const std::string& reason);
 std::string WorkFolderNotWritableMessage(const std::string& reason);
 inline constexpr const char* kProjectInUse = "the file is open in another running copy of Karvel";
 std::string UnsavedChangesMessage();
+// Asked before a Save As replaces the file at path, named as it will be written.
+std::string ReplaceFileQuestion(const std::string& path);
 // Told after a save to path that wrote the project without values that could not be stored
 // since the last save (store::UnstoredValues).
 std::string UnstoredValuesMessage(const std::string& path, const std::vector<std::string>& values);
@@ -145,7 +152,8 @@ void OpenProjectDialog();
 // True when the project was saved.
 bool SaveProjectCommand();
 // File > Save Project As: save dialog in Projects; ".kvl" appended unless the name ends in it
-// in any letter case. False when cancelled or the save failed.
+// in any letter case. A file that name already has is replaced only on Yes to
+// ReplaceFileQuestion; No shows the dialog again. False when cancelled or the save failed.
 bool SaveProjectAsDialog();
 // Writes the work file to path safely, records it, reopens the work file under the new name,
 // and tells the values that could not be stored since the last save (UnstoredValuesMessage).
@@ -182,13 +190,14 @@ std::vector<std::string> RecentFiles();
 // the entry (its date set back ten years so that its slot is reused first).
 void OpenRecentFile(int k);
 // Removes the temporary files that writes killed before this program started left: those of
-// the work file and the INI file, and every one of this program in the Projects folder and in
-// the folders of the recent files (each save removes those of its folder as well, and opening a
-// project its own); nothing else.
+// the work file, the INI file and each recent file, and every project file's ("*.kvl") in the
+// Projects folder and in the folders of the recent files (each save removes those of its folder
+// as well, and opening a project its own); nothing else, whatever its name.
 void RemoveTemporariesOfKilledSaves();
 // The same for the one file path (through its links, beside the file a save writes).
 void RemoveTemporariesOfKilledSavesOf(const std::string& path);
-// The same for every file of the folder a save of path writes into (through path's links).
+// The same for every project file ("*.kvl") of the folder a save of path writes into (through
+// path's links); a temporary of a file of another name stays.
 void RemoveTemporariesOfKilledSavesIn(const std::string& path);
 
 }  // namespace kv::store

@@ -94,6 +94,16 @@ bool IsProgramTemporary(const std::string& name) {
     return name.compare(at, marker, kTempMarker) == 0 && IsTemporaryOf(name, name.substr(0, at));
 }
 
+bool IsTemporaryWithExtension(const std::string& name, const std::string& extension) {
+    if (!IsProgramTemporary(name)) return false;
+    const size_t target = name.size() - kTempRandom - (sizeof kTempMarker - 1);
+    if (extension.empty() || target <= extension.size()) return false;
+    return std::equal(
+        extension.begin(), extension.end(),
+        name.begin() + static_cast<std::ptrdiff_t>(target - extension.size()),
+        [](unsigned char a, unsigned char b) { return std::tolower(a) == std::tolower(b); });
+}
+
 std::string FollowLinks(const std::string& path) {
     std::string current = path;
     for (int hops = 0; hops < 40; ++hops) {
@@ -133,8 +143,9 @@ int RemoveStaleTemporariesOf(const std::string& target) {
         ParentFolder(target), [&](const std::string& name) { return IsTemporaryOf(name, target); });
 }
 
-int RemoveStaleTemporariesIn(const std::string& folder) {
-    return RemoveStaleTemporaries(folder, &IsProgramTemporary);
+int RemoveStaleTemporariesIn(const std::string& folder, const std::string& extension) {
+    return RemoveStaleTemporaries(
+        folder, [&](const std::string& name) { return IsTemporaryWithExtension(name, extension); });
 }
 
 namespace {

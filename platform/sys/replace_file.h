@@ -70,12 +70,16 @@ bool IsTemporaryOf(const std::string& name, const std::string& target);
 int RemoveStaleTemporariesOf(const std::string& target);
 
 // True for a name TemporaryPattern makes for some target: "<name>.karveltmp-" and six letters or
-// digits, name not empty; a name another program made is never one.
+// digits, name not empty. Another program may write such a name too: alone it tells no file of
+// this program's from another's.
 bool IsProgramTemporary(const std::string& name);
-// Removes from folder every temporary of this program (IsProgramTemporary) written before it
-// started, whatever target it was written for: a write killed part-way, also one of a name never
-// written since. Links, folders and every other file stay. Returns how many were removed.
-int RemoveStaleTemporariesIn(const std::string& folder);
+// True for a temporary (IsProgramTemporary) of a target whose name ends in extension (".kvl"),
+// in any letter case: "road.kvl.karveltmp-Ab12Cd" for ".kvl", never "notes.txt.karveltmp-Ab12Cd".
+bool IsTemporaryWithExtension(const std::string& name, const std::string& extension);
+// Removes from folder every temporary of a target ending in extension (IsTemporaryWithExtension)
+// written before this program started: a write killed part-way, also one of a name never written
+// since. Links, folders and every other file stay. Returns how many were removed.
+int RemoveStaleTemporariesIn(const std::string& folder, const std::string& extension);
 
 // Writes a new temporary file beside target (target's stale ones removed first; a folder without
 // any write permission refused with EACCES) with the given mode (0: that of the existing target,

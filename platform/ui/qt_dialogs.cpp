@@ -49,6 +49,9 @@ std::optional<std::string> RunFileDialog(const kv::sys::FileDialogRequest& reque
     const QStringList filters = NameFilters(request.filter);
     if (!filters.isEmpty()) dialog.setNameFilters(filters);
     if (!request.defaultExt.empty()) dialog.setDefaultSuffix(Utf8(request.defaultExt));
+    // The caller asks before replacing a file: only it knows the name it will really write
+    // (the project files add their extension to a name typed without it).
+    if (save) dialog.setOption(QFileDialog::DontConfirmOverwrite);
     if (!request.initialDir.empty())
         dialog.setDirectory(Utf8(kv::sys::NormalizePath(request.initialDir)));
     if (!request.fileName.empty())

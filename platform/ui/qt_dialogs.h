@@ -17,6 +17,8 @@ class QtDialogs : public kv::sys::Dialogs {
     std::optional<std::string> InputBox(const std::string& prompt, const std::string& title,
                                         const std::string& defaultText) override;
     std::optional<std::string> OpenFile(const kv::sys::FileDialogRequest& request) override;
+    // Asks nothing before giving back a file that exists: the caller asks about the file it
+    // really writes.
     std::optional<std::string> SaveFile(const kv::sys::FileDialogRequest& request) override;
 };
 

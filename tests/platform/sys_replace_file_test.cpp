@@ -92,6 +92,28 @@ TEST(ReplaceFile, AProgramTemporaryIsANameTheProgramMakesForSomeTarget) {
     }
 }
 
+// A project file's temporary: the program's name for a target ending in the extension, in any
+// letter case; a temporary-like name of any other file is none.
+TEST(ReplaceFile, ATemporaryWithAnExtensionIsOneOfATargetEndingInIt) {
+    struct Case {
+        const char* what;
+        std::string name;
+        bool project;
+    } cases[] = {
+        {"a project's temporary", "road.kvl.karveltmp-Ab12Cd", true},
+        {"another letter case", "ROAD.KVL.karveltmp-000000", true},
+        {"a text file's", "notes.txt.karveltmp-Ab12Cd", false},
+        {"the extension inside the name", "road.kvl.txt.karveltmp-Ab12Cd", false},
+        {"the extension without a name", ".kvl.karveltmp-Ab12Cd", false},
+        {"the extension's letters without its point", "roadkvl.karveltmp-Ab12Cd", false},
+        {"not the program's pattern", "road.kvl.karveltmp-Ab12C", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(sys::IsTemporaryWithExtension(c.name, ".kvl"), c.project);
+    }
+}
+
 TEST(ReplaceFile, AFileOfTheLongestLegalNameIsReplaced) {
     kvtest::TempDir dir;
     const std::string path = dir.file(std::string(255, 'r'));

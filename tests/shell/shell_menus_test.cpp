@@ -13,8 +13,10 @@
 #include <QSet>
 #include <QTest>
 #include <QTextBrowser>
+#include <algorithm>
 #include <fstream>
 #include <functional>
+#include <iterator>
 
 #include "calc/cost_model.h"
 #include "lcca/lcca_texts.h"
@@ -184,6 +186,81 @@ TEST_F(MenuTest, SavingWithTheCostResultsOpenTellsNoFailure) {
         for (const std::string& told : dialogs.Messages()) ADD_FAILURE() << told;
         ASSERT_TRUE(WindowRegistry::instance().close(c.window));
     }
+}
+
+// Save As through the file dialog onto a file that exists: the question names the file that
+// is really written, the name with ".kvl" added, and No leaves that file as it was and shows the
+// dialog again; a file of the name as typed is never the one asked about.
+TEST_F(MenuTest, SaveAsAsksBeforeReplacingTheFileItWritesByItsOwnName) {
+    struct Case {
+        const char* what;
+        const char* typed;
+        std::vector<Answer> answers;  // to the questions, in order
+        bool replaced;
+    };
+    const std::vector<Case> cases = {
+        {"no extension typed, No", "a", {Answer::No}, false},
+        {"no extension typed, Yes", "a", {Answer::Yes}, true},
+        {"the extension typed, No", "a.kvl", {Answer::No}, false},
+        {"another case of the extension, Yes", "A.KVL", {Answer::Yes}, true},
+        {"No, then another name", "a", {Answer::No}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string a = makeProject("a.kvl");
+        const std::string upper = makeProject("A.KVL");
+        for (const std::string& file : {a, upper}) {
+            ASSERT_TRUE(kv::store::OpenProject(file));
+            kv::store::SetProjectValue("DEPTH", kv::vb::Null, kv::vb::Null, kv::vb::Variant(1.0));
+            ASSERT_TRUE(kv::store::SaveProject(file));
+        }
+        const std::string b = makeProject("b.kvl");
+        ASSERT_TRUE(kv::store::OpenProject(b));
+        kv::store::SetProjectValue("DEPTH", kv::vb::Null, kv::vb::Null, kv::vb::Variant(3.0));
+        dialogs.calls.clear();
+        const std::string typed = programFile(std::string("Projects/") + c.typed);
+        const std::string written = kv::store::WithProjectExtension(typed);
+        dialogs.inputs.push_back(typed);
+        // After a No the dialog comes again: cancelled, or given a new name.
+        const bool newName = std::string(c.what).find("another name") != std::string::npos;
+        const std::string other = programFile("Projects/other.kvl");
+        if (!c.replaced) dialogs.inputs.push_back(newName ? std::optional(other) : std::nullopt);
+        for (Answer answer : c.answers) dialogs.answers.push_back(answer);
+        mdi->action("MenuFileSaveAs")->trigger();
+        QApplication::processEvents();
+
+        ASSERT_EQ(
+            dialogs.Messages(),
+            std::vector<std::string>{written + " already exists.\nDo you want to replace it?"});
+        const auto* question = dialogs.LastMessage();
+        EXPECT_EQ(question->buttons, Buttons::YesNo);
+        EXPECT_EQ(question->defaultButton, 1);  // No
+        const auto saveDialogs =
+            std::count_if(dialogs.calls.begin(), dialogs.calls.end(), [](const auto& call) {
+                return call.kind == kv::sys::ScriptedDialogs::Call::Kind::SaveFile;
+            });
+        EXPECT_EQ(saveDialogs, c.replaced ? 1 : 2);
+        EXPECT_EQ(storedValue(written, "DEPTH"), kv::vb::Variant(c.replaced ? 3.0 : 1.0));
+        const std::string expectedName = c.replaced ? written : newName ? other : b;
+        EXPECT_EQ(kv::store::ProjectFileName, expectedName);
+        if (newName) EXPECT_EQ(storedValue(other, "DEPTH"), kv::vb::Variant(3.0));
+        dialogs.inputs.clear();
+        dialogs.answers.clear();
+        for (const std::string& file : {a, upper, b, other}) fs::remove(file);
+    }
+}
+
+// A file of the name as typed is not the one written: nothing is asked, and it stays.
+TEST_F(MenuTest, SaveAsDoesNotAskAboutAFileOfTheNameAsTyped) {
+    const std::string typed = programFile("Projects/plain");
+    { std::ofstream(typed) << "notes"; }
+    dialogs.inputs.push_back(typed);
+    mdi->action("MenuFileSaveAs")->trigger();
+    QApplication::processEvents();
+    EXPECT_TRUE(dialogs.Messages().empty());
+    EXPECT_EQ(kv::store::ProjectFileName, typed + ".kvl");
+    std::ifstream in(typed);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "notes");
 }
 
 // ------------------------------------------------------------------ recent files

@@ -379,8 +379,10 @@ TEST_F(StartupTest, TheNextStartRemovesTheTemporaryFilesOfKilledSaves) {
         {"jobs/report.docx.kvtmp-final2", false},   // another program's file
         {"jobs/other.kvl.karveltmp-Ab12Cd", true},  // a Save As never saved again
         {"Projects/never.kvl.karveltmp-Zq81Pw", true},
-        {"Projects/notes.karveltmp-short", false},    // not the pattern
-        {"other/other.kvl.karveltmp-Ab12Cd", false},  // no project is known there
+        {"Projects/notes.karveltmp-short", false},       // not the pattern
+        {"Projects/notes.txt.karveltmp-Ab12Cd", false},  // no project file's
+        {"jobs/notes.txt.karveltmp-Ab12Cd", false},      // no project file's
+        {"other/other.kvl.karveltmp-Ab12Cd", false},     // no project is known there
     };
     for (const Leftover& f : files) {
         WriteFile(programFile(f.name), "half a save");

@@ -646,6 +646,8 @@ TEST_F(ProjectFilesTest, ASaveRemovesTemporaryFilesThatAKilledSaveLeftBehind) {
         {"other.kvl.karveltmp-Ab12Cd", true, true},   // a Save As never saved again
         {"notes.karveltmp-short", true, false},       // not the pattern
         {"road.kvl.karveltmp-toolong1", true, false}, {"karveltmp-ABCDEF.kvl", true, false},
+        {"notes.txt.karveltmp-Ab12Cd", true, false},  // no project file's: another's, kept
+        {"Notes.KVL.karveltmp-Ab12Cd", true, true},   // a project file's in another case
     };
     for (const Leftover& f : files) {
         std::ofstream(Project(f.name)) << std::string(50000, 'p');

@@ -53,6 +53,10 @@ struct RecordingUi : kv::store::ProjectUi {
         if (answer == kv::sys::Answer::No) return kv::store::SaveAnswer::Discard;
         return kv::store::SaveAnswer::Cancel;
     }
+    bool AskToReplaceFile(const std::string& question) override {
+        return kv::sys::MsgBox(question, kv::sys::Buttons::YesNo, kv::sys::Icon::Exclamation, "",
+                               1) == kv::sys::Answer::Yes;
+    }
 };
 
 // Shows what the store tells in the scripted dialogs, as the windows' teller does.
