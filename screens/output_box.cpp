@@ -2,9 +2,11 @@
 
 #include <QLayout>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QPalette>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QStyle>
 #include <QTimer>
 #include <algorithm>
@@ -63,14 +65,14 @@ void WidenToShowText(QLineEdit* box) {
 
 namespace {
 
-// Widens the box to its text, a box of fixed width included.
-void WidenWhole(QLineEdit* box) {
+// Widens the box to its text, a box of fixed width included, to at most widest pixels.
+void WidenWhole(QLineEdit* box, int widest = QWIDGETSIZE_MAX) {
     const bool fixed = box->minimumWidth() == box->maximumWidth();
-    const int need = BoxWidthForText(*box, box->text());
+    const int need = std::min(BoxWidthForText(*box, box->text()), widest);
     if (fixed && need > box->maximumWidth())
         box->setFixedWidth(need);
-    else if (!fixed)
-        WidenToShowText(box);
+    else if (!fixed && need > box->minimumWidth())
+        box->setMinimumWidth(need);
 }
 
 // A figure as the boxes show one: a sign, digits with separators and a point, an exponent, a
@@ -81,16 +83,51 @@ bool IsFigure(const QString& text) {
     return kFigure.match(text).hasMatch();
 }
 
-// Gives the window of the box (the form under its frame) the room its layout now needs, so that
-// a widened box is not squeezed back into its old width.
-void GrowWindowToLayout(QWidget* box) {
+Form* FormOf(QWidget* box) {
     Form* form = nullptr;
     for (QWidget* w = box->parentWidget(); w && !form; w = w->parentWidget())
         form = qobject_cast<Form*>(w);
+    return form;
+}
+
+// The widest the form may be: its frame then spans the screen's width, no more.
+int WidestForm(const Form& form) {
+    const QScreen* screen = form.screen();
+    if (!screen) return QWIDGETSIZE_MAX;
+    const QWidget* frame = form.subWindow();
+    const int frameWidth = frame ? std::max(0, frame->width() - form.width()) : 0;
+    return screen->availableGeometry().width() - frameWidth;
+}
+
+// The widest the box may grow to: its window then spans the screen's width, no more; a box is
+// never narrowed.
+int WidestBox(QLineEdit* box) {
+    Form* form = FormOf(box);
+    int widest = QWIDGETSIZE_MAX;
+    if (form) {
+        // What the window holds beside the box, also boxes widened before the window grew.
+        int beside = form->width() - box->width();
+        if (QLayout* layout = form->layout()) {
+            layout->invalidate();
+            const int own = std::max(box->minimumWidth(), box->minimumSizeHint().width());
+            beside = std::max(beside, layout->totalMinimumSize().width() - own);
+        }
+        widest = WidestForm(*form) - beside;
+    } else if (const QScreen* screen = box->screen()) {
+        widest = screen->availableGeometry().width();
+    }
+    return std::max(widest, box->width());
+}
+
+// Gives the window of the box (the form under its frame) the room its layout now needs, up to
+// the screen's width, so that a widened box is not squeezed back into its old width.
+void GrowWindowToLayout(QWidget* box) {
+    Form* form = FormOf(box);
     QLayout* layout = form ? form->layout() : nullptr;
     if (!layout) return;
     layout->invalidate();
-    const QSize need = layout->totalMinimumSize();
+    QSize need = layout->totalMinimumSize();
+    need.setWidth(std::min(need.width(), std::max(WidestForm(*form), form->width())));
     if (need.width() <= form->width() && need.height() <= form->height()) return;
     form->setMinimumSize(form->minimumSize().expandedTo(need));
     form->resize(form->size().expandedTo(need));
@@ -106,7 +143,8 @@ void KeepTextWhole(QLineEdit* box) {
 void KeepFigureWhole(QLineEdit* box) {
     QObject::connect(box, &QLineEdit::textChanged, box, [box](const QString& text) {
         if (!IsFigure(text) || BoxWidthForText(*box, text) <= box->width()) return;
-        WidenWhole(box);
+        // A figure wider than the screen (a number far past any design's) shows in part.
+        WidenWhole(box, WidestBox(box));
         // Once the layout has taken the new width in; a box squeezed below its least width by
         // its window gets its room too.
         QTimer::singleShot(0, box, [guard = QPointer<QLineEdit>(box)] {

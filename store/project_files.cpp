@@ -105,13 +105,31 @@ std::string WorkFileLockFailedMessage(const std::string& reason) {
            ").\nRemove or repair the lock and try again.";
 }
 
-std::string UnreadableValuesMessage(const std::string& path,
-                                    const std::vector<std::string>& names) {
+namespace {
+
+// names joined by commas, at most kMostUnreadableNamed of them, then how many more.
+std::string NamedList(const std::vector<std::string>& names) {
     std::string list;
     const size_t shown = std::min<size_t>(names.size(), kMostUnreadableNamed);
     for (size_t i = 0; i < shown; ++i) list += (i ? ", " : "") + names[i];
     if (names.size() > shown) list += " and " + std::to_string(names.size() - shown) + " more";
-    return "These values of " + path + " are not numbers and are left empty: " + list + ".";
+    return list;
+}
+
+}  // namespace
+
+std::string UnreadableValuesMessage(const std::string& path,
+                                    const std::vector<std::string>& names) {
+    return "These values of " + path + " are not numbers and are left empty: " + NamedList(names) +
+           ".";
+}
+
+std::string UnshowableValuesMessage(const std::string& path,
+                                    const std::vector<std::string>& names) {
+    return "These values of " + path +
+           " are numbers too large or too small for their boxes to show and take back; they are "
+           "kept as stored: " +
+           NamedList(names) + ".";
 }
 
 std::string LeftOutObjectsMessage(const std::string& path,
@@ -363,9 +381,15 @@ void TellUnstoredValues(const std::string& path) {
 }
 
 void TellUnreadableValues(const std::string& path) {
-    std::vector<std::string> names;
+    std::vector<std::string> names, unshowable;
     vb::SkipFailure("unreadable values", [&] { names = UnreadableProjectValues(); });
-    if (!names.empty()) ShowMessage(UnreadableValuesMessage(path, names));
+    vb::SkipFailure("unshowable values", [&] { unshowable = UnshowableProjectValues(); });
+    // One note for both.
+    std::string told;
+    if (!names.empty()) told = UnreadableValuesMessage(path, names);
+    if (!unshowable.empty())
+        told += (told.empty() ? "" : "\n") + UnshowableValuesMessage(path, unshowable);
+    if (!told.empty()) ShowMessage(told);
 }
 
 // The opened file becomes the open project: its name and lock, what windows keep about the

@@ -26,6 +26,9 @@ Variant Key(const Variant& v) {
 
 // One keyed lookup per value through prepared statements on the index Lookup (Name without
 // case, Null keys matching Null); values are read fresh on every call.
+// A figure of more whole digits shows digits a double does not hold: no box shows it as stored.
+constexpr double kWidestFigure = 1e15;
+
 constexpr const char* kFindRow =
     "SELECT rowid, RValue, SValue FROM Project "
     "WHERE Name = ?1 COLLATE NOCASE AND Dim1 IS ?2 AND Dim2 IS ?3 LIMIT 1";
@@ -673,6 +676,41 @@ std::vector<std::string> UnreadableProjectValues() {
     for (; !rs->Eof(); rs->MoveNext()) {
         const std::string key = KeyText(rs->Field(0).toString(), rs->Field(1), rs->Field(2));
         if (names.empty() || names.back() != key) names.push_back(key);
+    }
+    return names;
+}
+
+std::vector<std::string> UnshowableProjectValues() {
+    std::vector<std::string> names;
+    if (!ProjectOpen()) return names;
+    // Only a finite number far from every figure a box shows can fail, so that opening reads no
+    // other row's text: a shown figure may be up to a few dozen times the stored English value.
+    // A number that is not finite is told as no number (UnreadableProjectValues).
+    auto rs = ProjectDatabase->OpenRecordset(
+        "SELECT Name, Dim1, Dim2, RValue FROM Project WHERE typeof(RValue) IN ('real', "
+        "'integer') AND abs(RValue) <= 1.7976931348623157e308 AND (abs(RValue) >= 1e12 OR "
+        "(RValue <> 0 AND abs(RValue) < 2.2250738585072014e-308)) ORDER BY Name, Dim1, Dim2",
+        db::RecordsetType::Snapshot);
+    // The unit system in force comes back however the check ends.
+    struct KeepUnits {
+        int metric = MetricFlag;
+        ~KeepUnits() { MetricFlag = metric; }
+    } keep;
+    for (; !rs->Eof(); rs->MoveNext()) {
+        const std::string name = rs->Field(0).toString();
+        const Variant dim1 = rs->Field(1), dim2 = rs->Field(2);
+        // A value no box shows (no Variable row) is never typed back either.
+        if (!FindVariable(name)) continue;
+        // A number smaller than a double holds with its full precision shows as zero.
+        bool shows = std::fpclassify(rs->Field(3).toDouble()) != FP_SUBNORMAL;
+        for (const int system : {0, -1}) {
+            MetricFlag = system;
+            const std::optional<double> back = vb::ParseNumber(ValueText(name, dim1, dim2));
+            shows = shows && back && std::fabs(*back) < kWidestFigure;
+        }
+        MetricFlag = keep.metric;
+        const std::string key = KeyText(name, dim1, dim2);
+        if (!shows && (names.empty() || names.back() != key)) names.push_back(key);
     }
     return names;
 }

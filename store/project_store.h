@@ -128,6 +128,13 @@ bool ProjectValueUnreadable(const std::string& name, const Variant& dim1, const 
 // messages name it ("TestArr 1 2"), in key order. Throws vb::VbError when table Project cannot be
 // read.
 std::vector<std::string> UnreadableProjectValues();
+// The values of the open project that are numbers their boxes cannot show and take back, in
+// either unit system: a text that is empty or reads back as no number (the largest double,
+// rounded up past it), a figure of more than 15 whole digits (-1e300), a number too small to
+// hold a double's precision (4.9e-324). Values without a Variable row are never shown and are
+// left out. Named and ordered as UnreadableProjectValues names them; the values stay as stored.
+// Throws vb::VbError when table Project cannot be read.
+std::vector<std::string> UnshowableProjectValues();
 
 // Several scalar values read by one statement, each as GetProjectRValue reads it, in the order
 // of names.

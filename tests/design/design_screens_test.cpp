@@ -3,6 +3,7 @@
 // equations.
 #include <QDir>
 #include <QPixmap>
+#include <QScreen>
 #include <cmath>
 #include <cstdlib>
 
@@ -14,6 +15,7 @@
 #include "design_window_fixture.h"
 #include "screens/help_state.h"
 #include "screens/help_windows.h"
+#include "screens/output_box.h"
 #include "screens/solve_for.h"
 #include "store/project_store.h"
 #include "support/disk_faults.h"
@@ -631,6 +633,31 @@ TEST_F(DesignWindowTest, EveryControlIsVisibleInsideItsWindow) {
         }
         if (dir) s->grab().save(QDir(dir).filePath(QString(name) + ".png"));
     }
+}
+
+// Numbers no box can show whole (from a file written elsewhere) never widen the window past the
+// screen, so that every box beside them still shows its own figure inside the window.
+TEST_F(DesignWindowTest, AFigureWiderThanTheScreenNeverWidensTheWindowPastIt) {
+    kv::store::SetProjectRValue("RIGE18", 1.7976931348623157e308);
+    kv::store::SetProjectRValue("J", -1e300);
+    kv::store::SetProjectRValue("RIGREL", 90);
+    InputScreen* s = open("DeR");
+    ASSERT_NE(s, nullptr);
+    ASSERT_NE(s->subWindow(), nullptr);
+    // The window grows, when it must, once its layout has taken a widened box in.
+    for (int i = 0; i < 3; ++i) QApplication::processEvents();
+    const int screenWidth = s->screen()->availableGeometry().width();
+    EXPECT_LE(s->subWindow()->width(), screenWidth);
+    for (const char* name : {"RIGREL", "DEPTH", "J"}) {
+        SCOPED_TRACE(name);
+        QLineEdit* b = s->box(name);
+        ASSERT_NE(b, nullptr);
+        const QRect r(b->mapTo(s, QPoint(0, 0)), b->size());
+        EXPECT_TRUE(s->rect().contains(r)) << r.x() << " " << r.width() << " in " << s->width();
+    }
+    EXPECT_EQ(s->box("RIGREL")->text(), "90.00");
+    EXPECT_GE(s->box("RIGREL")->width(),
+              kv::screens::BoxWidthForText(*s->box("RIGREL"), s->box("RIGREL")->text()));
 }
 
 // The input rows the screens build in code come in the order of their Field rows' FieldOrder,

@@ -501,6 +501,59 @@ TEST_F(ProjectFilesTest, OpeningTellsOnceWhichValuesAreNoNumbers) {
     EXPECT_EQ(GetProjectValueText("TestPlain", Null, Null), "2.5");
 }
 
+// A stored number no box can show and take back (the largest double, whose shown figure reads
+// back past it; a figure of hundreds of digits; a number too small for a double's precision) is
+// named when the project opens, in either unit system, and kept as stored; large and small
+// figures a box shows, and values no box shows, are not named.
+TEST_F(ProjectFilesTest, OpeningTellsWhichNumbersNoBoxCanShow) {
+    struct Case {
+        const char* name;
+        Variant dim1, dim2;
+        double value;
+    };
+    const std::vector<Case> cases = {
+        {"InitialQuantity", Variant(3), Variant(1), 1.7976931348623157e308},  // reads back past it
+        {"TestPlain", Null, Null, 4.9e-324},
+        {"TestArr", Null, Null, -1e300},
+        {"TestArr", Variant(1), Null, 999999999999.0},  // twelve digits show whole
+        {"TestArr", Variant(1), Variant(2), 1e-300},    // shows as 0.0, as any tiny figure
+        {"TestNoUnit", Null, Null, 4e15},
+        {"TestThick", Null, Null, 1e14},  // 2.54e15 mm in metric
+        {"Orphan", Null, Null, 1e300},    // no box shows it
+    };
+    const std::string path = Project("extreme.kvl");
+    ASSERT_TRUE(SaveProject(path));
+    ASSERT_TRUE(NewProjectCommand());
+    {
+        auto db = kv::db::Database::Open(path);
+        for (const Case& c : cases) {
+            kv::db::Statement update(
+                db->Handle(),
+                "UPDATE Project SET RValue = ?1 WHERE Name = ?2 AND Dim1 IS ?3 AND Dim2 IS ?4");
+            update.BindAll({Variant(c.value), Variant(c.name), c.dim1, c.dim2});
+            ASSERT_EQ(update.Run(), 1) << c.name;
+        }
+        db->Close();
+    }
+    for (const int metric : {0, -1}) {
+        SCOPED_TRACE(metric ? "metric before" : "english before");
+        ASSERT_TRUE(NewProjectCommand());
+        MetricFlag = metric;
+        dialogs.calls.clear();
+        ASSERT_TRUE(OpenProject(path));
+        EXPECT_EQ(dialogs.Messages(),
+                  std::vector<std::string>{"These values of " + path +
+                                           " are numbers too large or too small for their boxes "
+                                           "to show and take back; they are kept as stored: "
+                                           "InitialQuantity 3 1, TestArr, TestNoUnit, TestPlain, "
+                                           "TestThick."});
+        for (const Case& c : cases) {
+            EXPECT_EQ(GetProjectRawRValueAt(c.name, c.dim1, c.dim2), Variant(c.value)) << c.name;
+        }
+        EXPECT_EQ(MetricFlag, 0);  // as the file was saved
+    }
+}
+
 TEST_F(ProjectFilesTest, TheUnreadableMessageNamesAtMostTwentyVariables) {
     std::vector<std::string> names;
     for (int i = 0; i < 23; ++i) names.push_back("V" + std::to_string(i));
