@@ -22,12 +22,18 @@ namespace kv::store {
 
 namespace {
 
-// A row whose key the table holds already is not taken, Null matching Null as the store's
-// look-ups match it (the unique index lets rows with a Null dimension repeat).
+// A row whose key the table holds already is not taken; the unique index lets rows with a Null
+// dimension repeat, which kDropRepeatedKeys then removes.
 constexpr const char* kTakeProjectRow =
-    "INSERT OR IGNORE INTO Project (Name, Dim1, Dim2, RValue, SValue) SELECT ?1, ?2, ?3, ?4, ?5 "
-    "WHERE NOT EXISTS (SELECT 1 FROM Project WHERE Name = ?1 COLLATE NOCASE AND Dim1 IS ?2 AND "
-    "Dim2 IS ?3)";
+    "INSERT OR IGNORE INTO Project (Name, Dim1, Dim2, RValue, SValue) VALUES (?1, ?2, ?3, ?4, ?5)";
+// Whether a key repeats, Null matching Null as the store's look-ups match it, and every row but
+// the first of each key: one pass over the index Lookup (its Name without case) each, instead of
+// a look-up per copied row.
+constexpr const char* kAnyRepeatedKey =
+    "SELECT 1 FROM Project GROUP BY Name, Dim1, Dim2 HAVING count(*) > 1 LIMIT 1";
+constexpr const char* kDropRepeatedKeys =
+    "DELETE FROM Project WHERE rowid NOT IN (SELECT min(rowid) FROM Project GROUP BY Name, Dim1, "
+    "Dim2)";
 constexpr const char* kReadNotes = "SELECT Name, Note FROM ProjectNote ORDER BY rowid";
 constexpr const char* kTakeNote = "INSERT OR IGNORE INTO ProjectNote (Name, Note) VALUES (?1, ?2)";
 
@@ -236,6 +242,13 @@ int64_t CopyRows(db::Database& file, db::Database& work, const std::string& read
     return refused;
 }
 
+// Removes the rows of table Project whose key an earlier row has (rows are copied in the file's
+// order, so the earliest is the first); returns how many went.
+int64_t DropRepeatedKeys(db::Database& work) {
+    if (!db::Statement(work.Handle(), kAnyRepeatedKey).Step()) return 0;
+    return db::Statement(work.Handle(), kDropRepeatedKeys).Run();
+}
+
 // The file's rows into the work file's tables; what the work file did not take is named in
 // taken's leftOut, what the file's definitions lack in its missing.
 void TakeRows(db::Database& file, db::Database& work, TakenProject& taken) {
@@ -243,7 +256,9 @@ void TakeRows(db::Database& file, db::Database& work, TakenProject& taken) {
     work.BeginTrans();
     try {
         work.Execute("DELETE FROM Project");
-        if (const int64_t refused = CopyRows(file, work, ReadProjectRowsSql(file), kTakeProjectRow))
+        const int64_t refused = CopyRows(file, work, ReadProjectRowsSql(file), kTakeProjectRow) +
+                                DropRepeatedKeys(work);
+        if (refused > 0)
             leftOut.push_back(std::to_string(refused) +
                               " rows of table Project without a name or with a key another has");
         // The template's rows the file lacks, with empty values.
@@ -307,6 +322,7 @@ void TakeTemplateRows(db::Database& source, db::Database& work) {
     work.BeginTrans();
     try {
         CopyRows(source, work, read.c_str(), kTakeProjectRow);
+        DropRepeatedKeys(work);
         if (source.TableExists(kNotesTable)) {
             CreateProjectNoteTable(work);
             try {
