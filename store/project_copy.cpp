@@ -28,9 +28,10 @@ constexpr const char* kTakeProjectRow =
     "INSERT OR IGNORE INTO Project (Name, Dim1, Dim2, RValue, SValue) VALUES (?1, ?2, ?3, ?4, ?5)";
 // Whether a key repeats, Null matching Null as the store's look-ups match it, and every row but
 // the first of each key: one pass over the index Lookup (its Name without case) each, instead of
-// a look-up per copied row.
+// a look-up per copied row. Only a key with a Null dimension can repeat.
 constexpr const char* kAnyRepeatedKey =
-    "SELECT 1 FROM Project GROUP BY Name, Dim1, Dim2 HAVING count(*) > 1 LIMIT 1";
+    "SELECT 1 FROM Project WHERE Dim1 IS NULL OR Dim2 IS NULL GROUP BY Name, Dim1, Dim2 HAVING "
+    "count(*) > 1 LIMIT 1";
 constexpr const char* kDropRepeatedKeys =
     "DELETE FROM Project WHERE rowid NOT IN (SELECT min(rowid) FROM Project GROUP BY Name, Dim1, "
     "Dim2)";

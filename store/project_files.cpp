@@ -381,14 +381,13 @@ void TellUnstoredValues(const std::string& path) {
 }
 
 void TellUnreadableValues(const std::string& path) {
-    std::vector<std::string> names, unshowable;
-    vb::SkipFailure("unreadable values", [&] { names = UnreadableProjectValues(); });
-    vb::SkipFailure("unshowable values", [&] { unshowable = UnshowableProjectValues(); });
+    ValuesToTell values;
+    vb::SkipFailure("unreadable values", [&] { values = ProjectValuesToTell(); });
     // One note for both.
     std::string told;
-    if (!names.empty()) told = UnreadableValuesMessage(path, names);
-    if (!unshowable.empty())
-        told += (told.empty() ? "" : "\n") + UnshowableValuesMessage(path, unshowable);
+    if (!values.unreadable.empty()) told = UnreadableValuesMessage(path, values.unreadable);
+    if (!values.unshowable.empty())
+        told += (told.empty() ? "" : "\n") + UnshowableValuesMessage(path, values.unshowable);
     if (!told.empty()) ShowMessage(told);
 }
 

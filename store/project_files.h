@@ -102,7 +102,7 @@ std::string SavedButNotReopenedMessage(const std::string& path, const std::strin
 inline constexpr size_t kMostUnreadableNamed = 20;
 std::string UnreadableValuesMessage(const std::string& path, const std::vector<std::string>& names);
 // Names, as UnreadableValuesMessage does, the numbers of path that their boxes cannot show and
-// take back (UnshowableProjectValues), which are kept as stored.
+// take back (ProjectValuesToTell), which are kept as stored.
 std::string UnshowableValuesMessage(const std::string& path, const std::vector<std::string>& names);
 // Names the schema objects of path that a project file does not have (triggers, views, other
 // tables, each as "<type> <name>"), which opening left out.

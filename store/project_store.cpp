@@ -663,56 +663,55 @@ ValueTextRead ReadProjectValueText(const std::string& name, const Variant& dim1,
     return {.text = ValueText(name, dim1, dim2), .failure = ""};
 }
 
-std::vector<std::string> UnreadableProjectValues() {
-    std::vector<std::string> names;
-    if (!ProjectOpen()) return names;
-    // A number column holds text only when the file was written by something else: a finite
-    // number given as text would have been stored as a number.
-    auto rs = ProjectDatabase->OpenRecordset(
-        "SELECT Name, Dim1, Dim2 FROM Project WHERE RValue IS NOT NULL AND "
-        "(typeof(RValue) NOT IN ('real', 'integer') OR RValue > 1.7976931348623157e308 OR "
-        "RValue < -1.7976931348623157e308) ORDER BY Name, Dim1, Dim2",
-        db::RecordsetType::Snapshot);
-    for (; !rs->Eof(); rs->MoveNext()) {
-        const std::string key = KeyText(rs->Field(0).toString(), rs->Field(1), rs->Field(2));
-        if (names.empty() || names.back() != key) names.push_back(key);
-    }
-    return names;
-}
+namespace {
 
-std::vector<std::string> UnshowableProjectValues() {
-    std::vector<std::string> names;
-    if (!ProjectOpen()) return names;
-    // Only a finite number far from every figure a box shows can fail, so that opening reads no
-    // other row's text: a shown figure may be up to a few dozen times the stored English value.
-    // A number that is not finite is told as no number (UnreadableProjectValues).
-    auto rs = ProjectDatabase->OpenRecordset(
-        "SELECT Name, Dim1, Dim2, RValue FROM Project WHERE typeof(RValue) IN ('real', "
-        "'integer') AND abs(RValue) <= 1.7976931348623157e308 AND (abs(RValue) >= 1e12 OR "
-        "(RValue <> 0 AND abs(RValue) < 2.2250738585072014e-308)) ORDER BY Name, Dim1, Dim2",
-        db::RecordsetType::Snapshot);
+// True when the stored number shows in its box as a figure the box takes back, in either unit
+// system; a value without a Variable row is shown by no box and counts as shown.
+bool ShowsInItsBox(const std::string& name, const Variant& dim1, const Variant& dim2,
+                   double value) {
+    if (!FindVariable(name)) return true;
+    // A number smaller than a double holds with its full precision shows as zero.
+    if (std::fpclassify(value) == FP_SUBNORMAL) return false;
     // The unit system in force comes back however the check ends.
     struct KeepUnits {
         int metric = MetricFlag;
         ~KeepUnits() { MetricFlag = metric; }
     } keep;
+    for (const int system : {0, -1}) {
+        MetricFlag = system;
+        const std::optional<double> back = vb::ParseNumber(ValueText(name, dim1, dim2));
+        if (!back || std::fabs(*back) >= kWidestFigure) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+ValuesToTell ProjectValuesToTell() {
+    ValuesToTell told;
+    if (!ProjectOpen()) return told;
+    // One pass over the table. A number column holds text only when the file was written by
+    // something else: a finite number given as text would have been stored as a number. Only a
+    // finite number far from every figure a box shows can fail to show, so that no other row's
+    // text is made: a shown figure may be a few dozen times the stored English value.
+    auto rs = ProjectDatabase->OpenRecordset(
+        "SELECT Name, Dim1, Dim2, RValue, typeof(RValue) IN ('real', 'integer') AND "
+        "abs(RValue) <= 1.7976931348623157e308 FROM Project WHERE RValue IS NOT NULL AND "
+        "(typeof(RValue) NOT IN ('real', 'integer') OR abs(RValue) >= 1e12 OR (RValue <> 0 AND "
+        "abs(RValue) < 2.2250738585072014e-308)) ORDER BY Name, Dim1, Dim2",
+        db::RecordsetType::Snapshot);
     for (; !rs->Eof(); rs->MoveNext()) {
         const std::string name = rs->Field(0).toString();
         const Variant dim1 = rs->Field(1), dim2 = rs->Field(2);
-        // A value no box shows (no Variable row) is never typed back either.
-        if (!FindVariable(name)) continue;
-        // A number smaller than a double holds with its full precision shows as zero.
-        bool shows = std::fpclassify(rs->Field(3).toDouble()) != FP_SUBNORMAL;
-        for (const int system : {0, -1}) {
-            MetricFlag = system;
-            const std::optional<double> back = vb::ParseNumber(ValueText(name, dim1, dim2));
-            shows = shows && back && std::fabs(*back) < kWidestFigure;
+        std::vector<std::string>* list = &told.unreadable;
+        if (rs->Field(4).toDoubleOr(0) != 0) {
+            if (ShowsInItsBox(name, dim1, dim2, rs->Field(3).toDouble())) continue;
+            list = &told.unshowable;
         }
-        MetricFlag = keep.metric;
         const std::string key = KeyText(name, dim1, dim2);
-        if (!shows && (names.empty() || names.back() != key)) names.push_back(key);
+        if (list->empty() || list->back() != key) list->push_back(key);
     }
-    return names;
+    return told;
 }
 
 namespace {

@@ -124,17 +124,19 @@ Variant GetProjectRawRValueAt(const std::string& name, const Variant& dim1, cons
 // True when a stored number is there but is no finite number (+Inf, NaN, text in the number
 // column: a damaged or hand-edited file); it shows empty, and reports print it empty.
 bool ProjectValueUnreadable(const std::string& name, const Variant& dim1, const Variant& dim2);
-// The values of the open project that are such, each named once with its row indexes as
-// messages name it ("TestArr 1 2"), in key order. Throws vb::VbError when table Project cannot be
-// read.
-std::vector<std::string> UnreadableProjectValues();
-// The values of the open project that are numbers their boxes cannot show and take back, in
-// either unit system: a text that is empty or reads back as no number (the largest double,
-// rounded up past it), a figure of more than 15 whole digits (-1e300), a number too small to
-// hold a double's precision (4.9e-324). Values without a Variable row are never shown and are
-// left out. Named and ordered as UnreadableProjectValues names them; the values stay as stored.
-// Throws vb::VbError when table Project cannot be read.
-std::vector<std::string> UnshowableProjectValues();
+// What opening a project tells of its stored values, each value named once with its row
+// indexes as messages name it ("TestArr 1 2"), in key order, the values staying as stored:
+// unreadable, those that are no finite number (ProjectValueUnreadable); unshowable, the numbers
+// their boxes cannot show and take back in either unit system: a text that is empty or reads back
+// as no number (the largest double, rounded up past it), a figure of more than 15 whole digits
+// (-1e300), a number too small to hold a double's precision (4.9e-324). Values without a
+// Variable row are shown by no box and never unshowable. Throws vb::VbError when table Project
+// cannot be read.
+struct ValuesToTell {
+    std::vector<std::string> unreadable;
+    std::vector<std::string> unshowable;
+};
+ValuesToTell ProjectValuesToTell();
 
 // Several scalar values read by one statement, each as GetProjectRValue reads it, in the order
 // of names.
