@@ -65,6 +65,9 @@ void WidenToShowText(QLineEdit* box) {
 
 namespace {
 
+// The longest figure a box always shows whole: 15 whole digits and three decimals.
+const QString kLongestFigure = QStringLiteral("-999,999,999,999,999.999");
+
 // Widens the box to its text, a box of fixed width included, to at most widest pixels.
 void WidenWhole(QLineEdit* box, int widest = QWIDGETSIZE_MAX) {
     const bool fixed = box->minimumWidth() == box->maximumWidth();
@@ -119,15 +122,14 @@ int WidestBox(QLineEdit* box) {
     return std::max(widest, box->width());
 }
 
-// Gives the window of the box (the form under its frame) the room its layout now needs, up to
-// the screen's width, so that a widened box is not squeezed back into its old width.
+// Gives the window of the box (the form under its frame) the room its layout now needs, so that
+// a widened box is not squeezed back into its old width.
 void GrowWindowToLayout(QWidget* box) {
     Form* form = FormOf(box);
     QLayout* layout = form ? form->layout() : nullptr;
     if (!layout) return;
     layout->invalidate();
-    QSize need = layout->totalMinimumSize();
-    need.setWidth(std::min(need.width(), std::max(WidestForm(*form), form->width())));
+    const QSize need = layout->totalMinimumSize();
     if (need.width() <= form->width() && need.height() <= form->height()) return;
     form->setMinimumSize(form->minimumSize().expandedTo(need));
     form->resize(form->size().expandedTo(need));
@@ -143,8 +145,10 @@ void KeepTextWhole(QLineEdit* box) {
 void KeepFigureWhole(QLineEdit* box) {
     QObject::connect(box, &QLineEdit::textChanged, box, [box](const QString& text) {
         if (!IsFigure(text) || BoxWidthForText(*box, text) <= box->width()) return;
-        // A figure wider than the screen (a number far past any design's) shows in part.
-        WidenWhole(box, WidestBox(box));
+        // A figure of up to 15 whole digits, all a double holds, always shows whole; a longer
+        // one (a number far past any design's) never widens the window past the screen and
+        // shows in part.
+        WidenWhole(box, std::max(WidestBox(box), BoxWidthForText(*box, kLongestFigure)));
         // Once the layout has taken the new width in; a box squeezed below its least width by
         // its window gets its room too.
         QTimer::singleShot(0, box, [guard = QPointer<QLineEdit>(box)] {

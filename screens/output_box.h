@@ -30,7 +30,8 @@ void WidenToShowText(QLineEdit* box);
 void KeepTextWhole(QLineEdit* box);
 // From now on the box widens whenever it shows a figure it cannot show whole (a text with
 // letters is left as it is), a box of fixed width included, and its window grows when its layout
-// then needs more room; it never narrows.
+// then needs more room; it never narrows. A figure of more than 15 whole digits widens the box
+// only as far as its window then stays within the screen's width, and shows in part.
 void KeepFigureWhole(QLineEdit* box);
 
 }  // namespace kv::screens
