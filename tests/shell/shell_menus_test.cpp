@@ -382,7 +382,7 @@ struct ExitCase {
     const char* what;
     bool named;
     Answer answer;
-    std::optional<std::string> saveAs;  // the save dialog's answer (unnamed project, Yes)
+    std::optional<std::string> saveAs;  // the save dialog's answer in the program folder
     bool ends;
     bool saved;
 };
@@ -404,7 +404,10 @@ TEST_P(ExitTest, AsksAboutUnsavedChangesAndActsOnTheAnswer) {
     kv::store::ProjectChanged = true;
     showScreen("Fx");
     dialogs.answers.push_back(c.answer);
-    if (c.saveAs) dialogs.inputs.push_back(*c.saveAs);
+    // The file to save to lies in this test's own folder, so that no earlier run's file is
+    // there to be replaced.
+    const std::string saveAs = c.saveAs ? programFile(*c.saveAs) : std::string();
+    if (c.saveAs) dialogs.inputs.push_back(saveAs);
 
     const bool ended = exitProgram();
     EXPECT_EQ(ended, c.ends);
@@ -426,7 +429,7 @@ TEST_P(ExitTest, AsksAboutUnsavedChangesAndActsOnTheAnswer) {
         ASSERT_NE(tabForm(), nullptr);
         EXPECT_EQ(tabForm()->selections.back(), 7);
     }
-    const std::string savedTo = c.named ? path : c.saveAs.value_or("");
+    const std::string savedTo = c.named ? path : saveAs;
     if (c.saved) {
         EXPECT_EQ(storedValue(savedTo, "DEPTH"), kv::vb::Variant(6.5));
     }
@@ -441,7 +444,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ExitCase{"Cancel", true, Answer::Cancel, std::nullopt, false, false},
                       ExitCase{"YesNamed", true, Answer::Yes, std::nullopt, true, true},
                       ExitCase{"YesUnnamedSaved", false, Answer::Yes,
-                               std::string("/tmp/kv-shell-exit-saved.kvl"), true, true},
+                               std::string("Projects/exit-saved.kvl"), true, true},
                       // Cancelling the save dialog keeps the program and the changes.
                       ExitCase{"YesUnnamedDialogCancelled", false, Answer::Yes, std::nullopt, false,
                                false},
