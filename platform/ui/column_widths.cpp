@@ -4,8 +4,6 @@
 #include <array>
 #include <sstream>
 
-#include "platform/ui/report_layout.h"
-
 namespace kv::ui {
 
 namespace {
@@ -42,12 +40,12 @@ std::array<double, 4> Steps(const ColumnNeeds& n, double gap) {
 }  // namespace
 
 void AddCell(ColumnNeeds& needs, const std::string& text, const TextMeasure& measure,
-             bool heading) {
+             CellKind kind) {
     std::istringstream words(text);
     for (std::string word; words >> word;) {
         const double wordWidth = measure(word);
         needs.word = std::max(needs.word, wordWidth);
-        if (LooksNumeric(word)) {
+        if (kind == CellKind::Figure) {
             needs.piece = std::max(needs.piece, wordWidth);
             needs.figure = std::max(needs.figure, wordWidth);
             continue;
@@ -58,7 +56,21 @@ void AddCell(ColumnNeeds& needs, const std::string& text, const TextMeasure& mea
             needs.figure = std::max(needs.figure, std::min(pieceWidth, measure(kTextRoom)));
         }
     }
-    needs.whole = std::max(needs.whole, heading ? needs.word : measure(text));
+    needs.whole = std::max(needs.whole, kind == CellKind::Heading ? needs.word : measure(text));
+}
+
+std::vector<ColumnNeeds> GridNeeds(const ReportBlock& grid, size_t columns, const TextMeasure& cell,
+                                   const TextMeasure& heading, const std::string& least) {
+    std::vector<ColumnNeeds> needs(columns);
+    for (size_t c = 0; c < columns; ++c) {
+        AddCell(needs[c], least, heading, CellKind::Heading);
+        if (c < grid.headers.size()) AddCell(needs[c], grid.headers[c], heading, CellKind::Heading);
+        const CellKind kind =
+            c < grid.numeric.size() && grid.numeric[c] ? CellKind::Figure : CellKind::Text;
+        for (const auto& row : grid.rows)
+            if (c < row.size()) AddCell(needs[c], row[c], cell, kind);
+    }
+    return needs;
 }
 
 double LeastTotal(const std::vector<ColumnNeeds>& needs, double gap) {

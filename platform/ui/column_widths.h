@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/report_layout.h"
+
 namespace kv::ui {
 
 // The width of a text on one line, in any unit.
@@ -20,10 +22,19 @@ struct ColumnNeeds {
     double figure = 0;  // its widest figure, and a text's room for a few characters
 };
 
-// Adds a cell's text to the needs of its column; a heading wraps between its words, so that only
-// its longest word counts as its whole. An empty text adds nothing.
+// What a cell holds: a text, which wraps; a figure, whose words are never broken; a heading, a
+// text that wraps between its words, so that only its longest word counts as its whole.
+enum class CellKind { Text, Figure, Heading };
+
+// Adds a cell's text to the needs of its column. An empty text adds nothing.
 void AddCell(ColumnNeeds& needs, const std::string& text, const TextMeasure& measure,
-             bool heading = false);
+             CellKind kind);
+
+// The needs of the first `columns` columns of a grid (a block of kind Grid): each column's
+// heading, measured by `heading`, and its cells, measured by `cell`, figures where the block's
+// column holds figures; every column holds at least `least` as a heading ("": nothing).
+std::vector<ColumnNeeds> GridNeeds(const ReportBlock& grid, size_t columns, const TextMeasure& cell,
+                                   const TextMeasure& heading, const std::string& least = "");
 
 // The total width of the columns when every one has given way as far as it can: its figures
 // whole and `gap` (both of a cell's margins) beside them. Wider than the page: the type must get

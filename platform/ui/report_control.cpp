@@ -5,6 +5,7 @@
 #include <QTextBrowser>
 #include <QTextDocument>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "platform/db/database.h"
 #include "platform/ui/report_pages.h"
@@ -45,6 +46,33 @@ QString PageLineHtml(const PageLine& line) {
     if (shown(line.left).isEmpty() && shown(line.right).isEmpty()) return {};
     return "<table width=\"100%\" style=\"font-size: 8pt\"><tr><td>" + shown(line.left) +
            "</td><td align=\"right\">" + shown(line.right) + "</td></tr></table>";
+}
+
+// A grid with its columns sharing the width as on the printed page; a figure keeps its line
+// whatever the view's width (the table gets wider and scrolls), as on paper.
+QString GridHtml(const ReportBlock& b) {
+    QString html =
+        "<table border=\"1\" cellspacing=\"0\" cellpadding=\"3\" width=\"100%\" "
+        "style=\"border-collapse: collapse\"><tr>";
+    const std::vector<double> shares = PrintedColumnShares(b);
+    for (size_t c = 0; c < b.headers.size(); ++c) {
+        html += "<th";
+        if (c < shares.size())
+            html += QString(" width=\"%1%\"").arg(std::max(1, static_cast<int>(shares[c] * 100)));
+        html += ">" + Html(b.headers[c]) + "</th>";
+    }
+    html += "</tr>";
+    for (const auto& row : b.rows) {
+        html += "<tr>";
+        for (size_t c = 0; c < row.size(); ++c) {
+            const bool figure = c < b.numeric.size() && b.numeric[c];
+            // Texts keep their spaces and wrap; figures keep them and never wrap.
+            html += QString("<td style=\"white-space: ") + (figure ? "pre" : "pre-wrap") +
+                    "\" align=\"" + (figure ? "right" : "left") + "\">" + Html(row[c]) + "</td>";
+        }
+        html += "</tr>";
+    }
+    return html + "</table>";
 }
 
 }  // namespace
@@ -96,24 +124,9 @@ QString ReportToHtml(const ReportDocument& doc) {
             case ReportBlock::Kind::Text:
                 html += "<p>" + Html(b.text) + "</p>";
                 break;
-            case ReportBlock::Kind::Grid: {
-                html +=
-                    "<table border=\"1\" cellspacing=\"0\" cellpadding=\"3\" width=\"100%\" "
-                    "style=\"border-collapse: collapse\"><tr>";
-                for (const auto& h : b.headers) html += "<th>" + Html(h) + "</th>";
-                html += "</tr>";
-                for (const auto& row : b.rows) {
-                    html += "<tr>";
-                    for (size_t c = 0; c < row.size(); ++c) {
-                        const bool right = c < b.numeric.size() && b.numeric[c];
-                        html += QString("<td style=\"white-space: pre-wrap\" align=\"") +
-                                (right ? "right" : "left") + "\">" + Html(row[c]) + "</td>";
-                    }
-                    html += "</tr>";
-                }
-                html += "</table>";
+            case ReportBlock::Kind::Grid:
+                html += GridHtml(b);
                 break;
-            }
         }
     }
     closeFields();

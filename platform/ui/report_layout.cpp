@@ -76,6 +76,33 @@ std::string ReadFailureText(const char* what, const std::string& table,
            " could not be read: " + (vbe ? vbe->description() : error.what()) + ".";
 }
 
+// A grid column's kind as its layout names it; without a name, that of the field it shows first.
+enum class ColumnKind { OfField, Figure, Text };
+
+struct PendingColumn {
+    std::string heading;
+    std::string text;
+    ColumnKind kind = ColumnKind::OfField;
+};
+
+// The table and field of the first {name} of a column's text ("" when it names none); a name
+// without a table is one of the grid's table.
+std::pair<std::string, std::string> FirstField(const std::string& text, const std::string& table) {
+    const size_t open = text.find('{');
+    const size_t close = open == std::string::npos ? open : text.find('}', open);
+    if (close == std::string::npos) return {};
+    std::string name = text.substr(open + 1, close - open - 1);
+    name = vb::Trim(name.substr(0, name.find(':')));
+    if (const size_t dot = name.find('.'); dot != std::string::npos)
+        return {vb::Trim(name.substr(0, dot)), vb::Trim(name.substr(dot + 1))};
+    return {table, name};
+}
+
+// True for a field that holds numbers (dates and Yes/No among them), false for a text or memo.
+bool IsNumberType(db::FieldType type) {
+    return type != db::FieldType::Text && type != db::FieldType::Memo;
+}
+
 class Builder {
   public:
     Builder(db::Database& db, const NumberText& numberText) : db_(db), numberText_(numberText) {}
@@ -156,6 +183,15 @@ class Builder {
         return rows;
     }
 
+    // True when Table.Field is a field of numbers; false for a text field and for a name the
+    // database does not hold. A table that cannot be read throws.
+    bool IsNumberField(const std::string& table, const std::string& field) {
+        if (table.empty() || field.empty() || !db_.TableExists(table)) return false;
+        for (const db::FieldDef& f : db_.GetTableDef(table).fields)
+            if (vb::ToUpper(f.name) == vb::ToUpper(field)) return IsNumberType(f.type);
+        return false;
+    }
+
     // True when Table.Field holds a value other than Null, empty text or 0.
     bool Holds(const std::string& tableField) {
         const size_t dot = tableField.find('.');
@@ -208,7 +244,7 @@ struct PendingGrid {
     std::string table;
     // Per filter part, its fields: a row is left out when every field of one part is blank.
     std::vector<std::vector<std::string>> skipFields;
-    std::vector<std::pair<std::string, std::string>> columns;  // heading, text
+    std::vector<PendingColumn> columns;
 };
 
 // Adds the grid to the report. A table that cannot be read is said in the report in place of
@@ -216,12 +252,18 @@ struct PendingGrid {
 std::optional<std::string> FinishGrid(Builder& b, PendingGrid& g, ReportDocument& doc) {
     ReportBlock block;
     block.kind = ReportBlock::Kind::Grid;
-    for (const auto& [heading, text] : g.columns) block.headers.push_back(heading);
-    block.numeric.assign(g.columns.size(), true);
-    bool anyValue = false;
+    for (const PendingColumn& column : g.columns) block.headers.push_back(column.heading);
     std::vector<Row> rows;
     try {
         rows = b.Rows(g.table);
+        // A cell is a figure when its column is one, whatever its text looks like: an item name
+        // of digits and dots is still a name, which wraps.
+        for (const PendingColumn& column : g.columns) {
+            const auto [table, field] = FirstField(column.text, g.table);
+            block.numeric.push_back(column.kind == ColumnKind::OfField
+                                        ? b.IsNumberField(table, field)
+                                        : column.kind == ColumnKind::Figure);
+        }
     } catch (const std::exception& e) {
         ReportBlock said;
         said.kind = ReportBlock::Kind::Text;
@@ -242,16 +284,10 @@ std::optional<std::string> FinishGrid(Builder& b, PendingGrid& g, ReportDocument
                                          });
         if (skipped) continue;
         std::vector<std::string> cells;
-        for (size_t c = 0; c < g.columns.size(); ++c) {
-            cells.push_back(b.ResolveValue(g.columns[c].second, &row));
-            if (!cells.back().empty()) {
-                anyValue = true;
-                if (!LooksNumeric(cells.back())) block.numeric[c] = false;
-            }
-        }
+        for (const PendingColumn& column : g.columns)
+            cells.push_back(b.ResolveValue(column.text, &row));
         block.rows.push_back(std::move(cells));
     }
-    if (!anyValue) block.numeric.assign(g.columns.size(), false);
     doc.blocks.push_back(std::move(block));
     g = PendingGrid{};
     return std::nullopt;
@@ -421,8 +457,16 @@ ReportDocument BuildReport(const std::string& layoutText, db::Database& db,
                 fail("column outside a grid");
                 continue;
             }
-            grid.columns.emplace_back(parts.empty() ? std::string() : parts[0],
-                                      parts.size() > 1 ? parts[1] : std::string());
+            PendingColumn column{parts.empty() ? std::string() : parts[0],
+                                 parts.size() > 1 ? parts[1] : std::string()};
+            const std::string kind = parts.size() > 2 ? vb::ToLower(parts[2]) : std::string();
+            if (kind == "figure")
+                column.kind = ColumnKind::Figure;
+            else if (kind == "text")
+                column.kind = ColumnKind::Text;
+            else if (!kind.empty())
+                fail("unknown column kind '" + parts[2] + "'");
+            grid.columns.push_back(std::move(column));
         } else if (keyword == "header" || keyword == "footer") {
             PageLine& target = keyword == "header" ? doc.header : doc.footer;
             target = ReadPageLine(parts);

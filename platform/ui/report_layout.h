@@ -18,8 +18,13 @@
 //                                      fields, rows where one of them is empty or 0 are left out;
 //                                      a part naming several fields ("Item, Cost") leaves out
 //                                      the rows where all of them are
-//   column   <heading> | <text>        a column of the grid above; in <text>, {Field} and
-//                                      {Field:format} name fields of the grid's row
+//   column   <heading> | <text> [| figure | text]
+//                                      a column of the grid above; in <text>, {Field} and
+//                                      {Field:format} name fields of the grid's row. Its cells
+//                                      are figures (right-aligned, never broken over lines)
+//                                      when its third part says "figure", texts when it says
+//                                      "text", and else as the first field it names is a
+//                                      field of numbers or of texts
 //   end                                closes the grid
 //   group                              starts a group of the lines that follow it, up to the
 //                                      next group or heading: a section holding groups breaks
@@ -70,7 +75,7 @@ struct ReportBlock {
     std::string text;                            // Heading, Field (its value), Text
     std::vector<std::string> headers;            // Grid
     std::vector<std::vector<std::string>> rows;  // Grid
-    std::vector<bool> numeric;                   // Grid: per column, right-aligned
+    std::vector<bool> numeric;  // Grid: per column, its cells are figures: right-aligned, whole
     bool keepWithNext = false;  // printed on the page of the block after it (a grid: its last row)
 };
 

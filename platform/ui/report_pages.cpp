@@ -53,6 +53,10 @@ constexpr double kLabelShare = 0.45;  // of the text width, for the labels of fi
 constexpr double kGridPoints = 9;
 constexpr double kGridShrink = 0.95;
 constexpr double kLeastGridPoints = 1;
+// The margin of a grid's cell on each side, in points.
+constexpr double kCellPadPoints = 3;
+// The resolution at which a grid's printed columns are measured for their shares of the page.
+constexpr int kShareResolution = 1200;
 // The page number a page line is measured with: room for the widest one.
 constexpr int kWidestPage = 9999;
 
@@ -71,9 +75,16 @@ class Wrapped {
         // Lines spaced as QPainter spaces wrapped text.
         const double leading = metrics.leading();
         double y = -leading;
+        const QString& laid = layout_.text();
         layout_.beginLayout();
         for (QTextLine line = layout_.createLine(); line.isValid(); line = layout_.createLine()) {
             line.setLineWidth(std::max(width, 1.0));
+            // A word broken right before one of its hyphens would leave the hyphen alone on the
+            // next line (the word breaks after it again): the hyphen takes the letter before it.
+            const int end = line.textStart() + line.textLength();
+            if (end < laid.size() && laid[end] == QLatin1Char('-') && line.textLength() > 1 &&
+                !laid[end - 1].isSpace())
+                line.setNumColumns(line.textLength() - 1);
             y += leading;
             line.setPosition(QPointF(0, y));
             y += line.height();
@@ -102,6 +113,38 @@ struct GridType {
     std::vector<double> widths;
 };
 
+// The report's type: DejaVu Sans, without ligatures, so that the text copied out of a PDF reads
+// as it was written ("fi").
+QFont ReportFont(double size, bool isBold) {
+    QFont f(QStringLiteral("DejaVu Sans"));
+    f.setStyleHint(QFont::SansSerif, QFont::PreferNoShaping);
+    f.setPointSizeF(size);
+    f.setBold(isBold);
+    return f;
+}
+
+// A grid's columns on a device `width` pixels wide from what its cells and headings need
+// (ShareColumnWidths), in the largest type up to the grid's own in which its figures fit whole.
+GridType GridColumns(const ReportBlock& b, QPaintDevice& device, double width) {
+    const double point = device.logicalDpiY() / 72.0;
+    // A cell's margins, and a point to spare, so that a figure measured to its width is not
+    // wrapped by rounding.
+    const double gap = 2 * kCellPadPoints * point + point;
+    GridType type;
+    std::vector<ColumnNeeds> needs;
+    for (double size = kGridPoints;; size *= kGridShrink) {
+        const QFontMetricsF cell(ReportFont(size, false), &device);
+        const QFontMetricsF head(ReportFont(size, true), &device);
+        const auto cellWidth = [&](const std::string& t) { return cell.horizontalAdvance(Q(t)); };
+        const auto headWidth = [&](const std::string& t) { return head.horizontalAdvance(Q(t)); };
+        needs = GridNeeds(b, b.headers.size(), cellWidth, headWidth);
+        type.points = size;
+        if (LeastTotal(needs, gap) <= width || size < kLeastGridPoints) break;
+    }
+    type.widths = ShareColumnWidths(needs, gap, width);
+    return type;
+}
+
 }  // namespace
 
 struct ReportPages::Layout {
@@ -120,14 +163,7 @@ struct ReportPages::Layout {
 
     Layout(const ReportDocument& d, QPaintDevice& dev) : doc(d), device(dev) {}
 
-    QFont font(double size, bool isBold) const {
-        QFont f(QStringLiteral("DejaVu Sans"));
-        // No ligatures, so that the text copied out of a PDF reads as it was written ("fi").
-        f.setStyleHint(QFont::SansSerif, QFont::PreferNoShaping);
-        f.setPointSizeF(size);
-        f.setBold(isBold);
-        return f;
-    }
+    QFont font(double size, bool isBold) const { return ReportFont(size, isBold); }
 
     double textHeight(const QFont& f, double w, const QString& text) const {
         return Wrapped(text, f, device, w).height();
@@ -138,36 +174,9 @@ struct ReportPages::Layout {
         Wrapped(text, f, device, r.width(), align).draw(p, r.left(), r.top(), r.height(), align);
     }
 
-    double pad() const { return 3 * point; }
+    double pad() const { return kCellPadPoints * point; }
 
-    // The grid's columns from what its cells and headings need (ShareColumnWidths), in the
-    // largest type up to the grid's own in which its figures fit the page whole.
-    GridType gridColumns(const ReportBlock& b) const {
-        // A point to spare, so that a figure measured to its width is not wrapped by rounding.
-        const double gap = 2 * pad() + point;
-        GridType type;
-        std::vector<ColumnNeeds> needs;
-        for (double size = kGridPoints;; size *= kGridShrink) {
-            const QFontMetricsF cell(font(size, false), &device);
-            const QFontMetricsF head(font(size, true), &device);
-            const auto cellWidth = [&](const std::string& t) {
-                return cell.horizontalAdvance(Q(t));
-            };
-            const auto headWidth = [&](const std::string& t) {
-                return head.horizontalAdvance(Q(t));
-            };
-            needs.assign(b.headers.size(), ColumnNeeds{});
-            for (size_t c = 0; c < b.headers.size(); ++c) {
-                AddCell(needs[c], b.headers[c], headWidth, true);
-                for (const auto& row : b.rows)
-                    if (c < row.size()) AddCell(needs[c], row[c], cellWidth);
-            }
-            type.points = size;
-            if (LeastTotal(needs, gap) <= width || size < kLeastGridPoints) break;
-        }
-        type.widths = ShareColumnWidths(needs, gap, width);
-        return type;
-    }
+    GridType gridColumns(const ReportBlock& b) const { return GridColumns(b, device, width); }
 
     double rowHeight(const QFont& f, const std::vector<double>& widths,
                      const std::vector<std::string>& cells) const {
@@ -436,6 +445,19 @@ void ReportPages::paintPage(QPainter& painter, int page) const {
     for (const Placed& placed : layout_->pages[static_cast<size_t>(page - 1)])
         layout_->paintItem(painter, layout_->items[static_cast<size_t>(placed.item)], placed.y);
     painter.restore();
+}
+
+std::vector<double> PrintedColumnShares(const ReportBlock& grid) {
+    QBuffer sink;
+    sink.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&sink);
+    writer.setResolution(kShareResolution);
+    writer.setPageLayout(ReportPageLayout());
+    const double width = writer.width();
+    std::vector<double> shares;
+    if (width <= 0) return shares;
+    for (double w : GridColumns(grid, writer, width).widths) shares.push_back(w / width);
+    return shares;
 }
 
 int PrintReportPages(const ReportDocument& doc, QPagedPaintDevice& device) {

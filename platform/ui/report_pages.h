@@ -5,6 +5,7 @@
 #include <QPageLayout>
 #include <QString>
 #include <memory>
+#include <vector>
 
 #include "platform/ui/report_layout.h"
 
@@ -33,6 +34,11 @@ class ReportPages {
     struct Layout;
     std::unique_ptr<Layout> layout_;
 };
+
+// The widths of a grid's columns as printed, each a share of the page's text width (together 1,
+// or more where the figures alone are wider than the page), so that the screen shows the
+// grid's columns as the page does.
+std::vector<double> PrintedColumnShares(const ReportBlock& grid);
 
 // Prints every page on the device, which is set to the report page; the number of pages.
 int PrintReportPages(const ReportDocument& doc, QPagedPaintDevice& device);

@@ -85,15 +85,8 @@ GridColumns ColumnEdges(const ReportBlock& grid) {
         const auto twips = [size](const std::string& text) {
             return Characters(text) * kCharacterTwipsPerHalfPoint * size;
         };
-        needs.assign(n, ColumnNeeds{});
-        for (size_t c = 0; c < n; ++c) {
-            // Every column keeps room for a few characters.
-            AddCell(needs[c], "0000", twips, true);
-            if (c < grid.headers.size()) AddCell(needs[c], grid.headers[c], twips, true);
-        }
-        for (const auto& row : grid.rows) {
-            for (size_t c = 0; c < row.size() && c < n; ++c) AddCell(needs[c], row[c], twips);
-        }
+        // Every column keeps room for a few characters.
+        needs = GridNeeds(grid, n, twips, twips, "0000");
         columns.halfPoints = size;
         if (LeastTotal(needs, kCellGapTwips + kSpareTwips) <= kTextWidth) break;
     }

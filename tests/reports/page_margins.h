@@ -67,19 +67,22 @@ inline bool HoldsWord(const std::vector<Box>& words, const std::string& word) {
 }
 
 // One cell of an RTF table row: its left and right edges in twips from the left margin, its type
-// in half points and its text as written.
+// in half points, its text as written, and whether it holds a figure (a right-aligned cell
+// below the headings).
 struct RtfCell {
     int left = 0;
     int right = 0;
     int halfPoints = 0;
     std::string text;
+    bool figure = false;
 };
 
 // Every cell of every table row of an RTF document.
 inline std::vector<RtfCell> RtfCells(const std::string& rtf) {
     std::vector<RtfCell> cells;
     const std::regex cellx(R"(\\cellx(\d+))");
-    const std::regex cell(R"(\\pard\\plain\\intbl[^ ]*?\\fs(\d+)[^ ]* (.*?)\\cell\n)");
+    const std::regex cell(R"(\\pard\\plain\\intbl([^ ]*) (.*?)\\cell\n)");
+    const std::regex size(R"(\\fs(\d+))");
     for (size_t at = rtf.find("\\trowd"); at != std::string::npos; at = rtf.find("\\trowd", at)) {
         const size_t end = rtf.find("\\row", at);
         const std::string row = rtf.substr(at, end - at);
@@ -88,8 +91,14 @@ inline std::vector<RtfCell> RtfCells(const std::string& rtf) {
             edges.push_back(std::stoi((*it)[1]));
         size_t c = 0;
         for (std::sregex_iterator it(row.begin(), row.end(), cell), e; it != e; ++it, ++c) {
-            if (c + 1 < edges.size())
-                cells.push_back({edges[c], edges[c + 1], std::stoi((*it)[1]), (*it)[2]});
+            if (c + 1 >= edges.size()) continue;
+            const std::string format = (*it)[1];
+            std::smatch points;
+            const int halfPoints =
+                std::regex_search(format, points, size) ? std::stoi(points[1]) : 0;
+            const bool figure =
+                format.find("\\qr") != std::string::npos && format.find("\\b") == std::string::npos;
+            cells.push_back({edges[c], edges[c + 1], halfPoints, (*it)[2], figure});
         }
         at = end;
     }
@@ -97,7 +106,8 @@ inline std::vector<RtfCell> RtfCells(const std::string& rtf) {
 }
 
 // The cells of an RTF document that reach past the text width of the page (12,240 twips less
-// two margins of 1,080), or whose figures do not fit them on one line: a digit of the cell's type
+// two margins of 1,080), or whose figures (the words of a figure cell) do not fit them on one
+// line: a digit of the cell's type
 // is 0.556 em wide (100 twips at 9 points) and the cell keeps a gap of 80 twips on both sides.
 inline std::vector<std::string> RtfCellsPastTheirRoom(const std::string& rtf) {
     constexpr int kTextWidth = 12240 - 2 * 1080;
@@ -110,7 +120,7 @@ inline std::vector<std::string> RtfCellsPastTheirRoom(const std::string& rtf) {
         std::istringstream words(c.text);
         for (std::string word; words >> word;) {
             const double twips = static_cast<double>(word.size()) * 100 * c.halfPoints / 18;
-            if (kv::ui::LooksNumeric(word) && twips + 160 > c.right - c.left)
+            if (c.figure && twips + 160 > c.right - c.left)
                 past.push_back(where + ": " + word + " does not fit");
         }
     }

@@ -1,5 +1,11 @@
 // The cost report made from the real cost pages lies inside the page's margins, printed and
 // exported: a long one-word item name wraps in its column and every figure stands whole.
+#include <QAbstractTextDocumentLayout>
+#include <QTextBlock>
+#include <QTextBrowser>
+#include <QTextDocument>
+#include <QTextLayout>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -140,6 +146,93 @@ TEST_F(PrintedMargins, TheCostReportStaysInsideTheMargins) {
         EXPECT_NE(rtf.find(c.item), std::string::npos);
         EXPECT_EQ(kvtest::RtfCellsPastTheirRoom(rtf), std::vector<std::string>{});
     }
+}
+
+// The report preview never breaks a figure over lines, whatever its width: with the largest
+// quantity and unit cost in metric units and a long one-word item name, every figure of the
+// cost report's tables lies on one line of the preview, as the page prints it, also after the
+// user narrows the window.
+TEST_F(PrintedMargins, ThePreviewNeverBreaksAFigure) {
+    CostPage* rehab = openMaintenance();
+    kv::screens::ApplyUnitsToCurrentForm("M");
+    const std::string item = OneWord("ColdInPlaceRecyclingWithFoamedBitumen", 51);
+    for (const auto& [column, text] :
+         {std::pair{0, item.c_str()}, {1, "5"}, {2, "1000000000"}, {4, "100000000"}})
+        ASSERT_TRUE(edit(rehab, 2, column, text)) << text;
+    kv::shell::PrintCurrent();
+    ASSERT_EQ(rp::ReportWindowCount, 2);
+    rp::ReportsPreview* w = windows()[0];
+    auto* view = w->report()->findChild<QTextBrowser*>("ReportView");
+    ASSERT_NE(view, nullptr);
+    std::vector<QString> figures;
+    for (const kv::ui::ReportBlock& b : w->report()->report().blocks)
+        for (const auto& row : b.rows)
+            for (size_t c = 0; c < row.size(); ++c)
+                if (c < b.numeric.size() && b.numeric[c] && !row[c].empty())
+                    figures.push_back(QString::fromStdString(row[c]));
+    ASSERT_NE(std::find(figures.begin(), figures.end(), "1,000,000,000.00"), figures.end());
+    for (const int width : {0, 700, 400}) {
+        SCOPED_TRACE(width);
+        if (width > 0) frame(w)->resize(width, frame(w)->height());
+        QApplication::processEvents();
+        QTextDocument* doc = view->document();
+        doc->documentLayout()->documentSize();  // laid out whole
+        for (QTextBlock b = doc->begin(); b != doc->end(); b = b.next()) {
+            if (std::find(figures.begin(), figures.end(), b.text()) == figures.end()) continue;
+            ASSERT_NE(b.layout(), nullptr);
+            EXPECT_EQ(b.layout()->lineCount(), 1) << b.text().toStdString();
+        }
+    }
+}
+
+// An initial cost item named with digits and dots (179 characters) is a name, not a figure: it
+// wraps in its column, printed and exported, and the table keeps its type (9 points) instead of
+// shrinking until the name fits one line.
+TEST_F(PrintedMargins, AnItemNamedWithDigitsWrapsAsAName) {
+    const std::string item = OneWord("12.", 179);
+    kv::shell::TabForm* tab = reportsTab();
+    tab->selectTab(kv::shell::TabForm::LifeCycleCosting);
+    QApplication::processEvents();
+    enter(tab, "InterestRate", "4");
+    enter(tab, "AnalysisPeriodA", "20");
+    tab->button("oLcA1")->click();
+    CostPage* costs = open(kv::lcca::kInitialPageName);
+    ASSERT_NE(costs, nullptr);
+    ASSERT_TRUE(edit(costs, 1, 0, QString::fromStdString(item)));
+    ASSERT_TRUE(edit(costs, 1, 1, "100"));
+    ASSERT_TRUE(edit(costs, 1, 3, "7.25"));
+    ASSERT_EQ(costs->grid()->cellText(1, 0).toStdString(), item);
+    kv::shell::PrintCurrent();
+    ASSERT_GE(rp::ReportWindowCount, 1);
+    const int before = printer_.printed;
+    QTest::mouseClick(windows()[0]->button("PrintRep"), Qt::LeftButton);
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return printer_.printed == before + 1; }, kvtest::kEventTimeoutMs));
+    const std::vector<kvtest::Box> words = kvtest::PdfWords(pdf_.path);
+    ASSERT_FALSE(words.empty());
+    EXPECT_EQ(kvtest::WordsOutsideTheMargins(words), std::vector<std::string>{});
+    EXPECT_TRUE(kvtest::HoldsText(words, item));
+    EXPECT_FALSE(kvtest::HoldsWord(words, item)) << "the name stands on one line";
+    // The item cost, 725, in the table's type: as tall as the words of the lines above it.
+    const auto height = [&](const std::string& word) {
+        for (const kvtest::Box& w : words)
+            if (w.word == word) return w.yMax - w.yMin;
+        ADD_FAILURE() << word << " is not printed";
+        return 0.0;
+    };
+    EXPECT_GT(height("725"), 0.85 * height("Agency"));
+    for (auto* w : windows()) w->closeWindow();
+    QApplication::processEvents();
+
+    tick({"rbCost"});
+    dialogs_.inputs.push_back(std::string());
+    press("cmdbExport");
+    const std::string rtf = ReadFile(folder() + "/ExportDt/I-94 job_Cost Report(A).rtf");
+    ASSERT_NE(rtf.find(item), std::string::npos);
+    EXPECT_EQ(kvtest::RtfCellsPastTheirRoom(rtf), std::vector<std::string>{});
+    // No table's type smaller than a grid's own 9 points.
+    for (const kvtest::RtfCell& cell : kvtest::RtfCells(rtf))
+        EXPECT_GE(cell.halfPoints, 18) << cell.text;
 }
 
 }  // namespace

@@ -271,6 +271,27 @@ TEST_F(ReportPages, ExportedRtfColumnsHoldTheirWidestFigure) {
     EXPECT_LE(edges.back(), 12240 - 2 * 1080) << "within the page's text width";
 }
 
+// A name of two words joined by a hyphen, the first wider than its column, wraps inside it but
+// never leaves the hyphen alone on a line: whatever the column's width, some of these names
+// would end a line right before their hyphen.
+TEST_F(ReportPages, AWrappedNameNeverPutsItsHyphenOnALineAlone) {
+    ui::ReportBlock grid;
+    grid.kind = ui::ReportBlock::Kind::Grid;
+    grid.headers = {"Item", "Item cost"};
+    grid.numeric = {false, true};
+    for (size_t n = 60; n < 180; n += 3)
+        grid.rows.push_back({std::string(n, 'A') + "-" + std::string(150, 'B'), "9,999,999"});
+    ui::ReportDocument doc;
+    doc.title = "Hyphens";
+    doc.blocks.push_back(grid);
+    const std::string pdf = programDir().file("hyphens.pdf");
+    ASSERT_GT(ui::PrintReportToPdf(doc, QString::fromStdString(pdf), "Hyphens"), 0);
+    const std::vector<Box> words = PdfWords(pdf);
+    ASSERT_FALSE(words.empty());
+    for (const Box& w : words) EXPECT_NE(w.word, "-") << "a hyphen alone at y " << w.yMin;
+    for (const auto& row : grid.rows) EXPECT_TRUE(kvtest::HoldsText(words, row[0])) << row[0];
+}
+
 // One word of `length` characters, `stem` repeated.
 std::string OneWord(const std::string& stem, size_t length) {
     std::string word;

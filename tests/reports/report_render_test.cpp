@@ -365,6 +365,45 @@ TEST_F(ReportRender, LayoutStatements) {
     EXPECT_EQ(errors[1].line, 15);
 }
 
+// Whether a grid's cells are figures comes from their column: a name of digits and dots in a text
+// field is a text, a figure kept as text is a figure where the layout says so, and a column of a
+// number field holds figures even when a cell shows a unit or nothing.
+TEST_F(ReportRender, AColumnsKindMakesItsCellsFiguresOrTexts) {
+    const std::string dotted = "12.12.12.12.12.12.12.12.12.12";
+    report_->Execute("UPDATE PavementA SET MaintItem = NULL, MAintItemCost = 0");
+    report_->Execute(
+        "UPDATE PavementA SET MaintItem = ?, MaintYear = '5', MaintQuantityText = '1,250.00', "
+        "MAintItemCost = 1250.5 WHERE rowid = (SELECT rowid FROM PavementA LIMIT 1)",
+        {Variant(dotted)});
+    const struct {
+        const char* what;
+        const char* column;
+        bool figure;
+    } cases[] = {
+        {"a text field that reads as a number", "column Item | {MaintItem}", false},
+        {"a text field named a figure column", "column Quantity | {MaintQuantityText} | figure",
+         true},
+        {"a text field left a text column", "column Year | {MaintYear}", false},
+        {"a number field", "column Cost | {MAintItemCost:#,##0}", true},
+        {"a number field named a text column", "column Cost | {MAintItemCost:#,##0} | Text", false},
+        {"a number field with a word before it", "column Cost | at {MAintItemCost:#,##0}", true},
+        {"a name the database does not hold", "column None | {Nothing}", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<ui::LayoutError> errors;
+        const ui::ReportDocument doc = ui::BuildReport(
+            std::string("grid PavementA | MaintItem\n") + c.column + "\nend\n", *report_, &errors);
+        EXPECT_TRUE(errors.empty());
+        ASSERT_EQ(doc.blocks.size(), 1u);
+        EXPECT_EQ(doc.blocks[0].numeric, std::vector<bool>{c.figure});
+    }
+    std::vector<ui::LayoutError> errors;
+    ui::BuildReport("grid PavementA\ncolumn Item | {MaintItem} | number\nend\n", *report_, &errors);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].message, "unknown column kind 'number'");
+}
+
 // A filter part naming several fields leaves out only the rows where all of them are empty or 0,
 // beside a part of one field that leaves out the rows where it is.
 TEST_F(ReportRender, AFilterOfSeveralFieldsLeavesOutTheRowsBlankInAll) {
