@@ -76,7 +76,8 @@ INSERT INTO Variable (Name, Format, Dim1, Dim2, Units, Low, High, LowMetric, Hig
      'Rigid Design ESAL'),
     ('RIGREL', '0.00', NULL, NULL, 'percent', 50, 99.99, 50, 99.99,
      'Rigid Reliability',
-     'Probability R that the pavement lasts the design period. Recommended levels: '
+     'Probability R that the pavement lasts the design period. Accepted values: 50 to '
+     || '99.99 %. Recommended levels: '
      || 'interstates and freeways 80 to 99.9 %, principal arterials 75 to 99 %, collectors '
      || '75 to 95 %, local roads 50 to 80 % (lower values for rural roads).',
      'Rigid Design Reliability'),
@@ -140,7 +141,8 @@ INSERT INTO Variable (Name, Format, Dim1, Dim2, Units, Low, High, LowMetric, Hig
      'Flexible Design ESAL'),
     ('FLEXREL', '0.00', NULL, NULL, 'percent', 50, 99.99, 50, 99.99,
      'Flexible Reliability',
-     'Probability R that the pavement lasts the design period. Recommended levels: '
+     'Probability R that the pavement lasts the design period. Accepted values: 50 to '
+     || '99.99 %. Recommended levels: '
      || 'interstates and freeways 80 to 99.9 %, principal arterials 75 to 99 %, collectors '
      || '75 to 95 %, local roads 50 to 80 % (lower values for rural roads).',
      'Flexible Design Reliability'),

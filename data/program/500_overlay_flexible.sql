@@ -67,8 +67,9 @@ INSERT INTO Variable (Name, Format, Dim1, Dim2, Units, Low, High, LowMetric, Hig
      'Future Structural Number'),
     ('ACACREL', '0.00', NULL, NULL, 'percent', 50, 99.99, 50, 99.99,
      'AC Overlay Reliability',
-     'Design reliability R of the overlay, in percent: 80 to 99.9 for interstates and freeways, '
-     || '75 to 95 for arterials and collectors, 50 to 80 for local roads.',
+     'Design reliability R of the overlay. Accepted values: 50 to 99.99 %. Recommended: 80 to '
+     || '99.9 for interstates and freeways, 75 to 95 for arterials and collectors, 50 to 80 for '
+     || 'local roads.',
      'AC Overlay Reliability'),
     ('ACACDEV', '0.00', NULL, NULL, 'No Units', 0.30, 0.50, 0.30, 0.50,
      'AC Overlay Overall Standard Deviation',
@@ -108,8 +109,9 @@ INSERT INTO Variable (Name, Format, Dim1, Dim2, Units, Low, High, LowMetric, Hig
      'Future Structural Number'),
     ('ACCSREL', '0.00', NULL, NULL, 'percent', 50, 99.99, 50, 99.99,
      'Overlay Reliability',
-     'Design reliability R of the overlay, in percent: 80 to 99.9 for interstates and freeways, '
-     || '75 to 95 for arterials and collectors, 50 to 80 for local roads.',
+     'Design reliability R of the overlay. Accepted values: 50 to 99.99 %. Recommended: 80 to '
+     || '99.9 for interstates and freeways, 75 to 95 for arterials and collectors, 50 to 80 for '
+     || 'local roads.',
      'Overlay Reliability'),
     ('ACCSDEV', '0.00', NULL, NULL, 'No Units', 0.30, 0.50, 0.30, 0.50,
      'AC Overlay Overall Standard Deviation',
@@ -177,8 +179,9 @@ INSERT INTO Variable (Name, Format, Dim1, Dim2, Units, Low, High, LowMetric, Hig
      'Whitetopping Thickness'),
     ('OLRIGREL', '0.00', NULL, NULL, 'percent', 50, 99.99, 50, 99.99,
      'PCC Overlay Reliability',
-     'Design reliability R of the concrete overlay, in percent: 80 to 99.9 for interstates and '
-     || 'freeways, 75 to 95 for arterials and collectors, 50 to 80 for local roads.',
+     'Design reliability R of the concrete overlay. Accepted values: 50 to 99.99 %. '
+     || 'Recommended: 80 to 99.9 for interstates and freeways, 75 to 95 for arterials and '
+     || 'collectors, 50 to 80 for local roads.',
      'PCC Overlay Reliability'),
     ('OLRIGDEV', '0.00', NULL, NULL, 'No Units', 0.30, 0.50, 0.30, 0.50,
      'PCC Overlay Overall Standard Deviation',

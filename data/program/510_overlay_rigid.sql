@@ -99,8 +99,9 @@ INSERT INTO Variable (Name, Format, Dim1, Dim2, Units, Low, High, LowMetric, Hig
      'Future Slab Thickness'),
     ('ACACPCREL', '0.00', NULL, NULL, 'percent', 50, 99.99, 50, 99.99,
      'AC Overlay Reliability',
-     'Design reliability R of the overlay, in percent: 80 to 99.9 for interstates and freeways, '
-     || '75 to 95 for arterials and collectors, 50 to 80 for local roads.',
+     'Design reliability R of the overlay. Accepted values: 50 to 99.99 %. Recommended: 80 to '
+     || '99.9 for interstates and freeways, 75 to 95 for arterials and collectors, 50 to 80 for '
+     || 'local roads.',
      'AC Overlay Reliability'),
     ('ACACPCDEV', '0.00', NULL, NULL, 'No Units', 0.30, 0.50, 0.30, 0.50,
      'AC Overlay Overall Standard Deviation',
@@ -151,8 +152,9 @@ INSERT INTO Variable (Name, Format, Dim1, Dim2, Units, Low, High, LowMetric, Hig
      'Future Slab Thickness'),
     ('ACPCREL', '0.00', NULL, NULL, 'percent', 50, 99.99, 50, 99.99,
      'AC Overlay Reliability',
-     'Design reliability R of the overlay, in percent: 80 to 99.9 for interstates and freeways, '
-     || '75 to 95 for arterials and collectors, 50 to 80 for local roads.',
+     'Design reliability R of the overlay. Accepted values: 50 to 99.99 %. Recommended: 80 to '
+     || '99.9 for interstates and freeways, 75 to 95 for arterials and collectors, 50 to 80 for '
+     || 'local roads.',
      'AC Overlay Reliability'),
     ('ACPCDEV', '0.00', NULL, NULL, 'No Units', 0.30, 0.50, 0.30, 0.50,
      'AC Overlay Overall Standard Deviation',

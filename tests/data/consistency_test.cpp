@@ -295,6 +295,32 @@ TEST_F(BuiltDatabases, EveryNameAUserTypesIsATextVariable) {
               "");
 }
 
+// A help text that states the values its box takes states the variable's range, so that the help
+// never offers a value the box refuses; every reliability states it, the range (50 to 99.99)
+// being wider than the levels the guide recommends.
+TEST_F(BuiltDatabases, HelpTextsStateTheRangeTheirBoxTakes) {
+    const std::regex stated(R"(Accepted values: ([0-9.]+) to ([0-9.]+) )");
+    std::vector<std::string> bad;
+    const auto rows = program.rows(
+        "SELECT Name, HelpText, Low, High, LowMetric, HighMetric FROM Variable WHERE HelpText "
+        "LIKE '%Accepted values%' OR (Units = 'percent' AND Name LIKE '%REL' AND HelpText IS NOT "
+        "NULL)");
+    EXPECT_GE(rows.size(), 7u);
+    for (const Row& r : rows) {
+        std::smatch m;
+        if (!r[1] || !std::regex_search(*r[1], m, stated)) {
+            bad.push_back(*r[0] + ": no range stated");
+            continue;
+        }
+        const double low = std::stod(m[1]), high = std::stod(m[2]);
+        for (size_t at : {2u, 4u}) {
+            if (!r[at] || !r[at + 1] || std::stod(*r[at]) != low || std::stod(*r[at + 1]) != high)
+                bad.push_back(*r[0] + ": states " + m[1].str() + " to " + m[2].str());
+        }
+    }
+    EXPECT_EQ(join(bad), "");
+}
+
 // Unit names a variable may carry without a Convert row: the value reads the same in both
 // unit systems.
 const std::set<std::string> kUnconvertedUnits = {"No Units", "percent", "years", "per mile"};
