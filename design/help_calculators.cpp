@@ -5,7 +5,9 @@
 #include "design/help_handover.h"
 #include "platform/vb/skip_failure.h"
 #include "screens/engine_state.h"
+#include "screens/field_protocol.h"
 #include "screens/help_windows.h"
+#include "screens/unit_switch.h"
 #include "screens/window_registry.h"
 #include "store/project_store.h"
 
@@ -61,6 +63,11 @@ void RegisterHelpCalculators() {
     registry.registerWindow(kSecondLevelWindow, [] { return new DataHelpScreen(true); });
     registry.registerWindow(kLayerThicknessWindow, [] { return new LayerThicknessScreen(); });
     registry.registerWindow(kLayerCoefWindow, [] { return new LayerCoefChart(); });
+    // A unit switch shows the soil modulus calculator's captions in the new units with its values.
+    screens::RegisterUnitRedisplay(kSoilModulusWindow, [](screens::Form& form) {
+        screens::RefreshScreenFields(form);
+        if (auto* srm = qobject_cast<SoilModulusHelp*>(&form)) srm->showUnitCaptions();
+    });
     // The layer screen's row follows a value its grid help hands back.
     screens::RegisterGridHelpCaller(kLayerThicknessWindow);
 }

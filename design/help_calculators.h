@@ -95,6 +95,9 @@ class SoilModulusHelp : public screens::ScreenForm {
     void calcMRFromCBRRValue();
     // The screen that handed the calculator its target ("" when unknown).
     QString caller() const { return callerName_; }
+    // The captions that name a unit name the one the unit captions show now, and the window
+    // takes the room they need.
+    void showUnitCaptions();
 
   private:
     void newHandover();
@@ -106,9 +109,11 @@ class SoilModulusHelp : public screens::ScreenForm {
     void showOutputs(const SoilModulusTexts& texts);
     QPointer<screens::Form> caller_;
     QString callerName_;
-    bool resultReady_ = false;  // V was computed since the hand-over
-    bool failed_ = false;       // the last computation since the hand-over failed
-    QString inputAtFocus_;      // the CBR or R-value box's text when it took the focus
+    bool resultReady_ = false;         // V was computed since the hand-over
+    bool failed_ = false;              // the last computation since the hand-over failed
+    QString inputAtFocus_;             // the CBR or R-value box's text when it took the focus
+    QLabel* rValueCaption_ = nullptr;  // "Resilient Modulus, psi:"
+    QLabel* rValueUnit_ = nullptr;     // the unit caption of ORVAL
 };
 
 // H_SN and H_SRMII: one project variable with its description, help text, value and units.

@@ -34,6 +34,11 @@ void SetModulusWidth(QLineEdit* e) {
     e->setMinimumWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("000,000,000.0")) + 16);
 }
 
+// The caption of the modulus from the R-value, which names its unit.
+QString RValueCaption(const QString& unit) {
+    return "Resilient Modulus, " + unit + ":";
+}
+
 }  // namespace
 
 SoilModulusHelp::SoilModulusHelp() : ScreenForm(kSoilModulusWindow) {
@@ -54,9 +59,11 @@ SoilModulusHelp::SoilModulusHelp() : ScreenForm(kSoilModulusWindow) {
     grid->addWidget(new QLabel("Resilient Modulus:", this), 1, 0);
     grid->addWidget(addInput("OCBR", screens::GreyOutputBox(this)), 1, 1);
     grid->addWidget(addUnitLabel("OCBR", new QLabel("psi", this)), 1, 2);
-    grid->addWidget(new QLabel("Resilient Modulus, psi:", this), 1, 3);
+    rValueCaption_ = new QLabel(RValueCaption("psi"), this);
+    grid->addWidget(rValueCaption_, 1, 3);
     grid->addWidget(addInput("ORVAL", screens::GreyOutputBox(this)), 1, 4);
-    grid->addWidget(addUnitLabel("ORVAL", new QLabel("psi", this)), 1, 5);
+    rValueUnit_ = addUnitLabel("ORVAL", new QLabel("psi", this));
+    grid->addWidget(rValueUnit_, 1, 5);
     grid->addWidget(new QLabel("Subgrade Resilient Modulus:", this), 2, 0);
     grid->addWidget(addInput("V", screens::GreyOutputBox(this)), 2, 1);
     for (const char* name : {"CBR", "RVAL", "OCBR", "ORVAL", "V"}) SetModulusWidth(box(name));
@@ -105,7 +112,13 @@ void SoilModulusHelp::formActivate() {
     vb::SkipFailure("soil modulus help: compute", [&] { newHandover(); });
     vb::SkipFailure("soil modulus help: show", [&] { screens::LoadScreenFields(*this); });
     if (!resultReady_) showServedValue();
-    // The unit captions just shown (MPa is wider than psi) need their room beside the others.
+    showUnitCaptions();
+}
+
+void SoilModulusHelp::showUnitCaptions() {
+    // The caption names the unit of the box beside it: "psi" in English units, "MPa" in metric.
+    if (!rValueUnit_->text().isEmpty()) rValueCaption_->setText(RValueCaption(rValueUnit_->text()));
+    // The wider captions of metric units take their room beside the others.
     vb::SkipFailure("soil modulus help: fit the captions",
                     [&] { screens::FitWindowToContents(*this); });
 }
