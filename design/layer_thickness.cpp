@@ -175,6 +175,7 @@ void LayerThicknessScreen::formLoad() {
         c.dataField = kColumns[i];
         c.caption = kCaptions[i];
         c.locked = i >= 4;
+        c.names = i == 0;
         columns.append(c);
     }
     grid_->setColumns(columns);

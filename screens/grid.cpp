@@ -73,6 +73,8 @@ QVariant GridModel::data(const QModelIndex& index, int role) const {
         if (role == Qt::BackgroundRole) return grid_->highlight_->first;
         if (role == Qt::ForegroundRole) return grid_->highlight_->second;
     }
+    if (role == Qt::ToolTipRole && grid_->columns_[index.column()].names)
+        return grid_->readCell(index.row(), index.column());
     if (grid_->columns_[index.column()].locked) {
         if (role == Qt::BackgroundRole) return WindowGrey();
         if (role == Qt::ToolTipRole)
@@ -347,7 +349,13 @@ int Grid::widthToShow(const QString& text) const {
 
 void Grid::widenToShow(int column, const QString& text) {
     if (text.isEmpty() || column < 0 || column >= columns_.size() || isColumnHidden(column)) return;
-    const int need = widthToShow(text);
+    int need = widthToShow(text);
+    if (columns_[column].names) {
+        int others = 0;
+        for (int c = 0; c < columns_.size(); ++c)
+            if (c != column && !isColumnHidden(c)) others += columnWidth(c);
+        need = std::min(need, viewport()->width() - others);
+    }
     if (need <= columnWidth(column)) return;
     if (wantedWidths_.size() != columns_.size()) wantedWidths_ = QVector<int>(columns_.size(), 0);
     wantedWidths_[column] = std::max(wantedWidths_[column], need);

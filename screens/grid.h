@@ -6,8 +6,8 @@
 // Rows are numbered from 1 and the row number is the row's bookmark. Columns count from 0; each
 // has a data field (the variable it shows), a caption and an optional drop-down value list.
 //
-// A column widens whenever a cell shows a text wider than it, so that no figure is ever cut; it
-// never narrows by itself.
+// A column widens whenever a cell shows a text wider than it, so that no figure is ever cut (a
+// column of names only as far as the view has room); it never narrows by itself.
 //
 // Order of the events of an edit: EditStart when a cell is taken up for editing; AfterUpdate
 // once, as soon as the user has changed the cell's text; on commit, once the cell's editor has
@@ -43,6 +43,10 @@ struct GridColumn {
     QString caption;         // the heading
     QStringList valueItems;  // drop-down list; empty = a plain text cell
     bool locked = false;     // an output column: shown, never edited
+    // A column of names (a layer material): it widens only into the room the grid's view has
+    // beside the other columns, so that their headings stay in sight; a longer name shows cut,
+    // whole in its tooltip.
+    bool names = false;
 };
 
 class Grid;
