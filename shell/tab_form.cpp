@@ -33,6 +33,7 @@
 #include "platform/vb/variant.h"
 #include "screens/engine_state.h"
 #include "screens/field_protocol.h"
+#include "screens/help_state.h"
 #include "screens/help_windows.h"
 #include "screens/output_box.h"
 #include "screens/told_failures.h"
@@ -909,6 +910,17 @@ bool TabForm::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TabForm::helpClicked() {
+    // Before the user worked in any field the field protocol's index may name one of the
+    // window's hidden boxes: that is no field, so the help asks for one as it does when none is
+    // selected, instead of telling the box's name.
+    int index = screens::FormFieldIndex(*this);
+    if (index < 0) index = screens::CurrentFieldIndex;
+    const QWidget* field = control(index);
+    if (!field || field->isHidden()) {
+        sys::MsgBox(screens::kMsgSelectFieldFirst, sys::Buttons::OK, sys::Icon::None,
+                    screens::kTitleHelp);
+        return;
+    }
     vb::SkipFailure("project window: field help", [&] { screens::ShowFieldHelp(*this); });
 }
 

@@ -17,6 +17,7 @@
 #include "design/soil_modulus.h"
 #include "screens/grid.h"
 #include "screens/help_state.h"
+#include "screens/unit_switch.h"
 #include "support/waits.h"
 
 namespace {
@@ -84,6 +85,45 @@ TEST_F(CalculatorTest, SoilModulusCaptionsStayWholeInMetricUnits) {
         EXPECT_GE(l->width(), l->sizeHint().width());
     }
     EXPECT_TRUE(seen);
+}
+
+// The caption of the modulus from the R-value names the unit its box shows, and every caption
+// stays whole, whether the calculator opens in metric units or the units change while it is
+// open.
+TEST_F(CalculatorTest, SoilModulusCaptionsNameTheirUnitsAndStayWhole) {
+    const struct {
+        const char* what;
+        bool openMetric;
+        const char* switchTo;  // Units menu while open: "M", "E" or none
+        const char* caption;
+    } cases[] = {
+        {"English", false, nullptr, "Resilient Modulus, psi:"},
+        {"metric", true, nullptr, "Resilient Modulus, MPa:"},
+        {"English, then Units > Metric", false, "M", "Resilient Modulus, MPa:"},
+        {"metric, then Units > English", true, "E", "Resilient Modulus, psi:"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        kv::store::MetricFlag = c.openMetric ? -1 : 0;
+        auto* srm = open<SoilModulusHelp>("H_SRM");
+        ASSERT_NE(srm, nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return srm->isVisible(); }, kvtest::kEventTimeoutMs));
+        QApplication::processEvents();
+        if (c.switchTo) kv::screens::ApplyUnitsToCurrentForm(c.switchTo);
+        QApplication::processEvents();
+        bool seen = false;
+        for (QLabel* l : srm->findChildren<QLabel*>()) {
+            if (!l->isVisible() || l->wordWrap() || l->text().isEmpty()) continue;
+            SCOPED_TRACE(l->text().toStdString());
+            // In metric units no caption speaks of psi.
+            if (std::string(c.caption).find("MPa") != std::string::npos)
+                EXPECT_FALSE(l->text().contains("psi"));
+            seen = seen || l->text() == c.caption;
+            EXPECT_GE(l->width(), l->sizeHint().width());
+        }
+        EXPECT_TRUE(seen);
+        close("H_SRM");
+    }
 }
 
 // A failed computation shows no modulus of the inputs before it, also once the calculator is the
@@ -387,6 +427,34 @@ TEST_F(CalculatorTest, LayerThicknessStructureAndHandBack) {
     EXPECT_EQ(shown("SN"), "2.60");
     EXPECT_EQ(active(), def);
     EXPECT_TRUE(def->status("SolveFor").startsWith("WARNING!"));
+}
+
+// A material longer than its column widens it only as far as the grid has room: every column's
+// heading stays in sight, and the whole name shows in the cell's tooltip.
+TEST_F(CalculatorTest, LayerThicknessKeepsItsHeadingsInSightBesideALongMaterial) {
+    open<StandInCaller>("DeF");
+    auto* lay = open<LayerThicknessScreen>("LayDet");
+    ASSERT_NE(lay, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return lay->isVisible(); }, kvtest::kEventTimeoutMs));
+    const QString material =
+        "PolymerModifiedAsphaltConcreteWearingCourseWithHighRecycledContentAndWarmMixAdditives";
+    kv::screens::Grid* grid = lay->grid();
+    grid->setCurrentCell(1, 0);
+    ASSERT_TRUE(grid->editCell(1, 0, material));
+    for (int i = 0; i < 3; ++i) {
+        grid->viewport()->repaint();  // the cells shown ask their columns for room
+        QApplication::processEvents();
+    }
+    QHeaderView* header = grid->horizontalHeader();
+    for (int c = 0; c < header->count(); ++c) {
+        SCOPED_TRACE(c);
+        EXPECT_GE(header->sectionViewportPosition(c), 0);
+        EXPECT_LE(header->sectionViewportPosition(c) + header->sectionSize(c),
+                  header->viewport()->width());
+    }
+    EXPECT_EQ(grid->model()->data(grid->model()->index(0, 0), Qt::ToolTipRole).toString(),
+              material);
+    ASSERT_TRUE(close("LayDet"));
 }
 
 // Yes to the structural number when no design field named itself to receive it: the number goes

@@ -247,6 +247,50 @@ TEST_F(ProjectWindowEditsTest, F1OnAProjectIdFieldShowsItsHelp) {
     for (const char* field : {"Agency", "Engineer"}) expectF1ShowsHelpOf(field);
 }
 
+// F1 on a page of the project window without fields helps with the field the user last worked
+// in; before any, it asks for a field as the help button does when none is selected, and never
+// names one of the window's hidden boxes.
+TEST_F(ProjectWindowEditsTest, F1OnAPageWithoutFieldsNamesNoHiddenBox) {
+    const struct {
+        const char* what;
+        int page;
+        const char* workedIn;  // a Project ID field clicked first, or none
+    } cases[] = {
+        {"the product page after start-up", TabForm::Product, nullptr},
+        {"the Traffic page", TabForm::Traffic, nullptr},
+        {"the Lists page", TabForm::Lists, nullptr},
+        {"the product page after Agency", TabForm::Product, "Agency"},
+        {"the Reports page after Engineer", TabForm::Reports, "Engineer"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.workedIn) {
+            clickTab(TabForm::ProjectId);
+            QTest::mouseClick(edit(c.workedIn), Qt::LeftButton);
+            QApplication::processEvents();
+        }
+        clickTab(c.page);
+        dialogs.calls.clear();
+        QWidget* focused = QApplication::focusWidget();
+        QTest::keyClick(focused ? focused : static_cast<QWidget*>(tab), Qt::Key_F1);
+        QApplication::processEvents();
+        auto* help =
+            dynamic_cast<kv::screens::HelpForm*>(WindowRegistry::instance().find("HelpForm"));
+        if (!c.workedIn) {
+            ASSERT_EQ(dialogs.calls.size(), 1u);
+            EXPECT_EQ(dialogs.calls[0].text, "Please select field first.");
+            EXPECT_EQ(dialogs.calls[0].title, "Help");
+            EXPECT_EQ(help, nullptr);
+            continue;
+        }
+        EXPECT_TRUE(dialogs.calls.empty()) << dialogs.calls.front().text;
+        ASSERT_NE(help, nullptr);
+        EXPECT_EQ(help->hiddenText("FieldName")->text().toStdString(), c.workedIn);
+        ASSERT_TRUE(WindowRegistry::instance().close("HelpForm"));
+        QApplication::processEvents();
+    }
+}
+
 // The disk of the program folder fills up while the user types the project's identification:
 // each entry the work file cannot take is told, the box goes back to what is stored, and a save
 // once the disk has room again tells which values the saved file lacks.
