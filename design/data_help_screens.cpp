@@ -194,6 +194,15 @@ void DataHelpScreen::takeTypedEntry() {
     filledText_ = textBox_->text();
 }
 
+void DataHelpScreen::unitsSwitched() {
+    vb::SkipFailure("structural number help: show", [&] {
+        textBox_->setText(QString::fromStdString(store::GetProjectValueText(
+            hiddenText("FieldName")->text().toStdString(), vb::Null, vb::Null)));
+    });
+    filledText_ = textBox_->text();
+    ScreenForm::unitsSwitched();
+}
+
 void DataHelpScreen::formUnload(bool& cancel) {
     const QString target = hiddenText("FieldName")->text();
     // A refused entry keeps the window open, its box back at the accepted value.

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QString>
+#include <optional>
 #include <string>
 
 #include "screens/screen_form.h"
@@ -54,9 +55,12 @@ class KValueHelp : public screens::ScreenForm {
     void controlChanged(QWidget* control) override;
     void controlGotFocus(QWidget* control) override;
     void controlLostFocus(QWidget* control) override;
+    // K shows the k computed before the switch in the new units, never a k computed again.
+    void unitsSwitched() override;
 
     // Recomputes K from the five inputs once one of them was changed here; until then K shows
-    // the served field's own value.
+    // the served field's own value. Inputs stored as they were at the last computation give
+    // the k computed then, shown in the units in force.
     void calcCompositeK();
     // Range test and formatting of the result box (bounds and format of the variable K).
     void initKValueHelp();
@@ -71,7 +75,19 @@ class KValueHelp : public screens::ScreenForm {
     // unit, nullptr for none): the stored value unrounded, never the box's rounded figure nor a
     // text typed and not yet checked; "" for an empty input.
     std::string inputText(const char* name, const char* englishUnit) const;
+    // The k computed last as its box showed it then, in the unit system then in force.
+    QString heldKText() const;
+    // Once the units were switched since k was computed and K shows it: that k exactly in the
+    // units in force, so that a switch changes nothing the calculator hands back. "" otherwise
+    // (no switch, no k, or a k outside the range of K, which the box's own bound replaces).
+    QString switchedK() const;
     bool inputsEdited_ = false;  // an input was changed since the window opened
+    // The last computation: its inputs, its K text and unit system, and that k in pci (as shown
+    // then, rounded); no k when the inputs give none or nothing was computed yet.
+    QString kInputs_;
+    QString kText_;
+    bool kMetric_ = false;
+    std::optional<double> kPci_;
     // The input that took the cursor last and its text then.
     QPointer<QLineEdit> focusedInput_;
     QString inputAtFocus_;
@@ -89,6 +105,8 @@ class SoilModulusHelp : public screens::ScreenForm {
     void formUnload(bool& cancel) override;
     void controlGotFocus(QWidget* control) override;
     void controlLostFocus(QWidget* control) override;
+    // V shows again the modulus it showed before the switch, in the new units.
+    void unitsSwitched() override;
 
     // Recomputes OCBR, ORVAL and V from CBR and RVAL and stores them; after the overflow message
     // all three are empty, so that no modulus of earlier inputs is shown or handed back.
@@ -110,6 +128,7 @@ class SoilModulusHelp : public screens::ScreenForm {
     QPointer<screens::Form> caller_;
     QString callerName_;
     bool resultReady_ = false;         // V was computed since the hand-over
+    bool resultMetric_ = false;        // the unit system V was computed in
     bool failed_ = false;              // the last computation since the hand-over failed
     QString inputAtFocus_;             // the CBR or R-value box's text when it took the focus
     QLabel* rValueCaption_ = nullptr;  // "Resilient Modulus, psi:"
@@ -130,6 +149,8 @@ class DataHelpScreen : public screens::ScreenForm {
     void controlLostFocus(QWidget* control) override;
     // A typed value goes into the field before a command acts, as closing would send it then.
     void takeTypedEntry() override;
+    // The value is shown again from the store, and closing with it hands nothing back.
+    void unitsSwitched() override;
 
     QLineEdit* textBox() const { return textBox_; }
     QLabel* label(const QString& name) const;

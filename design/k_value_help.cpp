@@ -21,6 +21,7 @@
 #include "screens/told_failures.h"
 #include "screens/value_lists.h"
 #include "screens/window_registry.h"
+#include "store/converted_pattern.h"
 #include "store/globals.h"
 #include "store/project_store.h"
 
@@ -187,9 +188,23 @@ std::string KValueHelp::inputText(const char* name, const char* englishUnit) con
     return exact;
 }
 
+QString KValueHelp::heldKText() const {
+    if (kMetric_ == (store::MetricFlag != 0) || !kPci_) return kText_;
+    const double toShown = store::GetConversionFactor(vb::Variant("pci"));
+    const double shown = *kPci_ * toShown;
+    return QString::fromStdString(
+        vb::Format(shown, store::ConvertedPattern("#,##0.0", toShown, shown)));
+}
+
 void KValueHelp::calcCompositeK() {
+    QLineEdit* k = box("K");
     if (!inputsEdited_) {
-        if (QLineEdit* k = box("K")) k->setText(targetText());
+        if (k) k->setText(targetText());
+        return;
+    }
+    const QString inputs = screens::StoredInputsText({"MRSG", "MRSB", "SBD", "SGD", "LS"});
+    if (inputs == kInputs_ && !kInputs_.isEmpty()) {
+        if (k) k->setText(heldKText());
         return;
     }
     calc::CompositeKInput in;
@@ -199,7 +214,35 @@ void KValueHelp::calcCompositeK() {
     in.sgd = inputText("SGD", "ft");
     in.ls = inputText("LS", nullptr);
     // No target name: an empty result leaves the caller's value alone.
-    if (QLineEdit* k = box("K")) k->setText(QString::fromStdString(calc::CalcCompositeK(in)));
+    kText_ = QString::fromStdString(calc::CalcCompositeK(in));
+    kMetric_ = store::MetricFlag != 0;
+    kPci_.reset();
+    if (const auto shown = vb::ParseNumber(kText_.toStdString()))
+        kPci_ = *shown / store::GetConversionFactor(vb::Variant("pci"));
+    kInputs_ = inputs;
+    if (k) k->setText(kText_);
+}
+
+void KValueHelp::unitsSwitched() {
+    ScreenForm::unitsSwitched();
+    vb::SkipFailure("k-value help: compute", [&] { calcCompositeK(); });
+    if (QLineEdit* k = box("K")) k->setModified(false);
+    // The input holding the cursor shows a text of the program's: leaving it is no entry.
+    if (focusedInput_) inputAtFocus_ = focusedInput_->text();
+}
+
+QString KValueHelp::switchedK() const {
+    const QString shown = box("K") ? box("K")->text() : QString();
+    if (shown.isEmpty() || !kPci_ || kMetric_ == (store::MetricFlag != 0) || shown != heldKText())
+        return QString();
+    // Within the range of K, or else the box's bound, which the field then takes as shown.
+    const double exact = *kPci_ * store::GetConversionFactor(vb::Variant("pci"));
+    vb::Variant high = vb::Null, low = vb::Null;
+    screens::GetVariableRange("K", high, low);
+    if ((!low.isNull() && exact < low.toDoubleOr(0)) ||
+        (!high.isNull() && exact > high.toDoubleOr(0)))
+        return QString();
+    return QString::number(exact, 'g', 17);
 }
 
 void KValueHelp::initKValueHelp() {
@@ -231,11 +274,13 @@ void KValueHelp::formUnload(bool& cancel) {
     // typed there; no k shown (its inputs give none) leaves the field as it is, and a field with
     // a value says so.
     if (inputsEdited_) {
+        QString exact;
+        vb::SkipFailure("k-value help: compute", [&] { exact = switchedK(); });
         vb::SkipFailure("k-value help: compute", [&] {
             setFieldChanged(true);
             initKValueHelp();
         });
-        const QString k = box("K") ? box("K")->text() : QString();
+        const QString k = !exact.isEmpty() ? exact : box("K") ? box("K")->text() : QString();
         if (!k.isEmpty()) {
             const QString field = QString::fromStdString(target);
             const QString owner = ExistingKOwner(caller);

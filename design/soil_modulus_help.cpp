@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -167,6 +168,17 @@ void SoilModulusHelp::calcMRFromCBRRValue() {
     // A modulus shown is a result, 0.0 from an input below a correlation's range included: it
     // goes back like any other, so that the field's own entry takes or refuses it.
     resultReady_ = true;
+    resultMetric_ = store::MetricFlag != 0;
+}
+
+void SoilModulusHelp::unitsSwitched() {
+    ScreenForm::unitsSwitched();
+    if (!resultReady_) showServedValue();
+    if (QLineEdit* v = box("V")) v->setModified(false);
+    inputAtFocus_.clear();
+    if (auto* input = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        input && screens::formOf(input) == this)
+        inputAtFocus_ = input->text();
 }
 
 void SoilModulusHelp::showOutputs(const SoilModulusTexts& t) {
@@ -205,8 +217,18 @@ void SoilModulusHelp::formUnload(bool& cancel) {
     const QString target = targetName();
     // Only a modulus computed since the hand-over goes back, into the field as typed there; an
     // untouched calculator leaves the field alone.
-    if (resultReady_ && !target.isEmpty() && caller_)
-        screens::EnterIntoField(caller_->windowName(), target, box("V")->text());
+    if (resultReady_ && !target.isEmpty() && caller_) {
+        QString v = box("V")->text();
+        // Switched since it was computed: the stored modulus exactly, as the units in force show
+        // it, so that the field takes what it would have taken without the switch.
+        vb::SkipFailure("soil modulus help: the modulus computed", [&] {
+            if (resultMetric_ == (store::MetricFlag != 0) || v.isEmpty()) return;
+            const vb::Variant stored = store::GetProjectRawRValueAt("V", vb::Null, vb::Null);
+            if (stored.isNull()) return;
+            v = screens::ExactEntryText("V", stored.toDoubleOr(0));
+        });
+        screens::EnterIntoField(caller_->windowName(), target, v);
+    }
     screens::RecalculateOrTell(callerName_.toStdString(), [&] {
         ApplyHandBackRule(kSoilModulusWindow, callerName_.toStdString(), target.toStdString(),
                           false);

@@ -154,6 +154,11 @@ void AcOverlayCoefChart::takeTypedEntry() {
     saved_ = textBox_->text();
 }
 
+void AcOverlayCoefChart::unitsSwitched() {
+    saved_ = textBox_->text();
+    Form::unitsSwitched();
+}
+
 void AcOverlayCoefChart::formUnload(bool& cancel) {
     // A refused entry keeps the window open, its box back at the accepted value.
     if (!checkEntry()) {

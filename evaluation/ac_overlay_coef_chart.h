@@ -31,6 +31,8 @@ class AcOverlayCoefChart : public screens::Form {
     void formKeyPress(int& keyAscii) override;
     // A typed value goes into the field before a command acts, as closing would send it then.
     void takeTypedEntry() override;
+    // The coefficient shown again from the store is the one closing measures a change against.
+    void unitsSwitched() override;
 
     QLineEdit* textBox() const { return textBox_; }
     QChartView* chartView() const { return chart_; }

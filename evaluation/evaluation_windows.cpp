@@ -7,7 +7,6 @@
 #include "evaluation/sn_help.h"
 #include "screens/field_protocol.h"
 #include "screens/help_windows.h"
-#include "screens/unit_switch.h"
 #include "screens/window_registry.h"
 
 namespace kv::evaluation {
@@ -37,14 +36,6 @@ void RegisterEvaluationWindows() {
     // The existing slab and AC thicknesses are measured, not designed: no thickness note.
     screens::ExemptFromThicknessNote("ACACPCACT");
     screens::ExemptFromThicknessNote("EXISTDEPTH");
-    screens::RegisterUnitRedisplay(kSNHelpWindow, [](screens::Form& form) {
-        screens::RefreshScreenFields(form);
-        CalcNDTEffective(form);
-    });
-    screens::RegisterUnitRedisplay(kFjcHelpWindow, [](screens::Form& form) {
-        screens::RefreshScreenFields(form);
-        CalcFjcFromDistress(form);
-    });
 }
 
 }  // namespace kv::evaluation

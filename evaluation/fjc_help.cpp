@@ -165,6 +165,11 @@ void FjcHelp::formActivate() {
     recalculate();
 }
 
+void FjcHelp::unitsSwitched() {
+    recalculate();
+    ScreenForm::unitsSwitched();
+}
+
 void FjcHelp::controlLostFocus(QWidget* control) {
     const bool typed = screens::EntryTyped(control);
     // A count only passed through is no entry: storing it again would look like a change to

@@ -46,6 +46,9 @@ class FjcHelp : public screens::ScreenForm {
     void formActivate() override;
     void formUnload(bool& cancel) override;
     void controlLostFocus(QWidget* control) override;
+    // The factor shows what it showed before the switch: the one of the counts stored, or the
+    // served field's value while no count was changed here.
+    void unitsSwitched() override;
 
   private:
     void followField();

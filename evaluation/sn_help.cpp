@@ -113,7 +113,19 @@ void SNHelp::recalculate() {
     screens::RecalculateOrTellOnce(
         staleTold_, kSnNdtCaption, [&] { CalcNDTEffective(*this); },
         [&] { box("NDTEFFSN")->clear(); });
-    if (inputsEdited_) return;
+    if (inputsEdited_) {
+        // A result of other inputs is held; the same inputs after a switch keep the one held.
+        vb::SkipFailure("SN from deflection: hold the result", [&] {
+            const QString inputs = screens::StoredInputsText({"NDTEFFD", "NDTEFFEP2"});
+            if (inputs == heldInputs_) return;
+            heldInputs_ = inputs;
+            heldMetric_ = store::MetricFlag != 0;
+            heldSn_.reset();
+            if (const auto shown = vb::ParseNumber(box("NDTEFFSN")->text().toStdString()))
+                heldSn_ = *shown / screens::ShownFactor("NDTEFFSN");
+        });
+        return;
+    }
     const std::string target = hiddenText("FieldName")->text().toStdString();
     vb::SkipFailure("SN from deflection: show the field's value", [&] {
         box("NDTEFFSN")
@@ -136,6 +148,11 @@ void SNHelp::showStoredModulus(QLineEdit* ep) {
 void SNHelp::controlGotFocus(QWidget* control) {
     // The calculator's boxes do not become the engine's current field.
     if (isFieldControl(control)) screens::OnFieldGotFocus(*this, control);
+}
+
+void SNHelp::unitsSwitched() {
+    recalculate();
+    ScreenForm::unitsSwitched();
 }
 
 void SNHelp::controlLostFocus(QWidget* control) {
@@ -194,7 +211,14 @@ void SNHelp::formUnload(bool& cancel) {
     // Untouched, or no result shown (one that could not be computed): nothing goes back.
     // Otherwise the SNeff shown goes into the field as typed there.
     if (!inputsEdited_ || target.isEmpty() || shown.isEmpty()) return;
-    screens::EnterIntoField(hiddenText("FormName")->text(), target, shown);
+    // Switched since it was computed: the SNeff held, as it would have gone without the switch.
+    QString entry = shown;
+    vb::SkipFailure("SN from deflection: hand back the result held", [&] {
+        if (heldSn_ && heldMetric_ != (store::MetricFlag != 0) &&
+            screens::StoredInputsText({"NDTEFFD", "NDTEFFEP2"}) == heldInputs_)
+            entry = screens::ExactEntryText(target.toStdString(), *heldSn_);
+    });
+    screens::EnterIntoField(hiddenText("FormName")->text(), target, entry);
 }
 
 }  // namespace kv::evaluation

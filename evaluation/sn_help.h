@@ -7,6 +7,7 @@
 // receives the result ("NDTEFFSN"). At its close the window stores the SNeff it shows into that
 // variable, only when it differs from the variable's value and neither D nor Ep is empty or 0.
 #include <QString>
+#include <optional>
 
 #include "screens/screen_form.h"
 
@@ -33,6 +34,9 @@ class SNHelp : public screens::ScreenForm {
     void formUnload(bool& cancel) override;
     void controlGotFocus(QWidget* control) override;
     void controlLostFocus(QWidget* control) override;
+    // SNeff shows what it showed before the switch: the one of the inputs stored, or the
+    // served field's value while no input was changed here.
+    void unitsSwitched() override;
 
   private:
     // An input was changed since the window opened: until then the SNeff shown is the served
@@ -46,6 +50,11 @@ class SNHelp : public screens::ScreenForm {
     // held with the cursor in the box (Form::holdRefusedEntry).
     void showStoredModulus(QLineEdit* box);
     bool staleTold_ = false;
+    // The SNeff computed last as its box showed it then, in English units, the unit system then
+    // in force and the inputs it came from: handed back so after a unit switch.
+    std::optional<double> heldSn_;
+    bool heldMetric_ = false;
+    QString heldInputs_;
 };
 
 }  // namespace kv::evaluation

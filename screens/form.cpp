@@ -339,6 +339,16 @@ void Form::storeTypedEntry(QWidget* field) {
         combo->lineEdit()->setModified(false);
 }
 
+void Form::unitsSwitched() {
+    for (QWidget* control : controls_) {
+        auto* edit = qobject_cast<QLineEdit*>(control);
+        if (!edit || isHiddenState(edit)) continue;
+        edit->setModified(false);
+        if (helpWindow_) edit->setProperty(kAcceptedTextProperty, edit->text());
+    }
+    setFieldChanged(false);
+}
+
 bool Form::setFocusToIndex(int index) {
     return setFocusTo(control(index));
 }

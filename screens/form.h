@@ -129,6 +129,12 @@ class Form : public QWidget {
     virtual void takeTypedEntry();
     bool setFocusToIndex(int index);
 
+    // After a unit switch (which takes what is typed first, takeTypedEntry) the window was shown
+    // again from the stored values in the new units: no box holds an entry of the user's, so
+    // that passing through a box or closing the window stores nothing from a text the program
+    // wrote. Windows that show a result of their own show it again.
+    virtual void unitsSwitched();
+
     // Window geometry in twips (15 per pixel), centred on the main window's client area.
     void setSizeTwips(int widthTwips, int heightTwips);
     static int twipsToPixels(int twips) { return twips / 15; }

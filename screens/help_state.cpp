@@ -11,6 +11,7 @@
 #include <functional>
 #include <optional>
 
+#include "platform/db/database.h"
 #include "platform/sys/dialogs.h"
 #include "platform/vb/convert.h"
 #include "platform/vb/skip_failure.h"
@@ -302,6 +303,25 @@ bool TakeHelpEntry() {
     if (!help || !help->isHelpWindow()) return true;
     vb::SkipFailure("help: take the entry being typed", [&] { help->takeTypedEntry(); });
     return !help || !help->entryRefused();
+}
+
+QString StoredInputsText(const QStringList& variables) {
+    QStringList values;
+    for (const QString& name : variables) {
+        const vb::Variant v = store::GetProjectRawRValueAt(name.toStdString(), vb::Null, vb::Null);
+        values << (v.isNull() ? QString() : QString::number(v.toDoubleOr(0), 'g', 17));
+    }
+    return values.join('|');
+}
+
+double ShownFactor(const std::string& variable) {
+    const vb::Variant units = store::ProgramDatabase->Scalar(
+        "SELECT Units FROM Variable WHERE Name = ?", {vb::Variant(variable)});
+    return store::GetConversionFactor(units);
+}
+
+QString ExactEntryText(const std::string& variable, double english) {
+    return QString::number(english * ShownFactor(variable), 'g', 17);
 }
 
 void DefaultHelpButton(Form& screen) {

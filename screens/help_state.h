@@ -5,6 +5,7 @@
 // FieldChanged carry the served field and the outcome; the globals below hold the inputs as they
 // stood at the help window's last activation.
 #include <QString>
+#include <QStringList>
 #include <string>
 
 class QLineEdit;
@@ -84,6 +85,19 @@ bool CheckHelpEntry(Form& help, QLineEdit* box, const std::string& variable);
 // takes it before it acts (Form::takeTypedEntry). False when the entry was refused: the user was
 // told, the help holds its box, and the command does not go on. True with no help in front.
 bool TakeHelpEntry();
+
+// A calculator's result computed in one unit system and handed back after a switch to the other
+// goes back as it would have gone without the switch: the result as shown then (rounded by its
+// box), in English units, entered exactly in the units in force.
+// The stored English numbers of the scalar variables as one text: equal texts, equal inputs (an
+// empty value reads as an empty part).
+QString StoredInputsText(const QStringList& variables);
+// The factor that shows the variable's English value in the units in force (1 in English units,
+// and for a variable without units).
+double ShownFactor(const std::string& variable);
+// The text that, entered for the variable in the units in force, stores the English value
+// exactly: the value converted with every digit.
+QString ExactEntryText(const std::string& variable, double english);
 
 // The default help button of a single-field screen: BeginFieldHelp, then ShowFieldHelp.
 // A grid screen sends a selected grid column to ShowGridScreenHelp with the grid's current row

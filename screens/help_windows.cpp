@@ -346,6 +346,12 @@ void HelpForm::formActivate() {
     });
     vb::SkipFailure("field help: show the value", [&] { RefreshScreenFields(*this); });
     vb::SkipFailure("field help: clear the changed mark", [&] { setFieldChanged(false); });
+    showValue();
+    HelpSavedValue1 = Variant(visibleText().toStdString());
+}
+
+void HelpForm::showValue() {
+    const QString fieldName = hidden("FieldName");
     // A value proposed for a zero is the help's own, handed back as typed unless it is changed
     // back to the field's value.
     QString proposedFor;
@@ -365,7 +371,6 @@ void HelpForm::formActivate() {
     });
     // A box that only shows its value is shown as the box shows it (a period as its word).
     if (shownOnly_ && shownBox_) textBox->setText(shownBox_->text());
-    HelpSavedValue1 = Variant(visibleText().toStdString());
     filledText = proposedFor.isEmpty() ? visibleText() : proposedFor;
 }
 
@@ -374,6 +379,16 @@ void HelpForm::takeTypedEntry() {
     if (!axleMode_ && !CheckHelpEntry(*this, textBox, hidden("FieldName").toStdString())) return;
     enterIntoCaller();
     filledText = visibleText();
+}
+
+void HelpForm::unitsSwitched() {
+    vb::SkipFailure("field help: show the axle type", [&] {
+        const QString axle = AxleName(QString::fromStdString(
+            store::GetProjectValueText(hidden("FieldName").toStdString(), vb::Null, vb::Null)));
+        if (comboBox->currentText() != axle) SetComboText(comboBox, axle);
+    });
+    showValue();
+    HelpWindowBase::unitsSwitched();
 }
 
 void HelpForm::enterIntoCaller() {
@@ -531,6 +546,23 @@ void HelpGrid::takeTypedEntry() {
     const int column = static_cast<int>(common::ValNoCommas(hidden("Column").toStdString()));
     if (column >= 0) EnterIntoCell(hidden("FormName"), row, column, textBox->text());
     shownText = textBox->text();
+}
+
+void HelpGrid::unitsSwitched() {
+    vb::SkipFailure("grid help: show the value", [&] {
+        const std::string name = hidden("FieldName").toStdString();
+        const long row = static_cast<long>(common::ValNoCommas(hidden("Dim1").toStdString()));
+        QString shown = QString::fromStdString(
+            FormatText(store::GetProjectValueText(name, Variant(row), cellDim2), name));
+        const auto n = vb::ParseNumber(shown.toStdString());
+        if (shown.isEmpty() || (n && *n == 0)) shown.clear();
+        if (axleMode_) {
+            if (comboBox->currentText() != shown) SetComboText(comboBox, shown);
+        }
+        textBox->setText(shown);
+        shownText = shown;
+    });
+    HelpWindowBase::unitsSwitched();
 }
 
 void HelpGrid::controlChanged(QWidget* control) {

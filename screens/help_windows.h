@@ -78,10 +78,14 @@ class HelpForm : public HelpWindowBase {
     void controlLostFocus(QWidget* control) override;
     // A typed value goes into the field before a command acts, as closing would send it then.
     void takeTypedEntry() override;
+    // The value is shown again from the store, and closing with it hands nothing back.
+    void unitsSwitched() override;
     // Filled for a field: nothing of it was entered yet.
     void newField() { enteredHere_ = false; }
 
   private:
+    // The served value in the box (or the value proposed for a zero), noted as filledText.
+    void showValue();
     // The box's value into the served field as typed there.
     void enterIntoCaller();
     bool enteredHere_ = false;  // a value of this window went into the field
@@ -109,6 +113,8 @@ class HelpGrid : public HelpWindowBase {
     void controlLostFocus(QWidget* control) override;
     // A typed value goes into the cell before a command acts, as closing would send it then.
     void takeTypedEntry() override;
+    // The cell's value is shown again from the store, and closing with it hands nothing back.
+    void unitsSwitched() override;
 };
 
 // Registers HelpForm and HelpGrid with the window registry (done on first use too).

@@ -35,13 +35,30 @@ std::function<void(bool)>& MenuHook() {
 constexpr const char* kBusyPointer = "unit switch: busy pointer";
 
 void Redisplay(Form& form) {
+    // The boxes shown again report changes that are no typing: a help keeps the field it serves.
+    const QString served = form.solveForField();
     const QString name = form.windowName();
     auto it = Redisplays().constFind(name);
     if (it != Redisplays().constEnd()) {
         (*it)(form);
-        return;
+    } else {
+        RefreshScreenFields(form);
     }
-    RefreshScreenFields(form);
+    if (!form.isHelpWindow()) return;
+    form.setSolveForField(served);
+    form.unitsSwitched();
+}
+
+// What is typed in a help or calculator and not yet left is taken in the units it was typed in,
+// each window with its own field rows open, the current one's last so that its rows stay open.
+void TakeHelpEntries(Form* current) {
+    for (Form* help : WindowRegistry::instance().openForms()) {
+        if (help == current || !help->isLoaded() || !help->isHelpWindow()) continue;
+        vb::SkipFailure("unit switch: take a help's entry",
+                        [&] { WithScreenFieldRows(*help, [&] { help->takeTypedEntry(); }); });
+    }
+    if (current && current->isLoaded() && current->isHelpWindow())
+        vb::SkipFailure("unit switch: take a help's entry", [&] { current->takeTypedEntry(); });
 }
 
 // The steps of a switch that convert data or redisplay a window: each runs whatever the ones
@@ -90,6 +107,7 @@ void SetUnitsMenuHook(std::function<void(bool metric)> hook) {
 }
 
 void ApplyUnitsToCurrentForm(const std::string& units) {
+    TakeHelpEntries(CurrentForm.data());
     vb::SkipFailure(kBusyPointer, [] { sys::busyPointer().SetBusy(true); });
     const bool metric = units == "M";
     const bool changed = (store::MetricFlag != 0) != metric;

@@ -232,6 +232,8 @@ TEST_F(FjcHelpTest, UnitSwitchShowsTheTotalInBothSystems) {
     setCounts("10", "5", "0", "2");
     auto* fjc = openFrom("OvAP", "ACPCFJC");
     ASSERT_NE(fjc, nullptr);
+    // Typed here, the factor shown is the calculator's own.
+    enter(fjc, "APDETJTS", "10");
     clickInto(fjc, "APDETJTS");
     ASSERT_EQ(kv::screens::CurrentForm.data(), fjc);
     kv::screens::ApplyUnitsToCurrentForm("M");

@@ -173,6 +173,8 @@ TEST_F(SNHelpTest, UnitSwitchShowsEveryValueInTheNewUnits) {
     setScalar("NDTEFFD", "12");
     setScalar("NDTEFFEP2", "100000");
     auto* h = openFromOverlay();
+    // Typed here, the SNeff shown is the calculator's own.
+    enter(h, "NDTEFFD", "12");
     clickInto(h, "NDTEFFD");
     ASSERT_EQ(kv::screens::CurrentForm.data(), h);
     kv::screens::ApplyUnitsToCurrentForm("M");

@@ -1,6 +1,7 @@
 #pragma once
 // The help windows under the program's main window: a help opened from its field with F1 or from
 // a grid cell, waited for, its buttons clicked, closed by its frame; values stored beforehand.
+#include <QLabel>
 #include <QPushButton>
 
 #include "main_window_fixture.h"
@@ -131,6 +132,41 @@ class HelpHandBackTest : public MainWindowTest {
         form->subWindow()->close();
         ASSERT_TRUE(waitUntil(
             [&] { return kv::screens::WindowRegistry::instance().find(name) == nullptr; }));
+    }
+    // What the caller's status displays show.
+    static QString statusOf(kv::screens::Form* caller) {
+        QString status;
+        for (const char* name : {"SolveFor", "SolveFor2"}) {
+            if (auto* l = qobject_cast<QLabel*>(caller->controlByName(name)))
+                status += l->text() + "|";
+        }
+        return status;
+    }
+    // The stored English number, "(empty)" for none.
+    static std::string raw(const char* name, const kv::vb::Variant& row = kv::vb::Null,
+                           const kv::vb::Variant& d2 = kv::vb::Null) {
+        const kv::vb::Variant v = kv::store::GetProjectRawRValueAt(name, row, d2);
+        return v.isNull() ? "(empty)" : v.toString();
+    }
+    // Opens the help of the field (a cell of row 1 when cell) from its caller with F1 and waits
+    // for the window; with secondLevel, F1 on that box of the k-value calculator it opened
+    // then opens the window. nullptr when it does not open.
+    kv::screens::Form* openHelpOf(kv::screens::Form* caller, const char* field, bool cell,
+                                  const char* window, const char* secondLevel = nullptr) {
+        if (cell) {
+            helpOnCell(caller, field, 1);
+        } else {
+            helpOn(caller, field);
+        }
+        kv::screens::Form* help = waitFor(secondLevel ? "H_K" : window);
+        if (!help) return nullptr;
+        runQueued(help);
+        if (!secondLevel) return help;
+        clickOn(boxOf(help, secondLevel));
+        keyAtWindow(Qt::Key_F1);
+        kv::screens::Form* second = waitFor(window);
+        if (second) runQueued(second);
+        return second;
     }
     static void store(const char* name, const char* text) {
         kv::store::SetProjectValue(name, kv::vb::Null, kv::vb::Null, kv::vb::Variant(text));

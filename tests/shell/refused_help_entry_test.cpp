@@ -200,36 +200,9 @@ const Leaving kLeavings[] = {{"Esc", Closing::Esc},
 
 class RefusedHelpEntryTest : public HelpHandBackTest {
   protected:
-    // What the caller's status displays show.
-    static QString statusOf(kv::screens::Form* caller) {
-        QString status;
-        for (const char* name : {"SolveFor", "SolveFor2"}) {
-            if (auto* l = qobject_cast<QLabel*>(caller->controlByName(name)))
-                status += l->text() + "|";
-        }
-        return status;
-    }
-    static std::string raw(const char* name, const Variant& row = Null, const Variant& d2 = Null) {
-        const Variant v = kv::store::GetProjectRawRValueAt(name, row, d2);
-        return v.isNull() ? "(empty)" : v.toString();
-    }
     // Opens the help of the case from its caller (and the second help from the calculator).
     kv::screens::Form* openHelp(const HelpBox& c, kv::screens::Form* caller) {
-        if (c.cell) {
-            helpOnCell(caller, c.field, 1);
-        } else {
-            helpOn(caller, c.field);
-        }
-        const char* first = c.secondLevel ? "H_K" : c.window;
-        kv::screens::Form* help = waitFor(first);
-        if (!help) return nullptr;
-        runQueued(help);
-        if (!c.secondLevel) return help;
-        clickOn(boxOf(help, c.secondLevel));
-        keyAtWindow(Qt::Key_F1);
-        kv::screens::Form* second = waitFor(c.window);
-        if (second) runQueued(second);
-        return second;
+        return openHelpOf(caller, c.field, c.cell, c.window, c.secondLevel);
     }
     // The gesture that leaves or closes the window; F1 asks for the box's own help.
     void leaveBy(kv::screens::Form* help, const Leaving& leaving) {
