@@ -87,6 +87,10 @@ class MdiProjectUi : public store::ProjectUi {
     QPointer<Mdi> mdi_;
 };
 
+// The longest recent-file caption, in characters: a longer path would widen the File menu to the
+// screen and push the file name out of sight.
+constexpr int kRecentCaptionChars = 60;
+
 bool IsTabForm(const QMdiSubWindow* sw) {
     const auto* form = sw ? qobject_cast<const screens::Form*>(sw->widget()) : nullptr;
     return form && form->windowName() == kTabFormName;
@@ -139,6 +143,32 @@ bool CloseAllChildForms() {
     return CloseChildren(false);
 }
 
+QString RecentFileCaption(const QString& path) {
+    const QString ellipsis(QChar(0x2026));
+    QString shown = path;
+    const int cut = static_cast<int>(path.lastIndexOf('/'));
+    const QString name = path.mid(cut + 1);
+    if (shown.size() > kRecentCaptionChars && cut >= 0) {
+        // The first folder stays ("/home/", "C:/"), then the folders nearest the name that fit.
+        const QString folder = path.left(cut + 1);
+        const int headEnd = static_cast<int>(folder.indexOf('/', folder.startsWith('/') ? 1 : 0));
+        const QString head = folder.left(headEnd + 1);
+        QString kept = folder.mid(head.size());
+        while (!kept.isEmpty() && shown.size() > kRecentCaptionChars) {
+            kept = kept.mid(kept.indexOf('/') + 1);
+            shown = head + ellipsis + "/" + kept + name;
+        }
+        if (shown.size() > kRecentCaptionChars) shown = ellipsis + "/" + name;
+    }
+    if (shown.size() > kRecentCaptionChars) {
+        // A name too long alone keeps its start and its end, the extension with it.
+        const QString prefix = cut >= 0 ? ellipsis + "/" : QString();
+        const int room = kRecentCaptionChars - static_cast<int>(prefix.size()) - 1;
+        shown = prefix + name.left(room - room / 2) + ellipsis + name.right(room / 2);
+    }
+    return shown.replace('&', "&&");
+}
+
 void QuerySaveChanges(bool& cancel) {
     if (!store::ProjectChanged) return;
     bool goOn = false;
@@ -176,6 +206,8 @@ Mdi::Mdi() {
     addCommand(file, "MenuFilePrint", "&Print", [this] { print(); });
     addCommand(file, "MenuFileSave", "&Save Project...", [this] { saveProject(); });
     addCommand(file, "MenuFileSaveAs", "Save Project &As...", [this] { saveProjectAs(); });
+    // Only the recent files carry a tooltip: their whole path.
+    file->setToolTipsVisible(true);
     break1_ = file->addSeparator();
     break1_->setObjectName("BreakLine1");
     for (int k = 0; k < 4; ++k) {
@@ -277,7 +309,11 @@ void Mdi::setRecentFiles(const std::vector<std::string>& files) {
     bool any = false;
     for (size_t k = 0; k < recent_.size(); ++k) {
         const std::string name = k < files.size() ? files[k] : std::string();
-        recent_[k]->setText(QString::fromStdString(name));
+        const QString path = QString::fromStdString(name);
+        // The caption may be shortened; the whole path shows in its tooltip and status tip.
+        recent_[k]->setText(RecentFileCaption(path));
+        recent_[k]->setToolTip(path);
+        recent_[k]->setStatusTip(path);
         recent_[k]->setVisible(!name.empty());
         any = any || !name.empty();
     }

@@ -3,6 +3,7 @@
 // forwards to the part of the program that owns the operation.
 #include <QMainWindow>
 #include <QPointer>
+#include <QString>
 #include <array>
 #include <functional>
 #include <memory>
@@ -100,6 +101,12 @@ class Mdi : public QMainWindow {
     bool abandoning_ = false;
     bool menuOpenedByMouse_ = false;
 };
+
+// The caption of a recent-file entry: the path as it is up to 60 characters; a longer one keeps
+// its first folder and the file name and drops folders from the middle ("/home/…/Projects/
+// Road 12.kvl"), and a name that alone is too long loses characters from its middle. An "&" shows
+// as itself.
+QString RecentFileCaption(const QString& path);
 
 // Asks about unsaved changes before the program ends. Sets cancel when the program must stay:
 // the user cancelled, or answered Yes and the project was not saved (cancelled dialog or a

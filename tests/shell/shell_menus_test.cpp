@@ -13,6 +13,7 @@
 #include <QSet>
 #include <QTest>
 #include <QTextBrowser>
+#include <QToolTip>
 #include <algorithm>
 #include <fstream>
 #include <functional>
@@ -295,6 +296,77 @@ TEST_F(MenuTest, RecentFileMenuListsSavedFilesNewestFirstAndDropsAMissingOne) {
     EXPECT_EQ(recentMenu(), (std::vector<std::string>{a, b, "-", "-"}));
     EXPECT_EQ(kv::store::ProjectFileName, a);
     EXPECT_EQ(tabForm()->selections.back(), 7);
+}
+
+// A long path in the recent-file list: its entry keeps the path's start and the file name with
+// the folders between them left out, the File menu stays narrow, the whole path shows in the
+// entry's tooltip, and a click on the entry opens that very file.
+TEST_F(MenuTest, ALongRecentPathShowsItsFileNameAndOpensThatFile) {
+    const std::string folder = programFile(
+        "Projects/Region North and Mountain Districts/District 7 Maintenance Programme 2026/"
+        "Resurfacing and Rehabilitation Contracts/Final Designs Approved by the Engineer");
+    fs::create_directories(folder);
+    const std::string deep = folder + "/Road 12.kvl";
+    const std::string shortOne = programFile("Projects/a.kvl");
+    for (const std::string& path : {deep, shortOne}) {
+        dialogs.inputs.push_back(path);
+        mdi->saveProjectAs();
+    }
+    ASSERT_EQ(kv::store::ProjectFileName, shortOne);
+    QMenuBar* bar = mdi->menuBar();
+    QMenu* file = mdi->menu("MenuFile");
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(file->menuAction()).center());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return file->isVisible(); }, kvtest::kEventTimeoutMs));
+    QAction* entry = mdi->action("mnuRecentFile1");
+    const QString caption = entry->text();
+    EXPECT_TRUE(caption.endsWith("/Road 12.kvl")) << caption.toStdString();
+    EXPECT_TRUE(caption.contains(QChar(0x2026))) << caption.toStdString();
+    EXPECT_TRUE(caption.startsWith(QString::fromStdString(deep).section('/', 0, 1) + "/"))
+        << caption.toStdString();
+    EXPECT_LE(caption.size(), 60);
+    EXPECT_LT(file->width(), mdi->width() / 2) << "the File menu is " << file->width() << " wide";
+    // The pointer rests on the entry: its tooltip names the whole path.
+    const QPoint at = file->actionGeometry(entry).center();
+    QHelpEvent hover(QEvent::ToolTip, at, file->mapToGlobal(at));
+    QApplication::sendEvent(file, &hover);
+    EXPECT_EQ(QToolTip::text().toStdString(), deep);
+    QTest::mouseClick(file, Qt::LeftButton, {}, at);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return kv::store::ProjectFileName == deep; },
+                                kvtest::kEventTimeoutMs))
+        << kv::store::ProjectFileName;
+    EXPECT_TRUE(dialogs.Messages().empty()) << dialogs.Messages().front();
+}
+
+// A recent-file caption: the path as it is up to 60 characters; a longer one keeps its first
+// folder and its file name; a name too long alone keeps its start and its extension.
+TEST(RecentFileCaption, LongPathsLoseFoldersFromTheirMiddle) {
+    const QString e(QChar(0x2026));
+    const QString longName = QString(70, 'n') + ".kvl";
+    const struct {
+        const char* what;
+        QString path;
+        QString caption;
+    } cases[] = {
+        {"a short path", "/home/u/Projects/Road 12.kvl", "/home/u/Projects/Road 12.kvl"},
+        {"an ampersand", "/home/u/A&B.kvl", "/home/u/A&&B.kvl"},
+        {"folders in the middle",
+         "/home/user/Documents/Karvel/Projects/2026/Spring/Roads/Road 12.kvl",
+         "/home/" + e + "/Karvel/Projects/2026/Spring/Roads/Road 12.kvl"},
+        {"many folders",
+         "/home/user/Documents/Karvel Projects/Region North/District 7/Projects/Road 12.kvl",
+         "/home/" + e + "/Region North/District 7/Projects/Road 12.kvl"},
+        {"a long last folder", "/home/" + QString(60, 'f') + "/Road 12.kvl",
+         "/home/" + e + "/Road 12.kvl"},
+        {"a long name", "/home/u/" + longName,
+         e + "/" + QString(29, 'n') + e + QString(24, 'n') + ".kvl"},
+        {"a long name without folder", longName, QString(30, 'n') + e + QString(25, 'n') + ".kvl"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString caption = kv::shell::RecentFileCaption(c.path);
+        EXPECT_EQ(caption.toStdString(), c.caption.toStdString());
+        EXPECT_LE(QString(caption).replace("&&", "&").size(), 60);
+    }
 }
 
 // ------------------------------------------------------------------ units
