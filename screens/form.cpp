@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "platform/vb/skip_failure.h"
+#include "screens/field_protocol.h"
 #include "screens/output_box.h"
 #include "screens/screen_grid.h"
 #include "screens/text_box.h"
@@ -111,7 +112,9 @@ int Form::addControl(QWidget* control, const QString& name, const QString& tag) 
                     edit->setProperty(kAcceptedTextProperty, edit->text());
                 controlChanged(edit);
             });
-            KeepFigureWhole(edit);
+            // A free text (the project's identification) scrolls in its box, however long:
+            // only a box for a figure widens its window.
+            if (!IsFreeTextField((tag.isNull() ? name : tag).toStdString())) KeepFigureWhole(edit);
         } else if (auto* combo = qobject_cast<QComboBox*>(control)) {
             connect(combo, &QComboBox::currentTextChanged, this,
                     [this, combo] { controlChanged(combo); });

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -169,6 +170,52 @@ TEST_F(ProjectWindowEditsTest, AStoredTextOfAnyLengthGoesThroughItsBoxWhole) {
         const std::string saved = storedText(file, c.field);
         EXPECT_EQ(saved.size(), static_cast<size_t>(c.saved.size()));
         EXPECT_TRUE(saved == c.saved.toStdString());
+    }
+}
+
+// A long identification, a figure or a text, scrolls in its box: neither the box nor the project
+// window grows, and the box and the saved project hold every character.
+TEST_F(ProjectWindowEditsTest, ALongIdentificationLeavesTheWindowItsWidth) {
+    QString digits;
+    for (int i = 0; i < 200; ++i) digits += QChar('1' + i % 9);
+    QString grouped = "1";
+    while (grouped.size() < 200) grouped += ",234";
+    QString words;
+    while (words.size() < 200) words += "Department of Roads ";
+    struct Case {
+        const char* what;
+        const char* field;
+        QString typed;
+    };
+    const Case cases[] = {
+        {"200 digits", "Agency", digits},
+        {"a figure with separators", "Contractor", grouped},
+        {"words", "Location", words.left(200)},
+    };
+    clickTab(TabForm::ProjectId);
+    QWidget* frame = tab->subWindow();
+    ASSERT_NE(frame, nullptr);
+    const int windowWidth = frame->width();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QLineEdit* box = edit(c.field);
+        const int boxWidth = box->width();
+        typeInto(tab, c.field, c.typed);
+        QTest::keyClick(box, Qt::Key_Tab);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() != box; },
+                                    kvtest::kEventTimeoutMs));
+        QApplication::processEvents();
+        EXPECT_EQ(frame->width(), windowWidth) << "the project window grew";
+        EXPECT_EQ(box->width(), boxWidth) << "the box grew";
+        EXPECT_EQ(box->text(), c.typed);
+    }
+    const std::string file = programFile("Projects/long identification.kvl");
+    dialogs.inputs.push_back(file);
+    mdi->action("MenuFileSaveAs")->trigger();
+    QApplication::processEvents();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(storedText(file, c.field), c.typed.toStdString());
     }
 }
 
