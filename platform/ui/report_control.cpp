@@ -116,10 +116,14 @@ QString ReportToHtml(const ReportDocument& doc) {
                         Html(b.text) + "</p>";
                 break;
             case ReportBlock::Kind::Field:
-                if (!inFields) html += "<table cellspacing=\"0\" cellpadding=\"1\">";
+                // The label takes its share of the line as on the page, and a word too long
+                // for the text's column breaks where the page breaks it, instead of running off.
+                if (!inFields) html += "<table width=\"100%\" cellspacing=\"0\" cellpadding=\"1\">";
                 inFields = true;
-                html += "<tr><td width=\"300\">" + Html(b.label) +
-                        "</td><td style=\"white-space: pre-wrap\">" + Html(b.text) + "</td></tr>";
+                html += QString("<tr><td width=\"%1%\">").arg(qRound(FieldLabelShare() * 100)) +
+                        Html(b.label) + "</td><td style=\"white-space: pre-wrap\">" +
+                        FieldTextBreakable(QString::fromStdString(b.text)).toHtmlEscaped() +
+                        "</td></tr>";
                 break;
             case ReportBlock::Kind::Text:
                 html += "<p>" + Html(b.text) + "</p>";

@@ -48,6 +48,7 @@ struct Placed {
 };
 
 constexpr double kLabelShare = 0.45;  // of the text width, for the labels of field lines
+constexpr double kBodyPoints = 9.5;   // the type of field lines and texts
 // A grid's type in points; where its figures do not fit the page it gets smaller by steps of this
 // factor, down to the least size.
 constexpr double kGridPoints = 9;
@@ -288,7 +289,7 @@ struct ReportPages::Layout {
         width = area.width();
         height = area.height();
         point = device.logicalDpiY() / 72.0;
-        body = font(9.5, false);
+        body = font(kBodyPoints, false);
         heading = font(11, true);
         title = font(16, true);
         small = font(8, false);
@@ -458,6 +459,46 @@ std::vector<double> PrintedColumnShares(const ReportBlock& grid) {
     if (width <= 0) return shares;
     for (double w : GridColumns(grid, writer, width).widths) shares.push_back(w / width);
     return shares;
+}
+
+double FieldLabelShare() {
+    return kLabelShare;
+}
+
+QString FieldTextBreakable(const QString& text) {
+    QBuffer sink;
+    sink.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&sink);
+    writer.setResolution(kShareResolution);
+    writer.setPageLayout(ReportPageLayout());
+    const double column = writer.width() * (1 - kLabelShare);
+    const QFontMetricsF metrics(ReportFont(kBodyPoints, false), &writer);
+    QString result;
+    QString word;
+    const auto flush = [&] {
+        if (metrics.horizontalAdvance(word) <= column) {
+            result += word;
+        } else {
+            for (qsizetype i = 0; i < word.size(); ++i) {
+                result += word[i];
+                // Never between the halves of a character outside the basic plane.
+                if (!word[i].isHighSurrogate() && i + 1 < word.size()) result += QChar(0x200B);
+            }
+        }
+        word.clear();
+    };
+    for (const QChar c : text) {
+        if (c.isSpace()) {
+            flush();
+            result += c;
+        } else {
+            // A line may end after a hyphen: each piece of a word counts by itself.
+            word += c;
+            if (c == QLatin1Char('-')) flush();
+        }
+    }
+    flush();
+    return result;
 }
 
 int PrintReportPages(const ReportDocument& doc, QPagedPaintDevice& device) {

@@ -40,6 +40,15 @@ class ReportPages {
 // grid's columns as the page does.
 std::vector<double> PrintedColumnShares(const ReportBlock& grid);
 
+// The share of the page's text width that the labels of field lines take; their texts take the
+// rest.
+double FieldLabelShare();
+// The text of a field line for a view that wraps only between words: a zero-width space after
+// each character of a word the printed page breaks inside itself (one wider alone than the
+// text's column), so that the view breaks it where its line ends, as the page does; other words
+// are left whole.
+QString FieldTextBreakable(const QString& text);
+
 // Prints every page on the device, which is set to the report page; the number of pages.
 int PrintReportPages(const ReportDocument& doc, QPagedPaintDevice& device);
 

@@ -185,6 +185,43 @@ TEST_F(PrintedMargins, ThePreviewNeverBreaksAFigure) {
     }
 }
 
+// A 200-character Agency, one word or words, wraps in the preview within the window's width, as
+// the printed page wraps it, and reads whole over its lines.
+TEST_F(PrintedMargins, ALongAgencyWrapsInThePreviewAsOnThePage) {
+    const struct {
+        const char* what;
+        std::string agency;
+    } cases[] = {
+        {"one word", OneWord("DepartmentOfTransportation", 200)},
+        {"words", OneWord("Department of Transportation ", 199) + "x"},
+    };
+    main_->resize(1000, 700);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        kvtest::PutValue("Agency", kv::vb::Null, kv::vb::Null, kv::vb::Variant(c.agency));
+        tick({"rbNDopR"});
+        press(kv::shell::kReportButtonControl);
+        tick({"rbNDopR"});
+        ASSERT_EQ(windows().size(), 1u);
+        auto* view = windows()[0]->report()->findChild<QTextBrowser*>("ReportView");
+        ASSERT_NE(view, nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return view->isVisible(); }, kvtest::kEventTimeoutMs));
+        QTextDocument* doc = view->document();
+        doc->documentLayout()->documentSize();  // laid out whole
+        EXPECT_LE(doc->size().width(), view->viewport()->width()) << "the report runs off";
+        int lines = 0;
+        for (QTextBlock b = doc->begin(); b != doc->end(); b = b.next()) {
+            if (b.text().remove(QChar(0x200B)).toStdString() == c.agency)
+                lines = b.layout() ? b.layout()->lineCount() : 0;
+        }
+        EXPECT_GT(lines, 1) << "the Agency is not on lines of its own";
+        for (auto& w : rp::ReportWindows) {
+            if (w && !w->closed()) w->closeWindow();
+        }
+        QApplication::processEvents();
+    }
+}
+
 // An initial cost item named with digits and dots (179 characters) is a name, not a figure: it
 // wraps in its column, printed and exported, and the table keeps its type (9 points) instead of
 // shrinking until the name fits one line.
