@@ -130,21 +130,26 @@ void BackToLauncher(screens::Form* form = nullptr) {
     if (control && screens::formOf(control) == form) form->setFocusTo(control);
 }
 
+// True when a preview on screen is the MDI area's active window.
+bool PreviewActive() {
+    QMdiArea* area = screens::WindowRegistry::instance().mdiArea();
+    for (const auto& w : openPreviews()) {
+        if (IsShownPreview(w) && area && w->subWindow() &&
+            area->activeSubWindow() == w->subWindow())
+            return true;
+    }
+    return false;
+}
+
 // After a preview has gone: the menus are back unless a preview on screen is the active
 // window, and when none is left on screen the window that made the run comes back active.
 void AfterPreviewClosed() {
-    bool shownLeft = false;
-    bool previewActive = false;
-    QMdiArea* area = screens::WindowRegistry::instance().mdiArea();
-    for (const auto& w : openPreviews()) {
-        if (!IsShownPreview(w)) continue;
-        shownLeft = true;
-        if (area && w->subWindow() && area->activeSubWindow() == w->subWindow())
-            previewActive = true;
-    }
+    const bool previewActive = PreviewActive();
     // The active preview keeps the menus, as its activation took them.
     SetMainMenusEnabled(!previewActive);
     if (previewActive) return;
+    const bool shownLeft = std::any_of(openPreviews().begin(), openPreviews().end(),
+                                       [](const auto& w) { return IsShownPreview(w); });
     if (!shownLeft)
         vb::SkipFailure("report preview: back to the launcher", [] { BackToLauncher(); });
 }
@@ -154,6 +159,16 @@ void AfterPreviewClosed() {
 void SetReportsLauncher(screens::Form* form, QWidget* control) {
     LauncherForm() = form;
     LauncherControl() = control;
+}
+
+void MenusBackAfterWindowOverPreviewsClosed() {
+    // The area activates another window only after this one has gone: the next project window
+    // or screen, which would otherwise find the menus greyed.
+    QTimer::singleShot(0, &screens::WindowRegistry::instance(), [] {
+        vb::SkipFailure("report preview: menus after a window over them", [] {
+            if (!PreviewActive()) SetMainMenusEnabled(true);
+        });
+    });
 }
 
 void SetMainMenusEnabled(bool enabled) {

@@ -92,4 +92,9 @@ void SetReportsLauncher(screens::Form* form, QWidget* control);
 // Enables or disables the main window's File, Units and Window menus.
 void SetMainMenusEnabled(bool enabled);
 
+// A window opened over the previews (the help, the About box) is closing: once the MDI area has
+// activated the window after it, the menus are back unless that is a preview on screen, as after
+// a preview is closed.
+void MenusBackAfterWindowOverPreviewsClosed();
+
 }  // namespace kv::reports

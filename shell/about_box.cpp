@@ -16,6 +16,7 @@
 #include "platform/sys/dialogs.h"
 #include "platform/sys/environment.h"
 #include "platform/vb/skip_failure.h"
+#include "reports/report_preview.h"
 #include "shell/shell_texts.h"
 #include "shell/window_catalog.h"
 
@@ -145,6 +146,11 @@ void AboutBox::formLoad() {
     lblTitle_->setText(text::kTitle);
     lblVersion_->setText(QString::fromStdString(VersionLabel(BuildVersion())));
     setFocusTo(cmdOK_);
+}
+
+void AboutBox::formUnload(bool& cancel) {
+    cancel = false;
+    reports::MenusBackAfterWindowOverPreviewsClosed();
 }
 
 void AboutBox::formKeyDown(int keyCode, QWidget* focused) {

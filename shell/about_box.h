@@ -28,6 +28,8 @@ class AboutBox : public screens::Form {
     AboutBox();
     void formLoad() override;
     void formKeyDown(int keyCode, QWidget* focused) override;
+    // Closing gives the menus back that a preview under the box took.
+    void formUnload(bool& cancel) override;
     QPushButton* okButton() const { return cmdOK_; }
     QPushButton* sysInfoButton() const { return cmdSysInfo_; }
 

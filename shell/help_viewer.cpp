@@ -6,6 +6,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "reports/report_preview.h"
 #include "shell/window_catalog.h"
 
 namespace kv::shell {
@@ -20,6 +21,11 @@ HelpViewer::HelpViewer() : Form(kHelpViewerName) {
     browser_->setOpenExternalLinks(true);
     layout->addWidget(browser_);
     resize(640, 480);
+}
+
+void HelpViewer::formUnload(bool& cancel) {
+    cancel = false;
+    reports::MenusBackAfterWindowOverPreviewsClosed();
 }
 
 void HelpViewer::showPage(const QString& path, const QString& html) {

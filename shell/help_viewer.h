@@ -12,6 +12,8 @@ class HelpViewer : public screens::Form {
     Q_OBJECT
   public:
     HelpViewer();
+    // Closing gives the menus back that a preview under the help took.
+    void formUnload(bool& cancel) override;
     // Shows the HTML text of the page read from path; its links lead from path's folder.
     void showPage(const QString& path, const QString& html);
     QTextBrowser* browser() const { return browser_; }

@@ -18,6 +18,7 @@
 #include "reports/report_preview.h"
 #include "screens/engine_state.h"
 #include "shell/tab_form.h"
+#include "shell/window_catalog.h"
 #include "store/globals.h"
 
 namespace {
@@ -103,9 +104,9 @@ class PreviewMenusTest : public kvtest::MainWindowTest {
         }
         return nullptr;
     }
-    // Clicks the preview's close box: on its title bar, or beside the menu bar while it is
+    // Clicks the window's close box: on its title bar, or beside the menu bar while it is
     // maximised, where the main window shows the close box of its maximised window.
-    void clickPreviewCloseBox(rp::ReportsPreview* preview) {
+    void clickPreviewCloseBox(kv::screens::Form* preview) {
         ASSERT_NE(preview, nullptr);
         QWidget* controls = mdi_->menuBar()->cornerWidget(Qt::TopRightCorner);
         if (!preview->subWindow()->isMaximized() || !controls || !controls->isVisible()) {
@@ -183,6 +184,62 @@ TEST_F(PreviewMenusTest, ClosingTheOnePreviewShownGivesTheMenusBack) {
         ASSERT_TRUE(waitUntil([] { return shownPreviews() == 0; }));
         EXPECT_TRUE(waitUntil([&] { return menusEnabled(); })) << "the menus stay greyed";
         ASSERT_NO_FATAL_FAILURE(saveByKeys(kv::sys::ProgramFolder() + "/Projects/menus_back.kvl"));
+    }
+}
+
+// Help > Help Topics or About, chosen by mouse over the preview shown and closed again: the menus
+// are back unless a preview is the active window again, as after a preview is closed, and the
+// project is saved from the File menu by its keys.
+TEST_F(PreviewMenusTest, AHelpClosedOverAPreviewGivesTheMenusBack) {
+    namespace fs = std::filesystem;
+    const fs::path page = fs::path(kv::sys::ProgramFolder()) / "Help" / "Karvel.html";
+    fs::create_directories(page.parent_path());
+    fs::copy_file(kvtest::builtProgramDir() + "/Help/Karvel.html", page,
+                  fs::copy_options::overwrite_existing);
+    struct Case {
+        const char* what;
+        const char* command;
+        const char* window;
+        std::function<void(kv::screens::Form*)> close;
+    };
+    const Case cases[] = {
+        {"Help Topics closed by its close box", "MenuTopics", kv::shell::kHelpViewerName,
+         [this](kv::screens::Form* help) { clickPreviewCloseBox(help); }},
+        {"Help Topics closed by Esc", "MenuTopics", kv::shell::kHelpViewerName,
+         [this](kv::screens::Form*) { keyAtWindow(Qt::Key_Escape); }},
+        {"About closed by OK", "MenuAbout", kv::shell::kAboutName,
+         [](kv::screens::Form* about) {
+             QTest::mouseClick(about->controlByName("cmdOK"), Qt::LeftButton);
+         }},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_NO_FATAL_FAILURE(runCostReports());
+        ASSERT_FALSE(menusEnabled()) << "a preview shown takes the menus";
+        ASSERT_NO_FATAL_FAILURE(chooseMenu("MenuHelp", c.command));
+        QPointer<kv::screens::Form> help = kv::screens::WindowRegistry::instance().find(c.window);
+        ASSERT_TRUE(waitUntil([&] { return help && help->isVisible(); }));
+        ASSERT_NO_FATAL_FAILURE(c.close(help));
+        ASSERT_TRUE(waitUntil([&] { return !help || !help->isVisible(); })) << "it stays open";
+        const auto previewActive = [&] {
+            QMdiSubWindow* active = mdi_->mdiArea()->activeSubWindow();
+            return active && qobject_cast<rp::ReportsPreview*>(active->widget());
+        };
+        EXPECT_TRUE(waitUntil([&] { return menusEnabled() || previewActive(); }));
+        if (previewActive()) {
+            // The preview in front again holds the menus; closing it gives them back.
+            EXPECT_FALSE(menusEnabled());
+            ASSERT_NO_FATAL_FAILURE(clickPreviewCloseBox(shownPreview()));
+            ASSERT_TRUE(waitUntil([] { return shownPreviews() == 0; }));
+        }
+        EXPECT_TRUE(waitUntil([&] { return menusEnabled(); })) << "the menus stay greyed";
+        ASSERT_NO_FATAL_FAILURE(
+            saveByKeys(kv::sys::ProgramFolder() + "/Projects/help" + std::to_string(++n) + ".kvl"));
+        for (auto& w : rp::ReportWindows) {
+            if (w && !w->closed()) w->closeWindow();
+        }
+        ASSERT_TRUE(waitUntil([] { return shownPreviews() == 0; }));
     }
 }
 
