@@ -389,8 +389,9 @@ void ExportReportsToRtf() {
                     text::kFilesNotWritten + unwritten;
             told.pop_back();
         }
-        sys::MsgBox(told);
+        // The progress window goes first, so that it does not stay behind the message.
         cleanUp();
+        sys::MsgBox(told);
     }
 }
 

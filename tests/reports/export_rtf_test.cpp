@@ -242,6 +242,55 @@ TEST_F(Export, AnExportThatStopsPartWayNamesTheFilesWrittenAndNot) {
               "Factors.rtf");
 }
 
+// An export that stops on a failure closes its progress window before it tells the failure, so
+// that the window does not stay behind the message until OK.
+TEST_F(Export, TheProgressWindowIsClosedBeforeTheErrorIsTold) {
+    // The dialogs that note, at each message, whether the progress window is still open.
+    struct WatchingDialogs : kv::sys::ScriptedDialogs {
+        std::vector<bool> progressOpen;
+        kv::sys::Answer MsgBox(const std::string& text, kv::sys::Buttons buttons,
+                               kv::sys::Icon icon, const std::string& title,
+                               int defaultButton) override {
+            progressOpen.push_back(kv::screens::WindowRegistry::instance().find("PleaseWait") !=
+                                   nullptr);
+            return ScriptedDialogs::MsgBox(text, buttons, icon, title, defaultButton);
+        }
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> prepare;
+        std::vector<const char*> ticked;
+    };
+    const Case cases[] = {
+        {"a report without its layout",
+         [this] { fs::remove(folder() + "/Reports/Rep_TrTr.vsr"); },
+         {"rbTRopTrAx", "rbTRopTrTr"}},
+        {"a read-only export folder",
+         [this] {
+             fs::permissions(folder() + "/ExportDt", fs::perms::owner_read | fs::perms::owner_exec);
+         },
+         {"rbNDopR"}},
+    };
+    storeTrafficAndCosts();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WatchingDialogs watching;
+        const kv::sys::ScopedDialogs scope(&watching);
+        watching.inputs.push_back(std::string(""));
+        c.prepare();
+        tick(c.ticked);
+        press("cmdbExport");
+        fs::permissions(folder() + "/ExportDt", fs::perms::owner_all);
+        ASSERT_EQ(watching.Messages().size(), 1u);
+        EXPECT_EQ(watching.Messages()[0].rfind("Error exporting files!", 0), 0u)
+            << watching.Messages()[0];
+        EXPECT_EQ(watching.progressOpen, std::vector<bool>{false})
+            << "the progress window stood behind the message";
+        EXPECT_EQ(kv::screens::WindowRegistry::instance().find("PleaseWait"), nullptr);
+        tick(c.ticked);
+    }
+}
+
 // The longest legal name (255 bytes) exports; a longer one, or a read-only export folder, is
 // told with the file and the system's reason after the export's own words.
 TEST_F(Export, TheLongestLegalNameExportsAndRefusalsNameTheFileAndWhy) {
