@@ -135,6 +135,25 @@ bool LoadRehabCostGrid(screens::Form& form, int16_t row, const std::string& quan
     return LoadCostGrid(kRehabList, form, row, quantityName, unitName, value);
 }
 
+bool StoreCostUnit(const CostListNames& list, screens::Form& form, long row, const Variant& value) {
+    const int alternative = static_cast<int>(screens::FormDim2Key(form).toDoubleOr(-1));
+    return screens::StoreOrTell(list.unit, [&] {
+        // Read first, so that a unit whose factor cannot be read is not written either.
+        const double f = QuantityFactorOfUnit(value);
+        const std::optional<StoredRow> quantity = ReadRow(list.quantity, row, alternative);
+        // Both or neither: a unit stored without its quantity's English figure would be read in
+        // the wrong unit at the next switch.
+        store::ProjectWriteScope scope(list.unit);
+        screens::WriteGridCell(form, row, list.unit, TextOf(value));
+        if (!quantity || quantity->r.isNull() || quantity->r.isText()) return;
+        const double shown = quantity->r.toDoubleOr(0);
+        if (!std::isfinite(shown)) return;
+        // The figure shown stays; the English figure is that figure in the unit written.
+        store::SetProjectValueFactor(list.quantity, Variant(row), Variant(alternative),
+                                     Variant(shown), f);
+    });
+}
+
 void RecalcCostRow(const CostListNames& list, int row, int alternative) {
     const auto r = static_cast<int16_t>(row);
     const auto d = static_cast<int16_t>(alternative);

@@ -55,6 +55,14 @@ bool LoadInitialCostGrid(screens::Form& form, int16_t row, const std::string& qu
 bool LoadRehabCostGrid(screens::Form& form, int16_t row, const std::string& quantityName,
                        const std::string& unitName, const vb::Variant& value);
 
+// A Units cell written on a cost page (form's Dim2 = the alternative): the row's quantity keeps
+// the figure shown, now in the unit written, and its English figure is set from it; the unit cost
+// keeps its figure, now per the unit written. A row without a quantity takes the unit alone. A
+// failure (a unit whose factor cannot be read) is told as the unit not stored, nothing of the
+// row changes, and the result is false.
+bool StoreCostUnit(const CostListNames& list, screens::Form& form, long row,
+                   const vb::Variant& value);
+
 // Brings rows 1..35 of one alternative's list into the unit system in force (unit names,
 // quantities and unit costs together) and recomputes the item costs (and present worths) of the
 // rows with a quantity and the list's totals. A second call in the same system changes nothing

@@ -161,11 +161,15 @@ void CostPage::writeCostCell(const CostListNames& list, long row, int column, in
                              QuantityLoader load, const vb::Variant& value) {
     const int alt = alternative();
     const std::string field = grid_->dataField(column).toStdString();
-    const bool stored =
-        column == quantityColumn
-            ? load(*this, static_cast<int16_t>(row), list.quantity, list.unit, value)
-            : screens::StoreOrTell(
-                  field, [&] { screens::WriteGridCell(*this, row, field, value.toString()); });
+    bool stored = false;
+    if (column == quantityColumn) {
+        stored = load(*this, static_cast<int16_t>(row), list.quantity, list.unit, value);
+    } else if (field == list.unit) {
+        stored = StoreCostUnit(list, *this, row, value);
+    } else {
+        stored = screens::StoreOrTell(
+            field, [&] { screens::WriteGridCell(*this, row, field, value.toString()); });
+    }
     if (!stored) return;
     screens::RecalculateOrTell(ListCaption(list, alt), [&] {
         RecalcCostRow(list, static_cast<int>(row), alt);
