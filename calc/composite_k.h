@@ -1,5 +1,6 @@
 #pragma once
 // Composite modulus of subgrade reaction k of the k-value help calculator.
+#include <array>
 #include <optional>
 #include <string>
 
@@ -12,9 +13,12 @@ struct CompositeKInput {
     std::string mrsb;       // resilient modulus of the subbase
     std::string sbd;        // subbase thickness
     std::string sgd;        // depth to a rigid foundation
-    std::string ls;         // loss of support, 0 .. 3
+    std::string ls;         // loss of support, one of kLossOfSupportCodes
     std::string fieldName;  // the project variable the calculator works for
 };
+
+// The losses of support the computation knows: 0 leaves k as it is, 1 to 3 reduce it.
+inline constexpr std::array<double, 4> kLossOfSupportCodes = {0, 1, 2, 3};
 
 // k in pci from English units (psi, inches, feet); nullopt when the subgrade modulus is 0. A
 // correction whose logarithm or power has no value is skipped and k keeps the value of the

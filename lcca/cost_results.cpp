@@ -132,7 +132,11 @@ std::array<ExpenditureAlternative, 3> ReadExpenditures() {
             const vb::Variant r(row);
             ExpenditureRow line;
             line.row = row;
-            line.year = store::GetProjectValueText("RehabYear", r, alt);
+            // The stored year places the item, never its shown text; a year that is no number
+            // ("N/A" of the annual maintenance) is its text.
+            const vb::Variant year = store::GetProjectRawRValueAt("RehabYear", r, alt);
+            line.year =
+                year.isNull() ? store::GetProjectValueText("RehabYear", r, alt) : vb::CStr(year);
             const vb::Variant cost = store::GetProjectRawRValueAt("RehabItemCost", r, alt);
             line.cost = cost.isNull() ? std::string() : vb::CStr(cost);
             if (line.year.empty() && line.cost.empty()) continue;

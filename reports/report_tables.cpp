@@ -28,6 +28,7 @@
 #include "reports/report_texts.h"
 #include "screens/solve_messages.h"
 #include "screens/value_lists.h"
+#include "store/converted_pattern.h"
 #include "store/globals.h"
 #include "store/project_store.h"
 
@@ -1022,7 +1023,10 @@ std::optional<std::string> ShownNumber(const std::map<std::string, std::string>&
     if (it == variables.end() || !value.isNumber()) return std::nullopt;
     const std::string pattern = store::DisplayPattern(it->second, value);
     if (pattern.empty()) return std::nullopt;
-    return vb::Format(value, pattern);
+    // The value was read from its shown text: it prints with the decimals shown there (a typed
+    // 20.5 years as 20.5, not 21).
+    const std::optional<int> decimals = store::DecimalsOfNumber(value.toDouble());
+    return vb::Format(value, decimals ? store::PatternWithDecimals(pattern, *decimals) : pattern);
 }
 
 }  // namespace

@@ -4,8 +4,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
+#include <algorithm>
 #include <cmath>
 #include <exception>
+#include <map>
 #include <set>
 #include <vector>
 
@@ -92,10 +94,12 @@ Variant IndexKey(const QString& text) {
     return Variant(text.toStdString());
 }
 
-// Fields the subsystems registered: text fields and thicknesses without the thickness note.
+// Fields the subsystems registered: text fields, thicknesses without the thickness note and
+// fields of codes with the values they take.
 struct FieldHooks {
     std::set<std::string> freeText;
     std::set<std::string> noThicknessNote;
+    std::map<std::string, std::vector<double>> onlyValues;
 };
 
 FieldHooks& Hooks() {
@@ -160,6 +164,23 @@ bool IsFreeTextField(const std::string& name) {
 
 void ExemptFromThicknessNote(const std::string& name) {
     Hooks().noThicknessNote.insert(name);
+}
+
+void AcceptOnlyValues(const std::string& name, std::vector<double> values) {
+    Hooks().onlyValues[name] = std::move(values);
+}
+
+std::string RefusalOfCode(const std::string& name, double value) {
+    const auto it = Hooks().onlyValues.find(name);
+    if (it == Hooks().onlyValues.end()) return std::string();
+    const std::vector<double>& codes = it->second;
+    if (std::find(codes.begin(), codes.end(), value) != codes.end()) return std::string();
+    std::string list;
+    for (std::size_t i = 0; i < codes.size(); ++i) {
+        if (i > 0) list += i + 1 == codes.size() ? " or " : ", ";
+        list += vb::CStr(codes[i]);
+    }
+    return kMsgOnlyValues + list;
 }
 
 std::optional<double> DisplayedNumber(const std::string& text) {
@@ -490,6 +511,13 @@ void OnFieldLostFocus(Form& form, QWidget* control) {
                     vb::SkipFailure("refuse an entry out of range", [&] {
                         sys::MsgBox(kMsgOutOfRange + BoundText(low) + " and " + BoundText(high));
                     });
+                    RefuseEntry(form, control, QString());
+                    return;
+                }
+                if (const std::string refusal = value ? RefusalOfCode(tag, *value) : std::string();
+                    !refusal.empty()) {
+                    vb::SkipFailure("refuse a value that is no code",
+                                    [&] { sys::MsgBox(refusal); });
                     RefuseEntry(form, control, QString());
                     return;
                 }

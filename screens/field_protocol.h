@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/vb/variant.h"
 
@@ -27,6 +28,8 @@ inline constexpr const char* kMsgOutOfRange = "Warning: Input out of range. Ente
 inline constexpr const char* kMsgThicknessNote =
     "The AASHTO recommended minimum thickness for concrete is 4 inches (100mm)";
 inline constexpr const char* kTitleThicknessNote = "AASHTO recommendation";
+// Followed by the values a field of codes takes ("0, 1, 2 or 3").
+inline constexpr const char* kMsgOnlyValues = "Warning: Input not taken. Enter one of the values ";
 
 // What the subsystems tell the protocol about their fields (names compare exactly; registering
 // again is harmless): a free-text field takes any text without the numeric check; an exempt
@@ -34,6 +37,13 @@ inline constexpr const char* kTitleThicknessNote = "AASHTO recommendation";
 void RegisterFreeTextField(const std::string& name);
 bool IsFreeTextField(const std::string& name);
 void ExemptFromThicknessNote(const std::string& name);
+// A field whose calculation knows only these values (codes, such as a loss of support of 0, 1,
+// 2 or 3): any other entry is refused and the values told (kMsgOnlyValues), as an entry out of
+// range is. Registering the name again replaces its values.
+void AcceptOnlyValues(const std::string& name, std::vector<double> values);
+// The message refusing value for the field name ("Warning: Input not taken. Enter one of the
+// values 0, 1, 2 or 3"); "" when the field takes any value or value is one of its codes.
+std::string RefusalOfCode(const std::string& name, double value);
 
 // Window Load: checks the screen name against table Screen, resets the project value
 // FieldChanged and both status displays.

@@ -252,8 +252,11 @@ bool CheckHelpEntry(Form& help, QLineEdit* box, const std::string& variable) {
         const auto bound = [](const vb::Variant& v) {
             return v.isNull() || v.isEmpty() ? std::string() : vb::CStr(v);
         };
-        if (below || above)
+        if (below || above) {
             refusal = std::string(kMsgOutOfRange) + bound(low) + " and " + bound(high);
+        } else if (std::string code = RefusalOfCode(variable, value); !code.empty()) {
+            refusal = std::move(code);
+        }
     }
     if (!refusal) {
         box->setProperty(kAcceptedTextProperty, text);

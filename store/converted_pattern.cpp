@@ -54,6 +54,27 @@ std::string ConvertedPattern(const std::string& pattern, double factor,
     return pattern.substr(0, last + 1) + insert + pattern.substr(last + 1);
 }
 
+std::optional<int> DecimalsOfNumber(double number) {
+    if (!std::isfinite(number)) return std::nullopt;
+    if (number == 0) return 0;
+    const int leading = static_cast<int>(std::floor(std::log10(std::abs(number))));
+    const int most = std::max(0, kMostTypedDigits - 1 - leading);
+    // A decimal figure is a double only to within its last bits: equal within those.
+    const double tolerance = std::abs(number) * 1e-14;
+    for (int decimals = 0; decimals <= most; ++decimals) {
+        if (std::abs(vb::RoundHalfAway(number, decimals) - number) <= tolerance) return decimals;
+    }
+    return std::nullopt;
+}
+
+std::string PatternWithDecimals(const std::string& pattern, int decimals) {
+    const std::size_t last = pattern.find_last_of("0#");
+    if (last == std::string::npos) return pattern;
+    const int own = OwnDecimals(pattern, pattern.find('.'), last);
+    if (decimals <= own) return pattern;
+    return ConvertedPattern(pattern, std::pow(10.0, own - decimals));
+}
+
 int SignificantDigits(const std::string& text) {
     int count = 0;
     bool started = false;

@@ -21,4 +21,19 @@ std::string ConvertedPattern(const std::string& pattern, double factor,
 // Digits of a shown number from its first digit other than 0 to its last digit.
 int SignificantDigits(const std::string& text);
 
+// The most significant digits a figure typed into a box shows with; a figure of more is one the
+// program wrote (a computed or converted double, 15 or 17 digits), not typed, and keeps its
+// format.
+inline constexpr int kMostTypedDigits = 12;
+
+// The decimals that give number whole, trailing zeros left off: 20.5 takes 1, 2.50 takes 1, 3
+// takes 0, 0 takes 0; nullopt when that takes more than kMostTypedDigits significant digits or
+// number is not finite.
+std::optional<int> DecimalsOfNumber(double number);
+
+// pattern showing at least `decimals` decimals: its own when it has as many, else as many; a
+// pattern ConvertedPattern leaves as it is (sections, a percent sign, an exponent, no digit
+// placeholder) is returned as it is.
+std::string PatternWithDecimals(const std::string& pattern, int decimals);
+
 }  // namespace kv::store

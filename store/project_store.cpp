@@ -334,6 +334,22 @@ bool IsTextVariable(const VariableRow& variable) {
     return PatternOf(variable) == vb::kTextPattern;
 }
 
+// The pattern of a value typed in the unit system in force (its entered text gives the number
+// shown): as many decimals as it was typed with, so that the box shows the value the program
+// computes with; the pattern's own decimals are the least shown. A value entered in the other
+// unit system, or computed, keeps the pattern.
+std::string WithTypedDecimals(const std::string& pattern, const Variant& entered, double shown) {
+    // A text of more digits than a box takes is one the program wrote, not typed.
+    if (!entered.isText() || SignificantDigits(entered.text()) > kMostTypedDigits) return pattern;
+    const std::optional<double> typed = vb::ParseNumber(entered.text());
+    if (!typed || !std::isfinite(*typed)) return pattern;
+    // Equal to 12 significant digits: the conversion there and back changes the last bits.
+    if (std::abs(*typed - shown) > 1e-12 * std::max(std::abs(*typed), std::abs(shown)))
+        return pattern;
+    const std::optional<int> decimals = DecimalsOfNumber(*typed);
+    return decimals ? PatternWithDecimals(pattern, *decimals) : pattern;
+}
+
 std::string ValueText(const std::string& name, const Variant& dim1, const Variant& dim2,
                       CostUnit costUnit = {}) {
     const std::optional<ProjectRow> row = FindProject(name, dim1, dim2);
@@ -371,8 +387,13 @@ std::string ValueText(const std::string& name, const Variant& dim1, const Varian
             result = vb::Format(svalue.isNull() ? Variant(std::string()) : svalue, fmt);
         } else if (!row->rvalue.isText()) {
             const double shown = row->rvalue.toDouble() * factor;
-            if (std::isfinite(shown))
-                result = vb::Format(shown, ConvertedPattern(pattern, patternFactor, shown));
+            if (std::isfinite(shown)) {
+                std::string fmt = ConvertedPattern(pattern, patternFactor, shown);
+                // A cost row's entered text is the program's (Project rows of the cost lists):
+                // its figures show the decimals that make the row multiply out instead.
+                if (!costUnit.unitRow) fmt = WithTypedDecimals(fmt, row->svalue, shown);
+                result = vb::Format(shown, fmt);
+            }
         }
         // A text in the number column (a damaged or hand-edited file) is no number: empty.
     });
@@ -534,27 +555,53 @@ double ItemCostYears(const CostRowNames& list, const Variant& dim1, const Varian
     return GetProjectRValue(dim2.toDoubleOr(0) == 1 ? "AnalysisPeriodA" : "AnalysisPeriodB");
 }
 
+// The row's figures as shown beside the one being shown: item cost, its pattern and the years.
+CostRowShown ShownCostRow(const CostRowNames& list, const Variant& dim1, const Variant& dim2) {
+    const std::string itemCost = ValueText(list.itemCost, dim1, dim2);
+    return {.quantity = std::string(),
+            .itemCost = itemCost,
+            .itemCostPattern = DisplayPattern(list.itemCost, Variant(itemCost)),
+            .years = ItemCostYears(list, dim1, dim2)};
+}
+
+// The unit of a cost row as stored (Null when it has none).
+Variant CostRowUnit(const CostRowNames& list, const Variant& dim1, const Variant& dim2) {
+    if (auto unitValue = FindProject(list.unit, dim1, dim2)) return unitValue->svalue;
+    return vb::Null;
+}
+
+// The quantity and the unit cost show the decimals that make their row multiply out.
+CostFactorTexts CostRowTexts(const CostRowNames& list, const Variant& dim1, const Variant& dim2) {
+    const std::string quantityShown = ValueText(list.quantity, dim1, dim2, {.unitRow = list.unit});
+    const std::string unitCostShown =
+        ValueText(list.unitCost, dim1, dim2, {.unitRow = list.unit, .perUnit = true});
+    const CostFactorTexts shown{quantityShown, unitCostShown};
+    const std::optional<ProjectRow> quantity = FindProject(list.quantity, dim1, dim2);
+    const std::optional<ProjectRow> unitCost = FindProject(list.unitCost, dim1, dim2);
+    const std::optional<VariableRow> quantityVariable = FindVariable(list.quantity);
+    const std::optional<VariableRow> unitCostVariable = FindVariable(list.unitCost);
+    if (!quantity || !unitCost || !quantityVariable || !unitCostVariable) return shown;
+    for (const ProjectRow* r : {&*quantity, &*unitCost}) {
+        if (r->rvalue.isNull() || r->rvalue.isText()) return shown;
+    }
+    const Variant unit = CostRowUnit(list, dim1, dim2);
+    const double unitCostValue = unitCost->rvalue.toDouble();
+    return CostRowMultiplyingOut(
+        {.value = quantity->rvalue.toDouble() * GetConversionFactor(unit),
+         .pattern = PatternOf(*quantityVariable),
+         .shown = quantityShown},
+        {.value = unitCostValue,
+         .pattern = ConvertedPattern(PatternOf(*unitCostVariable), 1.0 / MetricUnitFactor(unit),
+                                     unitCostValue),
+         .shown = unitCostShown},
+        ShownCostRow(list, dim1, dim2));
+}
+
 std::string CostValueText(const CostRowNames& list, const std::string& name, const Variant& dim1,
                           const Variant& dim2) {
-    if (name == list.quantity) return ValueText(name, dim1, dim2, {.unitRow = list.unit});
-    if (name != list.unitCost) return ValueText(name, dim1, dim2);
-    const std::string shown = ValueText(name, dim1, dim2, {.unitRow = list.unit, .perUnit = true});
-    // The unit cost shows the decimals that make its row multiply out.
-    const std::optional<ProjectRow> row = FindProject(name, dim1, dim2);
-    const std::optional<VariableRow> variable = FindVariable(name);
-    if (!row || !variable || row->rvalue.isNull() || row->rvalue.isText()) return shown;
-    Variant unit = vb::Null;
-    if (auto unitValue = FindProject(list.unit, dim1, dim2)) unit = unitValue->svalue;
-    const double unitCost = row->rvalue.toDouble();
-    const std::string pattern =
-        ConvertedPattern(PatternOf(*variable), 1.0 / MetricUnitFactor(unit), unitCost);
-    const std::string itemCost = ValueText(list.itemCost, dim1, dim2);
-    return UnitCostMultiplyingOut(
-        unitCost, pattern, shown,
-        {.quantity = ValueText(list.quantity, dim1, dim2, {.unitRow = list.unit}),
-         .itemCost = itemCost,
-         .itemCostPattern = DisplayPattern(list.itemCost, Variant(itemCost)),
-         .years = ItemCostYears(list, dim1, dim2)});
+    if (name == list.quantity) return CostRowTexts(list, dim1, dim2).quantity;
+    if (name == list.unitCost) return CostRowTexts(list, dim1, dim2).unitCost;
+    return ValueText(name, dim1, dim2);
 }
 
 }  // namespace

@@ -89,8 +89,8 @@ std::string FormatProjectNumber(const std::string& name, double english);
 // typed, even one that reads as a number.
 std::string GetProjectValueText(const std::string& name, const Variant& dim1, const Variant& dim2);
 // The same for a cell of a cost list (initial, or maintenance and rehabilitation): a quantity in
-// its row's unit, and a unit cost with the decimals that make its row multiply out
-// (UnitCostMultiplyingOut), as the page and its report show them.
+// its row's unit and a unit cost per that unit, both with the decimals that make their row
+// multiply out (CostRowMultiplyingOut), as the page and its report show them.
 std::string GetInitialCostValueText(const std::string& name, const Variant& dim1,
                                     const Variant& dim2);
 std::string GetRehabCostValueText(const std::string& name, const Variant& dim1,

@@ -19,26 +19,64 @@ int DecimalsOf(const std::string& text) {
     return n;
 }
 
-}  // namespace
-
-std::string UnitCostMultiplyingOut(double unitCost, const std::string& pattern,
-                                   const std::string& shown, const CostRowShown& row) {
-    const std::optional<double> quantity = vb::ParseNumber(row.quantity);
-    if (!quantity || row.itemCost.empty() || shown.empty() || !std::isfinite(unitCost)) {
-        return shown;
-    }
+// value's text: `shown` when `other` (the other factor's text) times it times the years gives
+// the item cost as shown, or when a figure is missing; else value with the fewest further
+// decimals that does; `shown` when none does.
+std::string FactorMultiplyingOut(double value, const std::string& pattern, const std::string& shown,
+                                 const std::string& other, const CostRowShown& row) {
+    const std::optional<double> factor = vb::ParseNumber(other);
+    if (!factor || row.itemCost.empty() || shown.empty() || !std::isfinite(value)) return shown;
     const int own = DecimalsOf(shown);
     for (int decimals = own; decimals <= kMostUnitCostDecimals; ++decimals) {
-        const double rounded = vb::RoundHalfAway(unitCost, decimals);
-        if (vb::Format(*quantity * rounded * row.years, row.itemCostPattern) != row.itemCost)
+        const double rounded = vb::RoundHalfAway(value, decimals);
+        if (vb::Format(*factor * rounded * row.years, row.itemCostPattern) != row.itemCost)
             continue;
         if (decimals == own) return shown;
         // As many more decimals as the pattern needs: a factor of 10 to the minus that many.
         const std::string wider = ConvertedPattern(pattern, std::pow(10.0, own - decimals));
-        const std::string text = vb::Format(unitCost, wider);
+        const std::string text = vb::Format(value, wider);
         return DecimalsOf(text) == decimals ? text : shown;
     }
     return shown;
+}
+
+}  // namespace
+
+std::string UnitCostMultiplyingOut(double unitCost, const std::string& pattern,
+                                   const std::string& shown, const CostRowShown& row) {
+    return FactorMultiplyingOut(unitCost, pattern, shown, row.quantity, row);
+}
+
+CostFactorTexts CostRowMultiplyingOut(const CostFactorShown& quantity,
+                                      const CostFactorShown& unitCost, const CostRowShown& row) {
+    CostFactorTexts texts{quantity.shown, unitCost.shown};
+    if (quantity.shown.empty() || unitCost.shown.empty() || row.itemCost.empty() ||
+        !std::isfinite(quantity.value) || !std::isfinite(unitCost.value)) {
+        return texts;
+    }
+    const int ownQ = DecimalsOf(quantity.shown);
+    const int ownU = DecimalsOf(unitCost.shown);
+    const auto widened = [](const CostFactorShown& f, int own, int decimals) {
+        if (decimals == own) return f.shown;
+        const std::string text =
+            vb::Format(f.value, ConvertedPattern(f.pattern, std::pow(10.0, own - decimals)));
+        return DecimalsOf(text) == decimals ? text : std::string();
+    };
+    const int most = 2 * kMostUnitCostDecimals - ownQ - ownU;
+    for (int extra = 0; extra <= most; ++extra) {
+        for (int extraQ = 0; extraQ <= extra; ++extraQ) {
+            const int dq = ownQ + extraQ, du = ownU + extra - extraQ;
+            if (dq > kMostUnitCostDecimals || du > kMostUnitCostDecimals) continue;
+            const double product = vb::RoundHalfAway(quantity.value, dq) *
+                                   vb::RoundHalfAway(unitCost.value, du) * row.years;
+            if (vb::Format(product, row.itemCostPattern) != row.itemCost) continue;
+            const std::string q = widened(quantity, ownQ, dq);
+            const std::string u = widened(unitCost, ownU, du);
+            if (q.empty() || u.empty()) return texts;
+            return {q, u};
+        }
+    }
+    return texts;
 }
 
 }  // namespace kv::store

@@ -354,6 +354,63 @@ TEST_F(CalculatorTest, SecondLevelHelpTellsANumberItCannotStore) {
     EXPECT_NE(kv::store::GetProjectRawRValueAt("LS", Null, Null).toDoubleOr(0), 1e300);
 }
 
+// The k computation knows the losses of support 0, 1, 2 and 3 only: any other value typed into
+// the calculator or handed back by its help is refused and the values told, and the stored value
+// stays; a code is taken and reduces k (1,940 psi gives 100.0 pci, 16.6 with a loss of 2).
+TEST_F(CalculatorTest, LossOfSupportTakesOnlyItsCodes) {
+    const std::string told = "Warning: Input not taken. Enter one of the values 0, 1, 2 or 3";
+    const struct {
+        const char* what;
+        const char* typed;
+        bool byHelp;
+        const char* message;  // nullptr: taken
+        const char* k;
+    } cases[] = {
+        {"a half", "1.5", false, told.c_str(), "100.0"},
+        {"a fraction near a code", "2.01", false, told.c_str(), "100.0"},
+        {"a half handed back by the help", "1.5", true, told.c_str(), "100.0"},
+        {"out of range", "4", false, "Warning: Input out of range. Enter value between 0 and 3",
+         "100.0"},
+        {"a code", "2", false, nullptr, "16.6"},
+        {"a code handed back by the help", "3", true, nullptr, "8.7"},
+        {"no loss", "0", false, nullptr, "100.0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        setScalar("LS", "");
+        auto* hk = open<KValueHelp>("H_K");
+        hk->hiddenText("FieldName")->clear();
+        enter(hk, "MRSG", "1940");
+        dialogs_.calls.clear();
+        if (c.byHelp) {
+            InitHelpScreenLabels2("LS");
+            auto* second = qobject_cast<DataHelpScreen*>(
+                kv::screens::WindowRegistry::instance().find("H_SRMII"));
+            ASSERT_NE(second, nullptr);
+            typeInto(second->textBox(), c.typed);
+            const bool closed = close("H_SRMII");
+            if (c.message) {
+                EXPECT_FALSE(closed) << "the help holds a value it cannot hand back";
+                second->textBox()->clear();
+                ASSERT_TRUE(close("H_SRMII"));
+            }
+        } else {
+            enter(hk, "LS", c.typed);
+        }
+        const std::vector<std::string> messages = dialogs_.Messages();
+        if (c.message) {
+            ASSERT_FALSE(messages.empty());
+            EXPECT_EQ(messages.front(), c.message);
+            EXPECT_TRUE(kv::store::GetProjectRawRValueAt("LS", Null, Null).isNull());
+        } else {
+            EXPECT_EQ(messages, std::vector<std::string>{});
+            EXPECT_EQ(shown("LS"), c.typed);
+        }
+        EXPECT_EQ(hk->box("K")->text(), c.k);
+        ASSERT_TRUE(close("H_K"));
+    }
+}
+
 // --- structural number help ------------------------------------------------------------------
 
 TEST_F(CalculatorTest, StructuralNumberHelp) {

@@ -365,6 +365,43 @@ TEST_F(CostEntryTest, AConvertedAnnualMaintenanceUnitCostMultipliesOutOverThePer
     kv::screens::ApplyUnitsToCurrentForm("E");
 }
 
+// A quantity converted by a unit switch shows the decimals with which quantity times unit cost
+// times the period gives the item cost shown: 4.04 mi of annual maintenance at 3,000 a mile over
+// 40 years is 484,800, in metric 6.50175 km x 1,864.114 x 40 (6.50 km x 1,864.11 x 40 would
+// give 484,669), on the page and in the report.
+TEST_F(CostEntryTest, AConvertedQuantityMultipliesOutWithItsRow) {
+    kv::store::SetProjectRValue("AnalysisPeriodA", 40);
+    CostPage* first = open(kv::lcca::kPavementPageName);
+    press(first, "NextPage");
+    press(open(kv::lcca::kInitialPageName), "NextPage");
+    CostPage* rehab = open(kv::lcca::kRehabPageName);
+    ASSERT_NE(rehab, nullptr);
+    enterCell(rehab->grid(), 1, 3, "mi");
+    enterCell(rehab->grid(), 1, 2, "4.04");
+    enterCell(rehab->grid(), 1, 4, "3000");
+    ASSERT_EQ(dialogs_.Messages(), std::vector<std::string>{});
+    ASSERT_EQ(rehab->grid()->cellText(1, 5), "484,800");
+    kv::screens::ApplyUnitsToCurrentForm("M");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rehab->grid()->cellText(1, 3) == "km"; },
+                                kvtest::kEventTimeoutMs));
+    const QString quantity = rehab->grid()->cellText(1, 2);
+    const QString unitCost = rehab->grid()->cellText(1, 4);
+    const QString itemCost = rehab->grid()->cellText(1, 5);
+    EXPECT_EQ(itemCost, "484,800");
+    EXPECT_EQ(quantity, "6.50175");
+    EXPECT_EQ(unitCost, "1,864.114");
+    const auto q = kv::vb::ParseNumber(quantity.toStdString());
+    const auto u = kv::vb::ParseNumber(unitCost.toStdString());
+    ASSERT_TRUE(q && u) << quantity.toStdString() << " " << unitCost.toStdString();
+    EXPECT_EQ(kv::vb::Format(*q * *u * 40, "#,##0"), itemCost.toStdString())
+        << quantity.toStdString() << " x " << unitCost.toStdString() << " x 40";
+    // The report prints what the page shows.
+    EXPECT_EQ(
+        kv::store::GetRehabCostValueText("RehabQuantity", kv::vb::Variant(1), kv::vb::Variant(1)),
+        quantity.toStdString());
+    kv::screens::ApplyUnitsToCurrentForm("E");
+}
+
 // A committed entry of the pavement page shows its variable's format, in both unit systems, as
 // every reload of the page shows it.
 TEST_F(CostEntryTest, ACommittedEntryShowsItsFormat) {

@@ -473,6 +473,33 @@ TEST_F(CostTabTest, AShorterAnalysisPeriodReachesEveryFigureAtOnce) {
     EXPECT_TRUE(dialogs_.calls.empty());
 }
 
+// A's period of 10.5 years with an item of 1,000 in year 10.5: the page shows the year as typed,
+// and the histogram places the item by the stored year, halves to the even year: in year 10,
+// within A's period (250 maintenance + 20,000 + 1,000), not in year 11 after it.
+TEST_F(CostTabTest, TheHistogramPlacesAnItemByItsStoredYear) {
+    costBothAlternatives();
+    kv::screens::Form* tab = costTab();
+    enterAll(tab, {{"AnalysisPeriodA", "10.5"}});
+    ASSERT_EQ(kv::store::GetProjectRValue("AnalysisPeriodA"), 10.5);
+    rehab(3, 1, "10.5", 1, 1000);
+    EXPECT_EQ(kv::store::GetRehabCostValueText("RehabYear", kv::vb::Variant(3), kv::vb::Variant(1)),
+              "10.5");
+    graph(tab, "ExpenditureHistogram");
+    kv::lcca::HistogramWindow* histogram = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            histogram = qobject_cast<kv::lcca::HistogramWindow*>(
+                kv::screens::WindowRegistry::instance().find(kv::lcca::kHistogramName));
+            return histogram && histogram->sheet();
+        },
+        kvtest::kEventTimeoutMs));
+    const kv::lcca::ExpenditureSheet& sheet = *histogram->sheet();
+    ASSERT_GE(sheet.years, 11);
+    EXPECT_DOUBLE_EQ(sheet.bars[10][1], 21250);
+    EXPECT_DOUBLE_EQ(sheet.bars[11][1], 0);
+    EXPECT_EQ(sheet.skipped, std::vector<std::string>{});
+}
+
 // Each of A's bars is labelled with its year, the initial cost's with 0; B's bars carry none.
 TEST_F(CostTabTest, TheHistogramLabelsEachOfAsBarsWithItsYear) {
     costBothAlternatives();

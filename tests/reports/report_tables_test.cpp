@@ -121,8 +121,27 @@ TEST_F(ReportTablesTest, TrafficInputValuesAreTheShownValuesWithTheirUnit) {
     for (int metric : {0, -1}) {
         kv::store::MetricFlag = metric;
         ASSERT_TRUE(rp::WriteTrVeReport(*report_));
-        EXPECT_DOUBLE_EQ(number("TrFa", "TRAFFICDEPTH"), metric ? 229.6 : 9.0) << metric;
+        EXPECT_DOUBLE_EQ(number("TrFa", "TRAFFICDEPTH"), metric ? 229.6 : 9.04) << metric;
         EXPECT_EQ(text("TrFa", "uTRAFFICDEPTH"), metric ? "mm" : "in");
+    }
+}
+
+// The traffic inputs print as typed, the digits their boxes show: what the ESALs used.
+TEST_F(ReportTablesTest, TrafficInputsPrintAsTyped) {
+    const struct {
+        const char* variable;
+        const char* field;
+        const char* typed;
+    } cases[] = {{"TRAFFICDEPTH", "TRAFFICDEPTH", "9.25"},
+                 {"TRAFFICSN", "TRAFFICSN", "5.25"},
+                 {"PT", "PT", "2.25"},
+                 {"LIFE", "Life", "20.5"},
+                 {"GROWTHRATE", "GrowthRate", "-5.25"}};
+    for (const auto& c : cases) put(c.variable, c.typed);
+    ASSERT_TRUE(rp::WriteTrAxReport(*report_));
+    for (const auto& c : cases) {
+        EXPECT_EQ(rp::ShownReportNumber("TrFa", c.field, field("TrFa", c.field)), c.typed)
+            << c.variable;
     }
 }
 

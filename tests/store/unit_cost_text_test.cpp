@@ -36,4 +36,39 @@ TEST(UnitCostMultiplyingOut, ShowsTheFewestDecimalsThatGiveTheItemCost) {
     }
 }
 
+// Quantity and unit cost together: the fewest further decimals in all that give the item cost.
+TEST(CostRowMultiplyingOut, WidensTheFactorsThatGiveTheItemCost) {
+    struct Case {
+        const char* what;
+        double quantity;
+        const char* quantityShown;  // with the pattern "#,##0.00"
+        double unitCost;
+        const char* unitCostShown;  // with the pattern "#,##0.00"
+        double years;
+        const char* itemCost;  // with the pattern "#,##0"
+        const char* quantityText;
+        const char* unitCostText;
+    };
+    // 4.04 mi at 3,000 a mile for 40 years brought into km; 7,040 sq yd at 0.50 for 22 years
+    // brought into sq m.
+    const Case cases[] = {
+        {"both factors converted", 4.04 * 1.609344, "6.50", 3000 / 1.609344, "1,864.11", 40,
+         "484,800", "6.50175", "1,864.114"},
+        {"the unit cost alone", 7040 * 0.83612736, "5,886.34", 0.5 / 0.83612736, "0.60", 22,
+         "77,440", "5,886.34", "0.597995"},
+        {"multiplies out as shown", 100, "100.00", 8.36, "8.36", 1, "836", "100.00", "8.36"},
+        {"no item cost shown", 6.50175, "6.50", 1864.1136, "1,864.11", 40, "", "6.50", "1,864.11"},
+        {"an item cost that no rounding gives", 100, "100.00", 8.36, "8.36", 1, "999", "100.00",
+         "8.36"},
+    };
+    for (const Case& c : cases) {
+        const kv::store::CostFactorTexts texts = kv::store::CostRowMultiplyingOut(
+            {.value = c.quantity, .pattern = "#,##0.00", .shown = c.quantityShown},
+            {.value = c.unitCost, .pattern = "#,##0.00", .shown = c.unitCostShown},
+            {.quantity = "", .itemCost = c.itemCost, .itemCostPattern = "#,##0", .years = c.years});
+        EXPECT_EQ(texts.quantity, c.quantityText) << c.what;
+        EXPECT_EQ(texts.unitCost, c.unitCostText) << c.what;
+    }
+}
+
 }  // namespace

@@ -362,6 +362,33 @@ TEST_F(AxleDataTest, ANewDesignLifeReachesEveryRowAtTheNextActivation) {
     EXPECT_EQ(box(f, "RIGE18")->text(), "365,250");
 }
 
+// The inputs typed on the pavement and traffic inputs show on the axle data as typed, and they
+// are those its ESALs use: 18-kip single axles, 1,500 a year, growth -5 % over 20.5 years give
+// 19,517.7 (21 years, the rounded display, would give 19,783.2).
+TEST_F(AxleDataTest, TheInputsItShowsAreThoseItsEsalsUse) {
+    kv::store::SetProjectRValue("TrPer", 3);
+    const struct {
+        const char* name;
+        const char* typed;
+        const char* shown;
+    } inputs[] = {{"TRAFFICDEPTH", "9.25", "9.25"},
+                  {"TRAFFICSN", "5.25", "5.25"},
+                  {"PT", "2.25", "2.25"},
+                  {"LIFE", "20.5", "20.5"},
+                  {"GROWTHRATE", "-5", "-5.0"}};
+    auto* trafficInputs = open("TrFa");
+    for (const auto& i : inputs) enterAll(trafficInputs, {{i.name, i.typed}});
+    close(trafficInputs);
+    auto* f = open("TrAx");
+    for (const auto& i : inputs) EXPECT_EQ(box(f, i.name)->text(), i.shown) << i.name;
+    typeRow(f, 1, "Single", "18", "1500");
+    EXPECT_NEAR(storedRow("FE18", 1), 19517.7, 0.05);
+    close(f);
+    trafficInputs = open("TrFa");
+    for (const auto& i : inputs) EXPECT_EQ(box(trafficInputs, i.name)->text(), i.shown) << i.name;
+    EXPECT_EQ(dialogs_.Messages(), std::vector<std::string>{});
+}
+
 TEST_F(AxleDataTest, ClickingADisplayBoxChangesNothing) {
     kv::store::SetProjectRValue("TrPer", 2);
     auto* f = open("TrAx");
