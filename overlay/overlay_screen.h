@@ -82,6 +82,10 @@ class OverlayScreen : public screens::ScreenForm {
     void controlChanged(QWidget* control) override;
     void controlGotFocus(QWidget* control) override;
     void controlLostFocus(QWidget* control) override;
+    // As the activation shows them, the cursor left where it is: the values taken from other
+    // screens, the effective values and the overlay recomputed from them, and the warning when
+    // the results no longer hold.
+    void showStoredValues() override;
 
     static void setHiddenTextOf(screens::Form* window, const QString& name, const QString& text);
     static void letEventsRun();
@@ -92,6 +96,11 @@ class OverlayScreen : public screens::ScreenForm {
 
   private:
     void buildControls();
+    // The fractured slab takes the existing slab thickness (on screens that copy it).
+    void copyExistingDepth();
+    // Recomputes the effective values and the overlay when a value they follow from changed
+    // since the screen last saw it.
+    void followChangedValues();
     void solveFor();
     void crossSection();
     // CalcVariable of the result; shown in its box when asked.
