@@ -174,8 +174,13 @@ void OverlayScreen::followChangedValues() {
     bool changed = false;
     // A value changed on another screen or calculator changes the effective values and the
     // overlay like a typed input (the engine's results rule has shown the warning for it).
-    if (recalculate([&] { changed = screens::SeeScreenValues(*this); }) && changed)
+    if (recalculate([&] { changed = screens::SeeScreenValues(*this); }, false) && changed)
         recalculate([&] { screens::RecalcOutputFields(*this, "", 0); });
+    // The stored result of a recalculation that failed, shown or taken as seen before, is no
+    // result of the values now: it stays off the screen until a recalculation succeeds.
+    if (resultNotRecalculated_) {
+        if (QLineEdit* b = box(S(d_.result))) b->clear();
+    }
 }
 
 void OverlayScreen::formActivate() {
@@ -280,8 +285,12 @@ void OverlayScreen::recalcResult(bool show) {
     }
 }
 
-bool OverlayScreen::recalculate(const std::function<void()>& step) {
-    if (screens::RecalculateOrTell(d_.caption, step)) return true;
+bool OverlayScreen::recalculate(const std::function<void()>& step, bool recomputesResult) {
+    if (screens::RecalculateOrTell(d_.caption, step)) {
+        if (recomputesResult) resultNotRecalculated_ = false;
+        return true;
+    }
+    resultNotRecalculated_ = true;
     // No result from the old values stays on screen as solved.
     if (QLineEdit* b = box(S(d_.result))) b->clear();
     showWarning();

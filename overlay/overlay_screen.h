@@ -107,7 +107,8 @@ class OverlayScreen : public screens::ScreenForm {
     void recalcResult(bool show);
     // Runs a step that brings the results up to date; false when it failed, which is told, and
     // the screen then shows no result and the warning, and is not balanced.
-    bool recalculate(const std::function<void()>& step);
+    // A step that only reads (recomputesResult false) leaves the result's state as it was.
+    bool recalculate(const std::function<void()>& step, bool recomputesResult = true);
     // The status display's warning (input changed, solve again); the screen is not balanced.
     void showWarning();
     // Hands the status display's warning to a window about to open.
@@ -118,6 +119,8 @@ class OverlayScreen : public screens::ScreenForm {
     // This screen handed its warning to a help or cross-section window, whose hand-back the
     // next activation applies. Other screens never read the carried warning.
     bool handedOver_ = false;
+    // The last recalculation of the result failed: the stored result is not of the values now.
+    bool resultNotRecalculated_ = false;
 };
 
 }  // namespace kv::overlay
