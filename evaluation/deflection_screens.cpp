@@ -462,6 +462,14 @@ void SlabDeflectionScreen::formActivate() {
     FocusOwnField(*this);
 }
 
+void SlabDeflectionScreen::showStoredValues() {
+    const screens::KeptEntries kept(*this);
+    ScreenForm::showStoredValues();
+    screens::RecalculateOrTell(layout_.caption,
+                               [&] { RecalcDeflectionScreen(*this, kTestPoints); });
+    vb::SkipFailure("deflection screen: lay out the columns", [&] { layOutColumns(); });
+}
+
 void SlabDeflectionScreen::controlLostFocus(QWidget* control) {
     ScreenForm::controlLostFocus(control);
     if (RecalcAfterLeaving(*this, control, layout_.rowInputs))
@@ -553,6 +561,16 @@ void FlexibleDeflectionScreen::formActivate() {
                                [&] { RecalcDeflectionScreen(*this, kTestPoints); });
     vb::SkipFailure("deflection screen: lay out the columns", [&] { layOutColumns(); });
     FocusOwnField(*this);
+}
+
+void FlexibleDeflectionScreen::showStoredValues() {
+    const screens::KeptEntries kept(*this);
+    ScreenForm::showStoredValues();
+    screens::StoreOrTell("NDTEFFD",
+                         [&] { store::SetProjectRValue("NDTEFFD", ExistingLayerThickness()); });
+    screens::RecalculateOrTell(windowTitle().toStdString(),
+                               [&] { RecalcDeflectionScreen(*this, kTestPoints); });
+    vb::SkipFailure("deflection screen: lay out the columns", [&] { layOutColumns(); });
 }
 
 void FlexibleDeflectionScreen::controlLostFocus(QWidget* control) {

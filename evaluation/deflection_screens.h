@@ -48,6 +48,9 @@ class SlabDeflectionScreen : public screens::ScreenForm {
     void formLoad() override;
     void formActivate() override;
     void controlLostFocus(QWidget* control) override;
+    // The points and averages recomputed from the values as stored now (the slab thickness
+    // entered on the existing pavement screens), as the activation does.
+    void showStoredValues() override;
     screens::Grid* grid() const { return grid_; }
 
   protected:
@@ -70,6 +73,9 @@ class FlexibleDeflectionScreen : public screens::ScreenForm {
     void formLoad() override;
     void formActivate() override;
     void controlLostFocus(QWidget* control) override;
+    // The total thickness and the points recomputed from the existing layers as stored now, as
+    // the activation does.
+    void showStoredValues() override;
     screens::Grid* grid() const { return grid_; }
 
   protected:

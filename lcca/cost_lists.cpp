@@ -231,6 +231,19 @@ void ConvertCostList(const CostListNames& list, int alternative) {
     if (firstFailure) std::rethrow_exception(firstFailure);
 }
 
+void RecalcCostList(const CostListNames& list, int alternative) {
+    if (!store::ProjectDatabase) return;
+    store::ProjectWriteScope unit(list.quantity);
+    bool anyQuantity = false;
+    for (int i = 1; i <= kCostRows; ++i) {
+        const std::optional<StoredRow> quantity = ReadRow(list.quantity, i, alternative);
+        if (!quantity || quantity->r.isNull() || quantity->s.isNull()) continue;
+        anyQuantity = true;
+        RecalcCostRow(list, i, alternative);
+    }
+    if (list.rehabilitation || anyQuantity) RecalcCostTotals(list, alternative);
+}
+
 std::string ListCaption(const CostListNames& list, int alternative) {
     return QString::fromUtf8(list.rehabilitation ? kRehabCaption : kInitialCaption)
         .arg(alternative == 1 ? "A" : "B")

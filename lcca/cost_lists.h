@@ -70,6 +70,11 @@ bool StoreCostUnit(const CostListNames& list, screens::Form& form, long row,
 // thrown.
 void ConvertCostList(const CostListNames& list, int alternative);
 
+// Recomputes the item costs (and present worths) of the rows with a quantity and the list's
+// totals from the values in force, the analysis period and discount rate included, in one
+// transaction; throws when a figure overflows or the project cannot be read.
+void RecalcCostList(const CostListNames& list, int alternative);
+
 // Recomputes one row's item cost (and present worth) and the list's totals; throws when a figure
 // overflows or the project cannot be read.
 void RecalcCostRow(const CostListNames& list, int row, int alternative);

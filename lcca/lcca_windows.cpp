@@ -21,7 +21,7 @@ void RegisterLccaWindows() {
     registry.registerWindow(kChartName, [] { return new CostChartWindow(); });
     registry.registerWindow(kHistogramName, [] { return new HistogramWindow(); });
     // The open result windows follow every value written.
-    store::SetProjectWriteListener(&ScheduleResultsRefresh);
+    store::SetProjectWriteListener("cost results", &ScheduleResultsRefresh);
     // The pavement's description takes any text.
     screens::RegisterFreeTextField("PavDesc");
     // Every cost list follows a switch, also one made while no cost page is current, so that

@@ -160,28 +160,40 @@ void OverlayScreen::formLoad() {
     sizeToContents();
 }
 
+void OverlayScreen::copyExistingDepth() {
+    if (!d_.copiesExistingDepth) return;
+    // The fractured slab takes the existing slab thickness as stored, never its rounded
+    // display, so that a unit switch changes nothing the results were solved with.
+    screens::StoreOrTell("CSPCLT", [&] {
+        store::SetProjectRawValue("CSPCLT",
+                                  store::GetProjectRawRValueAt("EXISTDEPTH", vb::Null, vb::Null));
+    });
+}
+
+void OverlayScreen::followChangedValues() {
+    bool changed = false;
+    // A value changed on another screen or calculator changes the effective values and the
+    // overlay like a typed input (the engine's results rule has shown the warning for it).
+    if (recalculate([&] { changed = screens::SeeScreenValues(*this); }, false) && changed)
+        recalculate([&] { screens::RecalcOutputFields(*this, "", 0); });
+    // The stored result of a recalculation that failed, shown or taken as seen before, is no
+    // result of the values now: it stays off the screen until a recalculation succeeds.
+    if (resultNotRecalculated_) {
+        if (QLineEdit* b = box(S(d_.result))) b->clear();
+    }
+}
+
 void OverlayScreen::formActivate() {
     // A box the recalculation changes recalculates the result as well: one failure, one message.
     screens::OneRecalculationTell once;
-    if (d_.copiesExistingDepth) {
-        // The fractured slab takes the existing slab thickness as stored, never its rounded
-        // display, so that a unit switch changes nothing the results were solved with.
-        screens::StoreOrTell("CSPCLT", [&] {
-            store::SetProjectRawValue(
-                "CSPCLT", store::GetProjectRawRValueAt("EXISTDEPTH", vb::Null, vb::Null));
-        });
-    }
+    copyExistingDepth();
     vb::SkipFailure("overlay screen: show the values", [&] { screens::LoadScreenFields(*this); });
     const int own = screens::FormFieldIndex(*this);
     if (own >= 0) {
         screens::CurrentFieldIndex = static_cast<int16_t>(own);
         vb::SkipFailure("overlay screen: focus", [&] { setFocusToIndex(own); });
     }
-    bool changed = false;
-    // A value changed on another screen or calculator changes the effective values and the
-    // overlay like a typed input (the engine's results rule has shown the warning for it).
-    if (recalculate([&] { changed = screens::SeeScreenValues(*this); }) && changed)
-        recalculate([&] { screens::RecalcOutputFields(*this, "", 0); });
+    followChangedValues();
     // The loaded and recalculated boxes are no entry of the user's: nothing waits to be
     // committed, and Solve For still works on the field the cursor is in.
     vb::SkipFailure("overlay screen: take the recalculated boxes as no entry",
@@ -198,6 +210,14 @@ void OverlayScreen::formActivate() {
             }
         }
     }
+}
+
+void OverlayScreen::showStoredValues() {
+    screens::OneRecalculationTell once;
+    const screens::KeptEntries kept(*this);
+    copyExistingDepth();
+    ScreenForm::showStoredValues();
+    followChangedValues();
 }
 
 void OverlayScreen::formUnload(bool& cancel) {
@@ -265,8 +285,12 @@ void OverlayScreen::recalcResult(bool show) {
     }
 }
 
-bool OverlayScreen::recalculate(const std::function<void()>& step) {
-    if (screens::RecalculateOrTell(d_.caption, step)) return true;
+bool OverlayScreen::recalculate(const std::function<void()>& step, bool recomputesResult) {
+    if (screens::RecalculateOrTell(d_.caption, step)) {
+        if (recomputesResult) resultNotRecalculated_ = false;
+        return true;
+    }
+    resultNotRecalculated_ = true;
     // No result from the old values stays on screen as solved.
     if (QLineEdit* b = box(S(d_.result))) b->clear();
     showWarning();

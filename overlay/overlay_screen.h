@@ -82,6 +82,10 @@ class OverlayScreen : public screens::ScreenForm {
     void controlChanged(QWidget* control) override;
     void controlGotFocus(QWidget* control) override;
     void controlLostFocus(QWidget* control) override;
+    // As the activation shows them, the cursor left where it is: the values taken from other
+    // screens, the effective values and the overlay recomputed from them, and the warning when
+    // the results no longer hold.
+    void showStoredValues() override;
 
     static void setHiddenTextOf(screens::Form* window, const QString& name, const QString& text);
     static void letEventsRun();
@@ -92,13 +96,19 @@ class OverlayScreen : public screens::ScreenForm {
 
   private:
     void buildControls();
+    // The fractured slab takes the existing slab thickness (on screens that copy it).
+    void copyExistingDepth();
+    // Recomputes the effective values and the overlay when a value they follow from changed
+    // since the screen last saw it.
+    void followChangedValues();
     void solveFor();
     void crossSection();
     // CalcVariable of the result; shown in its box when asked.
     void recalcResult(bool show);
     // Runs a step that brings the results up to date; false when it failed, which is told, and
     // the screen then shows no result and the warning, and is not balanced.
-    bool recalculate(const std::function<void()>& step);
+    // A step that only reads (recomputesResult false) leaves the result's state as it was.
+    bool recalculate(const std::function<void()>& step, bool recomputesResult = true);
     // The status display's warning (input changed, solve again); the screen is not balanced.
     void showWarning();
     // Hands the status display's warning to a window about to open.
@@ -109,6 +119,8 @@ class OverlayScreen : public screens::ScreenForm {
     // This screen handed its warning to a help or cross-section window, whose hand-back the
     // next activation applies. Other screens never read the carried warning.
     bool handedOver_ = false;
+    // The last recalculation of the result failed: the stored result is not of the values now.
+    bool resultNotRecalculated_ = false;
 };
 
 }  // namespace kv::overlay

@@ -134,6 +134,11 @@ class Form : public QWidget {
     // that passing through a box or closing the window stores nothing from a text the program
     // wrote. Windows that show a result of their own show it again.
     virtual void unitsSwitched();
+    // The window is in sight, not active, and values it shows or follows may have changed
+    // elsewhere: it shows what is stored and its true status, as its activation would, without
+    // taking the cursor; what the user typed and the field it serves stay as they were. Called
+    // with the window's field rows open and as the engine's current screen. Nothing by default.
+    virtual void showStoredValues() {}
 
     // Window geometry in twips (15 per pixel), centred on the main window's client area.
     void setSizeTwips(int widthTwips, int heightTwips);

@@ -256,7 +256,10 @@ std::string SolvedVariable(EquationBinding& binding) {
     return r && Holds(*r, binding) ? r->variable : std::string();
 }
 
-void ApplyResultsRule(Form& form) {
+namespace {
+
+// Results that no longer hold show the warning and clear the flag.
+void WarnOfResultsThatNoLongerHold(Form& form) {
     for (EquationBinding* b : BindingsOf(form.screenName())) {
         vb::SkipFailure(kRuleStep, [&] {
             const Record r = Known(*b);
@@ -266,7 +269,18 @@ void ApplyResultsRule(Form& form) {
             }
         });
     }
+}
+
+}  // namespace
+
+void ApplyResultsRule(Form& form) {
+    WarnOfResultsThatNoLongerHold(form);
     ShowSolvedResults(form, false);
+}
+
+void ApplyResultsRuleInSight(Form& form) {
+    WarnOfResultsThatNoLongerHold(form);
+    ShowSolvedResults(form, true);
 }
 
 void ShowSolvedResults(Form& form, bool onlySolvedShown) {

@@ -50,6 +50,10 @@ std::string SolvedVariable(EquationBinding& binding);
 // time in a project without its record takes the values as they are for known, with results
 // when its screen's results check finds them computed.
 void ApplyResultsRule(Form& form);
+// The rule for a screen in sight that is not activated: results that no longer hold show the
+// warning and clear the flag; a label showing a solved state shows the value solved for as now
+// stored. A label waiting for a solve stays waiting.
+void ApplyResultsRuleInSight(Form& form);
 // Shows again, on each status label whose results hold and whose screen is balanced, the
 // variable solved for, in the units in force; a label in the warning state keeps it. With
 // onlySolvedShown, only labels that show a solved state now (a refresh of the boxes).

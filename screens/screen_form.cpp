@@ -263,6 +263,31 @@ void ScreenForm::formActivate() {
     }
 }
 
+KeptEntries::KeptEntries(Form& form)
+    : form_(form), changed_(form.fieldChanged()), served_(form.solveForField()) {
+    for (QWidget* control : form.controls()) {
+        auto* edit = qobject_cast<QLineEdit*>(control);
+        if (edit && edit->isModified()) typed_.append({edit, edit->text()});
+    }
+}
+
+KeptEntries::~KeptEntries() {
+    for (const auto& [edit, text] : typed_) {
+        if (!edit) continue;
+        edit->setText(text);
+        edit->setModified(true);
+    }
+    form_.setFieldChanged(changed_);
+    form_.setSolveForField(served_);
+}
+
+void ScreenForm::showStoredValues() {
+    if (isHelpWindow()) return;
+    const KeptEntries kept(*this);
+    RefreshScreenFields(*this);
+    if (solvable_) ApplyResultsRuleInSight(*this);
+}
+
 void ScreenForm::formUnload(bool& cancel) {
     if (!solvable_) return;
     // Each answer goes to the flag and, for a warning, to the project's record of the results.

@@ -2,6 +2,7 @@
 // Base of the input screens: wires the window and field events to the field protocol, the
 // keyboard conventions (Enter moves on and wraps inside a group, F1 presses SSHelp) and, on
 // solvable screens, the status displays, the carried warnings and the close question.
+#include <QPair>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -89,6 +90,23 @@ struct RowLook {
     bool captionsWrap = false;
 };
 
+// Keeps what the user left on a window while the program shows it again: the texts typed and
+// not yet stored, the changed state and the field that Solve For and Help serve. Put back when
+// the keeper goes.
+class KeptEntries {
+  public:
+    explicit KeptEntries(Form& form);
+    ~KeptEntries();
+    KeptEntries(const KeptEntries&) = delete;
+    KeptEntries& operator=(const KeptEntries&) = delete;
+
+  private:
+    Form& form_;
+    bool changed_;
+    QString served_;
+    QVector<QPair<QPointer<QLineEdit>, QString>> typed_;
+};
+
 class ScreenForm : public Form {
     Q_OBJECT
   public:
@@ -161,6 +179,10 @@ class ScreenForm : public Form {
     void controlLostFocus(QWidget* control) override;
     void formKeyDown(int keyCode, QWidget* focused) override;
     void formKeyPress(int& keyAscii) override;
+    // The boxes and grids shown again from the store and, on a solvable screen, its results
+    // rule: results that no longer hold show the warning, a solved status names the value now
+    // stored. A help or calculator shows what it works on and is left alone.
+    void showStoredValues() override;
 
   protected:
     // The SSHelp button was pressed (default: nothing).

@@ -6,6 +6,7 @@
 
 #include "platform/vb/skip_failure.h"
 #include "screens/form.h"
+#include "screens/in_sight.h"
 
 namespace kv::screens {
 
@@ -24,6 +25,8 @@ WindowRegistry& WindowRegistry::instance() {
 }
 
 void WindowRegistry::registerWindow(const QString& windowName, Factory factory) {
+    // Windows that can be opened side by side follow what the others store.
+    if (factories_.isEmpty()) FollowStoredValuesInSight();
     factories_.insert(windowName, std::move(factory));
 }
 

@@ -25,6 +25,7 @@
 #include <tuple>
 
 #include "calc/cost_model.h"
+#include "lcca/cost_lists.h"
 #include "lcca/cost_pages.h"
 #include "lcca/lcca_report.h"
 #include "lcca/result_windows.h"
@@ -849,6 +850,15 @@ void TabForm::controlLostFocus(QWidget* control) {
         screens::RecalculateOrTell(windowTitle().toStdString(), [&] {
             screens::RecalcOutputFields(*this, name.toStdString(), 0);
         });
+    }
+    // The stored cost figures follow the period and the rates at once, so that a cost page in
+    // sight and a file saved now hold what the values give.
+    if (typed && !isProjectIdField(name)) {
+        for (int alternative : {1, 2}) {
+            screens::RecalculateOrTell(lcca::ListCaption(lcca::kRehabList, alternative), [&] {
+                lcca::RecalcCostList(lcca::kRehabList, alternative);
+            });
+        }
     }
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <map>
 #include <optional>
 #include <unordered_map>
 #include <unordered_set>
@@ -158,14 +159,20 @@ void NoteUnstored(const std::string& key) {
     if (std::find(keys.begin(), keys.end(), key) == keys.end()) keys.push_back(key);
 }
 
-std::function<void()>& WriteListener() {
-    static std::function<void()> listener;
-    return listener;
+// The write listeners by owner, called in the order of their owners' names.
+std::map<std::string, std::function<void()>>& WriteListeners() {
+    static std::map<std::string, std::function<void()>> listeners;
+    return listeners;
+}
+
+void CallWriteListeners() {
+    for (const auto& [owner, listener] : WriteListeners())
+        vb::SkipFailure("project write listener", listener);
 }
 
 // A value written since: it is stored after all. One inside a transaction is not yet.
 void NoteStored(const std::string& key) {
-    if (WriteListener()) vb::SkipFailure("project write listener", WriteListener());
+    CallWriteListeners();
     if (ProjectDatabase->InTransaction()) return;
     auto& keys = Unstored().keys;
     keys.erase(std::remove(keys.begin(), keys.end(), key), keys.end());
@@ -448,12 +455,16 @@ uint64_t FailedWriteCount() {
     return Unstored().failures;
 }
 
-void SetProjectWriteListener(std::function<void()> listener) {
-    WriteListener() = std::move(listener);
+void SetProjectWriteListener(const std::string& owner, std::function<void()> listener) {
+    if (listener) {
+        WriteListeners()[owner] = std::move(listener);
+    } else {
+        WriteListeners().erase(owner);
+    }
 }
 
 void NotifyProjectWriteListener() {
-    if (WriteListener()) vb::SkipFailure("project write listener", WriteListener());
+    CallWriteListeners();
 }
 
 ProjectWriteScope::ProjectWriteScope(const std::string& name)

@@ -40,10 +40,11 @@ void ForgetUnstoredValues();
 uint64_t FailedWriteCount();
 
 // Called after every write that stored a value and after the work file is opened (none by
-// default), so that what shows results of the values can show them again; it must write no
-// value itself. An empty one removes it.
-void SetProjectWriteListener(std::function<void()> listener);
-// Calls the write listener, failures skipped: the work file's values may all be new.
+// default), so that what shows the values or their results can show them again; it must write
+// no value itself. One listener per owner: a later one of the same owner replaces the earlier,
+// an empty one removes it.
+void SetProjectWriteListener(const std::string& owner, std::function<void()> listener);
+// Calls the write listeners, failures skipped: the work file's values may all be new.
 void NotifyProjectWriteListener();
 
 // Groups the writes of a scope to the open project (a calculation and its results) into one

@@ -4,6 +4,7 @@
 #include "evaluation/deflection_screens.h"
 
 #include <QAbstractButton>
+#include <QHeaderView>
 #include <QScrollBar>
 #include <cmath>
 
@@ -119,6 +120,51 @@ TEST_F(DeflectionTest, AveragesCountOnlyThePointsWithResults) {
     EXPECT_NEAR(At("STATK", 1), row2, 1e-9) << "the later rows move up";
     EXPECT_NEAR(Scalar("AVGSTATK"), row2, 1e-9);
     EXPECT_EQ(text(s, "AVGSTATK"), QString::fromStdString(shown("AVGSTATK")));
+}
+
+// Each average stands under the column it averages, on the rigid and the composite screen, once
+// the screen is shown and after points with results are entered: its middle lies within that
+// column's heading, as seen on the screen.
+TEST_F(DeflectionTest, EachAverageStandsUnderItsOwnColumn) {
+    const struct {
+        const char* screen;
+        const char* average;
+        const char* column;
+    } cases[] = {
+        {"ReDfR", "AvgBackl", "BACKL"},   {"ReDfR", "AVGSTATK", "STATK"},
+        {"ReDfR", "AVGNDTE", "NDTE"},     {"ReDfC", "AvgBacklC", "BACKLC"},
+        {"ReDfC", "AVGSTATKC", "STATKC"}, {"ReDfC", "AVGNDTEC", "NDTEC"},
+    };
+    setScalar("EXISTDEPTH", "10");
+    setScalar("ACACPCACT", "3");
+    setScalar("NDTEAC", "500000");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.screen) + " " + c.average);
+        auto* s = open<SlabDeflectionScreen>(c.screen);
+        ASSERT_NE(s, nullptr);
+        QLineEdit* average = textBoxOf(s, c.average);
+        ASSERT_NE(average, nullptr);
+        Grid* g = s->grid();
+        const int column = ColumnOf(g, c.column);
+        ASSERT_GE(column, 0);
+        const auto underItsColumn = [&] {
+            QHeaderView* header = g->horizontalHeader();
+            const int left = header->viewport()
+                                 ->mapToGlobal(QPoint(header->sectionViewportPosition(column), 0))
+                                 .x();
+            const int right = left + header->sectionSize(column);
+            const int middle = average->mapToGlobal(QPoint(average->width() / 2, 0)).x();
+            return average->isVisible() && left < middle && middle < right;
+        };
+        ASSERT_TRUE(QTest::qWaitFor(underItsColumn, kvtest::kEventTimeoutMs)) << "shown";
+        enter(s, s->windowName() == "ReDfR" ? "Radius" : "RADIUS", "5.9");
+        EnterRow(g, 1, {"9000", "4", "3.5", "3", "2.5"});
+        EnterRow(g, 2, {"9000", "5", "4", "3", "2"});
+        ASSERT_FALSE(average->text().isEmpty());
+        ASSERT_TRUE(QTest::qWaitFor(underItsColumn, kvtest::kEventTimeoutMs)) << "with results";
+        WindowRegistry::instance().closeAll();
+        QApplication::processEvents();
+    }
 }
 
 // Results and averages follow each single input they depend on as soon as it is left; a point

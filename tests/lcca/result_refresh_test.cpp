@@ -10,6 +10,7 @@
 #include "lcca_fixture.h"
 #include "shell/tab_form.h"
 #include "shell/window_catalog.h"
+#include "support/temp_dir.h"
 #include "support/waits.h"
 
 namespace {
@@ -168,6 +169,91 @@ TEST_F(ResultRefresh, FiguresThatCannotBeComputedLeaveTheOpenResultsEmptyAndAreT
     EXPECT_TRUE(QTest::qWaitFor(
         [&] { return summary->boxText("DiscountCost1") == worth && chart->label(7) == worth; },
         kvtest::kEventTimeoutMs));
+}
+
+// The maintenance and rehabilitation page of A left in sight while the interest rate changes on
+// the project window's Life Cycle Costing tab: its present worths and their total follow at once,
+// as the model computes them at the new rate, without a click on the page.
+TEST_F(ResultRefresh, TheCostPageInSightFollowsTheInterestRate) {
+    kv::screens::Form* tab = costBothAlternatives();
+    click(tab, "oLcA1");
+    click(tab, kv::shell::kCostsOkControl);
+    auto* pavement = find<kv::lcca::CostPage>(kv::lcca::kPavementPageName);
+    ASSERT_NE(pavement, nullptr);
+    press(pavement, "NextPage");
+    auto* initial = find<kv::lcca::CostPage>(kv::lcca::kInitialPageName);
+    ASSERT_NE(initial, nullptr);
+    press(initial, "NextPage");
+    auto* page = find<kv::lcca::CostPage>(kv::lcca::kRehabPageName);
+    ASSERT_NE(page, nullptr);
+    ASSERT_EQ(page->alternative(), 1);
+    constexpr int kPresentWorth = 6;
+    const auto shows = [&](const kv::calc::AlternativeCosts& a) {
+        return page->grid()->cellText(1, kPresentWorth).toStdString() ==
+                   kv::calc::FormatCost(a.rowPresentWorth[0]) &&
+               page->grid()->cellText(2, kPresentWorth).toStdString() ==
+                   kv::calc::FormatCost(a.rowPresentWorth[1]) &&
+               box(page, "PrWorthTotal4")->text().toStdString() ==
+                   kv::calc::FormatCost(a.presentWorth - a.initial);
+    };
+    ASSERT_TRUE(shows(kv::calc::ComputeCostModel().a))
+        << page->grid()->cellText(2, kPresentWorth).toStdString();
+    const QString before = page->grid()->cellText(2, kPresentWorth);
+
+    const struct {
+        const char* what;
+        const char* field;
+        const char* text;
+    } changes[] = {{"interest rate", "InterestRate", "8"},
+                   {"inflation rate", "InflationRate", "3"},
+                   {"analysis period of A", "AnalysisPeriodA", "18"}};
+    for (const auto& c : changes) {
+        SCOPED_TRACE(c.what);
+        enter(tab, c.field, c.text);
+        ASSERT_EQ(kv::screens::WindowRegistry::instance().activeForm(), tab);
+        ASSERT_TRUE(page->isVisible());
+        const kv::calc::AlternativeCosts a = kv::calc::ComputeCostModel().a;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return shows(a); }, kvtest::kEventTimeoutMs))
+            << page->grid()->cellText(1, kPresentWorth).toStdString() << " and "
+            << page->grid()->cellText(2, kPresentWorth).toStdString() << ", the model "
+            << kv::calc::FormatCost(a.rowPresentWorth[0]) << " and "
+            << kv::calc::FormatCost(a.rowPresentWorth[1]);
+    }
+    EXPECT_NE(page->grid()->cellText(2, kPresentWorth), before);
+    EXPECT_TRUE(dialogs_.calls.empty()) << dialogs_.Messages().front();
+}
+
+// A changed analysis period or rate saved with no cost page or result open: the file holds the
+// item costs, present worths and totals the new values give. B's annual maintenance of 100 x 5 a
+// year costs 500 x 25 = 12,500 over 25 years and 500 x 35 = 17,500 over 35; its list's total
+// adds the 30,000 of year 5.
+TEST_F(ResultRefresh, TheSavedFileHoldsTheCostFiguresOfTheValuesInForce) {
+    kv::screens::Form* tab = costBothAlternatives();
+    put("RehabQuantity", 1, 2, "100");
+    put("RehabUnitCost", 1, 2, "5");
+    kv::lcca::RecalcCostRow(kv::lcca::kRehabList, 1, 2);
+    kv::lcca::RecalcCostTotals(kv::lcca::kRehabList, 2);
+    ASSERT_DOUBLE_EQ(number("RehabItemCost", 1, 2), 12500);
+    ASSERT_DOUBLE_EQ(number("ItemTotal4", 1, 2), 42500);
+
+    enter(tab, "AnalysisPeriodB", "35");
+    enter(tab, "InterestRate", "9");
+    kvtest::TempDir dir;
+    const std::string path = dir.file("period.kvl");
+    ASSERT_TRUE(kv::store::SaveProject(path));
+    ASSERT_TRUE(kv::store::OpenProject(path));
+    const kv::calc::CostModel model = kv::calc::ComputeCostModel();
+    EXPECT_DOUBLE_EQ(number("RehabItemCost", 1, 2), 17500);
+    EXPECT_DOUBLE_EQ(number("ItemTotal4", 1, 2), 47500);
+    for (const auto& [alt, costs] : {std::pair{1, model.a}, std::pair{2, model.b}}) {
+        SCOPED_TRACE(alt);
+        for (int row : {1, 2}) {
+            EXPECT_NEAR(number("PWCostR", row, alt), costs.rowPresentWorth[row - 1], 1e-6)
+                << "row " << row;
+        }
+        EXPECT_NEAR(number("PrWorthTotal4", 1, alt), costs.presentWorth - costs.initial, 1e-6);
+    }
+    EXPECT_TRUE(dialogs_.calls.empty()) << dialogs_.Messages().front();
 }
 
 }  // namespace
