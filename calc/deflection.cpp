@@ -95,6 +95,21 @@ double CompositeCentreDeflection(const Point& p, bool bondedByRounding) {
     return CorrectedCentreDeflection(p.Read("D0C"), acModulus, load, bonded, acThickness);
 }
 
+// The AC correction of a composite point whose basin is complete but whose d0 does not exceed
+// the correction, so that the AREA equation gets no centre deflection; nullopt otherwise.
+std::optional<double> AcCorrectionAbove(const Point& p) {
+    if (p.Read("NDTLOADC") == 0 || store::GetProjectRValue("NDTEAC") == 0) return std::nullopt;
+    for (const char* name : {"D12C", "D24C", "D36C"})
+        if (p.Read(name) == 0) return std::nullopt;
+    try {
+        const double corrected = CompositeCentreDeflection(p, true);
+        if (corrected > 0) return std::nullopt;
+        return p.Read("D0C") - corrected;
+    } catch (const vb::VbError&) {
+        return std::nullopt;  // no correction to compare with
+    }
+}
+
 void CalcBackLFrom(const std::string& areaName, const std::string& name, const Point& p) {
     p.WriteOrClear(name, RadiusOfRelativeStiffness(p.Read(areaName)));
 }
@@ -196,6 +211,8 @@ SlabPointLimits SlabPointLimitsAt(bool composite, int16_t row, const Variant& se
         limits.modulus = LimitOfEquation(
             [&] { return UnlimitedSlabModulus(l, poisson, dyn, depth); }, 100, 10000);
     }
+    limits.noSlabThickness = depth == 0 && l != 0 && dyn != 0 && poisson != 0;
+    if (composite) limits.acCorrection = AcCorrectionAbove(p);
     return limits;
 }
 

@@ -45,6 +45,11 @@ struct SlabPointLimits {
     LimitHit dynamicK = LimitHit::None;
     LimitHit staticK = LimitHit::None;
     LimitHit modulus = LimitHit::None;
+    // Composite: the AC correction (mils) when the point's d0 does not exceed it, so that its
+    // AREA is no basin's; nullopt otherwise.
+    std::optional<double> acCorrection;
+    // The point has l and k but no Ec because no slab thickness is stored.
+    bool noSlabThickness = false;
 };
 // The rigid point (AREA, BACKL, DYNK, STATK, NDTE) or, composite, the one of the composite
 // screen (AREAC, BACKLC, DYNKC, STATKC, NDTEC) of the row and second index.

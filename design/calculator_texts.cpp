@@ -1,5 +1,7 @@
 #include "design/calculator_texts.h"
 
+#include "platform/vb/convert.h"
+
 namespace kv::design {
 
 std::string KMaterialTypes() {
@@ -13,7 +15,20 @@ std::string KMaterialTypes() {
     return text;
 }
 
-std::string KModulusRanges() {
+std::string KModulusRanges(double factor, const std::string& unit) {
+    if (factor != 1.0) {
+        // The typical ranges of the lines below (psi), material by material.
+        static const double ranges[][2] = {
+            {1000000, 2000000}, {500000, 1000000}, {350000, 1000000}, {40000, 300000},
+            {20000, 70000},     {15000, 45000},    {3000, 40000},
+        };
+        std::string text = "Resilient Modulus (" + unit + ")\r\n";
+        for (const auto& range : ranges) {
+            text += vb::Format(vb::Variant(range[0] * factor), "#,##0") + "   -   " +
+                    vb::Format(vb::Variant(range[1] * factor), "#,##0") + "\r\n";
+        }
+        return text;
+    }
     static const char* const lines[] = {
         "Resilient Modulus (psi)               ",
         "1,000,000   -   2,000,000               ",

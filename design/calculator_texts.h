@@ -20,12 +20,17 @@ inline constexpr const char* kKLabelK = ">> Modulus Of Subgrade Reaction, k = ";
 inline constexpr const char* kKNoteMPa = "(1MPa = 145psi)";
 inline constexpr const char* kKNoteBase = "(Leave blank if none)";
 inline constexpr const char* kKNoteDepth = "(Leave blank if > 10 feet)";
+// The same two in metric units, as the variables' help texts give them.
+inline constexpr const char* kKLabelSBDMetric = "3) Base Thickness (100 to 300 mm) = ";
+inline constexpr const char* kKNoteDepthMetric = "(Leave blank if > 3 m)";
 // Closing the k-value help without a k: followed by the target, " keeps ", its value and ".".
 inline constexpr const char* kMsgNoKValue = "No k-value is computed from these inputs, so ";
 
 // The two columns of typical resilient moduli (each line ends with CR LF).
 std::string KMaterialTypes();  // msg1
-std::string KModulusRanges();  // msg2
+// msg2 in psi; with the factor and name of another unit (MPa), its moduli in that unit, rounded
+// to whole numbers.
+std::string KModulusRanges(double factor = 1.0, const std::string& unit = "psi");
 
 // --- soil resilient modulus calculator ---
 inline constexpr const char* kSrmCaption = "Soil Resilient Modulus";

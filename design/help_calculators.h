@@ -69,6 +69,8 @@ class KValueHelp : public screens::ScreenForm {
     void helpClicked() override;
 
   private:
+    // The captions and the table of moduli that name units, in the unit system in force.
+    void showUnitTexts();
     // The served field's value as the field shows it.
     QString targetText() const;
     // The input's number as k is computed from it, in the units shown (englishUnit: its English
@@ -91,6 +93,8 @@ class KValueHelp : public screens::ScreenForm {
     // The input that took the cursor last and its text then.
     QPointer<QLineEdit> focusedInput_;
     QString inputAtFocus_;
+    QLabel* baseCaption_ = nullptr;  // the base thickness's caption, which names its unit
+    QLabel* depthNote_ = nullptr;    // the note beside the depth to a rigid foundation
 };
 
 // The soil resilient modulus calculator.

@@ -58,12 +58,16 @@ KValueHelp::KValueHelp() : ScreenForm(kKValueWindow) {
     rows->addWidget(new QLabel(kKNoteMPa, this), 0, 1, 1, 2);
     int row = 1;
     for (const auto& f : fields) {
-        rows->addWidget(new QLabel(f.caption, this), row, 0);
+        auto* caption = new QLabel(f.caption, this);
+        rows->addWidget(caption, row, 0);
         auto* edit = addInput(f.name);
         edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         rows->addWidget(edit, row, 1);
         if (f.units) rows->addWidget(addUnitLabel(f.name, new QLabel(f.units, this)), row, 2);
-        if (f.note) rows->addWidget(new QLabel(f.note, this), row, 3);
+        QLabel* note = f.note ? new QLabel(f.note, this) : nullptr;
+        if (note) rows->addWidget(note, row, 3);
+        if (QString(f.name) == "SBD") baseCaption_ = caption;
+        if (QString(f.name) == "SGD") depthNote_ = note;
         ++row;
     }
     rows->addWidget(new QLabel(kKLabelK, this), row, 0);
@@ -123,8 +127,7 @@ void KValueHelp::formLoad() {
     ScreenForm::formLoad();
     if (auto* l = qobject_cast<QLabel*>(controlByName("msg1")))
         l->setText(QString::fromStdString(KMaterialTypes()));
-    if (auto* l = qobject_cast<QLabel*>(controlByName("msg2")))
-        l->setText(QString::fromStdString(KModulusRanges()));
+    vb::SkipFailure("k-value help: unit texts", [&] { showUnitTexts(); });
     screens::FitWindowToContents(*this);
     screens::FindControlIndex2("MRSG", *this);
 }
@@ -223,7 +226,22 @@ void KValueHelp::calcCompositeK() {
     if (k) k->setText(kText_);
 }
 
+void KValueHelp::showUnitTexts() {
+    const bool metric = store::MetricFlag != 0;
+    if (baseCaption_) baseCaption_->setText(metric ? kKLabelSBDMetric : kKLabelSBD);
+    if (depthNote_) depthNote_->setText(metric ? kKNoteDepthMetric : kKNoteDepth);
+    if (auto* l = qobject_cast<QLabel*>(controlByName("msg2"))) {
+        const std::string unit = metric ? screens::GetVariableUnits("MRSB") : std::string("psi");
+        l->setText(QString::fromStdString(
+            KModulusRanges(store::GetConversionFactor(vb::Variant("psi")), unit)));
+    }
+}
+
 void KValueHelp::unitsSwitched() {
+    vb::SkipFailure("k-value help: unit texts", [&] {
+        showUnitTexts();
+        screens::FitWindowToContents(*this);
+    });
     ScreenForm::unitsSwitched();
     vb::SkipFailure("k-value help: compute", [&] { calcCompositeK(); });
     if (QLineEdit* k = box("K")) k->setModified(false);

@@ -105,9 +105,7 @@ void AcOverlayCoefChart::formActivate() {
     });
     setFieldChanged(false);
     vb::SkipFailure("AC overlay coefficient chart: units caption", [&] {
-        auto* units = qobject_cast<QLabel*>(controlByName("Units"));
-        screens::SetUnitsCaption(units);
-        if (units->text() == "No Units") units->clear();
+        screens::SetScreenUnitsCaption(qobject_cast<QLabel*>(controlByName("Units")));
     });
     saved_ = textBox_->text();
     // The cursor goes into the box, not the chart, so that typing after F1 lands there.

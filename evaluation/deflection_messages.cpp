@@ -7,6 +7,7 @@
 #include "evaluation/evaluation_texts.h"
 #include "screens/field_protocol.h"
 #include "screens/grid.h"
+#include "screens/value_lists.h"
 #include "store/project_store.h"
 
 namespace kv::evaluation {
@@ -31,14 +32,24 @@ QString SlabLimitsMessage(const calc::SlabPointLimits& limits) {
         if (hit == calc::LimitHit::Lower) lower << name;
     };
     sort("l", limits.l);
-    // Both k columns: the static k follows the dynamic one, and is held on its own only below.
-    sort("k", limits.dynamicK != calc::LimitHit::None ? limits.dynamicK : limits.staticK);
+    // Each k by its column: a static k may be held although the dynamic one it halves is not.
+    sort(kDynamicKName, limits.dynamicK);
+    sort(kStaticKName, limits.staticK);
     sort("Ec", limits.modulus);
     QStringList parts;
     for (const QString& part : {LimitPhrase(upper, "upper"), LimitPhrase(lower, "lower")})
         if (!part.isEmpty()) parts << part;
     if (parts.isEmpty()) return {};
     return parts.join(", ") + kSlabLimitsReason;
+}
+
+// "d0 does not exceed the AC correction of 0.30 mils: ...", the correction in the units d0
+// shows.
+QString AcCorrectionMessage(double correctionMils) {
+    const double factor = store::GetConversionFactor(vb::Variant("mils"));
+    const QString units = QString::fromStdString(screens::GetVariableUnits("D0C"));
+    return QString(kAcCorrectionMessage)
+        .arg(QString::number(correctionMils * factor, 'f', 2), units);
 }
 
 }  // namespace
@@ -51,7 +62,14 @@ QString SlabPointMessage(screens::Form& form, long row, bool composite) {
         store::GetProjectRawRValueAt(composite ? "AREAC" : "AREA", vb::Variant(row), dim2);
     if (!area.isNull() && area.toDoubleOr(0) >= calc::kRigidPlateArea)
         return kAreaOutOfRangeMessage;
-    return SlabLimitsMessage(calc::SlabPointLimitsAt(composite, static_cast<int16_t>(row), dim2));
+    const calc::SlabPointLimits limits =
+        calc::SlabPointLimitsAt(composite, static_cast<int16_t>(row), dim2);
+    // The results of an AREA of no basin are no back-calculation, whatever their limits.
+    if (limits.acCorrection) return AcCorrectionMessage(*limits.acCorrection);
+    QStringList parts;
+    if (limits.noSlabThickness) parts << kNoSlabThicknessMessage;
+    if (const QString held = SlabLimitsMessage(limits); !held.isEmpty()) parts << held;
+    return parts.join("; ");
 }
 
 // Why the Ep of a flexible point is no back-calculated one; empty when it is, or has none.

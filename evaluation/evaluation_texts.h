@@ -61,9 +61,17 @@ namespace kv::evaluation {
 inline constexpr const char* kPointMessageHeading = "Message";
 inline constexpr const char* kAreaOutOfRangeMessage =
     "AREA 36 or more: l, k and Ec cannot be back-calculated";
-// A result held at a limit: "l and Ec at their upper limits, k at its lower limit" and this.
+// A result held at a limit: "l and Ec at their upper limits, dynamic k at its lower limit" and
+// this; the two k as their columns name them.
 inline constexpr const char* kSlabLimitsReason =
     ": the deflections cannot be matched within the limits";
+inline constexpr const char* kDynamicKName = "dynamic k";
+inline constexpr const char* kStaticKName = "static k";
+inline constexpr const char* kNoSlabThicknessMessage =
+    "No slab thickness is entered: Ec cannot be back-calculated";
+// A composite d0 the AC correction (%1, in the units %2 of d0) takes to nothing or less.
+inline constexpr const char* kAcCorrectionMessage =
+    "d0 does not exceed the AC correction of %1 %2: AREA, l, k and Ec cannot be back-calculated";
 
 // Deflection screen of the flexible pavements: the message column of a test point.
 inline constexpr const char* kEpAtLowerLimitMessage =

@@ -500,7 +500,7 @@ void HelpGrid::formActivate() {
             common::NullToZero(common::EmptyToNull(hidden("Dim1").toStdString())), cellDim2));
         if (comboBox->currentText() != value) SetComboText(comboBox, value);
     });
-    vb::SkipFailure("grid help: show the units", [&] { SetUnitsCaption(units); });
+    vb::SkipFailure("grid help: show the units", [&] { SetScreenUnitsCaption(units); });
     vb::SkipFailure("grid help: clear the changed mark", [&] { setFieldChanged(false); });
     HelpSavedValue1 = Variant(visibleText().toStdString());
 }
@@ -714,7 +714,10 @@ void ShowFieldHelpCalculator(Form& caller, Form& helpWindow) {
                                           : QString::fromStdString(vb::Format(
                                                 stored, store::DisplayPattern(name, stored))));
         });
-        vb::SkipFailure(kFillByName, [&] { SetTextByName(helpWindow, "Units", Q(var.units)); });
+        vb::SkipFailure(kFillByName, [&] {
+            SetTextByName(helpWindow, "Units",
+                          IsSpecialUnit(Q(var.units)) ? QString() : Q(var.units));
+        });
         return;
     }
     ShowWithoutHelpText(helpWindow, qname);
@@ -737,12 +740,12 @@ void ShowGridScreenHelp(Form& frm, int row, int column) {
     bool created = false;
     HelpGrid* help = OpenHelpWindow<HelpGrid>("HelpGrid", created);
     if (!help) return;
+    // Shown once filled: a new window, or one already open, which may stand behind its screen,
+    // comes to the front with the cell it now serves.
     struct ShowAtEnd {
-        bool created;
-        ~ShowAtEnd() {
-            if (created) WindowRegistry::instance().show("HelpGrid");
-        }
-    } showAtEnd{created};
+        ~ShowAtEnd() { WindowRegistry::instance().show("HelpGrid"); }
+    } showAtEnd;
+    (void)created;
     help->setAxleMode(IsAxleTypeVariable(qname));
     const auto source = Hooks().gridHelpSources.constFind(qname);
     const VariableRow helpVar =
@@ -769,7 +772,7 @@ void ShowGridScreenHelp(Form& frm, int row, int column) {
     help->helpHead->setText(kHelpHeadPrefix + Q(var.helpHead));
     Form::setTag(help->textBox, qname);
     Form::setTag(help->units, "u" + qname);
-    help->units->setText(Q(var.units));
+    help->units->setText(IsSpecialUnit(Q(var.units)) ? QString() : Q(var.units));
     QString shown = QString::fromStdString(
         FormatText(store::GetProjectValueText(name, Variant(row), help->cellDim2), name));
     const auto n = vb::ParseNumber(shown.toStdString());

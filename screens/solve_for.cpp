@@ -294,8 +294,13 @@ void SolveForSideClick(Form& form, bool& balanced) {
         }
     } else if (result == kSolveLimited) {
         // A limited value was stored: the screen shows it and waits for another solve, and a
-        // refresh shows no solved state for it.
+        // refresh shows no solved state for it. The display says the result is capped, since no
+        // input changed.
         unsolved();
+        vb::SkipFailure(kShowStatus, [&] {
+            QLabel* status = StatusLabel(form, info.solveFor);
+            if (status && !status->isHidden()) status->setText(kCaptionCapped);
+        });
     }
 }
 

@@ -16,6 +16,10 @@ class Form;
 inline constexpr const char* kCaptionWaiting = "\r\nPress Solve For\r\n";
 inline constexpr const char* kCaptionWarning =
     "WARNING!\r\nInput Value Changed\r\nPress Solve For to Recalculate";
+// The warning state after a solve whose result was held at the bound of its range: the
+// equation is not balanced, though no input changed.
+inline constexpr const char* kCaptionCapped =
+    "WARNING!\r\nResult Capped at Its Limit\r\nNot Balanced";
 inline constexpr const char* kMsgCannotSolve = "Cannot solve for: ";
 inline constexpr const char* kMsgNotBalanced =
     "The values for this input form were not balanced\n\tDo you want to continue?";

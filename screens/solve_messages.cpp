@@ -84,6 +84,15 @@ struct ThicknessUnits {
         std::snprintf(text, sizeof text, pattern, inches * factor);
         return std::string(text);
     }
+    // A bound, or a thickness stored at one, as stored: a metric one with the decimals it has
+    // (101.6 mm, 508 mm), so that the message names the thickness the store holds.
+    std::string bound(double inches, const char* englishPattern) const {
+        if (!metric) return show(inches, englishPattern);
+        std::string text = show(inches, "%.2f");
+        text.erase(text.find_last_not_of('0') + 1);
+        if (!text.empty() && text.back() == '.') text.pop_back();
+        return text;
+    }
 };
 
 }  // namespace
@@ -91,14 +100,14 @@ struct ThicknessUnits {
 std::string ThicknessLimitMessage(double needed, double lo, double hi, double stored) {
     const ThicknessUnits u;
     return "The thickness needed, " + u.show(needed, u.number) + " " + u.unit + ", is outside " +
-           u.show(lo, "%.0f") + " to " + u.show(hi, "%.0f") + " " + u.unit + "; " +
-           u.show(stored, u.number) + " " + u.unit + " was stored.";
+           u.bound(lo, "%.0f") + " to " + u.bound(hi, "%.0f") + " " + u.unit + "; " +
+           u.bound(stored, u.number) + " " + u.unit + " was stored.";
 }
 
 std::string MinimumThicknessMessage(double lo, double stored) {
     const ThicknessUnits u;
-    return "The design traffic needs less than the " + u.show(lo, "%.0f") + " " + u.unit +
-           " minimum; " + u.show(stored, u.number) + " " + u.unit + " was stored.";
+    return "The design traffic needs less than the " + u.bound(lo, "%.0f") + " " + u.unit +
+           " minimum; " + u.bound(stored, u.number) + " " + u.unit + " was stored.";
 }
 
 std::string MinimumStoredMessage(const std::string& variable) {

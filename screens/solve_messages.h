@@ -36,10 +36,10 @@ int16_t ZRToReliability(double& r, double zr);
 int16_t ShowSolveOutcome(const calc::StoreSolveResult& result);
 
 // "The thickness needed, 20.8 in, is outside 4 to 20 in; 20.0 in was stored." in the unit
-// system in force.
+// system in force; metric bounds and the stored thickness as stored ("101.6 to 508 mm").
 std::string ThicknessLimitMessage(double needed, double lo, double hi, double stored);
 // "The design traffic needs less than the 4 in minimum; 4.0 in was stored." in the unit system
-// in force.
+// in force; in metric the minimum and the stored thickness as stored (101.6 mm).
 std::string MinimumThicknessMessage(double lo, double stored);
 // The minimum message of an overlay thickness stored at its minimum, which it names as its box
 // shows it: "The design traffic needs less than the 2.00 in minimum; 2.00 in was stored." (in

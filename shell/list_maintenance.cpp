@@ -20,6 +20,7 @@
 #include "platform/vb/convert.h"
 #include "platform/vb/skip_failure.h"
 #include "platform/vb/vb_error.h"
+#include "screens/field_protocol.h"
 #include "screens/text_box.h"
 #include "store/globals.h"
 
@@ -82,6 +83,17 @@ std::string FailureMessage(const char* what, const std::exception& error) {
 
 void Tell(const std::string& message) {
     sys::MsgBox(message, sys::Buttons::OK, sys::Icon::Exclamation);
+}
+
+// Why a Sort Order text is refused, told as the grids tell an entry they refuse; nullopt for a
+// text it takes.
+std::optional<std::string> SortOrderRefusal(const QString& text) {
+    if (text.trimmed().isEmpty()) return std::nullopt;
+    const std::optional<double> n = vb::ParseNumber(text.toStdString());
+    if (!n) return std::string(screens::kMsgNotNumeric);
+    if (!std::isfinite(*n) || *n != std::floor(*n) || *n < -32768 || *n > 32767)
+        return std::string(ListMaintenancePage::kSortOrderRange);
+    return std::nullopt;
 }
 
 }  // namespace
@@ -273,6 +285,19 @@ bool ListModel::setData(const QModelIndex& index, const QVariant& value, int rol
     const ListRow* r = rowAt(index.row());
     if (!r) return false;
     const QString text = value.toString();
+    if (index.column() == 1) {
+        if (const std::optional<std::string> refusal = SortOrderRefusal(text)) {
+            // Told once the editor has closed, as a refused write is; the cell keeps its value.
+            QMetaObject::invokeMethod(
+                this,
+                [message = *refusal] {
+                    sys::MsgBox(message, sys::Buttons::OK, sys::Icon::None,
+                                screens::kTitleNotNumeric);
+                },
+                Qt::QueuedConnection);
+            return false;
+        }
+    }
     try {
         auto db = source_ ? source_() : nullptr;
         if (!db || !WriteListCell(*db, r->key, index.column(), text)) return false;

@@ -112,6 +112,9 @@ class ListMaintenancePage : public QWidget {
     static constexpr const char* kFailedAdd = "The item could not be added to the list";
     static constexpr const char* kFailedDelete = "The item could not be deleted from the list";
     static constexpr const char* kFailedRestore = "The defaults of the list could not be restored";
+    // A number the Sort Order cannot hold.
+    static constexpr const char* kSortOrderRange =
+        "The Sort Order is a whole number from -32768 to 32767.";
 
     // source: the custom database in force (default: the one start-up opened).
     explicit ListMaintenancePage(QWidget* parent = nullptr, ListModel::DatabaseSource source = {});

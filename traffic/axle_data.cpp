@@ -1,5 +1,6 @@
 #include "traffic/axle_data.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -252,6 +253,11 @@ void AxleDataScreen::controlLostFocus(QWidget* control) {
 }
 
 void AxleDataScreen::helpClicked() {
+    // F1 in the grid, its cell editor included, helps with the current cell, whatever box the
+    // totals' refresh named last.
+    QWidget* focus = QApplication::focusWidget();
+    if (focus && (focus == grid_ || grid_->isAncestorOf(focus)) && grid_->col() >= 0)
+        setSolveForField(grid_->dataField(grid_->col()));
     if (!screens::RequireSelectedField(*this)) return;
     // A box of the screen (a traffic input it shows) is a single field, not a cell of the grid.
     if (QLineEdit* shown = box(solveForField())) {

@@ -126,6 +126,53 @@ TEST_F(CalculatorTest, SoilModulusCaptionsNameTheirUnitsAndStayWhole) {
     }
 }
 
+// The k-value calculator's captions and its table of typical moduli name the units of the
+// system in force, whether it opens in metric units or the units change while it is open, and
+// every caption stays whole.
+TEST_F(CalculatorTest, KValueCaptionsNameTheirUnitsAndStayWhole) {
+    const struct {
+        const char* what;
+        bool openMetric;
+        const char* switchTo;  // Units menu while open: "M", "E" or none
+        bool metric;           // the units shown at the end
+    } cases[] = {
+        {"English", false, nullptr, false},
+        {"metric", true, nullptr, true},
+        {"English, then Units > Metric", false, "M", true},
+        {"metric, then Units > English", true, "E", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        kv::store::MetricFlag = c.openMetric ? -1 : 0;
+        auto* k = open<KValueHelp>("H_K");
+        ASSERT_NE(k, nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return k->isVisible(); }, kvtest::kEventTimeoutMs));
+        QApplication::processEvents();
+        if (c.switchTo) kv::screens::ApplyUnitsToCurrentForm(c.switchTo);
+        QApplication::processEvents();
+        const QStringList expected =
+            c.metric ? QStringList{kKLabelSBDMetric, kKNoteDepthMetric, "Resilient Modulus (MPa)",
+                                   "6,895   -   13,790", "21   -   276"}
+                     : QStringList{kKLabelSBD, kKNoteDepth, "Resilient Modulus (psi)",
+                                   "1,000,000   -   2,000,000"};
+        QStringList shown;
+        for (QLabel* l : k->findChildren<QLabel*>()) {
+            if (!l->isVisible() || l->wordWrap() || l->text().isEmpty()) continue;
+            SCOPED_TRACE(l->text().toStdString());
+            shown << l->text();
+            // In metric units no caption speaks of English units but the conversion note.
+            if (c.metric && l->text() != kKNoteMPa) {
+                for (const char* english : {"psi", "inches", "feet"})
+                    EXPECT_FALSE(l->text().contains(english)) << english;
+            }
+            EXPECT_GE(l->width(), l->sizeHint().width());
+        }
+        const QString all = shown.join("\n");
+        for (const QString& text : expected) EXPECT_TRUE(all.contains(text)) << text.toStdString();
+        close("H_K");
+    }
+}
+
 // A failed computation shows no modulus of the inputs before it, also once the calculator is the
 // active window again, and OK then hands nothing back.
 TEST_F(CalculatorTest, SoilModulusOverflowLeavesNoEarlierResult) {

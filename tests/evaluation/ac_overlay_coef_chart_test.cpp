@@ -8,6 +8,7 @@
 #include "evaluation/evaluation_texts.h"
 #include "screens/help_state.h"
 #include "screens/help_windows.h"
+#include "screens/unit_switch.h"
 
 namespace {
 
@@ -91,6 +92,42 @@ TEST_F(AcOverlayCoefTest, ACoefficientThatCannotBeStoredIsToldAndNotHandedBack) 
     EXPECT_TRUE(dialogs_.calls.empty());
     EXPECT_DOUBLE_EQ(kv::store::GetProjectRValue("ACACOLLC"), 0.4);
     EXPECT_EQ(text(caller, "ACACOLLC"), "0.40");
+}
+
+// A coefficient has no unit: no unit caption shows beside its box, whether the box is filled
+// anew, filled again with the value it shows, or the units change while the chart is open.
+TEST_F(AcOverlayCoefTest, NoUnitShowsBesideTheCoefficient) {
+    const struct {
+        const char* what;
+        const char* stored;  // "" for none
+        bool fillAgain;
+        const char* switchTo;  // Units menu while open, or none
+    } cases[] = {
+        {"a stored coefficient", "0.4", false, nullptr},
+        {"none stored", "", false, nullptr},
+        {"filled again with the same value", "0.4", true, nullptr},
+        {"Units > Metric while open", "0.4", false, "M"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        kv::store::NewProject();
+        kv::store::MetricFlag = 0;
+        setScalar("ACACOLLC", c.stored);
+        auto* chart = openFromOverlay(false);
+        ASSERT_NE(chart, nullptr);
+        if (c.fillAgain) {
+            kv::screens::ShowFieldHelpCalculator(*caller, *chart);
+            QApplication::processEvents();
+        }
+        if (c.switchTo) {
+            kv::screens::ApplyUnitsToCurrentForm(c.switchTo);
+            QApplication::processEvents();
+        }
+        EXPECT_EQ(text(chart, "Units"), "");
+        WindowRegistry::instance().closeAll();
+        QApplication::processEvents();
+        kv::store::MetricFlag = 0;
+    }
 }
 
 }  // namespace

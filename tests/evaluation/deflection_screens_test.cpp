@@ -306,16 +306,21 @@ TEST_F(DeflectionTest, BasinAreaOf36OrMoreSaysWhyThePointHasNoResults) {
 }
 
 // A result its equation puts beyond its limits is stored at the limit, as the screen has always
-// kept it, and the point's message column says which results are held there and why; a point
-// inside every limit has no message.
+// kept it, and the point's message column says which results are held there and why, naming the
+// dynamic and the static k as their columns do; so it says why a point has no Ec (no slab
+// thickness) or no back-calculated results at all (a composite d0 the AC correction takes to
+// nothing). A point inside every limit has no message.
 TEST_F(DeflectionTest, SlabResultsHeldAtALimitAreTold) {
     const std::string reason = kv::evaluation::kSlabLimitsReason;
+    const std::string noThickness = kv::evaluation::kNoSlabThicknessMessage;
     const struct {
         const char* what;
         const char* screen;
         std::vector<QString> basin;  // load, d0, d12, d24, d36
         const char* ec;              // the slab Ec shown
         std::string message;
+        const char* depth = "10";  // the existing slab thickness
+        const char* bond = "0";
     } cases[] = {
         // AREA 29.25, l 30.86, k 290.1: Ec 3,087 (the worked point).
         {"inside every limit", "ReDfR", {"9000", "4", "3.5", "3", "2.5"}, "3,087", ""},
@@ -331,45 +336,88 @@ TEST_F(DeflectionTest, SlabResultsHeldAtALimitAreTold) {
          {"9000", "40", "10", "5", "2.5"},
          "100",
          "Ec at its lower limit" + reason},
-        // k 11,605 held at 4,000, which puts Ec at 42,558.
+        // k 11,605 held at 4,000, which puts Ec at 42,558; the static k is 2,000, its limit.
         {"k and Ec above",
          "ReDfR",
          {"9000", "0.1", "0.0875", "0.075", "0.0625"},
          "10,000",
-         "k and Ec at their upper limits" + reason},
+         "dynamic k and Ec at their upper limits" + reason},
         // k 1.29 held at 10, the static k 5 at 10: Ec 106.
         {"k below",
          "ReDfR",
          {"1000", "100", "87.5", "75", "62.5"},
          "106",
-         "k at its lower limit" + reason},
+         "dynamic k and static k at their lower limits" + reason},
+        // The worked basin 20 times as deep: k 14.5 inside its limits, the static k 7.25 held at
+        // 10; Ec 154.
+        {"static k below alone",
+         "ReDfR",
+         {"9000", "80", "70", "60", "50"},
+         "154",
+         "static k at its lower limit" + reason},
         // AREA 35.73: l 226.7 held at 200, then k 2.81 held at 10 and Ec 187,680.
         {"l above",
          "ReDfR",
          {"9000", "10", "9.95", "9.9", "9.85"},
          "10,000",
-         "l and Ec at their upper limits, k at its lower limit" + reason},
+         "l and Ec at their upper limits, dynamic k and static k at their lower limits" + reason},
         // d0 less the AC compression 3.4347: AREA 33.08, l 56.9, k 100.5, Ec 12,357.
         {"composite Ec above",
          "ReDfC",
          {"9000", "4", "3.5", "3", "2.5"},
          "10,000",
          "Ec at its upper limit" + reason},
+        {"rigid without a slab thickness",
+         "ReDfR",
+         {"9000", "4", "3.5", "3", "2.5"},
+         "",
+         noThickness,
+         ""},
+        {"rigid without a slab thickness, k below",
+         "ReDfR",
+         {"1000", "100", "87.5", "75", "62.5"},
+         "",
+         noThickness + "; dynamic k and static k at their lower limits" + reason,
+         ""},
+        {"composite without a slab thickness",
+         "ReDfC",
+         {"9000", "4", "3.5", "3", "2.5"},
+         "",
+         noThickness,
+         ""},
+        // Bonded, 4 in of AC at 500,000 psi: a correction of 0.3482 mils takes d0 0.3 below
+        // nothing, and the AREA equation no basin (stored at its least, 0.01).
+        {"composite d0 below the AC correction",
+         "ReDfC",
+         {"9000", "0.3", "0.25", "0.2", "0.15"},
+         nullptr,
+         "d0 does not exceed the AC correction of 0.35 mils: AREA, l, k and Ec cannot be "
+         "back-calculated",
+         "10",
+         "1"},
+        // Unbonded the correction is 0.5653 mils: d0 0.5 is still short of it.
+        {"composite d0 below the unbonded AC correction",
+         "ReDfC",
+         {"9000", "0.5", "0.25", "0.2", "0.15"},
+         nullptr,
+         "d0 does not exceed the AC correction of 0.57 mils: AREA, l, k and Ec cannot be "
+         "back-calculated"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         kv::store::NewProject();
-        setScalar("EXISTDEPTH", "10");
+        setScalar("EXISTDEPTH", c.depth);
         setScalar("RADIUS", "5.9");
         setScalar("NDTEAC", "500000");
         setScalar("ACACPCACT", "4");
+        setScalar("BOND", c.bond);
         auto* s = open<SlabDeflectionScreen>(c.screen);
         ASSERT_NE(s, nullptr);
         Grid* g = s->grid();
         const int message = ColumnOf(g, kv::evaluation::kPointMessageColumn);
         ASSERT_GE(message, 0);
         for (int column = 0; column < 5; ++column) enterCell(g, 1, column, c.basin[column]);
-        EXPECT_EQ(g->cellText(1, 9), c.ec);
+        if (c.ec) EXPECT_EQ(g->cellText(1, 9), c.ec);
         EXPECT_EQ(g->cellText(1, message).toStdString(), c.message);
         // The message shows whole, and so does every column, without a scroll bar.
         EXPECT_GE(g->columnWidth(message),

@@ -153,7 +153,7 @@ TEST_F(SolvedResultsTest, ModulusAboveItsRangeIsStoredAsTheLimitButNotSolved) {
                                            "10,000,000 psi was stored."});
         EXPECT_DOUBLE_EQ(stored(c.screen.names[kIndexEc - 1]), 10e6);
         EXPECT_EQ(textBoxOf(s, c.screen.names[kIndexEc - 1])->text(), "10,000,000");
-        EXPECT_TRUE(status(s).startsWith("WARNING!")) << status(s).toStdString();
+        EXPECT_EQ(status(s), kv::screens::kCaptionCapped) << "nothing changed: it is capped";
         EXPECT_FALSE(balanced(s));
     }
 }
@@ -187,6 +187,7 @@ TEST_F(SolvedResultsTest, AcOverlayThicknessAboveItsRangeIsStoredAsTheLimitButNo
     EXPECT_DOUBLE_EQ(stored("ACACTHICK"), 30.0);
     EXPECT_EQ(s->box("ACACTHICK")->text(), "30.00");
     EXPECT_TRUE(s->statusShowsWarning());
+    EXPECT_EQ(s->statusCaption(), kv::screens::kCaptionCapped) << "nothing changed: it is capped";
     EXPECT_FALSE(kv::overlay::FormBalancedOvAA);
 }
 

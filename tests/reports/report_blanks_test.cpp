@@ -237,7 +237,7 @@ TEST_F(ReportBlanks, EachDesignAtItsMinimumSaysSo) {
     constexpr const char* kSlab =
         "The design traffic needs less than the 4 in minimum; 4.0 in was stored.";
     constexpr const char* kSlabMetric =
-        "The design traffic needs less than the 102 mm minimum; 102 mm was stored.";
+        "The design traffic needs less than the 101.6 mm minimum; 101.6 mm was stored.";
     const struct {
         const char* what;
         const char* control;

@@ -134,12 +134,12 @@ TEST_F(SolveTest, SolvedThicknessAboveItsHighBoundIsStoredAtTheBoundButNotSolved
         << dialogs.calls[0].text;
     EXPECT_EQ(Column("RValue", "DEPTH"), Variant(8.0));
     EXPECT_EQ(f->box("DEPTH")->text(), "8.00");
-    EXPECT_EQ(status->text(), kCaptionWarning);
+    EXPECT_EQ(status->text(), kCaptionCapped);
     EXPECT_FALSE(FormBalancedDeR);
     EXPECT_FALSE(kv::calc::EquationSolveCompleted);
     // A refresh (the unit switch) shows no solved state for the limited value.
     RefreshScreenFields(*f);
-    EXPECT_EQ(status->text(), kCaptionWarning);
+    EXPECT_EQ(status->text(), kCaptionCapped);
     EXPECT_EQ(busy.changes, (std::vector<bool>{true, false}));
 }
 

@@ -329,7 +329,7 @@ TEST_F(SolveStore, ThicknessLimitMessageInMetric) {
     EXPECT_DOUBLE_EQ(Num("DEPTH"), 20);
     EXPECT_EQ(dialogs_.Messages(),
               std::vector<std::string>{
-                  "The thickness needed, 566 mm, is outside 102 to 508 mm; 508 mm was stored."});
+                  "The thickness needed, 566 mm, is outside 101.6 to 508 mm; 508 mm was stored."});
 }
 
 TEST_F(SolveStore, IndexWithoutCaseStoresNothingAndCompletes) {

@@ -1,7 +1,11 @@
 // Deleting a grid row as a user does: a click on the row's header, then the Delete key.
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 
 #include "gestures_fixture.h"
+#include "screens/help_windows.h"
 
 namespace {
 
@@ -98,6 +102,88 @@ TEST_F(GridRowDeleteTest, TheHeaderMenuDeletesTheRowAfterTheQuestion) {
         EXPECT_EQ(cell(form_, s.column, s.row), below);
         kv::screens::WindowRegistry::instance().closeAll();
         QApplication::processEvents();
+    }
+}
+
+// Axle data with a tandem in row 1 and a single in row 17, row 1 deleted by its header: F1 in the
+// Number cell of the single, now row 16, helps with that cell, also when the grid help is
+// already open behind the screen, which F1 then brings to the front.
+TEST_F(GridRowDeleteTest, F1AfterARowDeleteHelpsWithTheCellAndBringsTheHelpForward) {
+    const struct {
+        const char* what;
+        bool helpOpenBehind;
+    } cases[] = {
+        {"no help open", false},
+        {"the grid help open behind the screen", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        kv::screens::Form* form = open("TrAx");
+        ASSERT_NE(form, nullptr);
+        kv::screens::Grid* grid = gridOf(form);
+        ASSERT_NE(grid, nullptr);
+        ASSERT_TRUE(grid->editCell(1, 0, "Tandem"));
+        ASSERT_TRUE(grid->editCell(1, 1, "32"));
+        ASSERT_TRUE(grid->editCell(1, 2, "50"));
+        ASSERT_TRUE(grid->editCell(17, 0, "Single"));
+        ASSERT_TRUE(grid->editCell(17, 1, "18"));
+        ASSERT_TRUE(grid->editCell(17, 2, "100"));
+        QApplication::processEvents();
+        const int number = columnOf(grid, "NumOfAxles");
+        const auto pressF1In = [&](int row, int column) {
+            const QRect r = grid->visualRect(grid->model()->index(row - 1, column));
+            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, r.center());
+            QApplication::processEvents();
+            // F1 while the cell is open for typing.
+            key(Qt::Key_F2);
+            ASSERT_TRUE(QTest::qWaitFor(
+                [&] {
+                    QWidget* focus = QApplication::focusWidget();
+                    return focus && grid->isAncestorOf(focus) && focus != grid->viewport();
+                },
+                kvtest::kEventTimeoutMs))
+                << "no editor opened";
+            key(Qt::Key_F1);
+        };
+        if (c.helpOpenBehind) {
+            pressF1In(1, 1);
+            ASSERT_TRUE(QTest::qWaitFor(
+                [] { return kv::screens::WindowRegistry::instance().find("HelpGrid"); }));
+            // The screen comes to the front again, over its help.
+            kv::screens::WindowRegistry::instance().show("TrAx");
+            QApplication::processEvents();
+        }
+        clickRowHeader(grid, 1);
+        dialogs_.calls.clear();
+        dialogs_.answers.push_back(Answer::Yes);
+        key(Qt::Key_Delete);
+        ASSERT_EQ(dialogs_.calls.size(), 1u);
+        dialogs_.calls.clear();
+        EXPECT_EQ(cell(form, "AxleType", 16), "Single");
+        pressF1In(16, number);
+        kv::screens::Form* help = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                help = kv::screens::WindowRegistry::instance().find("HelpGrid");
+                return help && help->isVisible();
+            },
+            kvtest::kEventTimeoutMs))
+            << "the grid help of the cell";
+        EXPECT_EQ(help->hiddenText("SolveForField")->text(), "NumOfAxles");
+        EXPECT_EQ(help->hiddenText("Dim1")->text(), "16");
+        // A count has no unit: none shows beside it.
+        auto* cellHelp = qobject_cast<kv::screens::HelpGrid*>(help);
+        ASSERT_NE(cellHelp, nullptr);
+        EXPECT_EQ(cellHelp->units->text(), "");
+        ASSERT_NE(help->subWindow(), nullptr);
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return help->subWindow()->mdiArea()->activeSubWindow() == help->subWindow(); },
+            kvtest::kEventTimeoutMs))
+            << "the help is in front";
+        for (const auto& call : dialogs_.calls) ADD_FAILURE() << call.text;
+        kv::screens::WindowRegistry::instance().closeAll();
+        QApplication::processEvents();
+        kv::store::NewProject();
     }
 }
 

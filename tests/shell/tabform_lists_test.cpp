@@ -13,6 +13,7 @@
 
 #include "platform/db/database.h"
 #include "platform/sys/dialogs.h"
+#include "screens/field_protocol.h"
 #include "shell/list_maintenance.h"
 #include "store/globals.h"
 #include "support/temp_dir.h"
@@ -390,6 +391,66 @@ TEST_F(ListsTest, AFailedWriteIsToldAndTheGridShowsWhatIsStored) {
     }
 }
 
+// A Sort Order typed that no list entry can take is refused and told, as a grid tells an entry it
+// refuses, and the cell keeps its value; a whole number is taken without a word.
+TEST_F(ListsTest, ARefusedSortOrderIsToldAndTheCellKeepsItsValue) {
+    const struct {
+        const char* what;
+        const char* typed;
+        const char* message;  // nullptr: taken
+        const char* sort;     // the Sort of row 1 ("Gravel") afterwards
+    } cases[] = {
+        {"letters", "abc", kv::screens::kMsgNotNumeric, "2"},
+        {"a fraction", "1.5", ListMaintenancePage::kSortOrderRange, "2"},
+        {"past the largest", "40000", ListMaintenancePage::kSortOrderRange, "2"},
+        {"a whole number", "5", nullptr, "5"},
+    };
+    page_->resize(700, 500);
+    page_->show();
+    page_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(page_.get(), kvtest::kEventTimeoutMs));
+    QTableView* grid = page_->grid();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Choose("Shoulder Types");
+        dialogs_.calls.clear();
+        const QModelIndex cell = page_->model()->index(1, 1);
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(cell).center());
+        QTest::keyClick(grid, Qt::Key_F2);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                QWidget* focus = QApplication::focusWidget();
+                return focus && grid->isAncestorOf(focus) && focus != grid->viewport();
+            },
+            kvtest::kEventTimeoutMs))
+            << "no editor opened";
+        QWidget* editor = QApplication::focusWidget();
+        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(editor, c.typed);
+        QTest::keyClick(editor, Qt::Key_Return);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == grid; },
+                                    kvtest::kEventTimeoutMs));
+        if (c.message) {
+            ASSERT_TRUE(
+                QTest::qWaitFor([&] { return !dialogs_.calls.empty(); }, kvtest::kEventTimeoutMs))
+                << "the refusal is told";
+            EXPECT_EQ(dialogs_.calls.back().text, c.message);
+            EXPECT_EQ(dialogs_.calls.back().title, kv::screens::kTitleNotNumeric);
+        } else {
+            QApplication::processEvents();
+            EXPECT_TRUE(dialogs_.calls.empty());
+        }
+        EXPECT_EQ(dialogs_.calls.size(), c.message ? 1u : 0u) << "told once";
+        const Variant stored = db_->Scalar("SELECT Sort FROM [Value] WHERE [Value] = 'Gravel'", {});
+        EXPECT_EQ(stored.toString(), c.sort);
+        for (int r = 0; r < page_->model()->rowCount(); ++r) {
+            if (page_->model()->index(r, 2).data().toString() != "Gravel") continue;
+            EXPECT_EQ(page_->model()->index(r, 1).data().toString().toStdString(), c.sort)
+                << "the cell shows what is stored";
+        }
+    }
+}
+
 // Rows made with Add Item, opened for an edit and left by Tab or Shift+Tab: the cursor goes
 // on to the next cell a user may edit, never into the list's key, so that what is typed next
 // cannot take an entry out of its list.
@@ -451,10 +512,11 @@ TEST_F(ListsTest, TabFromACellPassesOverTheListsKey) {
         EXPECT_EQ(qobject_cast<QLineEdit*>(QApplication::focusWidget())->text(),
                   grid->currentIndex().data(Qt::EditRole).toString())
             << "the editor holds the cell's text";
-        // What is typed there goes to that cell, and Enter ends the edit.
+        // What is typed there goes to that cell, and Enter ends the edit: an entry the cell takes,
+        // so that nothing is refused.
         QWidget* next = QApplication::focusWidget();
         QTest::keyClick(next, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(next, "ZZ");
+        QTest::keyClicks(next, c.nextColumn == 1 ? "7" : "ZZ");
         QTest::keyClick(next, Qt::Key_Return);
         ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == grid; },
                                     kvtest::kEventTimeoutMs));
