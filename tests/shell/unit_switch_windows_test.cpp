@@ -1,9 +1,11 @@
 // A unit switch stores nothing a window wrote into its boxes: in every registered window, each box
 // the user can type into, typed and left and come back to, or typed and not left, then Units >
 // Metric (or Units > English) and the box left by Tab, by OK or by the close box, keeps the value
-// typed in the units it was typed in. The same holds for the cells of every grid.
+// typed in the units it was typed in. The same holds for the cells of every grid, typed, left and
+// clicked again before the switch, then left by Tab or the close box.
 #include <QPointer>
 #include <cmath>
+#include <memory>
 #include <optional>
 #include <ostream>
 
@@ -82,9 +84,14 @@ class UnitSwitchWindowTest : public SwitchingTest, public ::testing::WithParamIn
         closeAll();
         useUnits(metric);
         kv::screens::ResetEngineState();
-        kv::screens::Form* form = open(window);
-        if (form) runQueued(form);
-        return kv::screens::WindowRegistry::instance().find(window) ? form : nullptr;
+        auto& registry = kv::screens::WindowRegistry::instance();
+        const QPointer<kv::screens::Form> form = open(window);
+        if (!form || !registry.find(window)) return nullptr;
+        // What the window queued as it opened runs first, unless it closes itself meanwhile.
+        auto ran = std::make_shared<bool>(false);
+        form->queue([ran] { *ran = true; });
+        waitUntil([&] { return *ran || !form || !registry.find(window); });
+        return form && registry.find(window) ? form.data() : nullptr;
     }
     // The boxes the user can type a number into, by name.
     static std::vector<QString> typeableBoxes(kv::screens::Form* form) {
@@ -122,6 +129,29 @@ class UnitSwitchWindowTest : public SwitchingTest, public ::testing::WithParamIn
         ASSERT_TRUE(waitUntil([&] { return !alive || !alive->isVisible(); }))
             << "the window stayed open";
     }
+    // The grid's columns the user can type a number into, by their variables.
+    static std::vector<QString> typeableColumns(kv::screens::Form* form) {
+        std::vector<QString> names;
+        kv::screens::Grid* grid = gridOf(form);
+        for (int c = 0; grid && c < grid->columnCount(); ++c) {
+            const kv::screens::GridColumn& column = grid->column(c);
+            if (!column.locked && column.valueItems.isEmpty() &&
+                IsNumberVariable(column.dataField.toStdString()))
+                names.push_back(column.dataField);
+        }
+        return names;
+    }
+    // Clicks the cell of row 1 in the column.
+    void clickCell(kv::screens::Grid* grid, int column) {
+        const QRect r = grid->visualRect(grid->model()->index(0, column));
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, r.center());
+        ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() == grid; }));
+        ASSERT_NO_FATAL_FAILURE(runQueued(kv::screens::formOf(grid)));
+    }
+    // The cell of row 1 in the grid's column, typed and left by Tab, clicked again, the units
+    // switched and the cell left by Tab or the close box: the value typed is what is stored.
+    void runCellCase(const QString& window, const QString& variable, bool metric,
+                     const std::optional<Closing>& closing);
     // One box of the window, opened in the units `metric`: typed, used as `typing` says, the
     // units switched, left as `closing` says; the value typed is what is stored.
     void runCase(const QString& window, const QString& name, bool metric, Typing typing,
@@ -164,6 +194,43 @@ void UnitSwitchWindowTest::runCase(const QString& window, const QString& name, b
         << typed.toStdString() << " typed, " << *stored << " stored, " << expected << " expected";
 }
 
+void UnitSwitchWindowTest::runCellCase(const QString& window, const QString& variable, bool metric,
+                                       const std::optional<Closing>& closing) {
+    kv::screens::Form* form = openIn(window, metric);
+    ASSERT_NE(form, nullptr);
+    kv::screens::Grid* grid = gridOf(form);
+    ASSERT_NE(grid, nullptr);
+    const int column = columnOf(grid, variable.toUtf8().constData());
+    ASSERT_GE(column, 0);
+    const Variant dim2 = kvtest::GesturesTest::dim2(form);
+    const QString typed = TypedFigure(variable.toStdString());
+    const double expected = typed.toDouble() / UnitFactor(variable.toStdString());
+    // A cell holding a word (the annual maintenance row's "N/A" year) takes no number.
+    const QString before = grid->cellText(1, column);
+    if (!before.isEmpty() && !kv::vb::ParseNumber(before.toStdString())) return;
+    dialogs_.calls.clear();
+    ASSERT_NO_FATAL_FAILURE(clickCell(grid, column));
+    typeAtWindow(typed);
+    ASSERT_TRUE(waitUntil([&] { return grid->isEditing(); }));
+    keyAtWindow(Qt::Key_Tab);
+    ASSERT_NO_FATAL_FAILURE(runQueued(form));
+    const auto stored = [&] {
+        return kv::store::GetProjectRawRValueAt(variable.toStdString(), Variant(1), dim2);
+    };
+    // An entry the cell does not take is no case of a switch.
+    if (!dialogs_.calls.empty() || stored().isNull()) return;
+    ASSERT_TRUE(SameNumber(stored().toDoubleOr(0), expected)) << typed.toStdString();
+    ASSERT_NO_FATAL_FAILURE(clickCell(grid, column));
+    ASSERT_NO_FATAL_FAILURE(
+        chooseMenu("MenuUnits", metric ? "MenuUnitsEnglish" : "MenuUnitsMetric"));
+    ASSERT_NO_FATAL_FAILURE(runQueued(form));
+    if (QApplication::focusWidget() != grid) grid->setFocus(Qt::ActiveWindowFocusReason);
+    ASSERT_NO_FATAL_FAILURE(leave(form, closing));
+    EXPECT_TRUE(SameNumber(stored().toDoubleOr(0), expected))
+        << typed.toStdString() << " typed, " << stored().toDoubleOr(0) << " stored, " << expected
+        << " expected";
+}
+
 TEST_P(UnitSwitchWindowTest, NoBoxStoresWhatTheSwitchShows) {
     const QString window = GetParam();
     kv::screens::Form* form = openIn(window, false);
@@ -179,6 +246,25 @@ TEST_P(UnitSwitchWindowTest, NoBoxStoresWhatTheSwitchShows) {
                                  t.what + ", left by " + e.how);
                     ASSERT_NO_FATAL_FAILURE(runCase(window, name, metric, t.typing, e.closing));
                 }
+            }
+        }
+    }
+    closeAll();
+}
+
+TEST_P(UnitSwitchWindowTest, NoGridCellStoresWhatTheSwitchShows) {
+    const QString window = GetParam();
+    kv::screens::Form* form = openIn(window, false);
+    if (!form || form->isHelpWindow()) return;
+    const std::vector<QString> columns = typeableColumns(form);
+    for (const bool metric : {false, true}) {
+        for (const auto& e : kExits) {
+            if (e.closing == Closing::Ok) continue;
+            for (const QString& variable : columns) {
+                SCOPED_TRACE(window.toStdString() + ", column " + variable.toStdString() + ", " +
+                             (metric ? "metric to English" : "English to metric") + ", left by " +
+                             e.how);
+                ASSERT_NO_FATAL_FAILURE(runCellCase(window, variable, metric, e.closing));
             }
         }
     }
