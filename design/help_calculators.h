@@ -79,10 +79,10 @@ class KValueHelp : public screens::ScreenForm {
     std::string inputText(const char* name, const char* englishUnit) const;
     // The k computed last as its box showed it then, in the unit system then in force.
     QString heldKText() const;
-    // Once the units were switched since k was computed and K shows it: that k exactly in the
-    // units in force, so that a switch changes nothing the calculator hands back. "" otherwise
-    // (no switch, no k, or a k outside the range of K, which the box's own bound replaces).
-    QString switchedK() const;
+    // Once the units were switched since k was computed and K shows it: that k in pci exactly,
+    // so that a switch changes nothing the calculator hands back. nullopt otherwise (no switch,
+    // no k, or a k outside the range of K, which the box's own bound replaces).
+    std::optional<double> switchedK() const;
     bool inputsEdited_ = false;  // an input was changed since the window opened
     // The last computation: its inputs, its K text and unit system, and that k in pci (as shown
     // then, rounded); no k when the inputs give none or nothing was computed yet.

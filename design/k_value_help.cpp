@@ -249,18 +249,18 @@ void KValueHelp::unitsSwitched() {
     if (focusedInput_) inputAtFocus_ = focusedInput_->text();
 }
 
-QString KValueHelp::switchedK() const {
+std::optional<double> KValueHelp::switchedK() const {
     const QString shown = box("K") ? box("K")->text() : QString();
     if (shown.isEmpty() || !kPci_ || kMetric_ == (store::MetricFlag != 0) || shown != heldKText())
-        return QString();
+        return std::nullopt;
     // Within the range of K, or else the box's bound, which the field then takes as shown.
     const double exact = *kPci_ * store::GetConversionFactor(vb::Variant("pci"));
     vb::Variant high = vb::Null, low = vb::Null;
     screens::GetVariableRange("K", high, low);
     if ((!low.isNull() && exact < low.toDoubleOr(0)) ||
         (!high.isNull() && exact > high.toDoubleOr(0)))
-        return QString();
-    return QString::number(exact, 'g', 17);
+        return std::nullopt;
+    return kPci_;
 }
 
 void KValueHelp::initKValueHelp() {
@@ -292,20 +292,20 @@ void KValueHelp::formUnload(bool& cancel) {
     // typed there; no k shown (its inputs give none) leaves the field as it is, and a field with
     // a value says so.
     if (inputsEdited_) {
-        QString exact;
+        std::optional<double> exact;
         vb::SkipFailure("k-value help: compute", [&] { exact = switchedK(); });
         vb::SkipFailure("k-value help: compute", [&] {
             setFieldChanged(true);
             initKValueHelp();
         });
-        const QString k = !exact.isEmpty() ? exact : box("K") ? box("K")->text() : QString();
+        const QString k = box("K") ? box("K")->text() : QString();
         if (!k.isEmpty()) {
             const QString field = QString::fromStdString(target);
             const QString owner = ExistingKOwner(caller);
             if (owner.isEmpty()) {
-                screens::EnterIntoField(caller, field, k);
+                screens::EnterIntoField(caller, field, k, exact);
             } else {
-                screens::EnterIntoOwner(owner, field, k);
+                screens::EnterIntoOwner(owner, field, k, exact);
             }
         } else if (!target.empty()) {
             std::string kept;

@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <optional>
 
 #include "common/values.h"
 #include "design/calculator_texts.h"
@@ -218,16 +219,16 @@ void SoilModulusHelp::formUnload(bool& cancel) {
     // Only a modulus computed since the hand-over goes back, into the field as typed there; an
     // untouched calculator leaves the field alone.
     if (resultReady_ && !target.isEmpty() && caller_) {
-        QString v = box("V")->text();
-        // Switched since it was computed: the stored modulus exactly, as the units in force show
-        // it, so that the field takes what it would have taken without the switch.
+        const QString v = box("V")->text();
+        // Switched since it was computed: the field keeps the stored modulus exactly, as it
+        // would have without the switch; the box shows it as V does.
+        std::optional<double> exact;
         vb::SkipFailure("soil modulus help: the modulus computed", [&] {
             if (resultMetric_ == (store::MetricFlag != 0) || v.isEmpty()) return;
             const vb::Variant stored = store::GetProjectRawRValueAt("V", vb::Null, vb::Null);
-            if (stored.isNull()) return;
-            v = screens::ExactEntryText("V", stored.toDoubleOr(0));
+            if (!stored.isNull()) exact = stored.toDoubleOr(0);
         });
-        screens::EnterIntoField(caller_->windowName(), target, v);
+        screens::EnterIntoField(caller_->windowName(), target, v, exact);
     }
     screens::RecalculateOrTell(callerName_.toStdString(), [&] {
         ApplyHandBackRule(kSoilModulusWindow, callerName_.toStdString(), target.toStdString(),

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <cmath>
+#include <optional>
 
 #include "common/values.h"
 #include "evaluation/evaluation_texts.h"
@@ -113,19 +114,7 @@ void SNHelp::recalculate() {
     screens::RecalculateOrTellOnce(
         staleTold_, kSnNdtCaption, [&] { CalcNDTEffective(*this); },
         [&] { box("NDTEFFSN")->clear(); });
-    if (inputsEdited_) {
-        // A result of other inputs is held; the same inputs after a switch keep the one held.
-        vb::SkipFailure("SN from deflection: hold the result", [&] {
-            const QString inputs = screens::StoredInputsText({"NDTEFFD", "NDTEFFEP2"});
-            if (inputs == heldInputs_) return;
-            heldInputs_ = inputs;
-            heldMetric_ = store::MetricFlag != 0;
-            heldSn_.reset();
-            if (const auto shown = vb::ParseNumber(box("NDTEFFSN")->text().toStdString()))
-                heldSn_ = *shown / screens::ShownFactor("NDTEFFSN");
-        });
-        return;
-    }
+    if (inputsEdited_) return;
     const std::string target = hiddenText("FieldName")->text().toStdString();
     vb::SkipFailure("SN from deflection: show the field's value", [&] {
         box("NDTEFFSN")
@@ -209,16 +198,16 @@ void SNHelp::formUnload(bool& cancel) {
     const QString target = hiddenText("FieldName")->text();
     const QString shown = box("NDTEFFSN")->text();
     // Untouched, or no result shown (one that could not be computed): nothing goes back.
-    // Otherwise the SNeff shown goes into the field as typed there.
+    // Otherwise the SNeff shown goes into the field as typed there, and the field keeps it with
+    // every digit computed.
     if (!inputsEdited_ || target.isEmpty() || shown.isEmpty()) return;
-    // Switched since it was computed: the SNeff held, as it would have gone without the switch.
-    QString entry = shown;
-    vb::SkipFailure("SN from deflection: hand back the result held", [&] {
-        if (heldSn_ && heldMetric_ != (store::MetricFlag != 0) &&
-            screens::StoredInputsText({"NDTEFFD", "NDTEFFEP2"}) == heldInputs_)
-            entry = screens::ExactEntryText(target.toStdString(), *heldSn_);
+    // The SNeff computed, exactly: the same number whatever units it is shown in.
+    std::optional<double> sn;
+    vb::SkipFailure("SN from deflection: the result computed", [&] {
+        sn = EffectiveStructuralNumber(store::GetProjectRValue("NDTEFFD"),
+                                       store::GetProjectRValue("NDTEFFEP2"));
     });
-    screens::EnterIntoField(hiddenText("FormName")->text(), target, entry);
+    screens::EnterIntoField(hiddenText("FormName")->text(), target, shown, sn);
 }
 
 }  // namespace kv::evaluation

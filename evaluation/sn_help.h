@@ -4,10 +4,9 @@
 //
 // The caller (the AC overlay of AC pavement screen) stores the project value FieldName, shows
 // the window by name "SNHelp" and sets its hidden text box "FieldName" to the variable that
-// receives the result ("NDTEFFSN"). At its close the window stores the SNeff it shows into that
-// variable, only when it differs from the variable's value and neither D nor Ep is empty or 0.
+// receives the result ("NDTEFFSN"). At its close the window enters the SNeff it shows into that
+// variable, which keeps it with every digit computed, whatever units it was shown in.
 #include <QString>
-#include <optional>
 
 #include "screens/screen_form.h"
 
@@ -34,8 +33,8 @@ class SNHelp : public screens::ScreenForm {
     void formUnload(bool& cancel) override;
     void controlGotFocus(QWidget* control) override;
     void controlLostFocus(QWidget* control) override;
-    // SNeff shows what it showed before the switch: the one of the inputs stored, or the
-    // served field's value while no input was changed here.
+    // SNeff shows the one of the inputs stored in the new units, or the served field's value
+    // while no input was changed here.
     void unitsSwitched() override;
 
   private:
@@ -50,11 +49,6 @@ class SNHelp : public screens::ScreenForm {
     // held with the cursor in the box (Form::holdRefusedEntry).
     void showStoredModulus(QLineEdit* box);
     bool staleTold_ = false;
-    // The SNeff computed last as its box showed it then, in English units, the unit system then
-    // in force and the inputs it came from: handed back so after a unit switch.
-    std::optional<double> heldSn_;
-    bool heldMetric_ = false;
-    QString heldInputs_;
 };
 
 }  // namespace kv::evaluation

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
+#include <QVariant>
 #include <algorithm>
 #include <cmath>
 #include <exception>
@@ -228,7 +229,13 @@ void StoreFieldValueByTag(QWidget* control) {
 void StoreFieldValueByTag2(QWidget* control, const Variant& dim1, const Variant& dim2) {
     if (!PositionField(control)) return;
     store::BeginEntry();
-    store::SetProjectValue(FieldRowName(), dim1, dim2, Variant(ControlText(control).toStdString()));
+    const std::string name = FieldRowName();
+    const QString text = ControlText(control);
+    store::SetProjectValue(name, dim1, dim2, Variant(text.toStdString()));
+    const QVariant english = control->property(kHandedBackEnglishProperty);
+    if (english.isValid() && !text.isEmpty() &&
+        control->property(kHandedBackTextProperty).toString() == text)
+        store::SetProjectRValueAt(name, dim1, dim2, english.toDouble());
 }
 
 void InitScreenForm(Form& form) {

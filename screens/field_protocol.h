@@ -72,8 +72,12 @@ void OnFieldLostFocus(Form& form, QWidget* control);
 void GetFieldValueByTag(QWidget* control);
 void GetFieldValueByTag2(QWidget* control, const vb::Variant& dim1, const vb::Variant& dim2);
 void GetHelpFieldValue(QWidget* control, const vb::Variant& dim1, const vb::Variant& dim2);
+// A control holding the properties below while it still shows their text stores that English
+// number exactly, the text as entered: a result handed back with more digits than it shows.
 void StoreFieldValueByTag(QWidget* control);
 void StoreFieldValueByTag2(QWidget* control, const vb::Variant& dim1, const vb::Variant& dim2);
+inline constexpr const char* kHandedBackEnglishProperty = "kvHandedBackEnglish";
+inline constexpr const char* kHandedBackTextProperty = "kvHandedBackText";
 
 // Text of the form's hidden Dim1 / Dim2 ("" when it has none).
 QString GetFormDim1(const Form& form);

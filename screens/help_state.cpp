@@ -149,7 +149,8 @@ Form* FindCaller(const QString& name) {
 
 }  // namespace
 
-bool EnterIntoField(const QString& callerWindow, const QString& field, const QString& text) {
+bool EnterIntoField(const QString& callerWindow, const QString& field, const QString& text,
+                    std::optional<double> english) {
     Form* caller = FindCaller(callerWindow);
     if (!caller || field.isEmpty()) return false;
     QWidget* control = caller->controlByTag(field);
@@ -166,23 +167,32 @@ bool EnterIntoField(const QString& callerWindow, const QString& field, const QSt
                 caller->setFieldChanged(true);
                 caller->setSolveForField(Form::tagOf(control));
             });
+            if (english) {
+                control->setProperty(kHandedBackEnglishProperty, *english);
+                control->setProperty(kHandedBackTextProperty, text);
+            }
             caller->controlLostFocus(control);
         });
     });
-    if (alive) MarkEntryDone(alive);
+    if (alive) {
+        MarkEntryDone(alive);
+        alive->setProperty(kHandedBackEnglishProperty, QVariant());
+        alive->setProperty(kHandedBackTextProperty, QVariant());
+    }
     ShowStoredElsewhere(*caller, field);
     return entered;
 }
 
-bool EnterIntoOwner(const QString& ownerWindow, const QString& field, const QString& text) {
+bool EnterIntoOwner(const QString& ownerWindow, const QString& field, const QString& text,
+                    std::optional<double> english) {
     WindowRegistry& registry = WindowRegistry::instance();
-    if (registry.find(ownerWindow)) return EnterIntoField(ownerWindow, field, text);
+    if (registry.find(ownerWindow)) return EnterIntoField(ownerWindow, field, text, english);
     Form* owner = registry.load(ownerWindow);
     if (!owner) return false;
     // Its boxes show what is stored, so that only the entry differs from the project.
     vb::SkipFailure("help: show the owner's values",
                     [&] { AsCurrentScreen(*owner, [&] { RefreshScreenFields(*owner); }); });
-    const bool entered = EnterIntoField(ownerWindow, field, text);
+    const bool entered = EnterIntoField(ownerWindow, field, text, english);
     registry.close(ownerWindow);
     return entered;
 }
@@ -321,10 +331,6 @@ double ShownFactor(const std::string& variable) {
     const vb::Variant units = store::ProgramDatabase->Scalar(
         "SELECT Units FROM Variable WHERE Name = ?", {vb::Variant(variable)});
     return store::GetConversionFactor(units);
-}
-
-QString ExactEntryText(const std::string& variable, double english) {
-    return QString::number(english * ShownFactor(variable), 'g', 17);
 }
 
 void DefaultHelpButton(Form& screen) {

@@ -6,6 +6,7 @@
 // stood at the help window's last activation.
 #include <QString>
 #include <QStringList>
+#include <optional>
 #include <string>
 
 class QLineEdit;
@@ -53,13 +54,17 @@ bool HandBackChange(bool inputChanged, WarningSide side);
 // and messages, its store, the caller's recalculation and its status run as for typing (a refused
 // value ends as typing ends: out of range the stored value stays, no number empties the field).
 // Other open windows showing the same variable show what is stored. No caller window, no such
-// field, or a box that only shows its value: nothing is entered and false comes back.
-bool EnterIntoField(const QString& callerWindow, const QString& field, const QString& text);
+// field, or a box that only shows its value: nothing is entered and false comes back. With
+// `english`, a result computed to more digits than its text shows, the entry taken stores that
+// English number exactly (the text as entered), so that no long figure is written into the box.
+bool EnterIntoField(const QString& callerWindow, const QString& field, const QString& text,
+                    std::optional<double> english = std::nullopt);
 // The same for a field that the caller only shows and another screen takes as its input (the
 // owner window): the entry is made on the owner, as typing it there would be. An owner that is
 // not open is loaded unseen for the entry and closed again as after typing, its closing steps
 // included. The screens showing the variable follow when they are active again.
-bool EnterIntoOwner(const QString& ownerWindow, const QString& field, const QString& text);
+bool EnterIntoOwner(const QString& ownerWindow, const QString& field, const QString& text,
+                    std::optional<double> english = std::nullopt);
 // The same for the cell (row from 1, column from 0) of the caller's grid: the cell's own entry,
 // with the checks, the row's recalculation and the screen's totals of a cell typed and left.
 bool EnterIntoCell(const QString& callerWindow, long row, int column, const QString& text);
@@ -86,18 +91,12 @@ bool CheckHelpEntry(Form& help, QLineEdit* box, const std::string& variable);
 // told, the help holds its box, and the command does not go on. True with no help in front.
 bool TakeHelpEntry();
 
-// A calculator's result computed in one unit system and handed back after a switch to the other
-// goes back as it would have gone without the switch: the result as shown then (rounded by its
-// box), in English units, entered exactly in the units in force.
 // The stored English numbers of the scalar variables as one text: equal texts, equal inputs (an
 // empty value reads as an empty part).
 QString StoredInputsText(const QStringList& variables);
 // The factor that shows the variable's English value in the units in force (1 in English units,
 // and for a variable without units).
 double ShownFactor(const std::string& variable);
-// The text that, entered for the variable in the units in force, stores the English value
-// exactly: the value converted with every digit.
-QString ExactEntryText(const std::string& variable, double english);
 
 // The default help button of a single-field screen: BeginFieldHelp, then ShowFieldHelp.
 // A grid screen sends a selected grid column to ShowGridScreenHelp with the grid's current row

@@ -35,7 +35,9 @@ std::function<void(bool)>& MenuHook() {
 constexpr const char* kBusyPointer = "unit switch: busy pointer";
 
 void Redisplay(Form& form) {
-    // The boxes shown again report changes that are no typing: a help keeps the field it serves.
+    // The boxes shown again report changes that are no typing: every window keeps the field it
+    // serves, and none holds a text it wrote as an entry, so that leaving a box, OK or the close
+    // box never stores a converted, rounded display back.
     const QString served = form.solveForField();
     const QString name = form.windowName();
     auto it = Redisplays().constFind(name);
@@ -44,7 +46,6 @@ void Redisplay(Form& form) {
     } else {
         RefreshScreenFields(form);
     }
-    if (!form.isHelpWindow()) return;
     form.setSolveForField(served);
     form.unitsSwitched();
 }
