@@ -529,8 +529,10 @@ TEST_F(MenuTest, HelpTopicsTellsAHelpPageThatIsNoFile) {
          "It is a symbolic link to Gone.html, which does not exist"},
         {"a page over 1 MB",
          [&] {
-             std::ofstream(help) << "<html><body>" << std::string(1024 * 1024, 'h')
-                                 << "</body></html>";
+             std::ofstream page(help);
+             page << "<html><body>";
+             for (int i = 0; i < 60000; ++i) page << "<p>Karvel help.</p>\n";
+             page << "</body></html>";
          },
          "It is larger than 1 MB"},
     };
