@@ -64,8 +64,10 @@ void ReportRenderer::writeRtf(const std::string& reportName, const std::string& 
         held ? ui::BuildReport(ui::ReadLayoutFile(layout), *data->db, data->numberText)
              : ui::BuildReport(ui::ReadLayoutFile(layout), *db_);
     try {
-        // A link keeps its place: the file it leads to is written, as a project save does.
-        sys::ReplaceFileSafely(sys::FollowLinks(path), ui::ReportToRtf(doc));
+        // A link keeps its place: the file it leads to is written, as a project save does. Only
+        // a stale temporary that is an RTF is a killed export's.
+        sys::ReplaceFileSafely(sys::FollowLinks(path), ui::ReportToRtf(doc),
+                               sys::Durability::Durable, 0, sys::kRtfSignature);
     } catch (const sys::FileReplaceError& e) {
         // Which file and why, after the words the export has always used.
         throw vb::VbError(75, "Path/File access error\n" + e.path() + ": " + e.reason());

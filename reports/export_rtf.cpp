@@ -12,6 +12,7 @@
 #include "platform/db/database.h"
 #include "platform/sys/dialogs.h"
 #include "platform/sys/environment.h"
+#include "platform/sys/regular_file.h"
 #include "platform/vb/skip_failure.h"
 #include "reports/access_automation.h"
 #include "reports/report_preview.h"
@@ -253,7 +254,16 @@ void ExportReportsToRtf() {
         started = true;
         ReportsBuilding = true;
         sys::busyPointer().SetBusy(true);
-        if (!common::DirExists(exportFolder)) fs::create_directory(exportFolder);
+        if (!common::DirExists(exportFolder)) {
+            // A file, a pipe or a link in the folder's place is said for what it is.
+            if (StandsThere(exportFolder) && !sys::NotFolderReason(exportFolder).empty()) {
+                sys::MsgBox(MissingFolderText("ExportDt", folder), sys::Buttons::OK,
+                            sys::Icon::Exclamation, text::kFileTitle);
+                cleanUp();
+                return;
+            }
+            fs::create_directory(exportFolder);
+        }
         if (!common::DirExists(DataBaseFolder())) {
             sys::MsgBox(MissingFolderText("DataBase", folder));
             cleanUp();

@@ -1,5 +1,7 @@
 #include "reports/report_run.h"
 
+#include <sys/stat.h>
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
@@ -16,6 +18,7 @@
 #include "platform/db/database.h"
 #include "platform/sys/dialogs.h"
 #include "platform/sys/environment.h"
+#include "platform/sys/regular_file.h"
 #include "platform/ui/report_control.h"
 #include "platform/vb/skip_failure.h"
 #include "reports/report_preview.h"
@@ -370,13 +373,29 @@ std::string ReportDatabasePath() {
 }
 
 std::string MissingFolderText(const char* name, const std::string& folder) {
-    return std::string(name) + text::kDirectoryMissingHead + sys::JoinPath(folder, name) +
-           text::kDirectoryMissingTail;
+    const std::string path = sys::JoinPath(folder, name);
+    // A file, a pipe or a link in the folder's place is said for what it is: reinstalling the
+    // program would not remove it.
+    if (const std::string reason = sys::NotFolderReason(path); StandsThere(path) && !reason.empty())
+        return text::FolderRefusedMessage(name, path, reason);
+    return std::string(name) + text::kDirectoryMissingHead + path + text::kDirectoryMissingTail;
 }
 
 void ShowDatabaseMissing() {
+    const std::string path = ReportDatabasePath();
+    if (const std::string reason = common::NotAFileReason(path);
+        StandsThere(path) && !reason.empty()) {
+        sys::MsgBox(text::ReportDatabaseRefusedMessage(path, reason), sys::Buttons::OK,
+                    sys::Icon::Exclamation, text::kReportsTitle);
+        return;
+    }
     sys::MsgBox(text::kDatabaseMissingHead + DataBaseFolder() + text::kDatabaseMissingTail,
                 sys::Buttons::OK, sys::Icon::None, text::kFileMissingTitle);
+}
+
+bool StandsThere(const std::string& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0;
 }
 
 bool ReportControlTicked(const char* control) {

@@ -46,10 +46,15 @@ std::string ReportsFolder();
 std::string DataBaseFolder();
 std::string ReportDatabasePath();
 
-// The message for a program subfolder (name) missing from folder.
+// The message for a program subfolder (name) missing from folder, or, when something else
+// stands in its place (a file, a named pipe, a link that leads nowhere or round a loop), naming
+// it and what it is.
 std::string MissingFolderText(const char* name, const std::string& folder);
-// Says that the report database is missing from the DataBase folder.
+// Says that the report database is missing from the DataBase folder, or names it and what it is
+// when something that is no file stands in its place.
 void ShowDatabaseMissing();
+// True when anything at all, a link that leads nowhere included, stands at path.
+bool StandsThere(const std::string& path);
 // The report database opened for a run or an export; nullptr, after telling the user once which
 // file and why, when it cannot be opened or defines what the program's own definitions do not
 // (a CHECK constraint, a generated column, another definition of a report table or index:

@@ -60,6 +60,16 @@ inline constexpr const char* kDirectoryMissingHead = " directory is missing (";
 inline constexpr const char* kDirectoryMissingTail = ").\n\nPlease reinstall program.";
 inline constexpr const char* kDatabaseMissingHead = "Karvel.mdb file does not exist in the ";
 inline constexpr const char* kDatabaseMissingTail = " directory.\n\nPlease reinstall the program.";
+// Something of a program subfolder's name that is no folder (reason as sys::NotFolderReason).
+inline std::string FolderRefusedMessage(const std::string& name, const std::string& path,
+                                        const std::string& reason) {
+    return name + " directory " + path + " cannot be used: " + reason + ".";
+}
+// Something of the report database's name that is no file (reason as common::NotAFileReason).
+inline std::string ReportDatabaseRefusedMessage(const std::string& path,
+                                                const std::string& reason) {
+    return "The report database " + path + " cannot be used: " + reason + ".";
+}
 inline constexpr const char* kReportCaptionMiddle = "  Report ";
 inline constexpr const char* kReportCaptionOutOf = " out of ";
 inline constexpr const char* kReportDatabaseFile = "Karvel.mdb";

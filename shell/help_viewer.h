@@ -1,12 +1,17 @@
 #pragma once
 // The help viewer: the program's HTML help file in a browser window.
 #include <QString>
+#include <cstddef>
 
 #include "screens/form.h"
 
 class QTextBrowser;
 
 namespace kv::shell {
+
+// The largest help page Help > Help Topics shows; a larger one is refused before it is read, so
+// that no page takes the memory and the time of a huge text.
+inline constexpr size_t kHelpPageMaxBytes = 1024 * 1024;
 
 class HelpViewer : public screens::Form {
     Q_OBJECT

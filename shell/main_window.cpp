@@ -505,10 +505,11 @@ void Mdi::helpTopics() {
             sys::JoinPath(sys::JoinPath(sys::ProgramFolder(), "Help"), "Karvel.html");
         std::string page;
         try {
-            page = sys::ReadRegularFile(path);
+            page = sys::ReadRegularFile(path, kHelpPageMaxBytes);
         } catch (const sys::RegularFileError& e) {
-            // Something else in its place (a folder, a named pipe, a link that leads nowhere)
-            // is said for what it is: reinstalling the program would not remove it.
+            // Something else in its place (a folder, a named pipe, a link that leads nowhere,
+            // a page too large to show) is said for what it is: reinstalling the program would
+            // not remove it.
             if (!e.missing())
                 sys::MsgBox(text::HelpPageRefusedMessage(path, e.reason()), sys::Buttons::OK,
                             sys::Icon::Exclamation, text::kTitle);

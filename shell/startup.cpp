@@ -223,10 +223,10 @@ Mdi* Startup::run(const std::string& commandLine) {
     registered_ = false;
     if (guarded([] { common::SetIniFileName(text::kIniFile); }) == Outcome::End) return end();
     if (!common::FileExists(common::IniFileName)) {
-        // A folder or a named pipe in its place is said for what it is: reinstalling the
-        // program would not remove it.
+        // A folder, a named pipe or a link that leads nowhere in its place is said for what it
+        // is: reinstalling the program would not remove it.
         std::error_code ec;
-        const bool there = std::filesystem::status(common::IniFileName, ec).type() !=
+        const bool there = std::filesystem::symlink_status(common::IniFileName, ec).type() !=
                            std::filesystem::file_type::not_found;
         const std::string reason = there ? common::NotAFileReason(common::IniFileName) : "";
         Message(reason.empty() ? std::string(text::kNoIniFile)

@@ -8,6 +8,7 @@
 #include <memory>
 #include <mutex>
 
+#include "common/files.h"
 #include "common/own_definitions.h"
 #include "common/own_schema.h"
 #include "platform/vb/convert.h"
@@ -380,8 +381,9 @@ bool HasProjectTable(db::Database& database) {
 }
 
 std::string MakeWorkFileFromTemplate() {
-    if (!std::filesystem::is_regular_file(TemplatePath()))
-        throw vb::VbError(vb::err::FileNotFound, "File not found");
+    // Named with what stands there, so that a folder or a pipe is not called a missing file.
+    if (const std::string reason = common::NotAFileReason(TemplatePath()); !reason.empty())
+        throw vb::VbError(vb::err::FileNotFound, TemplatePath() + ": " + reason);
     db::Database::Options options = ShippedDatabaseOptions();
     options.readOnly = true;
     auto source = db::Database::Open(TemplatePath(), options);

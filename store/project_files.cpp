@@ -18,7 +18,6 @@
 #include <optional>
 
 #include "common/files.h"
-#include "common/ini.h"
 #include "platform/db/database.h"
 #include "platform/sys/environment.h"
 #include "platform/sys/replace_file.h"
@@ -569,9 +568,6 @@ bool SaveProject(const std::string& pathIn) {
     const bool changed = ProjectChanged;
     WriteMetricMode();
     CloseProjectDatabase();
-    // A save into this folder killed before its rename, perhaps under a name never saved again,
-    // left its temporary file: none but this program's stale ones are removed.
-    RemoveTemporariesOfKilledSavesIn(path);
     // The new file is locked before it takes the name, so that no other copy opens it between.
     std::unique_ptr<ProjectFileLock> saved;
     try {
@@ -582,6 +578,13 @@ bool SaveProject(const std::string& pathIn) {
         ReopenWorkFile(wasOpen, changed);
         return false;
     }
+    // A save into this folder killed before its rename, perhaps under a name never saved again,
+    // left its temporary file: once this save is written, none but this program's stale ones
+    // are removed, so that a save that fails touches no file but its own.
+    vb::SkipFailure("remove the temporaries of killed saves", [&] {
+        RemoveTemporariesOfKilledSavesOf(path);
+        RemoveTemporariesOfKilledSavesIn(path);
+    });
     AddRecentFile(path);
     // The file is written whatever follows: the save is never told as failed from here on.
     std::string reopenFailure;
@@ -906,26 +909,29 @@ void OpenRecentFile(int k) {
 }
 
 void RemoveTemporariesOfKilledSavesOf(const std::string& path) {
-    // A save writes beside the file its name finally leads to.
+    // A save writes beside the file its name finally leads to; a project file, as the work file,
+    // is a database, whose header tells its temporaries from another program's files.
     std::error_code ec;
     const fs::path target = fs::weakly_canonical(path, ec);
-    if (!ec) sys::RemoveStaleTemporariesOf(target.string());
+    if (!ec) sys::RemoveStaleTemporariesOf(target.string(), sys::kSqliteSignature);
 }
 
 void RemoveTemporariesOfKilledSavesIn(const std::string& path) {
     std::error_code ec;
     const fs::path target = fs::weakly_canonical(path, ec);
     // Only a project file's temporaries: a file of another name is no save's of this program.
-    if (!ec) sys::RemoveStaleTemporariesIn(target.parent_path().string(), kProjectExtension);
+    if (!ec)
+        sys::RemoveStaleTemporariesIn(target.parent_path().string(), kProjectExtension,
+                                      sys::kSqliteSignature);
 }
 
 void RemoveTemporariesOfKilledSaves() {
-    // The program folder's own files first: the work file and the INI file.
+    // The program folder's own files first: the work file. The INI file's temporary stays:
+    // its text cannot be told from another program's file of the same name.
     RemoveTemporariesOfKilledSavesOf(WorkFilePath());
-    if (!common::IniFileName.empty()) RemoveTemporariesOfKilledSavesOf(common::IniFileName);
     // Projects are saved into the Projects folder and beside the recent files: a save there
     // killed under a name never saved since left its temporary for no later save to remove.
-    sys::RemoveStaleTemporariesIn(ProjectsFolder(), kProjectExtension);
+    sys::RemoveStaleTemporariesIn(ProjectsFolder(), kProjectExtension, sys::kSqliteSignature);
     for (const std::string& file : RecentFiles()) {
         if (file.empty()) continue;
         // A recent file of another extension has temporaries of its own name only.

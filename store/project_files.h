@@ -193,9 +193,10 @@ std::vector<std::string> RecentFiles();
 // the entry (its date set back ten years so that its slot is reused first).
 void OpenRecentFile(int k);
 // Removes the temporary files that writes killed before this program started left: those of
-// the work file, the INI file and each recent file, and every project file's ("*.kvl") in the
-// Projects folder and in the folders of the recent files (each save removes those of its folder
-// as well, and opening a project its own); nothing else, whatever its name.
+// the work file and each recent file, and every project file's ("*.kvl") in the Projects folder
+// and in the folders of the recent files (each save removes those of its folder as well, and
+// opening a project its own). Only a file whose name and database header are the program's
+// goes; nothing else, whatever its name, and never the INI file's, whose text tells nothing.
 void RemoveTemporariesOfKilledSaves();
 // The same for the one file path (through its links, beside the file a save writes).
 void RemoveTemporariesOfKilledSavesOf(const std::string& path);

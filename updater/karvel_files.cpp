@@ -309,7 +309,8 @@ std::shared_ptr<db::Database> HoldInstalledDatabase(const std::string& path,
 // writes and beside its journal; the note says how many ("" for none).
 std::string RemoveStaleTemporaries(const std::vector<std::string>& targets) {
     int removed = 0;
-    for (const std::string& target : targets) removed += sys::RemoveStaleTemporariesOf(target);
+    for (const std::string& target : targets)
+        removed += sys::RemoveStaleTemporariesByNameOf(target);
     if (removed == 0) return "";
     if (removed == 1) return msg::kTemporaryRemoved;
     return std::to_string(removed) + msg::kTemporariesRemovedTail;

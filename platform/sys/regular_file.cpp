@@ -16,14 +16,20 @@ namespace {
 
 constexpr const char* kNotFound = "File not found";
 
-// What a file of this mode is when it is no regular file ("" for a regular file).
-std::string ModeReason(mode_t mode) {
-    if (S_ISREG(mode)) return "";
-    if (S_ISDIR(mode)) return "It is a folder, not a file";
-    if (S_ISFIFO(mode)) return "It is a named pipe (FIFO), not a file";
-    if (S_ISCHR(mode) || S_ISBLK(mode)) return "It is a device, not a file";
-    if (S_ISSOCK(mode)) return "It is a socket, not a file";
-    return "It is not a file";
+// What a file of this mode is, said against what was wanted ("a file" or "a folder").
+std::string ModeReason(mode_t mode, const char* wanted = "a file") {
+    const std::string tail = std::string(", not ") + wanted;
+    if (S_ISREG(mode)) return "It is a file" + tail;
+    if (S_ISDIR(mode)) return "It is a folder" + tail;
+    if (S_ISFIFO(mode)) return "It is a named pipe (FIFO)" + tail;
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return "It is a device" + tail;
+    if (S_ISSOCK(mode)) return "It is a socket" + tail;
+    return std::string("It is not ") + wanted;
+}
+
+// ModeReason for a wanted file: "" for a regular file.
+std::string FileModeReason(mode_t mode) {
+    return S_ISREG(mode) ? "" : ModeReason(mode);
 }
 
 // A missing file that is a symbolic link names where it leads; "" when path is no link.
@@ -72,7 +78,16 @@ bool NothingAt(const std::string& path) {
 std::string NotRegularFileReason(const std::string& path) {
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0) return ErrorReason(errno, path);
-    return ModeReason(st.st_mode);
+    return FileModeReason(st.st_mode);
+}
+
+std::string NotFolderReason(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) {
+        const std::string reason = ErrorReason(errno, path);
+        return reason == kNotFound ? "Folder not found" : reason;
+    }
+    return S_ISDIR(st.st_mode) ? "" : ModeReason(st.st_mode, "a folder");
 }
 
 RegularFileError::RegularFileError(const std::string& path, const std::string& reason, bool missing)
@@ -87,7 +102,8 @@ int OpenRegularFile(const std::string& path) {
     if (fd.get() < 0) Refuse(path, ErrorReason(errno, path));
     struct stat st {};
     if (::fstat(fd.get(), &st) != 0) Refuse(path, ErrorReason(errno, path));
-    if (const std::string reason = ModeReason(st.st_mode); !reason.empty()) Refuse(path, reason);
+    if (const std::string reason = FileModeReason(st.st_mode); !reason.empty())
+        Refuse(path, reason);
     const int flags = ::fcntl(fd.get(), F_GETFL);
     if (flags < 0 || ::fcntl(fd.get(), F_SETFL, flags & ~O_NONBLOCK) != 0)
         Refuse(path, ErrorReason(errno, path));

@@ -14,6 +14,10 @@ namespace kv::sys {
 // not exist", "The path leads round a loop of symbolic links", "It is a folder, not a file", "It
 // is a named pipe (FIFO), not a file", "It is a device, not a file" and the like.
 std::string NotRegularFileReason(const std::string& path);
+// The same for a path that should name a folder ("" for a folder): "Folder not found" (nothing
+// there), "It is a file, not a folder", "It is a named pipe (FIFO), not a folder", a link that
+// leads nowhere or round a loop as above.
+std::string NotFolderReason(const std::string& path);
 
 // A file that could not be opened or read as a regular file: its path and the reason
 // (NotRegularFileReason's words, "It is larger than 1 MB", or the OS's own words). what() reads

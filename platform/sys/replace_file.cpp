@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <vector>
 
 namespace kv::sys {
@@ -120,10 +121,30 @@ std::string FollowLinks(const std::string& path) {
 
 namespace {
 
-// Removes the files of folder whose names pass ours and that were written before this program
-// started; links and folders stay.
+// True when the file at path is a regular file that begins with signature; it is opened without
+// following a link and without waiting, so that nothing put in its place since is read.
+bool BeginsWith(const fs::path& path, std::string_view signature) {
+    if (signature.empty()) return false;
+    Fd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC));
+    struct stat st {};
+    if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    std::string head(signature.size(), '\0');
+    size_t got = 0;
+    while (got < head.size()) {
+        const ssize_t n = ::read(fd.get(), head.data() + got, head.size() - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        got += static_cast<size_t>(n);
+    }
+    return head == signature;
+}
+
+// Removes the files of folder whose names pass ours and whose content passes theirs (when given),
+// written before this program started; links and folders stay.
 int RemoveStaleTemporaries(const std::string& folder,
-                           const std::function<bool(const std::string&)>& ours) {
+                           const std::function<bool(const std::string&)>& ours,
+                           std::optional<std::string_view> signature) {
+    if (signature && signature->empty()) return 0;
     int removed = 0;
     std::error_code ec;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
@@ -131,21 +152,33 @@ int RemoveStaleTemporaries(const std::string& folder,
         if (!ours(it->path().filename().string())) continue;
         if (!it->is_regular_file(fileEc) || it->is_symlink(fileEc)) continue;
         const auto written = it->last_write_time(fileEc);
-        if (!fileEc && written < kProgramStart && fs::remove(it->path(), fileEc)) ++removed;
+        if (fileEc || written >= kProgramStart) continue;
+        // Another program may name a file alike: only the content tells the program's own.
+        if (signature && !BeginsWith(it->path(), *signature)) continue;
+        if (fs::remove(it->path(), fileEc)) ++removed;
     }
     return removed;
 }
 
 }  // namespace
 
-int RemoveStaleTemporariesOf(const std::string& target) {
+int RemoveStaleTemporariesOf(const std::string& target, std::string_view signature) {
     return RemoveStaleTemporaries(
-        ParentFolder(target), [&](const std::string& name) { return IsTemporaryOf(name, target); });
+        ParentFolder(target), [&](const std::string& name) { return IsTemporaryOf(name, target); },
+        signature);
 }
 
-int RemoveStaleTemporariesIn(const std::string& folder, const std::string& extension) {
+int RemoveStaleTemporariesByNameOf(const std::string& target) {
     return RemoveStaleTemporaries(
-        folder, [&](const std::string& name) { return IsTemporaryWithExtension(name, extension); });
+        ParentFolder(target), [&](const std::string& name) { return IsTemporaryOf(name, target); },
+        std::nullopt);
+}
+
+int RemoveStaleTemporariesIn(const std::string& folder, const std::string& extension,
+                             std::string_view signature) {
+    return RemoveStaleTemporaries(
+        folder, [&](const std::string& name) { return IsTemporaryWithExtension(name, extension); },
+        signature);
 }
 
 namespace {
@@ -194,7 +227,6 @@ std::string WriteTemporaryBeside(const std::string& target, const ContentWriter&
     struct stat st {};
     if (::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && (st.st_mode & 0222) == 0)
         throw FileReplaceError(EACCES, target, false);
-    RemoveStaleTemporariesOf(target);
     const std::string pattern = TemporaryPattern(target);
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
@@ -229,15 +261,16 @@ void RenameTemporaryOver(const std::string& temp, const std::string& target,
 }
 
 void ReplaceFileSafely(const std::string& target, const ContentWriter& write, Durability durability,
-                       mode_t mode) {
+                       mode_t mode, std::string_view staleSignature) {
     RenameTemporaryOver(WriteTemporaryBeside(target, write, durability, mode), target, durability);
+    RemoveStaleTemporariesOf(target, staleSignature);
 }
 
 void ReplaceFileSafely(const std::string& target, std::string_view contents, Durability durability,
-                       mode_t mode) {
+                       mode_t mode, std::string_view staleSignature) {
     ReplaceFileSafely(
         target, [&](int fd) { WriteAllTo(fd, contents.data(), contents.size(), target); },
-        durability, mode);
+        durability, mode, staleSignature);
 }
 
 }  // namespace kv::sys

@@ -64,10 +64,21 @@ std::string TemporaryPattern(const std::string& target);
 // temporary of that one target, never of another file nor a name another program made.
 bool IsTemporaryOf(const std::string& name, const std::string& target);
 
-// Removes target's temporaries written before this program started: they belong to a write of
-// target that was killed part-way, never to one still running here. Every other file stays.
-// Returns how many were removed.
-int RemoveStaleTemporariesOf(const std::string& target);
+// The first bytes by which a file of this program is told from another program's file of the
+// same name: a project or work file, a PDF, an RTF. A file whose content cannot be told (an INI
+// file, text like any other) has none, and a temporary of it is never removed.
+inline constexpr std::string_view kSqliteSignature{"SQLite format 3\0", 16};
+inline constexpr std::string_view kPdfSignature = "%PDF-";
+inline constexpr std::string_view kRtfSignature = "{\\rtf";
+
+// Removes target's temporaries written before this program started that begin with signature:
+// they belong to a write of target that was killed part-way, never to one still running here.
+// An empty signature removes none; links, folders and every other file stay. Returns how many
+// were removed.
+int RemoveStaleTemporariesOf(const std::string& target, std::string_view signature);
+// The same by name alone, for the updater's own files of an installation it holds, whose
+// interrupted update its journal tells.
+int RemoveStaleTemporariesByNameOf(const std::string& target);
 
 // True for a name TemporaryPattern makes for some target: "<name>.karveltmp-" and six letters or
 // digits, name not empty. Another program may write such a name too: alone it tells no file of
@@ -77,14 +88,16 @@ bool IsProgramTemporary(const std::string& name);
 // in any letter case: "road.kvl.karveltmp-Ab12Cd" for ".kvl", never "notes.txt.karveltmp-Ab12Cd".
 bool IsTemporaryWithExtension(const std::string& name, const std::string& extension);
 // Removes from folder every temporary of a target ending in extension (IsTemporaryWithExtension)
-// written before this program started: a write killed part-way, also one of a name never written
-// since. Links, folders and every other file stay. Returns how many were removed.
-int RemoveStaleTemporariesIn(const std::string& folder, const std::string& extension);
+// written before this program started and beginning with signature: a write killed part-way,
+// also one of a name never written since. Links, folders and every other file stay. Returns how
+// many were removed.
+int RemoveStaleTemporariesIn(const std::string& folder, const std::string& extension,
+                             std::string_view signature);
 
-// Writes a new temporary file beside target (target's stale ones removed first; a folder without
-// any write permission refused with EACCES) with the given mode (0: that of the existing target,
-// else 0666 less the umask) and returns its path; on failure it is removed and FileReplaceError
-// thrown.
+// Writes a new temporary file beside target (a folder without any write permission refused with
+// EACCES; no other file is touched, so that a write that fails removes nothing but its own) with
+// the given mode (0: that of the existing target, else 0666 less the umask) and returns its path;
+// on failure it is removed and FileReplaceError thrown.
 std::string WriteTemporaryBeside(const std::string& target, const ContentWriter& write,
                                  Durability durability, mode_t mode = 0);
 // Renames temp over target (links not followed); on failure temp is removed and
@@ -97,10 +110,14 @@ void RenameTemporaryOver(const std::string& temp, const std::string& target, Dur
 std::string FollowLinks(const std::string& path);
 
 // The two steps above in one: target is replaced by complete new contents or stays as it was.
+// Once it is replaced, target's stale temporaries beginning with staleSignature are removed
+// (none for an empty one).
 void ReplaceFileSafely(const std::string& target, const ContentWriter& write,
-                       Durability durability = Durability::Durable, mode_t mode = 0);
+                       Durability durability = Durability::Durable, mode_t mode = 0,
+                       std::string_view staleSignature = {});
 void ReplaceFileSafely(const std::string& target, std::string_view contents,
-                       Durability durability = Durability::Durable, mode_t mode = 0);
+                       Durability durability = Durability::Durable, mode_t mode = 0,
+                       std::string_view staleSignature = {});
 
 // A seam for tests of full disks: fault(path) runs before each write WriteAllTo makes for path,
 // and an errno it returns (ENOSPC) fails that write as the system would; 0 lets it through. An

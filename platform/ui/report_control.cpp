@@ -1,5 +1,10 @@
 #include "platform/ui/report_control.h"
 
+#include <sys/stat.h>
+
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QLineEdit>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QTextBrowser>
@@ -8,11 +13,56 @@
 #include <algorithm>
 
 #include "platform/db/database.h"
+#include "platform/sys/dialogs.h"
+#include "platform/sys/regular_file.h"
+#include "platform/sys/replace_file.h"
 #include "platform/ui/report_pages.h"
 
 namespace kv::ui {
 
 namespace {
+
+// The print dialog's output file, checked before the dialog's own check opens it: that open
+// would wait on a named pipe until a reader comes, and would put a file in a link's place.
+// Something that is no file is told, naming it, and the dialog stays for another name; a link
+// is replaced in the box by the file it leads to, so that the print writes that file and the
+// link stays. False when the output is refused.
+bool TakeOutputFile(QPrintDialog& dialog, QLineEdit& box) {
+    QString typed = box.text();
+    if (typed.isEmpty()) return true;
+    // A name without a folder is the home folder's, as the printer takes it.
+    if (QDir::isRelativePath(typed)) typed = QDir::homePath() + QDir::separator() + typed;
+    std::string reason;
+    std::string path = typed.toStdString();
+    try {
+        path = sys::FollowLinks(path);
+    } catch (const sys::FileReplaceError&) {
+        reason = sys::NotRegularFileReason(typed.toStdString());
+    }
+    struct stat st {};
+    if (reason.empty() && ::lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+        reason = sys::NotRegularFileReason(path);
+    if (!reason.empty()) {
+        sys::MsgBox(PrintFileRefusedMessage(typed.toStdString(), reason), sys::Buttons::OK,
+                    sys::Icon::Exclamation, dialog.windowTitle().toStdString());
+        return false;
+    }
+    box.setText(QString::fromStdString(path));
+    return true;
+}
+
+// Puts TakeOutputFile before the dialog's own checks of its Print button.
+void GuardOutputFile(QPrintDialog& dialog) {
+    auto* buttons = dialog.findChild<QDialogButtonBox*>(QString(), Qt::FindDirectChildrenOnly);
+    auto* box = dialog.findChild<QLineEdit*>(QStringLiteral("filename"));
+    if (!buttons || !box) return;
+    QObject::disconnect(buttons, &QDialogButtonBox::accepted, &dialog, nullptr);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, [&dialog, box] {
+        if (box->isEnabled() && !TakeOutputFile(dialog, *box)) return;
+        // The dialog's own checks (a file that may not be written, one that exists) follow.
+        if (!QMetaObject::invokeMethod(&dialog, "_q_checkFields")) dialog.accept();
+    });
+}
 
 class DialogPrinter : public ReportPrinter {
   public:
@@ -22,6 +72,7 @@ class DialogPrinter : public ReportPrinter {
         printer.setPageLayout(ReportPageLayout());
         QPrintDialog dialog(&printer);
         dialog.setWindowTitle(title);
+        GuardOutputFile(dialog);
         if (dialog.exec() != QDialog::Accepted) return false;
         // Print to File: written as a whole, and a file that cannot be written is told.
         if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty())

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QWidget>
 #include <memory>
+#include <string>
 
 #include "platform/ui/report_layout.h"
 
@@ -24,6 +25,11 @@ class ReportPrinter {
     virtual bool Print(const ReportDocument& report, const QString& title) = 0;
 };
 ReportPrinter& reportPrinter();
+// Told when Print to File names something that is no file (reason as
+// sys::NotRegularFileReason): nothing is opened or written there.
+inline std::string PrintFileRefusedMessage(const std::string& path, const std::string& reason) {
+    return "The report cannot be printed to " + path + ": " + reason + ".";
+}
 ReportPrinter* SetReportPrinter(ReportPrinter* printer);  // nullptr restores the dialog printer
 
 // Prints every document to one PDF file (the latest print replaces the file).

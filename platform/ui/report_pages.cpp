@@ -1,5 +1,7 @@
 #include "platform/ui/report_pages.h"
 
+#include <sys/stat.h>
+
 #include <QBuffer>
 #include <QFont>
 #include <QFontMetricsF>
@@ -15,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/sys/regular_file.h"
 #include "platform/sys/replace_file.h"
 #include "platform/ui/column_widths.h"
 #include "platform/vb/vb_error.h"
@@ -528,14 +531,23 @@ int PrintReportToPdf(const ReportDocument& doc, const QString& path, const QStri
     }
     if (pages <= 0) return 0;
     const std::string target = path.toStdString();
+    const auto refused = [&](const std::string& reason) {
+        return "the report could not be written to " + target + " (" + reason + ")";
+    };
     try {
-        // A link keeps its place: the file it leads to is written, as a project save does.
+        // Something that is no file (a named pipe, a folder) is never replaced by one.
+        const std::string file = sys::FollowLinks(target);
+        struct stat st {};
+        if (::lstat(file.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+            throw vb::VbError(kFileAccess, refused(sys::NotRegularFileReason(file)));
+        // A link keeps its place: the file it leads to is written, as a project save does. Only
+        // a stale temporary that is a PDF is a killed print's.
         sys::ReplaceFileSafely(
-            sys::FollowLinks(target),
-            std::string_view(pdf.data().constData(), static_cast<size_t>(pdf.data().size())));
+            file, std::string_view(pdf.data().constData(), static_cast<size_t>(pdf.data().size())),
+            sys::Durability::Durable, 0, sys::kPdfSignature);
     } catch (const sys::FileReplaceError& e) {
         throw vb::VbError(e.code() == ENOSPC || e.code() == EDQUOT ? kDiskFull : kFileAccess,
-                          "the report could not be written to " + target + " (" + e.reason() + ")");
+                          refused(e.reason()));
     }
     return pages;
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -112,6 +113,54 @@ TEST(ReplaceFile, ATemporaryWithAnExtensionIsOneOfATargetEndingInIt) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(sys::IsTemporaryWithExtension(c.name, ".kvl"), c.project);
     }
+}
+
+// A stale temporary goes only when its name and its first bytes are the program's: the
+// pattern alone is another program's name as well, and a file without a signature tells nothing.
+TEST(ReplaceFile, AStaleTemporaryIsRemovedOnlyWithTheProgramsContent) {
+    kvtest::TempDir dir;
+    const std::string sqlite(sys::kSqliteSignature);
+    struct Case {
+        const char* what;
+        std::string name, content;
+        std::string_view signature;
+        bool removed;
+    } cases[] = {
+        {"a project's", "road.kvl.karveltmp-Ab12Cd", sqlite + "pages", sys::kSqliteSignature, true},
+        {"a user's text", "road.kvl.karveltmp-backup", "notes", sys::kSqliteSignature, false},
+        {"the header cut short", "road.kvl.karveltmp-Cut001", sqlite.substr(0, 15),
+         sys::kSqliteSignature, false},
+        {"an empty file", "road.kvl.karveltmp-Empty0", "", sys::kSqliteSignature, false},
+        {"a PDF", "out.pdf.karveltmp-Ab12Cd", "%PDF-1.4", sys::kPdfSignature, true},
+        {"a text beside a PDF", "out.pdf.karveltmp-Zz99Yy", "notes", sys::kPdfSignature, false},
+        {"an RTF", "a.rtf.karveltmp-Ab12Cd", "{\\rtf1", sys::kRtfSignature, true},
+        {"no signature to tell it", "brax.ini.karveltmp-Ab12Cd", "[brax]", {}, false},
+    };
+    const auto longAgo = fs::file_time_type::clock::now() - std::chrono::hours(1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = dir.file(c.name);
+        std::ofstream(path, std::ios::binary) << c.content;
+        fs::last_write_time(path, longAgo);
+        const std::string target = path.substr(0, path.size() - 17);
+        EXPECT_EQ(sys::RemoveStaleTemporariesOf(target, c.signature), c.removed ? 1 : 0);
+        EXPECT_EQ(fs::exists(path), !c.removed);
+    }
+}
+
+// A write that fails removes no file but its own: the target's stale temporaries stay.
+TEST(ReplaceFile, AFailedWriteLeavesTheStaleTemporaries) {
+    kvtest::TempDir dir;
+    const std::string target = dir.file("road.kvl");
+    const std::string stale = dir.file("road.kvl.karveltmp-Ab12Cd");
+    std::ofstream(stale, std::ios::binary) << sys::kSqliteSignature << "pages";
+    fs::last_write_time(stale, fs::file_time_type::clock::now() - std::chrono::hours(1));
+    EXPECT_THROW(sys::ReplaceFileSafely(
+                     target, [&](int) { throw sys::FileReplaceError(ENOSPC, target, false); },
+                     sys::Durability::Durable, 0, sys::kSqliteSignature),
+                 sys::FileReplaceError);
+    EXPECT_TRUE(fs::exists(stale));
+    EXPECT_FALSE(fs::exists(target));
 }
 
 TEST(ReplaceFile, AFileOfTheLongestLegalNameIsReplaced) {

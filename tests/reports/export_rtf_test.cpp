@@ -13,6 +13,7 @@
 #include "platform/sys/replace_file.h"
 #include "platform/ui/rtf_writer.h"
 #include "report_run_fixture.h"
+#include "support/killed_writes.h"
 
 namespace {
 
@@ -331,22 +332,27 @@ TEST_F(Export, TheLongestLegalNameExportsAndRefusalsNameTheFileAndWhy) {
 
 // Temporary files an export killed at its rename left behind are removed when the same report
 // is exported again; one written since this program started may be another export's and stays,
-// and so do files another program named alike.
+// and so do files another program named alike: only an RTF is a killed export's.
 TEST_F(Export, TemporaryFilesOfAKilledExportAreRemoved) {
+    const std::string rtf = kvtest::HalfAnRtf();
     struct Case {
         const char* name;
+        std::string content;
         bool old;
         bool removed;
     } cases[] = {
-        {"I-94 job_Rigid Pavement Design.rtf.karveltmp-Ab12Cd", true, true},
-        {"I-94 job_Rigid Pavement Design.rtf.karveltmp-000000", true, true},
-        {"I-94 job_Rigid Pavement Design.rtf.karveltmp-Zz99Yy", false, false},
-        {"I-94 job_Rigid Pavement Design.rtf.kvtmp-Ab12Cd", true, false},
-        {"notes.rtf.kvtmp-final2", true, false},
-        {"notes.karveltmp-short", true, false},
+        {"I-94 job_Rigid Pavement Design.rtf.karveltmp-Ab12Cd", rtf, true, true},
+        {"I-94 job_Rigid Pavement Design.rtf.karveltmp-000000", rtf, true, true},
+        {"I-94 job_Rigid Pavement Design.rtf.karveltmp-Zz99Yy", rtf, false, false},
+        {"I-94 job_Rigid Pavement Design.rtf.kvtmp-Ab12Cd", rtf, true, false},
+        {"notes.rtf.kvtmp-final2", rtf, true, false},
+        {"notes.karveltmp-short", rtf, true, false},
+        // The program's pattern, but no RTF: a user's file.
+        {"I-94 job_Rigid Pavement Design.rtf.karveltmp-backup", "my notes", true, false},
+        {"I-94 job_Rigid Pavement Design.rtf.karveltmp-Ab12Ce", "", true, false},
     };
     for (const Case& c : cases) {
-        std::ofstream(exported(c.name)) << "half a report";
+        std::ofstream(exported(c.name), std::ios::binary) << c.content;
         if (c.old)
             fs::last_write_time(exported(c.name),
                                 fs::file_time_type::clock::now() - std::chrono::hours(1));
@@ -355,6 +361,40 @@ TEST_F(Export, TemporaryFilesOfAKilledExportAreRemoved) {
     exportWith("");
     for (const Case& c : cases) EXPECT_EQ(fs::exists(exported(c.name)), !c.removed) << c.name;
     EXPECT_TRUE(fs::exists(exported("I-94 job_Rigid Pavement Design.rtf")));
+}
+
+// Something in place of the export folder (a file, a named pipe, a link that leads nowhere) is
+// named with what it is; nothing is exported and nothing replaces it.
+TEST_F(Export, SomethingInPlaceOfTheExportFolderIsSaidForWhatItIs) {
+    const std::string path = folder() + "/ExportDt";
+    const struct {
+        const char* what;
+        std::function<void()> make;
+        std::string reason;
+    } cases[] = {
+        {"a file", [&] { std::ofstream(path) << "a file"; }, "It is a file, not a folder"},
+        {"a named pipe", [&] { ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0); },
+         "It is a named pipe (FIFO), not a folder"},
+        {"a dangling link", [&] { fs::create_symlink("Gone", path); },
+         "It is a symbolic link to Gone, which does not exist"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(path);
+        c.make();
+        const fs::file_type made = fs::symlink_status(path).type();
+        dialogs_.calls.clear();
+        tick({"rbNDopR"});
+        exportWith("");
+        dialogs_.inputs.clear();
+        tick({"rbNDopR"});
+        EXPECT_EQ(dialogs_.Messages(),
+                  std::vector<std::string>{"ExportDt directory " + path +
+                                           " cannot be used: " + c.reason + "."});
+        EXPECT_EQ(fs::symlink_status(path).type(), made);
+    }
+    fs::remove_all(path);
+    fs::create_directories(path);
 }
 
 TEST_F(Export, AReplacedReportHoldsTheNewContents) {

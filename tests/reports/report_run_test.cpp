@@ -2,6 +2,7 @@
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QTextDocument>
@@ -207,6 +208,50 @@ TEST_F(ReportRun, AMissingProgramFolderIsNamedByItsPath) {
                   std::vector<std::string>{std::string(name) + " directory is missing (" + path +
                                            ").\n\nPlease reinstall program."});
         EXPECT_EQ(rp::ReportWindowCount, 0);
+    }
+}
+
+// Something in place of the Reports folder or of the report database (a file, a named pipe, a
+// link loop) is named with what it is, never called missing: reinstalling would not remove it.
+TEST_F(ReportRun, SomethingInPlaceOfAProgramFolderOrTheReportDatabaseIsSaidForWhatItIs) {
+    namespace fs = std::filesystem;
+    const std::string reports = folder() + "/Reports";
+    const std::string database = folder() + "/DataBase/Karvel.mdb";
+    const struct {
+        const char* what;
+        std::string path;
+        std::function<void(const std::string&)> make;
+        std::string told;
+    } cases[] = {
+        {"a file as Reports", reports, [](const std::string& p) { std::ofstream(p) << "x"; },
+         "Reports directory " + reports + " cannot be used: It is a file, not a folder."},
+        {"a named pipe as Reports", reports,
+         [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); },
+         "Reports directory " + reports +
+             " cannot be used: It is a named pipe (FIFO), not a "
+             "folder."},
+        {"a link loop as Reports", reports,
+         [](const std::string& p) { fs::create_symlink("Reports", p); },
+         "Reports directory " + reports +
+             " cannot be used: The path leads round a loop of symbolic links."},
+        {"a named pipe as Karvel.mdb", database,
+         [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); },
+         "The report database " + database +
+             " cannot be used: It is a named pipe (FIFO), not a file."},
+    };
+    tick({"rbTRopTrAx"});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::rename(c.path, c.path + ".away");
+        c.make(c.path);
+        const kvtest::PipeRelease release(c.path);
+        dialogs_.calls.clear();
+        press(kv::shell::kReportButtonControl);
+        EXPECT_EQ(dialogs_.Messages(), std::vector<std::string>{c.told});
+        EXPECT_EQ(rp::ReportWindowCount, 0);
+        EXPECT_FALSE(release.released()) << "the run waited on the pipe";
+        fs::remove(c.path);
+        fs::rename(c.path + ".away", c.path);
     }
 }
 

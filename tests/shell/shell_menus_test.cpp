@@ -582,7 +582,8 @@ TEST_F(MenuTest, HelpTopicsShowsTheHelpFileAndIgnoresAMissingOne) {
 }
 
 // A help page in place but no file (a named pipe, a folder, a link loop or a link that leads
-// nowhere) is said for what it is, by name, and never waited on; no help window opens.
+// nowhere) or too large to show is said for what it is, by name, and never waited on or read;
+// no help window opens.
 TEST_F(MenuTest, HelpTopicsTellsAHelpPageThatIsNoFile) {
     const fs::path help = dir.path() / "Help" / "Karvel.html";
     const std::string page = help.string();
@@ -598,6 +599,14 @@ TEST_F(MenuTest, HelpTopicsTellsAHelpPageThatIsNoFile) {
          "The path leads round a loop of symbolic links"},
         {"a dangling link", [&] { fs::create_symlink("Gone.html", help); },
          "It is a symbolic link to Gone.html, which does not exist"},
+        {"a page over 1 MB",
+         [&] {
+             std::ofstream page(help);
+             page << "<html><body>";
+             for (int i = 0; i < 60000; ++i) page << "<p>Karvel help.</p>\n";
+             page << "</body></html>";
+         },
+         "It is larger than 1 MB"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -22,6 +22,8 @@
 #include "shell_fixture.h"
 #include "support/case_names.h"
 #include "support/disk_faults.h"
+#include "support/killed_writes.h"
+#include "support/pipe_release.h"
 
 namespace {
 
@@ -192,17 +194,33 @@ TEST_F(StartupTest, ADatabaseNameThatLeadsToNoDatabaseFileIsSaidForWhatItIs) {
     }
 }
 
-// brax.ini is a folder: said as such, instead of a file that cannot be found.
-TEST_F(StartupTest, AFolderInPlaceOfTheIniFileIsSaidToBeOne) {
-    fs::remove(dir.path() / "brax.ini");
-    fs::create_directories(dir.path() / "brax.ini");
-    EXPECT_EQ(start(), nullptr);
-    EXPECT_EQ(dialogs.Messages(),
-              std::vector<std::string>{"Error reading .INI values\n(" + programFile("brax.ini") +
-                                       ": It is a folder, not a file)"});
-    ASSERT_EQ(dialogs.calls.size(), 1u);
-    EXPECT_EQ(dialogs.calls[0].title, "Init Error");
-    EXPECT_EQ(kv::shell::Mdi::instance(), nullptr);
+// brax.ini in place but no file (a folder, a named pipe, a link that leads nowhere): said as
+// such, by name, instead of a file that cannot be found.
+TEST_F(StartupTest, SomethingInPlaceOfTheIniFileIsSaidForWhatItIs) {
+    const std::string ini = programFile("brax.ini");
+    const struct {
+        const char* what;
+        std::function<void()> make;
+        std::string reason;
+    } cases[] = {
+        {"a folder", [&] { fs::create_directories(ini); }, "It is a folder, not a file"},
+        {"a named pipe", [&] { ASSERT_EQ(::mkfifo(ini.c_str(), 0644), 0); },
+         "It is a named pipe (FIFO), not a file"},
+        {"a dangling link", [&] { fs::create_symlink("gone.ini", ini); },
+         "It is a symbolic link to gone.ini, which does not exist"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(ini);
+        c.make();
+        dialogs.calls.clear();
+        EXPECT_EQ(start(), nullptr);
+        EXPECT_EQ(dialogs.Messages(), std::vector<std::string>{"Error reading .INI values\n(" +
+                                                               ini + ": " + c.reason + ")"});
+        ASSERT_EQ(dialogs.calls.size(), 1u);
+        EXPECT_EQ(dialogs.calls[0].title, "Init Error");
+        EXPECT_EQ(kv::shell::Mdi::instance(), nullptr);
+    }
 }
 
 // Felbrook killed before it had replaced or put back every file left its journal, or it is
@@ -370,22 +388,28 @@ TEST_F(StartupTest, TheNextStartRemovesTheTemporaryFilesOfKilledSaves) {
         program->Close();
     }
     const auto longAgo = fs::file_time_type::clock::now() - std::chrono::hours(24);
+    const std::string half = kvtest::HalfASave();
     struct Leftover {
         std::string name;
+        std::string content;
         bool removed;
     };
     const std::vector<Leftover> files = {
-        {"jobs/road.kvl.karveltmp-Ab12Cd", true},
-        {"jobs/report.docx.kvtmp-final2", false},   // another program's file
-        {"jobs/other.kvl.karveltmp-Ab12Cd", true},  // a Save As never saved again
-        {"Projects/never.kvl.karveltmp-Zq81Pw", true},
-        {"Projects/notes.karveltmp-short", false},       // not the pattern
-        {"Projects/notes.txt.karveltmp-Ab12Cd", false},  // no project file's
-        {"jobs/notes.txt.karveltmp-Ab12Cd", false},      // no project file's
-        {"other/other.kvl.karveltmp-Ab12Cd", false},     // no project is known there
+        {"jobs/road.kvl.karveltmp-Ab12Cd", half, true},
+        {"jobs/report.docx.kvtmp-final2", half, false},   // another program's file
+        {"jobs/other.kvl.karveltmp-Ab12Cd", half, true},  // a Save As never saved again
+        {"Projects/never.kvl.karveltmp-Zq81Pw", half, true},
+        {"Projects/notes.karveltmp-short", half, false},       // not the pattern
+        {"Projects/notes.txt.karveltmp-Ab12Cd", half, false},  // no project file's
+        {"jobs/notes.txt.karveltmp-Ab12Cd", half, false},      // no project file's
+        {"other/other.kvl.karveltmp-Ab12Cd", half, false},     // no project is known there
+        // The program's pattern, but a user's text: no database, so no save's.
+        {"Projects/Road 12.kvl.karveltmp-backup", "notes of road 12", false},
+        {"jobs/road.kvl.karveltmp-Draft1", "a draft", false},
+        {"jobs/x.kvl.karveltmp-Ab12Cd", "", false},
     };
     for (const Leftover& f : files) {
-        WriteFile(programFile(f.name), "half a save");
+        WriteFile(programFile(f.name), f.content);
         fs::last_write_time(programFile(f.name), longAgo);
     }
     ASSERT_NE(start(), nullptr);
@@ -394,22 +418,27 @@ TEST_F(StartupTest, TheNextStartRemovesTheTemporaryFilesOfKilledSaves) {
     EXPECT_TRUE(fs::exists(road));
 }
 
-// Writes of the work file and the INI file killed part-way left their temporaries in the
-// program folder: the next start removes them, and no name but exactly theirs.
+// Writes of the work file killed part-way left their temporaries in the program folder: the
+// next start removes them, and no name but exactly theirs, with a database's header. The INI
+// file's text tells no temporary of the program's from another's: none is removed.
 TEST_F(StartupTest, TheNextStartRemovesTheProgramFoldersTemporaryFilesOfKilledWrites) {
     const auto longAgo = fs::file_time_type::clock::now() - std::chrono::hours(24);
+    const std::string half = kvtest::HalfASave();
     struct Leftover {
         std::string name;
+        std::string content;
         bool removed;
     };
     const std::vector<Leftover> files = {
-        {"kvlwork.tmp.karveltmp-RP9Ze9", true}, {"brax.ini.karveltmp-Ab12Cd", true},
-        {"kvlwork.tmp.karveltmp-RP9Ze", false},  // not the pattern
-        {"brax.ini.kvtmp-Ab12Cd", false},        // another program's name
-        {"notes.txt.karveltmp-Ab12Cd", false},   // no file of the program
+        {"kvlwork.tmp.karveltmp-RP9Ze9", half, true},
+        {"kvlwork.tmp.karveltmp-RP9Ze", half, false},       // not the pattern
+        {"kvlwork.tmp.karveltmp-backup", "a text", false},  // no database
+        {"brax.ini.karveltmp-Ab12Cd", "[brax]\nApplication=brax.tpl\n", false},
+        {"brax.ini.kvtmp-Ab12Cd", half, false},       // another program's name
+        {"notes.txt.karveltmp-Ab12Cd", half, false},  // no file of the program
     };
     for (const Leftover& f : files) {
-        WriteFile(programFile(f.name), "half a write");
+        WriteFile(programFile(f.name), f.content);
         fs::last_write_time(programFile(f.name), longAgo);
     }
     ASSERT_NE(start(), nullptr);
@@ -584,6 +613,40 @@ TEST_P(BrokenTemplateTest, EndsWithAMessageInsteadOfRunningWithoutAProject) {
 
 INSTANTIATE_TEST_SUITE_P(MissingOrDamaged, BrokenTemplateTest, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "Damaged" : "Missing"; });
+
+// The project template in place but no file is named with what stands there, not called a
+// file that cannot be found; a pipe is never waited on.
+struct TemplateInPlace {
+    const char* what;
+    bool pipe;  // else a folder
+    const char* reason;
+};
+class TemplateInPlaceTest : public ShellTest,
+                            public ::testing::WithParamInterface<TemplateInPlace> {};
+
+TEST_P(TemplateInPlaceTest, IsSaidForWhatItIs) {
+    const std::string tpl = (dir.path() / "DataBase" / "kvlwork.tpl").string();
+    fs::remove(tpl);
+    if (GetParam().pipe) {
+        ASSERT_EQ(::mkfifo(tpl.c_str(), 0644), 0);
+    } else {
+        fs::create_directories(tpl);
+    }
+    const kvtest::PipeRelease release(tpl);
+    EXPECT_EQ(start(), nullptr);
+    ASSERT_EQ(dialogs.calls.size(), 1u);
+    const std::string told =
+        "Karvel cannot open a project: " + tpl + ": " + GetParam().reason + "\n";
+    EXPECT_EQ(dialogs.calls[0].text.rfind(told, 0), 0u) << dialogs.calls[0].text;
+    EXPECT_FALSE(release.released()) << "start-up waited on the pipe";
+    fs::remove_all(tpl);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PipeOrFolder, TemplateInPlaceTest,
+    ::testing::Values(TemplateInPlace{"Pipe", true, "It is a named pipe (FIFO), not a file"},
+                      TemplateInPlace{"Folder", false, "It is a folder, not a file"}),
+    [](const auto& info) { return std::string(info.param.what); });
 
 // The disk of the program folder is full, so no work file can be made: start-up says so, and
 // does not send the user to reinstall a program that is whole.

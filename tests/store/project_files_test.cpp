@@ -15,6 +15,7 @@
 
 #include "store/project_lock.h"
 #include "store_fixture.h"
+#include "support/killed_writes.h"
 
 namespace {
 
@@ -23,6 +24,7 @@ using kv::sys::Answer;
 using kv::vb::Null;
 using kv::vb::Variant;
 using namespace kv::store;
+using kvtest::HalfASave;
 
 class ProjectFilesTest : public kvtest::StoreFixture {
   protected:
@@ -683,40 +685,74 @@ TEST_F(ProjectFilesTest, SavingOverAReadOnlyFileIsRefusedAndChangesNothing) {
 
 // A save removes the temporary files killed saves into its folder left behind, also that of a
 // Save As under a name never saved again, and nothing else: not another program's files however
-// they are named, not a temporary of a save that may still run, not another folder's.
+// they are named (a name of the program's pattern alone tells nothing: only a database is a
+// save's), not a temporary of a save that may still run, not another folder's.
 TEST_F(ProjectFilesTest, ASaveRemovesTemporaryFilesThatAKilledSaveLeftBehind) {
     const auto longAgo = fs::file_time_type::clock::now() - std::chrono::hours(24);
+    const std::string half = HalfASave();
+    const std::string text = std::string(50000, 'p');
     struct Leftover {
         std::string name;
+        std::string content;
         bool stale;  // written before this program started
         bool removed;
     };
     const std::vector<Leftover> files = {
-        {"road.kvl.karveltmp-Ab12Cd", true, true},    {"road.kvl.karveltmp-000000", true, true},
-        {"road.kvl.karveltmp-Zz99Yy", false, false},  // may be another copy's save in progress
-        {"report.docx.kvtmp-final2", true, false},    // another program's file
-        {"road.kvl.kvtmp-Ab12Cd", true, false},       // not this program's name
-        {"other.kvl.karveltmp-Ab12Cd", true, true},   // a Save As never saved again
-        {"notes.karveltmp-short", true, false},       // not the pattern
-        {"road.kvl.karveltmp-toolong1", true, false}, {"karveltmp-ABCDEF.kvl", true, false},
-        {"notes.txt.karveltmp-Ab12Cd", true, false},  // no project file's: another's, kept
-        {"Notes.KVL.karveltmp-Ab12Cd", true, true},   // a project file's in another case
+        {"road.kvl.karveltmp-Ab12Cd", half, true, true},
+        {"road.kvl.karveltmp-000000", half, true, true},
+        {"road.kvl.karveltmp-Zz99Yy", half, false, false},  // may be another copy's save
+        {"report.docx.kvtmp-final2", text, true, false},    // another program's file
+        {"road.kvl.kvtmp-Ab12Cd", half, true, false},       // not this program's name
+        {"other.kvl.karveltmp-Ab12Cd", half, true, true},   // a Save As never saved again
+        {"notes.karveltmp-short", half, true, false},       // not the pattern
+        {"road.kvl.karveltmp-toolong1", half, true, false},
+        {"karveltmp-ABCDEF.kvl", half, true, false},
+        {"notes.txt.karveltmp-Ab12Cd", half, true, false},  // no project file's: another's, kept
+        {"Notes.KVL.karveltmp-Ab12Cd", half, true, true},   // a project file's in another case
+        // The program's pattern, but a user's text: no database, so no save's.
+        {"Road 12.kvl.karveltmp-backup", text, true, false},
+        {"road.kvl.karveltmp-Draft1", text, true, false},
+        {"other.kvl.karveltmp-Ab12Cd7", half, true, false},  // seven characters
+        {"road.kvl.karveltmp-Empty0", "", true, false},      // nothing tells whose it is
     };
     for (const Leftover& f : files) {
-        std::ofstream(Project(f.name)) << std::string(50000, 'p');
+        std::ofstream(Project(f.name), std::ios::binary) << f.content;
         if (f.stale) fs::last_write_time(Project(f.name), longAgo);
     }
     fs::create_directories(Project("road.kvl.karveltmp-Qq11Qq"));
     fs::last_write_time(Project("road.kvl.karveltmp-Qq11Qq"), longAgo);
     fs::create_directories(Project("elsewhere"));
-    std::ofstream(Project("elsewhere/other.kvl.karveltmp-Ab12Cd")) << "another folder's";
+    std::ofstream(Project("elsewhere/other.kvl.karveltmp-Ab12Cd"), std::ios::binary) << half;
     fs::last_write_time(Project("elsewhere/other.kvl.karveltmp-Ab12Cd"), longAgo);
 
     ASSERT_TRUE(SaveProject(Project("road.kvl")));
-    for (const Leftover& f : files) EXPECT_EQ(fs::exists(Project(f.name)), !f.removed) << f.name;
+    for (const Leftover& f : files) {
+        EXPECT_EQ(fs::exists(Project(f.name)), !f.removed) << f.name;
+        if (!f.removed) EXPECT_EQ(ReadFile(Project(f.name)), f.content) << f.name;
+    }
     EXPECT_TRUE(fs::is_directory(Project("road.kvl.karveltmp-Qq11Qq")));
     EXPECT_TRUE(fs::exists(Project("elsewhere/other.kvl.karveltmp-Ab12Cd")));
     EXPECT_EQ(ReadFile(Project("road.kvl")), ReadFile(WorkFilePath()));
+}
+
+// A save that fails removes no file but its own temporary: the stale temporaries of its folder,
+// the program's own included, stay as they were.
+TEST_F(ProjectFilesTest, AFailedSaveRemovesNoTemporaryOfItsFolder) {
+    const auto longAgo = fs::file_time_type::clock::now() - std::chrono::hours(24);
+    const std::string target = MakeProjectFile("x.kvl", "2");
+    const std::vector<std::string> leftovers = {"x.kvl.karveltmp-Ab12Cd",
+                                                "other.kvl.karveltmp-Zq81Pw"};
+    for (const std::string& name : leftovers) {
+        std::ofstream(Project(name), std::ios::binary) << HalfASave();
+        fs::last_write_time(Project(name), longAgo);
+    }
+    ::chmod(target.c_str(), 0444);
+    dialogs.calls.clear();
+    EXPECT_FALSE(SaveProject(target));
+    ::chmod(target.c_str(), 0644);
+    EXPECT_EQ(dialogs.Messages(),
+              std::vector<std::string>{"Error saving to " + target + ": Permission denied"});
+    for (const std::string& name : leftovers) EXPECT_TRUE(fs::exists(Project(name))) << name;
 }
 
 // Opening a project removes the temporary files a killed save of that file left behind, also
@@ -740,14 +776,18 @@ TEST_F(ProjectFilesTest, OpeningAProjectRemovesTheTemporaryFilesOfItsKilledSaves
     for (const char* opened : {"road.kvl", "link.kvl"}) {
         SCOPED_TRACE(opened);
         ASSERT_TRUE(NewProjectCommand());
+        // The program's name but a user's text: no save's, kept.
+        std::ofstream(Project("road.kvl.karveltmp-backup")) << "notes";
+        fs::last_write_time(Project("road.kvl.karveltmp-backup"), longAgo);
         for (const Leftover& f : files) {
-            std::ofstream(Project(f.name)) << "half a save";
+            std::ofstream(Project(f.name), std::ios::binary) << HalfASave();
             fs::last_write_time(Project(f.name), longAgo);
         }
         ASSERT_TRUE(OpenProject(Project(opened)));
         EXPECT_EQ(GetProjectRValue("TestThick"), 3.0);
         for (const Leftover& f : files)
             EXPECT_EQ(fs::exists(Project(f.name)), !f.removed) << f.name;
+        EXPECT_EQ(ReadFile(Project("road.kvl.karveltmp-backup")), "notes");
     }
     EXPECT_TRUE(fs::is_regular_file(road));
 }
