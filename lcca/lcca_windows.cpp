@@ -1,5 +1,7 @@
 #include "lcca/lcca_windows.h"
 
+#include <string>
+
 #include "lcca/cost_lists.h"
 #include "lcca/cost_pages.h"
 #include "lcca/lcca_texts.h"
@@ -21,7 +23,8 @@ void RegisterLccaWindows() {
     registry.registerWindow(kChartName, [] { return new CostChartWindow(); });
     registry.registerWindow(kHistogramName, [] { return new HistogramWindow(); });
     // The open result windows follow every value written.
-    store::SetProjectWriteListener("cost results", &ScheduleResultsRefresh);
+    static const std::string owner = "cost results";
+    store::SetProjectWriteListener(owner, &ScheduleResultsRefresh);
     // The pavement's description takes any text.
     screens::RegisterFreeTextField("PavDesc");
     // Every cost list follows a switch, also one made while no cost page is current, so that

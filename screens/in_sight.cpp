@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QMdiSubWindow>
 #include <QTimer>
+#include <string>
 
 #include "platform/vb/skip_failure.h"
 #include "screens/engine_state.h"
@@ -83,7 +84,8 @@ void ScheduleShowingInSight() {
 }
 
 void FollowStoredValuesInSight() {
-    store::SetProjectWriteListener("windows in sight", &ScheduleShowingInSight);
+    static const std::string owner = "windows in sight";
+    store::SetProjectWriteListener(owner, &ScheduleShowingInSight);
 }
 
 }  // namespace kv::screens
