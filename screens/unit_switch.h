@@ -12,8 +12,9 @@ class Form;
 
 // "M" selects metric units; any other text (in practice "E") English units. Exact comparison.
 // Every open help and calculator first takes what is typed in it and not yet left, in the units
-// it was typed in (Form::takeTypedEntry); once redisplayed, none holds a text of the
-// program's as an entry (Form::unitsSwitched).
+// it was typed in (Form::takeTypedEntry; the menu command stores the screen's own first); once
+// redisplayed, no window holds a text of the program's as an entry and each keeps the field it
+// serves (Form::unitsSwitched).
 // When the system changes, every other open window is redisplayed too. A switch step or a
 // redisplay that fails does not stop the others; the first failure is told once they have run,
 // as "<kUnitSwitchCommand> failed: <reason>.".
