@@ -427,6 +427,17 @@ void KeepStoredValue(Form& form, QWidget* control) {
     if (form.isHelpWindow()) form.holdRefusedEntry(control);
 }
 
+// True when the box shows the stored text of a text variable cut to the box's length, as it was
+// shown: nothing was typed over it, so that storing the box would cut the text.
+bool ShowsStoredTextCut(Form& form, QWidget* control, const std::string& name) {
+    auto* box = qobject_cast<QLineEdit*>(control);
+    if (!box || box->text().size() < box->maxLength()) return false;
+    const Variant dim2 = FormDim2Key(form);
+    const QString stored = QString::fromStdString(
+        store::GetProjectValueText(name, dim2.isNull() ? vb::Null : Variant(1), dim2));
+    return stored.size() > box->maxLength() && stored.left(box->maxLength()) == box->text();
+}
+
 // The screen follows a changed input: outputs left as they were would be stale, and a solved
 // equation the field belongs to (its row's SolveFor 1 or 2) waits for a solve again. The message
 // names the window by its caption, as the user knows it.
@@ -499,12 +510,15 @@ void OnFieldLostFocus(Form& form, QWidget* control) {
             if (!hasRow) ShowStoredValue(form, control, tag);
             return;
         }
-        if (hasRow) {
+        // A text variable's entry is stored as typed: nothing reads a number from it, so that
+        // "1E400" is a name like any other; a long text shown cut and left as shown stays whole.
+        const bool typedText = hasRow && store::IsTextVariable(name);
+        if (hasRow && !(typedText && ShowsStoredTextCut(form, control, name))) {
             // Range check: without the range the entry cannot be checked, so it is not stored
             // and the user is told; the box shows what is stored.
             Variant high = vb::Null, low = vb::Null;
             std::optional<double> value;
-            if (!text.isEmpty()) {
+            if (!text.isEmpty() && !typedText) {
                 if (!StoreOrTell(name, [&] {
                         GetVariableRange(name, high, low);
                         value = common::ValNoCommas(text.toStdString());
@@ -528,7 +542,8 @@ void OnFieldLostFocus(Form& form, QWidget* control) {
                     RefuseEntry(form, control, QString());
                     return;
                 }
-            } else if (!StoreOrTell(name, [&] { ClearStoredEntry(form, name); })) {
+            } else if (text.isEmpty() &&
+                       !StoreOrTell(name, [&] { ClearStoredEntry(form, name); })) {
                 KeepStoredValue(form, control);
                 return;
             }

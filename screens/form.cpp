@@ -98,8 +98,8 @@ Form::~Form() = default;
 
 int Form::addControl(QWidget* control, const QString& name, const QString& tag) {
     if (!control) return -1;
-    HoldWholeText(qobject_cast<QLineEdit*>(control));
-    if (auto* combo = qobject_cast<QComboBox*>(control)) HoldWholeText(combo->lineEdit());
+    HoldFieldText(qobject_cast<QLineEdit*>(control));
+    if (auto* combo = qobject_cast<QComboBox*>(control)) HoldFieldText(combo->lineEdit());
     control->setObjectName(name);
     if (!tag.isNull()) setTag(control, tag);
     controls_.append(control);

@@ -1,5 +1,6 @@
 #pragma once
-// The length a text box takes: a box holds whatever text its variable holds.
+// The length a text box takes: a field box holds as much of a text as it answers keys at once
+// with, any other box whatever text it is given.
 
 class QLineEdit;
 
@@ -9,5 +10,9 @@ namespace kv::screens {
 // cut a longer stored text as it is shown and refuse what is typed beyond it; no variable of a
 // project has a length limit of its own. A null box is left alone.
 void HoldWholeText(QLineEdit* box);
+// Lets the field box hold a text of up to store::kLongestBoxText characters, so that it answers
+// each key at once: a longer stored text shows cut and is kept as stored until an entry typed
+// into the box replaces it. A null box is left alone.
+void HoldFieldText(QLineEdit* box);
 
 }  // namespace kv::screens

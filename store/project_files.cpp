@@ -131,6 +131,14 @@ std::string UnshowableValuesMessage(const std::string& path,
            NamedList(names) + ".";
 }
 
+std::string LongTextsMessage(const std::string& path, const std::vector<std::string>& names) {
+    const std::string most = vb::Format(static_cast<double>(kLongestBoxText), "#,##0");
+    return "These texts of " + path + " are longer than a box takes (" + most +
+           " characters) and are kept as stored; their boxes show the first " + most +
+           " characters, and an entry typed into such a box replaces the whole text: " +
+           NamedList(names) + ".";
+}
+
 std::string LeftOutObjectsMessage(const std::string& path,
                                   const std::vector<std::string>& objects) {
     std::string list;
@@ -387,6 +395,8 @@ void TellUnreadableValues(const std::string& path) {
     if (!values.unreadable.empty()) told = UnreadableValuesMessage(path, values.unreadable);
     if (!values.unshowable.empty())
         told += (told.empty() ? "" : "\n") + UnshowableValuesMessage(path, values.unshowable);
+    if (!values.tooLong.empty())
+        told += (told.empty() ? "" : "\n") + LongTextsMessage(path, values.tooLong);
     if (!told.empty()) ShowMessage(told);
 }
 

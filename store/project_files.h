@@ -104,6 +104,9 @@ std::string UnreadableValuesMessage(const std::string& path, const std::vector<s
 // Names, as UnreadableValuesMessage does, the numbers of path that their boxes cannot show and
 // take back (ProjectValuesToTell), which are kept as stored.
 std::string UnshowableValuesMessage(const std::string& path, const std::vector<std::string>& names);
+// Names, as UnreadableValuesMessage does, the texts of path longer than a box takes
+// (kLongestBoxText characters), which are kept as stored and shown cut.
+std::string LongTextsMessage(const std::string& path, const std::vector<std::string>& names);
 // Names the schema objects of path that a project file does not have (triggers, views, other
 // tables, each as "<type> <name>"), which opening left out.
 std::string LeftOutObjectsMessage(const std::string& path, const std::vector<std::string>& objects);

@@ -418,6 +418,11 @@ std::string DisplayPattern(const std::string& name, const Variant& shown) {
     return ConvertedPattern(PatternOf(*variable), GetConversionFactor(variable->units), number);
 }
 
+bool IsTextVariable(const std::string& name) {
+    const std::optional<VariableRow> variable = FindVariable(name);
+    return variable && IsTextVariable(*variable);
+}
+
 std::string FormatProjectNumber(const std::string& name, double english) {
     const std::optional<VariableRow> variable = FindVariable(name);
     if (!variable) return std::string();
@@ -768,6 +773,16 @@ ValuesToTell ProjectValuesToTell() {
         }
         const std::string key = KeyText(name, dim1, dim2);
         if (list->empty() || list->back() != key) list->push_back(key);
+    }
+    // Texts no box takes whole; a value no box shows (no Variable row) is left out.
+    auto texts = ProjectDatabase->OpenRecordset(
+        "SELECT Name, Dim1, Dim2 FROM Project WHERE length(SValue) > ? ORDER BY Name, Dim1, Dim2",
+        db::RecordsetType::Snapshot, {Variant(kLongestBoxText)});
+    for (; !texts->Eof(); texts->MoveNext()) {
+        const std::string name = texts->Field(0).toString();
+        if (!FindVariable(name)) continue;
+        const std::string key = KeyText(name, texts->Field(1), texts->Field(2));
+        if (told.tooLong.empty() || told.tooLong.back() != key) told.tooLong.push_back(key);
     }
     return told;
 }

@@ -85,6 +85,14 @@ std::string DisplayPattern(const std::string& name, const Variant& shown);
 // shows a stored one; "" without a Variable row or for a number that is not finite.
 std::string FormatProjectNumber(const std::string& name, double english);
 
+// The most characters a box takes: a box answers each key at once up to this length, where a
+// text of a million characters would hold the window for seconds per key.
+inline constexpr int kLongestBoxText = 65536;
+
+// True for a text variable (Format "@": a name, a description, a material), whose value is the
+// text as typed and is never read as a number; false for any other name or one without a row.
+bool IsTextVariable(const std::string& name);
+
 // Text to show in a field: number converted and formatted with the variable's pattern, text as
 // stored, "" for an empty value or a missing row. A text variable (Format "@") shows the text as
 // typed, even one that reads as a number.
@@ -133,9 +141,12 @@ bool ProjectValueUnreadable(const std::string& name, const Variant& dim1, const 
 // (-1e300), a number too small to hold a double's precision (4.9e-324). Values without a
 // Variable row are shown by no box and never unshowable. Throws vb::VbError when table Project
 // cannot be read.
+// tooLong, the texts longer than a box takes (kLongestBoxText characters), which their boxes
+// show cut.
 struct ValuesToTell {
     std::vector<std::string> unreadable;
     std::vector<std::string> unshowable;
+    std::vector<std::string> tooLong;
 };
 ValuesToTell ProjectValuesToTell();
 

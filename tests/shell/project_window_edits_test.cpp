@@ -1,12 +1,14 @@
 // The real project window under the main window: an edited field reaches the saved project
 // however the user left it, and F1 on one of its fields shows that field's help.
 #include <QAction>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <functional>
 
 #include "screens/help_windows.h"
 #include "shell/tab_form.h"
@@ -216,6 +218,80 @@ TEST_F(ProjectWindowEditsTest, ALongIdentificationLeavesTheWindowItsWidth) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(storedText(file, c.field), c.typed.toStdString());
+    }
+}
+
+// A project whose identification holds a text of a million characters, far more than a box
+// takes, opens with a note naming it; its page shows and its box answers a key at once, showing
+// the text's beginning; the text is kept whole through a save unless an entry is typed over it.
+TEST_F(ProjectWindowEditsTest, AHugeStoredTextIsToldAndItsBoxAnswersAtOnce) {
+    // Generous for a loaded machine; a box holding the whole text took seconds per key.
+    constexpr qint64 kAnswerMs = 750;
+    const QString stored = QString(1 << 20, QChar('a')) + QChar('z');
+    const int most = kv::store::kLongestBoxText;
+    struct Case {
+        const char* what;
+        std::function<void(QLineEdit*)> keys;
+        QString shownAfter;
+        QString saved;
+    };
+    const Case cases[] = {
+        {"a letter typed at the end of the box and erased",
+         [](QLineEdit* box) {
+             QTest::keyClick(box, Qt::Key_End);
+             QTest::keyClick(box, Qt::Key_Backspace);
+             QTest::keyClicks(box, "a");
+         },
+         stored.left(most), stored},
+        {"a name typed over it",
+         [](QLineEdit* box) {
+             box->selectAll();
+             QTest::keyClicks(box, "DOT");
+         },
+         "DOT", "DOT"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string file = makeProject("huge" + std::to_string(++n) + ".kvl");
+        {
+            auto database = kv::db::Database::Open(file, {});
+            database->Execute(
+                "UPDATE Project SET SValue = ? WHERE Name = 'Agency' AND Dim1 IS NULL AND Dim2 IS "
+                "NULL",
+                {kv::vb::Variant(stored.toStdString())});
+            database->Close();
+        }
+        clickTab(TabForm::Traffic);
+        dialogs.calls.clear();
+        dialogs.inputs.push_back(file);
+        mdi->action("MenuFileOpen")->trigger();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return kv::store::ProjectFileName == file; },
+                                    kvtest::kEventTimeoutMs));
+        const std::vector<std::string> told = dialogs.Messages();
+        const std::string note = told.size() == 1 ? told[0] : "";
+        EXPECT_NE(note.find("longer than a box takes"), std::string::npos) << note;
+        EXPECT_NE(note.find(": Agency."), std::string::npos) << note;
+        QElapsedTimer timer;
+        timer.start();
+        clickTab(TabForm::ProjectId);
+        EXPECT_LT(timer.elapsed(), kAnswerMs) << "the page took as long to show";
+        QLineEdit* box = edit("Agency");
+        EXPECT_TRUE(box->text() == stored.left(most)) << "shown " << box->text().size();
+        ASSERT_NO_FATAL_FAILURE(clickInto(box));
+        timer.restart();
+        c.keys(box);
+        QApplication::processEvents();
+        EXPECT_LT(timer.elapsed(), kAnswerMs) << "the keys took as long to answer";
+        QTest::keyClick(box, Qt::Key_Tab);
+        QApplication::processEvents();
+        EXPECT_TRUE(box->text() == c.shownAfter) << "shown " << box->text().size();
+        dialogs.calls.clear();
+        mdi->action("MenuFileSave")->trigger();
+        QApplication::processEvents();
+        EXPECT_TRUE(dialogs.Messages().empty()) << dialogs.Messages().front();
+        EXPECT_TRUE(storedText(file, "Agency") == c.saved.toStdString())
+            << "saved " << storedText(file, "Agency").size() << " characters";
     }
 }
 
