@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStyle>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -153,14 +154,17 @@ const DeflectionLayout kCompositeLayout{
 class ColumnStrip : public QWidget {
   public:
     ColumnStrip(screens::Grid* grid, QWidget* parent, QWidget* lead = nullptr)
-        : QWidget(parent), grid_(grid), lead_(lead) {
+        : QWidget(parent), grid_(grid), lead_(lead), lane_(new QWidget(this)) {
         if (lead_) lead_->setParent(this);
         connect(grid->horizontalHeader(), &QHeaderView::sectionResized, this, [this] { place(); });
+        // A scroll or a wider row header moves the columns without resizing a section.
+        connect(grid->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { place(); });
+        connect(grid->verticalHeader(), &QHeaderView::geometriesChanged, this, [this] { place(); });
     }
     void setItem(int column, QWidget* w) {
         if (items_.size() <= column) items_.resize(column + 1);
         items_[column] = w;
-        w->setParent(this);
+        w->setParent(lane_);
         int h = minimumHeight();
         h = std::max(h, w->sizeHint().height());
         if (lead_) h = std::max(h, lead_->sizeHint().height());
@@ -168,12 +172,15 @@ class ColumnStrip : public QWidget {
     }
     void place() {
         const int left = grid_->verticalHeader()->width() + grid_->frameWidth() + grid_->x() - x();
+        // The lane spans the grid's viewport, so that a column scrolled out of sight takes its
+        // box out of sight too instead of over the lead caption.
+        lane_->setGeometry(left, 0, std::max(0, grid_->viewport()->width()), height());
         int first = -1;
         for (int i = 0; i < items_.size(); ++i) {
             if (!items_[i]) continue;
             if (first < 0) first = i;
-            items_[i]->setGeometry(left + grid_->columnViewportPosition(i), 0,
-                                   grid_->columnWidth(i), height());
+            items_[i]->setGeometry(grid_->columnViewportPosition(i), 0, grid_->columnWidth(i),
+                                   height());
         }
         if (lead_ && first >= 0) {
             const int end = left + grid_->columnViewportPosition(first) - 6;
@@ -189,6 +196,7 @@ class ColumnStrip : public QWidget {
   private:
     screens::Grid* grid_;
     QWidget* lead_;
+    QWidget* lane_;
     QVector<QWidget*> items_;
 };
 

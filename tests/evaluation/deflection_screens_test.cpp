@@ -162,6 +162,16 @@ TEST_F(DeflectionTest, EachAverageStandsUnderItsOwnColumn) {
         EnterRow(g, 2, {"9000", "5", "4", "3", "2"});
         ASSERT_FALSE(average->text().isEmpty());
         ASSERT_TRUE(QTest::qWaitFor(underItsColumn, kvtest::kEventTimeoutMs)) << "with results";
+        // A message column wider than the grid makes it scroll: each average follows its column
+        // one step to the right and back, as the scroll bar is dragged.
+        const int last = g->model()->columnCount() - 1;
+        g->horizontalHeader()->resizeSection(last, 2 * g->viewport()->width());
+        QScrollBar* bar = g->horizontalScrollBar();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return bar->maximum() > 0; }, kvtest::kEventTimeoutMs));
+        bar->setValue(1);
+        ASSERT_TRUE(QTest::qWaitFor(underItsColumn, kvtest::kEventTimeoutMs)) << "scrolled";
+        bar->setValue(0);
+        ASSERT_TRUE(QTest::qWaitFor(underItsColumn, kvtest::kEventTimeoutMs)) << "back";
         WindowRegistry::instance().closeAll();
         QApplication::processEvents();
     }
