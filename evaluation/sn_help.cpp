@@ -6,7 +6,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <cmath>
-#include <optional>
 
 #include "common/values.h"
 #include "evaluation/evaluation_texts.h"
@@ -198,16 +197,10 @@ void SNHelp::formUnload(bool& cancel) {
     const QString target = hiddenText("FieldName")->text();
     const QString shown = box("NDTEFFSN")->text();
     // Untouched, or no result shown (one that could not be computed): nothing goes back.
-    // Otherwise the SNeff shown goes into the field as typed there, and the field keeps it with
-    // every digit computed.
+    // Otherwise the SNeff shown, in the units it is shown in, goes into the field as typed
+    // there, so that the field shows what the calculator showed.
     if (!inputsEdited_ || target.isEmpty() || shown.isEmpty()) return;
-    // The SNeff computed, exactly: the same number whatever units it is shown in.
-    std::optional<double> sn;
-    vb::SkipFailure("SN from deflection: the result computed", [&] {
-        sn = EffectiveStructuralNumber(store::GetProjectRValue("NDTEFFD"),
-                                       store::GetProjectRValue("NDTEFFEP2"));
-    });
-    screens::EnterIntoField(hiddenText("FormName")->text(), target, shown, sn);
+    screens::EnterIntoField(hiddenText("FormName")->text(), target, shown);
 }
 
 }  // namespace kv::evaluation

@@ -114,14 +114,14 @@ TEST_F(CostCoreTest, JointLengthNeedsAPositiveSpacing) {
     ExpectItems({{2, 21, 540, "In feet"}, {1, 21, 0, "sq yd"}});
 }
 
-// Entries use the values as displayed: a width stored beyond the format's precision enters as
-// shown.
+// Entries use the values as displayed: a width typed with more digits than the format's shows
+// with them and enters as shown.
 TEST_F(CostCoreTest, QuantitiesUseTheDisplayedPrecision) {
     put("ProjectLength", 1, 1, "900");
     put("LayerWidth", 1, 1, "12.004");
-    EXPECT_EQ(shown("LayerWidth", 1, 1), "12.00");
+    EXPECT_EQ(shown("LayerWidth", 1, 1), "12.004");
     recompute();
-    ExpectItems({{1, 1, 1200, "sq yd"}});
+    ExpectItems({{1, 1, 1200.4, "sq yd"}});
 }
 
 TEST(ItemQuantityRules, AnInputThatIsNoNumberKeepsItsEntries) {

@@ -246,17 +246,6 @@ TEST_F(Export, AnExportThatStopsPartWayNamesTheFilesWrittenAndNot) {
 // An export that stops on a failure closes its progress window before it tells the failure, so
 // that the window does not stay behind the message until OK.
 TEST_F(Export, TheProgressWindowIsClosedBeforeTheErrorIsTold) {
-    // The dialogs that note, at each message, whether the progress window is still open.
-    struct WatchingDialogs : kv::sys::ScriptedDialogs {
-        std::vector<bool> progressOpen;
-        kv::sys::Answer MsgBox(const std::string& text, kv::sys::Buttons buttons,
-                               kv::sys::Icon icon, const std::string& title,
-                               int defaultButton) override {
-            progressOpen.push_back(kv::screens::WindowRegistry::instance().find("PleaseWait") !=
-                                   nullptr);
-            return ScriptedDialogs::MsgBox(text, buttons, icon, title, defaultButton);
-        }
-    };
     struct Case {
         const char* what;
         std::function<void()> prepare;
@@ -275,7 +264,7 @@ TEST_F(Export, TheProgressWindowIsClosedBeforeTheErrorIsTold) {
     storeTrafficAndCosts();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        WatchingDialogs watching;
+        kvtest::ProgressWatchingDialogs watching;
         const kv::sys::ScopedDialogs scope(&watching);
         watching.inputs.push_back(std::string(""));
         c.prepare();

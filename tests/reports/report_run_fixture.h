@@ -44,6 +44,17 @@
 
 namespace kvtest {
 
+// Scripted dialogs that note, at each message, whether the progress window is still open.
+struct ProgressWatchingDialogs : kv::sys::ScriptedDialogs {
+    std::vector<bool> progressOpen;
+    kv::sys::Answer MsgBox(const std::string& text, kv::sys::Buttons buttons, kv::sys::Icon icon,
+                           const std::string& title, int defaultButton) override {
+        progressOpen.push_back(kv::screens::WindowRegistry::instance().find("PleaseWait") !=
+                               nullptr);
+        return ScriptedDialogs::MsgBox(text, buttons, icon, title, defaultButton);
+    }
+};
+
 // A report layout file made unreadable, and why the program says it cannot be read.
 struct DamagedLayout {
     // What stands in the layout's place: a file of the bytes, or something else.

@@ -536,18 +536,6 @@ TEST_F(ReportRun, UnbalancedReportsOfTheTabAreListed) {
 // Every message of a run from the Reports tab comes with the progress window already closed, so
 // that no empty box stays behind the message until OK.
 TEST_F(ReportRun, TheProgressWindowIsClosedBeforeAnyMessage) {
-    // The dialogs that note, at each message, whether the progress window is still open.
-    class WatchingDialogs : public kv::sys::ScriptedDialogs {
-      public:
-        std::vector<bool> progressOpen;
-        kv::sys::Answer MsgBox(const std::string& text, kv::sys::Buttons buttons,
-                               kv::sys::Icon icon, const std::string& title,
-                               int defaultButton) override {
-            progressOpen.push_back(kv::screens::WindowRegistry::instance().find("PleaseWait") !=
-                                   nullptr);
-            return ScriptedDialogs::MsgBox(text, buttons, icon, title, defaultButton);
-        }
-    };
     struct Case {
         const char* what;
         std::function<void()> prepare;
@@ -565,7 +553,7 @@ TEST_F(ReportRun, TheProgressWindowIsClosedBeforeAnyMessage) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        WatchingDialogs watching;
+        kvtest::ProgressWatchingDialogs watching;
         kv::sys::ScopedDialogs scope(&watching);
         c.prepare();
         tick(c.ticked);

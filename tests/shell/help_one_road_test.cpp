@@ -771,8 +771,8 @@ TEST_F(HelpOneRoadTest, KValueFromAnOverlaysGreyBoxGoesToTheScreenThatOwnsIt) {
 }
 
 // The k-value calculator computes from the stored values of the inputs the user leaves alone,
-// not from their rounded figures: a depth to the rigid foundation of 3.04 ft shows as "3.0"
-// (1.524 m as "1.5"), and retyping the loss of support as it was gives the k shown before. The
+// as they were typed: a depth to the rigid foundation of 3.04 ft shows as "3.04" (1.524 m as
+// "1.524"), and retyping the loss of support as it was gives the k shown before. The
 // k of the first entry is the program's own earlier result.
 TEST_F(HelpOneRoadTest, KValueRetypedComputesFromTheStoredInputs) {
     const struct {
@@ -783,8 +783,8 @@ TEST_F(HelpOneRoadTest, KValueRetypedComputesFromTheStoredInputs) {
         const char* depthShown;
         const char* k;
     } cases[] = {
-        {"English units", false, "10000", "3.04", "3.0", "187.6"},
-        {"metric units", true, "68.948", "1.524", "1.5", "45.87"},
+        {"English units", false, "10000", "3.04", "3.04", "187.6"},
+        {"metric units", true, "68.948", "1.524", "1.524", "45.87"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

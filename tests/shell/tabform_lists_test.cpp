@@ -16,6 +16,7 @@
 #include "screens/field_protocol.h"
 #include "shell/list_maintenance.h"
 #include "store/globals.h"
+#include "support/gestures.h"
 #include "support/temp_dir.h"
 #include "support/waits.h"
 
@@ -414,16 +415,8 @@ TEST_F(ListsTest, ARefusedSortOrderIsToldAndTheCellKeepsItsValue) {
         SCOPED_TRACE(c.what);
         Choose("Shoulder Types");
         dialogs_.calls.clear();
-        const QModelIndex cell = page_->model()->index(1, 1);
-        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(cell).center());
-        QTest::keyClick(grid, Qt::Key_F2);
-        ASSERT_TRUE(QTest::qWaitFor(
-            [&] {
-                QWidget* focus = QApplication::focusWidget();
-                return focus && grid->isAncestorOf(focus) && focus != grid->viewport();
-            },
-            kvtest::kEventTimeoutMs))
-            << "no editor opened";
+        ASSERT_NO_FATAL_FAILURE(
+            kvtest::Gestures::openCellEditor(grid, page_->model()->index(1, 1)));
         QWidget* editor = QApplication::focusWidget();
         QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(editor, c.typed);
@@ -481,16 +474,7 @@ TEST_F(ListsTest, TabFromACellPassesOverTheListsKey) {
         dialogs_.calls.clear();
         const QModelIndex cell = page_->model()->index(c.row, c.column);
         grid->scrollTo(cell);
-        const QPoint at = grid->visualRect(cell).center();
-        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
-        QTest::keyClick(grid, Qt::Key_F2);
-        ASSERT_TRUE(QTest::qWaitFor(
-            [&] {
-                QWidget* focus = QApplication::focusWidget();
-                return focus && grid->isAncestorOf(focus) && focus != grid->viewport();
-            },
-            kvtest::kEventTimeoutMs))
-            << "no editor opened";
+        ASSERT_NO_FATAL_FAILURE(kvtest::Gestures::openCellEditor(grid, cell));
         QWidget* editor = QApplication::focusWidget();
         QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(editor, c.column == 1 ? "9" : "Cobbles");

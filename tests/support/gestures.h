@@ -93,6 +93,20 @@ struct Gestures {
         }
     }
 
+    // Clicks the grid cell and opens it with F2; the cursor is then in the cell's editor.
+    static void openCellEditor(QTableView* grid, const QModelIndex& cell) {
+        ASSERT_NE(grid, nullptr);
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(cell).center());
+        QTest::keyClick(grid, Qt::Key_F2);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                QWidget* focus = QApplication::focusWidget();
+                return focus && grid->isAncestorOf(focus) && focus != grid->viewport();
+            },
+            kEventTimeoutMs))
+            << "no editor opened";
+    }
+
     // Clicks the grid cell (row from 1) unless it is current (a refused cell stays current),
     // opens it with F2, types over its text and leaves it with Tab.
     static void enterCell(QTableView* grid, int row, int column, const QString& text) {
