@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <cmath>
+#include <optional>
 
 #include "common/values.h"
 #include "evaluation/evaluation_texts.h"
@@ -197,10 +198,16 @@ void SNHelp::formUnload(bool& cancel) {
     const QString target = hiddenText("FieldName")->text();
     const QString shown = box("NDTEFFSN")->text();
     // Untouched, or no result shown (one that could not be computed): nothing goes back.
-    // Otherwise the SNeff shown, in the units it is shown in, goes into the field as typed
-    // there, so that the field shows what the calculator showed.
+    // Otherwise the SNeff shown goes into the field as typed there, and the field keeps it with
+    // every digit computed.
     if (!inputsEdited_ || target.isEmpty() || shown.isEmpty()) return;
-    screens::EnterIntoField(hiddenText("FormName")->text(), target, shown);
+    // The SNeff computed, exactly: the same number whatever units it is shown in.
+    std::optional<double> sn;
+    vb::SkipFailure("SN from deflection: the result computed", [&] {
+        sn = EffectiveStructuralNumber(store::GetProjectRValue("NDTEFFD"),
+                                       store::GetProjectRValue("NDTEFFEP2"));
+    });
+    screens::EnterIntoField(hiddenText("FormName")->text(), target, shown, sn);
 }
 
 }  // namespace kv::evaluation

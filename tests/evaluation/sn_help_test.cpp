@@ -36,7 +36,7 @@ TEST(EffectiveStructuralNumber, FromThicknessAndModulus) {
 }
 
 // Until an input is changed the result shown is the field's own value; then the SNeff computed,
-// which goes into the field as typed there.
+// which goes into the field as typed there and is kept with every digit computed.
 TEST_F(SNHelpTest, ShowsAndHandsBackTheEffectiveStructuralNumber) {
     setScalar("NDTEFFD", "12");
     setScalar("NDTEFFEP2", "100000");
@@ -49,8 +49,8 @@ TEST_F(SNHelpTest, ShowsAndHandsBackTheEffectiveStructuralNumber) {
     EXPECT_EQ(text(h, "NDTEFFSN"), "2.51");
     press(h, "CmdClose");
     EXPECT_EQ(kv::screens::WindowRegistry::instance().find("SNHelp"), nullptr);
-    // The number shown, as typed into the field.
-    EXPECT_NEAR(storedNumber("NDTEFFSN").toDoubleOr(0), 2.51, 1e-9);
+    // The number computed (0.0045 x 12 x 100,000^(1/3)), shown as typed into the field.
+    EXPECT_NEAR(storedNumber("NDTEFFSN").toDoubleOr(0), 0.0045 * 12 * std::cbrt(100000.0), 1e-12);
     EXPECT_EQ(shown("NDTEFFSN"), "2.51");
     EXPECT_EQ(text(open("OvAA"), "NDTEFFSN"), "2.51");
 }
@@ -135,7 +135,7 @@ TEST_F(SNHelpTest, AModulusWithADecimalCommaIsNoNumber) {
 }
 
 // Closed untouched, nothing is handed back, whatever the stored inputs give; a changed input hands
-// back the result shown, as typed into the field. SNeff of 12 in and 100,000 psi is 2.51 shown.
+// back the result computed. SNeff of 12 in and 100,000 psi is 2.5065, shown 2.51.
 TEST_F(SNHelpTest, CloseWritesOnlyAChangedResult) {
     const struct {
         const char* what;
@@ -147,8 +147,9 @@ TEST_F(SNHelpTest, CloseWritesOnlyAChangedResult) {
         {"untouched over an empty field", "", nullptr, std::nan(""), std::nan("")},
         {"untouched over a value", "", nullptr, 2.2, 2.2},
         {"untouched, the inputs giving another number", "100000", nullptr, 2.2, 2.2},
-        {"a typed modulus", "", "100000", 2.2, 2.51},
-        {"the same modulus typed again", "100000", "100000", 2.2, 2.51},
+        {"a typed modulus", "", "100000", 2.2, 0.0045 * 12 * std::cbrt(100000.0)},
+        {"the same modulus typed again", "100000", "100000", 2.2,
+         0.0045 * 12 * std::cbrt(100000.0)},
     };
     for (const auto& c : cases) {
         setScalar("NDTEFFD", "12");

@@ -8,6 +8,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <optional>
 #include <set>
 #include <string>
@@ -45,6 +47,9 @@ struct Help {
     const char* values[2][3];  // [English, metric] x {valid, out of range, no number}; nullptr:
                                // none for this help
     std::vector<const char*> ownVariables;  // what the help stores of its own, not the field's
+    // The result goes back with every digit computed, which no typing gives: these variables'
+    // stored numbers are compared with the computation instead of the typed figure.
+    std::vector<const char*> exactResults = {};
 };
 
 const kvtest::Gestures::Entries kRigid = {
@@ -283,7 +288,8 @@ const Help kHelps[] = {
      false,
      "NDTEFFSN",
      {{"150000", nullptr, nullptr}, {"1000", nullptr, nullptr}},
-     {"NDTEFFD", "NDTEFFEP2"}},
+     {"NDTEFFD", "NDTEFFEP2"},
+     {"NDTEFFSN", "ACACEFFSN"}},
     {"joint and crack factor",
      "OvBP",
      "BOLFJC",
@@ -364,6 +370,26 @@ void PrintTo(const Outcome& o, std::ostream* os) {
     for (const std::string& m : o.messages) *os << "\n  message: " << m;
     for (const std::string& p : o.project) *os << "\n  stored " << p;
     for (const std::string& b : o.boxes) *os << "\n  " << b;
+}
+
+// The stored number of a variable without dimensions in the outcome; NaN when it has none.
+double StoredNumber(const Outcome& o, const std::string& name) {
+    const std::string head = name + "((null),(null)) ";
+    for (const std::string& p : o.project) {
+        if (!p.starts_with(head)) continue;
+        const std::string rest = p.substr(head.size());
+        return std::strtod(rest.substr(0, rest.find(" '")).c_str(), nullptr);
+    }
+    return std::nan("");
+}
+
+// The outcome with the stored numbers of these variables left out, their texts kept.
+Outcome WithoutNumbersOf(Outcome o, const std::vector<const char*>& names) {
+    for (std::string& p : o.project)
+        for (const char* name : names)
+            if (p.starts_with(std::string(name) + "((null),(null)) "))
+                p = p.substr(0, p.find(") ") + 2) + p.substr(p.find(" '"));
+    return o;
 }
 
 std::string Text(const Variant& v) {
@@ -582,6 +608,9 @@ class HelpOneRoadTest : public HelpHandBackTest {
                     QString shown = text ? QString(text) : QString();
                     ASSERT_NO_FATAL_FAILURE(throughHelp(h, caller, text, closing, shown, refused));
                     const Outcome handed = outcome(h, caller);
+                    // SNeff = 0.0045 x D x Ep^(1/3) from the inputs the help stored.
+                    const double exact = 0.0045 * kv::store::GetProjectRValue("NDTEFFD") *
+                                         std::cbrt(kv::store::GetProjectRValue("NDTEFFEP2"));
                     if (!typed) {
                         caller = start(h);
                         ASSERT_NE(caller, nullptr);
@@ -597,7 +626,14 @@ class HelpOneRoadTest : public HelpHandBackTest {
                             typed->messages = told;
                         }
                     }
-                    EXPECT_EQ(handed, *typed);
+                    if (text && !refused && !h.exactResults.empty()) {
+                        for (const char* name : h.exactResults)
+                            EXPECT_NEAR(StoredNumber(handed, name), exact, 1e-9) << name;
+                        EXPECT_EQ(WithoutNumbersOf(handed, h.exactResults),
+                                  WithoutNumbersOf(*typed, h.exactResults));
+                    } else {
+                        EXPECT_EQ(handed, *typed);
+                    }
                 }
             }
         }

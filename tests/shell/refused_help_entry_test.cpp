@@ -348,7 +348,7 @@ TEST_F(RefusedHelpEntryTest, EnterMovesThroughACalculatorsBoxesAndOnOkCloses) {
          {{"NDTEFFD", ""}, {"NDTEFFEP2", ""}, {"NDTEFFSN", "2.8"}},
          {{"NDTEFFD", "12"}, {"NDTEFFEP2", "100000"}},
          true,
-         2.51},
+         0.0045 * 12 * std::cbrt(100000.0)},  // shown 2.51, handed back with every digit
         {"traffic factors",
          "TrTr",
          "TrInRESAL",

@@ -13,7 +13,6 @@
 #include "platform/db/database.h"
 #include "platform/vb/convert.h"
 #include "screens/engine_state.h"
-#include "screens/help_state.h"
 #include "screens/value_lists.h"
 #include "store/globals.h"
 #include "store/project_store.h"
@@ -308,11 +307,10 @@ namespace {
 
 class HandBackTest : public SwitchingTest {};
 
-// The SNeff from deflection goes back as the calculator shows it when it closes, in the units
-// shown: the caller shows what the calculator showed, also after a switch between, never a
-// figure of the units it was computed in. D is 17.75 in; Ep 68,726 psi is typed as such or as
-// 473.85 MPa.
-TEST_F(HandBackTest, TheSNeffFromDeflectionGoesBackAsShown) {
+// The SNeff from deflection goes back as computed, every digit, whatever units it was computed
+// and shown in: the caller shows what the calculator showed, and a switch between changes
+// nothing. D is 17.75 in; Ep 68,726 psi is typed as such or as 473.85 MPa.
+TEST_F(HandBackTest, TheSNeffFromDeflectionGoesBackAsComputed) {
     const struct {
         const char* what;
         bool metric;
@@ -346,11 +344,10 @@ TEST_F(HandBackTest, TheSNeffFromDeflectionGoesBackAsShown) {
         ASSERT_NO_FATAL_FAILURE(closeHelpBy(help, Closing::Ok));
         ASSERT_TRUE(waitUntil([&] { return !isOpen("SNHelp"); }));
         ASSERT_NO_FATAL_FAILURE(runQueued(caller));
-        const std::optional<double> figure = kv::vb::ParseNumber(shown.toStdString());
-        ASSERT_TRUE(figure.has_value()) << shown.toStdString();
-        const double handed = *figure / kv::screens::ShownFactor("NDTEFFSN");
         const double stored = storedNumber("NDTEFFSN").toDoubleOr(0);
-        EXPECT_TRUE(SameNumber(stored, handed)) << stored << " stored, " << handed << " shown";
+        const double computed = 0.0045 * 17.75 * std::cbrt(storedNumber("NDTEFFEP2").toDoubleOr(0));
+        EXPECT_TRUE(SameNumber(stored, computed))
+            << stored << " stored, " << computed << " computed";
         EXPECT_EQ(boxOf(caller, "NDTEFFSN")->text().toStdString(), shown.toStdString());
     }
 }
