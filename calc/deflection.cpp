@@ -282,12 +282,12 @@ EffectiveModulusLimit EffectiveModulusLimitAt(int16_t row, const Variant& second
     const double load = p.Read("NDTLOADF");
     const double subgrade = p.Read("NDTRM");
     const double correction = store::GetProjectRValue("NDTRMC");
-    if (p.Read("NDTEFFEP") == 0 || radius == 0 || load == 0 || subgrade == 0 || correction == 0)
-        return {};
+    if (radius == 0 || load == 0 || subgrade == 0 || correction == 0) return {};
     const double thickness = store::GetProjectRValue("NDTEFFD");
+    if (thickness == 0) return {.noThickness = true};
+    if (p.Read("NDTEFFEP") == 0) return {};
     return {.limit = EffectiveModulusSearchLimit(load, radius, thickness, subgrade / correction,
-                                                 p.Read("D0F")),
-            .noThickness = thickness == 0};
+                                                 p.Read("D0F"))};
 }
 
 void CalcArea(const std::string& name, int16_t row, const Variant& second) {
@@ -302,8 +302,9 @@ void CalcAreaC(const std::string& /*name*/, int16_t row, const Variant& second) 
     double d12 = p.Read("D12C");
     double d24 = p.Read("D24C");
     double d36 = p.Read("D36C");
+    // A d0 the AC correction takes to nothing or less leaves no basin to take an AREA of.
     std::optional<double> area;
-    if (p.Read("NDTLOADC") != 0) area = DeflectionBasinArea(d0, d12, d24, d36);
+    if (p.Read("NDTLOADC") != 0 && d0 > 0) area = DeflectionBasinArea(d0, d12, d24, d36);
     p.WriteOrClear("AREAC", area);
 }
 
@@ -385,12 +386,13 @@ void CalcNDTEffEp(const std::string& /*name*/, int16_t row, const Variant& secon
     double load = p.Read("NDTLOADF");
     double subgrade = p.Read("NDTRM");
     double correction = store::GetProjectRValue("NDTRMC");
-    if (radius == 0 || load == 0 || subgrade == 0 || correction == 0) {
+    double thickness = store::GetProjectRValue("NDTEFFD");
+    // Without a pavement thickness every Ep gives the same deflection: none is back-calculated.
+    if (radius == 0 || load == 0 || subgrade == 0 || correction == 0 || thickness == 0) {
         p.Clear("NDTEFFEP");
         return;
     }
     p.Write("NDTEFFEP", 1000000.0);
-    double thickness = store::GetProjectRValue("NDTEFFD");
     EffectiveModulusResult result =
         EffectivePavementModulus(load, radius, thickness, subgrade / correction, p.Read("D0F"));
     p.Write("NDTEFFEP", result.modulus);

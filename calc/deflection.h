@@ -79,9 +79,11 @@ LimitHit EffectiveModulusSearchLimit(double load, double radius, double thicknes
 // Why the stored Ep of one flexible test point may not be a back-calculated one.
 struct EffectiveModulusLimit {
     LimitHit limit = LimitHit::None;  // as EffectiveModulusSearchLimit
-    bool noThickness = false;         // NDTEFFD is 0: every Ep gives the same deflection
+    // NDTEFFD is 0: every Ep gives the same deflection, so that the point has no Ep.
+    bool noThickness = false;
 };
-// From the point's stored inputs as "NDTEFFEP" reads them; nothing for a point without an Ep.
+// From the point's stored inputs as "NDTEFFEP" reads them; nothing for a point that lacks the
+// other inputs of an Ep, or has none although it has a thickness.
 EffectiveModulusLimit EffectiveModulusLimitAt(int16_t row, const vb::Variant& second);
 
 void CalcAvgNDTRM(const std::string& name);
