@@ -447,7 +447,8 @@ void SlabDeflectionScreen::formLoad() {
 
 void SlabDeflectionScreen::layOutColumns() {
     LayOutWithRoom(*grid_, SlabColumnWidths(layout_, *grid_));
-    screens::FitWindowToContents(*this);
+    screens::FitWindowInArea(
+        *this, QSize(twipsToPixels(layout_.widthTwips), twipsToPixels(layout_.heightTwips)), grid_);
 }
 
 void SlabDeflectionScreen::formActivate() {
@@ -512,11 +513,13 @@ const QVector<AverageDef> kFlexibleAverages = {
     {.control = "AVGNDTRM", .variable = "AVGNDTRM", .column = 4},
     {.control = "AVGNDTEFFEP", .variable = "AVGNDTEFFEP", .column = 5}};
 const QStringList kFlexibleRowInputs = {"Radius", "NDTRMC", "NDTR"};
+constexpr int kFlexibleWidth = 8820;  // twips
+constexpr int kFlexibleHeight = 4680;
 }  // namespace
 
 FlexibleDeflectionScreen::FlexibleDeflectionScreen() : ScreenForm(kFlexibleDeflectionWindow) {
     setWindowTitle("Flexible Pavement Deflection Information and Backcalculation");
-    setFormSizeTwips(8820, 4680);
+    setFormSizeTwips(kFlexibleWidth, kFlexibleHeight);
     setRowLook(kDeflectionRows);
     addDim2();
     addGroup("Radius", "NDTR");
@@ -547,7 +550,7 @@ FlexibleDeflectionScreen::FlexibleDeflectionScreen() : ScreenForm(kFlexibleDefle
 }
 
 void FlexibleDeflectionScreen::formLoad() {
-    setSizeTwips(8820, 4680);
+    setSizeTwips(kFlexibleWidth, kFlexibleHeight);
     screens::FindControlIndex("Radius", *this);
     layOutColumns();
 }
@@ -556,7 +559,8 @@ void FlexibleDeflectionScreen::layOutColumns() {
     // The message column is the separator column, widened for a message.
     LayOutWithRoom(
         *grid_, WithMessageWidth(kFlexibleWidths, *grid_, kFlexibleMessageIndex, "", kTestPoints));
-    screens::FitWindowToContents(*this);
+    screens::FitWindowInArea(
+        *this, QSize(twipsToPixels(kFlexibleWidth), twipsToPixels(kFlexibleHeight)), grid_);
 }
 
 void FlexibleDeflectionScreen::formActivate() {

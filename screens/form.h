@@ -225,5 +225,10 @@ bool EntryTyped(const QWidget* control);
 // A window without a layout is left alone; otherwise its minimum size becomes what its layout
 // needs (a larger font) and its frame grows to match and is centred again, never shrinking.
 void FitWindowToContents(Form& form);
+// As FitWindowToContents, but the frame takes what its contents need and at least `least`
+// (pixels), shrinking too, and stays within the MDI area: `yielding` (a grid that scrolls, or
+// nullptr) gives up the width the area lacks. A window still where centring put it is centred
+// again; one moved elsewhere keeps its place, moved only as far as it must to stay inside.
+void FitWindowInArea(Form& form, QSize least, QWidget* yielding);
 
 }  // namespace kv::screens
