@@ -321,6 +321,9 @@ TEST_F(DeflectionTest, BasinAreaOf36OrMoreSaysWhyThePointHasNoResults) {
 // thickness) or no back-calculated results at all (a composite d0 the AC correction takes to
 // nothing). A point inside every limit has no message.
 TEST_F(DeflectionTest, SlabResultsHeldAtALimitAreTold) {
+    // A main window with room for the longest message: a narrower one scrolls the grid instead.
+    main_->resize(1800, 900);
+    QApplication::processEvents();
     const std::string reason = kv::evaluation::kSlabLimitsReason;
     const std::string noThickness = kv::evaluation::kNoSlabThicknessMessage;
     const struct {
@@ -443,6 +446,9 @@ TEST_F(DeflectionTest, SlabResultsHeldAtALimitAreTold) {
 // An Ep at a bound of its search is no back-calculated modulus: the point's message column says
 // that d0 cannot be matched within the bounds, or that there is no pavement thickness to give one.
 TEST_F(DeflectionTest, FlexibleEpAtTheSearchBoundsIsTold) {
+    // A main window with room for the longest message: a narrower one scrolls the grid instead.
+    main_->resize(1800, 900);
+    QApplication::processEvents();
     const struct {
         const char* what;
         bool layers;                 // 3.5, 6 and 8.25 in; none: a total thickness of 0
@@ -484,7 +490,8 @@ TEST_F(DeflectionTest, FlexibleEpAtTheSearchBoundsIsTold) {
         const int message = ColumnOf(g, kv::evaluation::kFlexibleMessageColumn);
         ASSERT_GE(message, 0);
         for (int column = 0; column < 3; ++column) enterCell(g, 1, column, c.point[column]);
-        EXPECT_FALSE(std::isnan(At("NDTEFFEP", 1)));
+        // Without a pavement thickness every Ep gives the same deflection: the point has none.
+        EXPECT_EQ(std::isnan(At("NDTEFFEP", 1)), !c.layers);
         if (c.ep) EXPECT_EQ(g->cellText(1, 5), c.ep);
         EXPECT_EQ(g->cellText(1, message), c.message);
         EXPECT_GE(g->columnWidth(message),
