@@ -128,4 +128,39 @@ TEST_F(TypedDigitsGridHelp, EveryGridHelpShowsItsCellAsTyped) {
     EXPECT_EQ(misshown, "") << "grid helps showing a cell otherwise than it is shown and used";
 }
 
+// The coefficient charts show a coefficient typed with three decimals as typed, and the layer
+// coefficient chart keeps the decimals typed into its box as the box is left, so that OK hands
+// the cell the coefficient typed.
+TEST_F(TypedDigitsGridHelp, TheCoefficientChartsKeepTheDigitsTyped) {
+    store("ACACOLLC", "0.445");
+    kv::screens::Form* overlay = open("OvAA");
+    ASSERT_NE(overlay, nullptr);
+    ASSERT_NO_FATAL_FAILURE(helpOn(overlay, "ACACOLLC"));
+    kv::screens::Form* chart = waitFor("H_ACACOLLC");
+    ASSERT_NE(chart, nullptr);
+    runQueued(chart);
+    EXPECT_EQ(boxOf(chart, "TextBox")->text().toStdString(), "0.445");
+    ASSERT_NO_FATAL_FAILURE(closeAll());
+
+    kv::store::SetProjectValue("LDLayerCoef", Variant(1), kv::vb::Null, Variant("0.44"));
+    kv::screens::Form* layers = open("LayDet");
+    ASSERT_NE(layers, nullptr);
+    ASSERT_NO_FATAL_FAILURE(helpOnCell(layers, "LDLayerCoef", 1));
+    chart = waitFor("H_LDLayerCoef");
+    ASSERT_NE(chart, nullptr);
+    runQueued(chart);
+    QLineEdit* box = boxOf(chart, "TextBox");
+    ASSERT_NE(box, nullptr);
+    ASSERT_NO_FATAL_FAILURE(typeOver(box, "0.135"));
+    QTest::keyClick(box, Qt::Key_Tab);
+    ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() != box; }));
+    EXPECT_EQ(box->text().toStdString(), "0.135");
+    ASSERT_NO_FATAL_FAILURE(closeHelpBy(chart, kvtest::Closing::Ok));
+    ASSERT_TRUE(waitUntil([] { return !isOpen("H_LDLayerCoef"); }));
+    EXPECT_DOUBLE_EQ(
+        kv::store::GetProjectRawRValueAt("LDLayerCoef", Variant(1), kv::vb::Null).toDouble(),
+        0.135);
+    EXPECT_EQ(dialogs_.Messages(), std::vector<std::string>{});
+}
+
 }  // namespace
