@@ -18,6 +18,7 @@
 #include "screens/told_failures.h"
 #include "screens/value_lists.h"
 #include "screens/window_registry.h"
+#include "store/converted_pattern.h"
 #include "store/globals.h"
 #include "store/project_store.h"
 
@@ -94,8 +95,9 @@ void ShowLayerCoefHelp(screens::Form& caller, LayerCoefChart& help, long row, in
         ->setText("Help Screen for the " + QString::fromStdString(Str(rs->Field("HelpHead"))));
     const vb::Variant stored =
         store::GetProjectRawRValueAt(name.toStdString(), vb::Variant(row), vb::Null);
-    help.textBox()->setText(QString::fromStdString(
-        vb::Format(stored, store::DisplayPattern(name.toStdString(), stored))));
+    help.textBox()->setText(stored.isNull() ? QString()
+                                            : QString::fromStdString(store::GetProjectValueText(
+                                                  name.toStdString(), vb::Variant(row), vb::Null)));
     // The hand-over happens after the window became active: the saved text is the one handed.
     help.formActivate();
 }
@@ -138,9 +140,11 @@ void LayerCoefChart::controlLostFocus(QWidget* control) {
     if (textBox_->text() != saved_ && !screens::CheckHelpEntry(*this, textBox_, name)) return;
     if (!vb::ParseNumber(textBox_->text().toStdString())) return;
     vb::SkipFailure("layer coefficient chart: show", [&] {
-        textBox_->setText(QString::fromStdString(
-            vb::Format(vb::Variant(textBox_->text().toStdString()),
-                       store::DisplayPattern(name, vb::Variant(textBox_->text().toStdString())))));
+        const std::string typed = textBox_->text().toStdString();
+        // The decimals typed stay: the cell gets the coefficient as typed.
+        const std::string pattern = store::PatternKeepingDecimals(
+            store::DisplayPattern(name, vb::Variant(typed)), *vb::ParseNumber(typed));
+        textBox_->setText(QString::fromStdString(vb::Format(vb::Variant(typed), pattern)));
     });
 }
 

@@ -109,7 +109,8 @@ void RememberShown(const char* table, const char* field, const char* variable) {
 void Assign(db::Recordset& rs, const char* table, const std::vector<Spec>& specs,
             const Variant& dim1, const Variant& dim2, Written* written = nullptr) {
     for (const Spec& s : specs) {
-        if (s.kind == FieldKind::Value) RememberShown(table, s.field, s.variable());
+        if (s.kind == FieldKind::Value || s.kind == FieldKind::Count)
+            RememberShown(table, s.field, s.variable());
         Variant v = Read(s.kind, s.variable(), dim1, dim2);
         rs.SetField(s.field, v);
         if (written) (*written)[s.field] = std::move(v);
@@ -750,6 +751,7 @@ bool WriteTrVeReport(db::Database& db) {
             const std::string at = "AT" + std::to_string(n);
             rs->Edit();
             rs->SetField(aw, DisplayNumber(aw, vb::Null, vb::Null));
+            RememberShown("TrVe", aw.c_str(), aw.c_str());
             const std::string code = store::GetProjectValueText(at, vb::Null, vb::Null);
             rs->SetField(at, calc::AxleTypeWord(code.empty() ? 0 : vb::CInt(Variant(code))));
             rs->Update();
@@ -1025,8 +1027,7 @@ std::optional<std::string> ShownNumber(const std::map<std::string, std::string>&
     if (pattern.empty()) return std::nullopt;
     // The value was read from its shown text: it prints with the decimals shown there (a typed
     // 20.5 years as 20.5, not 21).
-    const std::optional<int> decimals = store::DecimalsOfNumber(value.toDouble());
-    return vb::Format(value, decimals ? store::PatternWithDecimals(pattern, *decimals) : pattern);
+    return vb::Format(value, store::PatternKeepingDecimals(pattern, value.toDouble()));
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <optional>
 
 #include "calc/axle_types.h"
 #include "common/values.h"
@@ -29,6 +30,7 @@
 #include "screens/told_failures.h"
 #include "screens/value_lists.h"
 #include "screens/window_registry.h"
+#include "store/converted_pattern.h"
 #include "store/globals.h"
 #include "store/project_store.h"
 
@@ -102,14 +104,20 @@ QString Q(const Variant& v) {
     return QString::fromStdString(vb::CStr(t));
 }
 
-// The text in the variable's display pattern (DisplayPattern).
-std::string FormatText(const std::string& text, const std::string& name) {
-    return vb::Format(Variant(text), store::DisplayPattern(name, Variant(text)));
+// The number in the variable's display pattern (DisplayPattern) with every decimal it holds, so
+// that a help shows a cell as the cell shows it (a typed 0.445 as 0.445, not 0.45).
+std::string FormatNumber(double number, const std::string& name) {
+    return vb::Format(Variant(number), store::PatternKeepingDecimals(
+                                           store::DisplayPattern(name, Variant(number)), number));
 }
 
-// The number in the variable's display pattern (DisplayPattern).
-std::string FormatNumber(double number, const std::string& name) {
-    return vb::Format(Variant(number), store::DisplayPattern(name, Variant(number)));
+// The text of a cell likewise; a text that is no number in the display pattern.
+std::string FormatText(const std::string& text, const std::string& name) {
+    if (const std::optional<double> number = vb::ParseNumber(text)) {
+        return vb::Format(Variant(text), store::PatternKeepingDecimals(
+                                             store::DisplayPattern(name, Variant(text)), *number));
+    }
+    return vb::Format(Variant(text), store::DisplayPattern(name, Variant(text)));
 }
 
 void SetTextByName(Form& form, const char* name, const QString& text) {
@@ -711,8 +719,8 @@ void ShowFieldHelpCalculator(Form& caller, Form& helpWindow) {
             const Variant stored = store::GetProjectRawRValueAt(name, vb::Null, vb::Null);
             SetTextByName(helpWindow, "TextBox",
                           stored.isNull() ? QString()
-                                          : QString::fromStdString(vb::Format(
-                                                stored, store::DisplayPattern(name, stored))));
+                                          : QString::fromStdString(store::GetProjectValueText(
+                                                name, vb::Null, vb::Null)));
         });
         vb::SkipFailure(kFillByName, [&] {
             SetTextByName(helpWindow, "Units",

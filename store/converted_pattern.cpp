@@ -75,6 +75,11 @@ std::string PatternWithDecimals(const std::string& pattern, int decimals) {
     return ConvertedPattern(pattern, std::pow(10.0, own - decimals));
 }
 
+std::string PatternKeepingDecimals(const std::string& pattern, double number) {
+    const std::optional<int> decimals = DecimalsOfNumber(number);
+    return decimals ? PatternWithDecimals(pattern, *decimals) : pattern;
+}
+
 int SignificantDigits(const std::string& text) {
     int count = 0;
     bool started = false;

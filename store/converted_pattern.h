@@ -36,4 +36,9 @@ std::optional<int> DecimalsOfNumber(double number);
 // placeholder) is returned as it is.
 std::string PatternWithDecimals(const std::string& pattern, int decimals);
 
+// pattern with the decimals that give number whole (DecimalsOfNumber), so that a figure read from
+// a box's text shows as that text did (0.445 in "0.00" as 0.445); pattern as it is when that
+// takes more than kMostTypedDigits significant digits.
+std::string PatternKeepingDecimals(const std::string& pattern, double number);
+
 }  // namespace kv::store

@@ -13,21 +13,18 @@
 #include "platform/ui/report_pages.h"
 #include "platform/ui/rtf_writer.h"
 #include "report_db_fixture.h"
+#include "report_layouts.h"
 #include "reports/report_run.h"
 #include "reports/report_tables.h"
 
 namespace {
 
+using kvtest::kCodes;
+using kvtest::Layout;
+using kvtest::SourceVariable;
 namespace rp = kv::reports;
 namespace ui = kv::ui;
 using kv::vb::Variant;
-
-const char* const kCodes[] = {"DeF",       "DeR",  "OvAA", "OvAAP", "OvAFP", "OvAP", "OvBP", "OvUP",
-                              "OvUP_Part", "OvWT", "TrAx", "TrVe",  "TrTr",  "LCA1", "LCA2"};
-
-std::string Layout(const std::string& code) {
-    return ui::ReadLayoutFile(kvtest::builtProgramDir() + "/Reports/Rep_" + code + ".vsr");
-}
 
 class ReportRender : public kvtest::ReportDbTest {
   protected:
@@ -106,33 +103,6 @@ TEST_F(ReportRender, EveryNameALayoutUsesIsInTheReportDatabase) {
             }
         }
     }
-}
-
-// The project variable a report field copies: its own name, or the source its writer names.
-std::string SourceVariable(const std::string& table, const std::string& field) {
-    static const std::map<std::string, std::string> kOther = {
-        {"LAYERTHICKNESS.SN", "LDLayerStructNo"},
-        {"LAYERTHICKNESS.LDADDITTHICKNESS", "LDAdditThick"},
-        {"PAVEMENTA.MAINTQUANTITY", "RehabQuantity"},
-        {"PAVEMENTA.MAINTUNITCOST", "RehabUnitCost"},
-        {"PAVEMENTA.MAINTITEMCOST", "RehabItemCost"},
-        {"PAVEMENTA.PWCOSTM", "PWCostR"},
-        {"OVAA.ACEFFSN", "ACACEFFSN"},
-        {"OVAFP.EXISTRM", "EXISTRM2"},
-        {"OVUP.UBOLFUTDEPTH", "UBOLFUTDEPTH"},
-        {"OVUP.UBOLEFFD", "UBOLEFFDEPTH"},
-        {"OVUP.UBOLDEPT", "UBOLDEPTH"},
-        {"OVERLAYADJFACTOR.APDETTOT", "ACACPCFDUR"},
-        {"OVERLAYADJFACTOR.APBOLFJC", "ACPCFFAT"},
-        {"INITIALITEMSA.QUANTITY", "InitialQuantity"},
-        {"INITIALITEMSA.UNITCOST", "InitialUnitCost"},
-        {"INITIALITEMSA.ITEMCOST", "InitialItemCost"},
-    };
-    std::string t = kv::vb::ToUpper(table);
-    if (t == "PAVEMENTB") t = "PAVEMENTA";
-    if (t == "INITIALITEMSB") t = "INITIALITEMSA";
-    const auto it = kOther.find(t + "." + kv::vb::ToUpper(field));
-    return it == kOther.end() ? field : it->second;
 }
 
 // A report shows a number as its screen does (an overlay of 5.12 in is not printed 5.1).
