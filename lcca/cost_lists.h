@@ -38,7 +38,8 @@ std::optional<int> DefaultQuantityItem(const std::string& listName, const std::s
 
 // True when the unit name belongs to the other unit system than the one in force: a name of
 // table Convert's Metric column (and of no English one) in English units, and the reverse in
-// metric units. Names without a pair belong to both.
+// metric units. Names are compared without their outer spaces, case ignored; names without a
+// pair belong to both.
 bool UnitOfOtherSystem(const std::string& unitName);
 
 // The factor that turns a quantity in the named unit into the stored English quantity
