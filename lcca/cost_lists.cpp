@@ -3,6 +3,7 @@
 #include <QString>
 #include <cmath>
 #include <exception>
+#include <vector>
 
 #include "calc/lcc.h"
 #include "lcca/item_quantities.h"
@@ -13,6 +14,7 @@
 #include "screens/form.h"
 #include "screens/grid_binding.h"
 #include "screens/told_failures.h"
+#include "store/converted_pattern.h"
 #include "store/globals.h"
 #include "store/project_store.h"
 
@@ -21,6 +23,9 @@ namespace kv::lcca {
 namespace {
 
 using vb::Variant;
+
+// Two figures equal to 12 significant digits are one figure converted there and back.
+constexpr double kSameFigure = 1e-12;
 
 struct StoredRow {
     Variant r, s;
@@ -50,6 +55,11 @@ std::string TextOf(const Variant& v) {
     return v.isText() ? v.text() : vb::CStr(v);
 }
 
+// A unit name as typed, without its outer spaces ("sq m " is "sq m").
+std::string UnitNameOf(const Variant& v) {
+    return QString::fromStdString(TextOf(v)).trimmed().toStdString();
+}
+
 struct UnitPair {
     std::string english, metric;
     double factor = 1;
@@ -57,15 +67,62 @@ struct UnitPair {
 
 // The Convert pair whose column (English or Metric) holds the name.
 std::optional<UnitPair> FindPair(const std::string& column, const std::string& name) {
-    if (name.empty() || !store::ProgramDatabase) return std::nullopt;
+    const std::string unit = UnitNameOf(Variant(name));
+    if (unit.empty() || !store::ProgramDatabase) return std::nullopt;
     auto rs = store::ProgramDatabase->OpenRecordset(
         "SELECT English, Metric, Factor FROM Convert WHERE " + column + " = ?",
-        db::RecordsetType::Snapshot, {Variant(name)});
+        db::RecordsetType::Snapshot, {Variant(unit)});
     if (rs->Eof()) return std::nullopt;
     UnitPair p{rs->Field("English").toString(), rs->Field("Metric").toString(),
                rs->Field("Factor").toDoubleOr(1)};
     if (!std::isfinite(p.factor) || p.factor <= 0) return std::nullopt;
     return p;
+}
+
+// A figure converted back into the unit system it was entered in is the figure entered, which
+// the conversion there and back changes in its last bits: the typed text when the figure is that
+// text's number within those bits, else the decimal of at most kMostTypedDigits digits that it
+// equals within them; a figure that is neither stays as computed.
+double TypedFigure(double converted, std::optional<double> typed) {
+    if (!std::isfinite(converted)) return converted;
+    if (typed && std::abs(*typed - converted) <= kSameFigure * std::abs(converted)) return *typed;
+    const std::optional<int> decimals = store::DecimalsOfNumber(converted);
+    return decimals ? vb::RoundHalfAway(converted, *decimals) : converted;
+}
+
+// The figures a conversion recomputes, as stored (Name, Dim1, RValue) for one alternative.
+struct ComputedFigure {
+    std::string name;
+    Variant dim1, r;
+};
+
+std::vector<ComputedFigure> ReadComputedFigures(const CostListNames& list, int alternative) {
+    std::vector<ComputedFigure> figures;
+    const std::string names = list.rehabilitation
+                                  ? "'RehabItemCost', 'PWCostR', 'ItemTotal4', 'PrWorthTotal4'"
+                                  : "'InitialItemCost', 'ItemTotal2'";
+    auto rs = WorkDb().OpenRecordset(
+        "SELECT Name, Dim1, RValue FROM Project WHERE Dim2 = ? AND Name IN (" + names + ")",
+        db::RecordsetType::Snapshot, {Variant(alternative)});
+    for (; !rs->Eof(); rs->MoveNext())
+        figures.push_back({rs->Field("Name").toString(), rs->Field("Dim1"), rs->Field("RValue")});
+    return figures;
+}
+
+// A recomputed figure that differs from the one stored before only in the last bits of the
+// conversion keeps the stored one, so that a unit switch changes no cost.
+void KeepUnchangedFigures(const std::vector<ComputedFigure>& before, int alternative) {
+    for (const ComputedFigure& f : before) {
+        if (f.r.isNull() || f.r.isText()) continue;
+        const Variant now =
+            WorkDb().Scalar("SELECT RValue FROM Project WHERE Name = ? AND Dim1 IS ? AND Dim2 = ?",
+                            {Variant(f.name), f.dim1, Variant(alternative)});
+        if (now.isNull() || now.isText()) continue;
+        const double old = f.r.toDouble(), recomputed = now.toDouble();
+        if (old == recomputed || std::abs(old - recomputed) > kSameFigure * std::abs(old)) continue;
+        WorkDb().Execute("UPDATE Project SET RValue = ? WHERE Name = ? AND Dim1 IS ? AND Dim2 = ?",
+                         {f.r, Variant(f.name), f.dim1, Variant(alternative)});
+    }
 }
 
 bool LoadCostGrid(const CostListNames& list, screens::Form& form, int16_t row,
@@ -144,7 +201,7 @@ bool StoreCostUnit(const CostListNames& list, screens::Form& form, long row, con
         // Both or neither: a unit stored without its quantity's English figure would be read in
         // the wrong unit at the next switch.
         store::ProjectWriteScope scope(list.unit);
-        screens::WriteGridCell(form, row, list.unit, TextOf(value));
+        screens::WriteGridCell(form, row, list.unit, UnitNameOf(value));
         if (!quantity || quantity->r.isNull() || quantity->r.isText()) return;
         const double shown = quantity->r.toDoubleOr(0);
         if (!std::isfinite(shown)) return;
@@ -179,6 +236,7 @@ void ConvertCostList(const CostListNames& list, int alternative) {
     if (!store::ProjectDatabase) return;
     const bool metric = store::MetricFlag != 0;
     store::ProjectWriteScope unit(list.quantity);
+    const std::vector<ComputedFigure> before = ReadComputedFigures(list, alternative);
     bool anyQuantity = false;
     // A row that fails does not keep the others in the old system; the first failure is thrown
     // once every row has had its turn.
@@ -205,18 +263,20 @@ void ConvertCostList(const CostListNames& list, int alternative) {
                 if (!metric) {
                     r = Variant(*n);
                 } else if (pair && pair->factor != 1) {
-                    r = Variant(*n * pair->factor);
+                    r = Variant(TypedFigure(*n * pair->factor, std::nullopt));
                 }
             }
             WriteRow(list.quantity, i, alternative, r, s);
-            // The unit cost follows its unit, so the item cost stays what it was.
+            // The unit cost follows its unit, so the item cost stays what it was; its text stays
+            // as typed.
             if (pair && pair->factor != 1) {
                 const std::optional<StoredRow> cost = ReadRow(list.unitCost, i, alternative);
-                if (cost && !cost->r.isNull()) {
+                if (cost && !cost->r.isNull() && !cost->r.isText()) {
                     const double c = cost->r.toDoubleOr(0);
                     const double converted = metric ? c / pair->factor : c * pair->factor;
-                    WriteRow(list.unitCost, i, alternative, Variant(converted),
-                             Variant(vb::CStr(converted)));
+                    WriteRow(list.unitCost, i, alternative,
+                             Variant(TypedFigure(converted, vb::ParseNumber(TextOf(cost->s)))),
+                             cost->s);
                 }
             }
             if (!r.isNull() && !s.isNull()) {
@@ -228,6 +288,7 @@ void ConvertCostList(const CostListNames& list, int alternative) {
         }
     }
     if (list.rehabilitation || anyQuantity) RecalcCostTotals(list, alternative);
+    KeepUnchangedFigures(before, alternative);
     if (firstFailure) std::rethrow_exception(firstFailure);
 }
 

@@ -38,7 +38,8 @@ std::optional<int> DefaultQuantityItem(const std::string& listName, const std::s
 
 // True when the unit name belongs to the other unit system than the one in force: a name of
 // table Convert's Metric column (and of no English one) in English units, and the reverse in
-// metric units. Names without a pair belong to both.
+// metric units. Names are compared without their outer spaces, case ignored; names without a
+// pair belong to both.
 bool UnitOfOtherSystem(const std::string& unitName);
 
 // The factor that turns a quantity in the named unit into the stored English quantity
@@ -55,7 +56,8 @@ bool LoadInitialCostGrid(screens::Form& form, int16_t row, const std::string& qu
 bool LoadRehabCostGrid(screens::Form& form, int16_t row, const std::string& quantityName,
                        const std::string& unitName, const vb::Variant& value);
 
-// A Units cell written on a cost page (form's Dim2 = the alternative): the row's quantity keeps
+// A Units cell written on a cost page (form's Dim2 = the alternative), read without its outer
+// spaces: the row's quantity keeps
 // the figure shown, now in the unit written, and its English figure is set from it; the unit cost
 // keeps its figure, now per the unit written. A row without a quantity takes the unit alone. A
 // failure (a unit whose factor cannot be read) is told as the unit not stored, nothing of the
@@ -65,9 +67,11 @@ bool StoreCostUnit(const CostListNames& list, screens::Form& form, long row,
 
 // Brings rows 1..35 of one alternative's list into the unit system in force (unit names,
 // quantities and unit costs together) and recomputes the item costs (and present worths) of the
-// rows with a quantity and the list's totals. A second call in the same system changes nothing
-// but the recomputation. A row that fails does not stop the others; then the first failure is
-// thrown.
+// rows with a quantity and the list's totals. A unit cost keeps its typed text; a figure brought
+// back into the system it was entered in is the figure entered, and a cost recomputed equal to
+// the one stored within the conversion's last bits keeps the stored one, so that a switch and
+// the switch back change no stored number. A second call in the same system changes nothing.
+// A row that fails does not stop the others; then the first failure is thrown.
 void ConvertCostList(const CostListNames& list, int alternative);
 
 // Recomputes the item costs (and present worths) of the rows with a quantity and the list's

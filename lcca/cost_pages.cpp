@@ -40,11 +40,18 @@ void ShowOutOfRange(const Variant& low, double high) {
     sys::MsgBox(std::string(screens::kMsgOutOfRange) + lowText + " and " + vb::CStr(high));
 }
 
-// A unit name that is a number, or a unit of the other unit system (whose quantity the row would
-// read in the wrong unit at the next switch), is refused with the list message.
+// A unit name that is a number is refused with the list message; a unit of the other unit
+// system (whose quantity the row would read in the wrong unit at the next switch) with the
+// message that names its system.
 bool RefuseUnitName(const std::string& typed) {
     if (typed.empty()) return false;
-    if (!vb::ParseNumber(typed) && !UnitOfOtherSystem(typed)) return false;
+    if (UnitOfOtherSystem(typed)) {
+        const char* pattern = store::MetricFlag != 0 ? kMsgEnglishUnit : kMsgMetricUnit;
+        sys::MsgBox(QString::fromUtf8(pattern).arg(QString::fromStdString(typed)).toStdString(),
+                    sys::Buttons::OK, sys::Icon::None, screens::kTitleList);
+        return true;
+    }
+    if (!vb::ParseNumber(typed)) return false;
     sys::MsgBox(screens::kMsgSelectFromList, sys::Buttons::OK, sys::Icon::None,
                 screens::kTitleList);
     return true;

@@ -22,6 +22,11 @@ inline constexpr const char* kAnnualMaintenance = "Annual Maintenance";
 inline constexpr const char* kNotApplicable = "N/A";
 // A quantity or unit cost typed into a maintenance row that has no year yet.
 inline constexpr const char* kMsgYearFirst = "Enter the Analysis Year of this item first.";
+// A unit of the other unit system typed into a Units cell: %1 is the unit as typed.
+inline constexpr const char* kMsgMetricUnit =
+    "\"%1\" is a metric unit. Please select an English unit from the list.";
+inline constexpr const char* kMsgEnglishUnit =
+    "\"%1\" is an English unit. Please select a metric unit from the list.";
 
 inline constexpr const char* kNextButton = "Next >>";
 inline constexpr const char* kPreviousButton = "<< Previous";

@@ -357,6 +357,20 @@ std::string WithTypedDecimals(const std::string& pattern, const Variant& entered
     return decimals ? PatternWithDecimals(pattern, *decimals) : pattern;
 }
 
+// The text a cost row's figure was entered with in the unit system in force, or Null when the
+// program converted it. A unit cost keeps its typed text through unit switches (it was typed in
+// force when it reads as the number stored). A quantity keeps its English figure: typed there in
+// English units; in metric units a short English text is one typed in English and converted, a
+// long one the program's division of a figure typed in metric units, which the number stored
+// holds as typed.
+Variant CostEntryText(const ProjectRow& row, CostUnit costUnit, const Variant& unit) {
+    if (costUnit.perUnit || MetricFlag == 0) return row.svalue;
+    if (row.rvalue.isNull() || row.rvalue.isText()) return vb::Null;
+    const bool converted = MetricUnitFactor(unit) != 1.0 && row.svalue.isText() &&
+                           SignificantDigits(row.svalue.text()) <= kMostTypedDigits;
+    return converted ? vb::Null : Variant(vb::CStr(row.rvalue));
+}
+
 std::string ValueText(const std::string& name, const Variant& dim1, const Variant& dim2,
                       CostUnit costUnit = {}) {
     const std::optional<ProjectRow> row = FindProject(name, dim1, dim2);
@@ -367,8 +381,8 @@ std::string ValueText(const std::string& name, const Variant& dim1, const Varian
     double factor = 0.0;
     // The digits a conversion takes away come back as decimals of the pattern.
     double patternFactor = 1.0;
+    Variant unit = vb::Null;
     if (costUnit.unitRow) {
-        Variant unit = vb::Null;
         if (auto unitValue = FindProject(costUnit.unitRow, dim1, dim2)) unit = unitValue->svalue;
         if (costUnit.perUnit) {
             factor = 1.0;
@@ -396,9 +410,9 @@ std::string ValueText(const std::string& name, const Variant& dim1, const Varian
             const double shown = row->rvalue.toDouble() * factor;
             if (std::isfinite(shown)) {
                 std::string fmt = ConvertedPattern(pattern, patternFactor, shown);
-                // A cost row's entered text is the program's (Project rows of the cost lists):
-                // its figures show the decimals that make the row multiply out instead.
-                if (!costUnit.unitRow) fmt = WithTypedDecimals(fmt, row->svalue, shown);
+                fmt = WithTypedDecimals(
+                    fmt, costUnit.unitRow ? CostEntryText(*row, costUnit, unit) : row->svalue,
+                    shown);
                 result = vb::Format(shown, fmt);
             }
         }
@@ -606,10 +620,7 @@ CostFactorTexts CostRowTexts(const CostRowNames& list, const Variant& dim1, cons
         {.value = quantity->rvalue.toDouble() * GetConversionFactor(unit),
          .pattern = PatternOf(*quantityVariable),
          .shown = quantityShown},
-        {.value = unitCostValue,
-         .pattern = ConvertedPattern(PatternOf(*unitCostVariable), 1.0 / MetricUnitFactor(unit),
-                                     unitCostValue),
-         .shown = unitCostShown},
+        {.value = unitCostValue, .pattern = PatternOf(*unitCostVariable), .shown = unitCostShown},
         ShownCostRow(list, dim1, dim2));
 }
 

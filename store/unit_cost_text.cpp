@@ -32,9 +32,7 @@ std::string FactorMultiplyingOut(double value, const std::string& pattern, const
         if (vb::Format(*factor * rounded * row.years, row.itemCostPattern) != row.itemCost)
             continue;
         if (decimals == own) return shown;
-        // As many more decimals as the pattern needs: a factor of 10 to the minus that many.
-        const std::string wider = ConvertedPattern(pattern, std::pow(10.0, own - decimals));
-        const std::string text = vb::Format(value, wider);
+        const std::string text = vb::Format(value, PatternWithDecimals(pattern, decimals));
         return DecimalsOf(text) == decimals ? text : shown;
     }
     return shown;
@@ -56,10 +54,11 @@ CostFactorTexts CostRowMultiplyingOut(const CostFactorShown& quantity,
     }
     const int ownQ = DecimalsOf(quantity.shown);
     const int ownU = DecimalsOf(unitCost.shown);
+    // Widened from the pattern's own decimals, which a converted figure's shown text may exceed
+    // (0.836 sq m under "#,##0.00").
     const auto widened = [](const CostFactorShown& f, int own, int decimals) {
         if (decimals == own) return f.shown;
-        const std::string text =
-            vb::Format(f.value, ConvertedPattern(f.pattern, std::pow(10.0, own - decimals)));
+        const std::string text = vb::Format(f.value, PatternWithDecimals(f.pattern, decimals));
         return DecimalsOf(text) == decimals ? text : std::string();
     };
     const int most = 2 * kMostUnitCostDecimals - ownQ - ownU;

@@ -27,7 +27,8 @@ struct CostRowShown {
 std::string UnitCostMultiplyingOut(double unitCost, const std::string& pattern,
                                    const std::string& shown, const CostRowShown& row);
 
-// A factor of a cost row's item cost as the row shows it: its number, its pattern and its text.
+// A factor of a cost row's item cost as the row shows it: its number, its variable's own pattern
+// (which further decimals widen) and its text.
 struct CostFactorShown {
     double value = 0;
     std::string pattern;

@@ -273,12 +273,15 @@ TEST_F(CostEntryTest, AUnitNameIsRefusedWhenItIsANumberOrOfTheOtherSystem) {
         bool metric;
         const char* typed;
         bool refused;
+        const char* message;
     } cases[] = {
-        {"a number", false, "20000", true},
-        {"a metric unit in English units", false, "sq m", true},
-        {"an English unit in metric units", true, "sq yd", true},
-        {"a unit of the English list", false, "ton (e)", false},
-        {"a unit of no system", false, "lump sum", false},
+        {"a number", false, "20000", true, "Please select item from the list"},
+        {"a metric unit in English units", false, "sq m", true,
+         "\"sq m\" is a metric unit. Please select an English unit from the list."},
+        {"an English unit in metric units", true, "sq yd", true,
+         "\"sq yd\" is an English unit. Please select a metric unit from the list."},
+        {"a unit of the English list", false, "ton (e)", false, ""},
+        {"a unit of no system", false, "lump sum", false, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -287,8 +290,7 @@ TEST_F(CostEntryTest, AUnitNameIsRefusedWhenItIsANumberOrOfTheOtherSystem) {
         const std::string before = shown("InitialUnit", 1, 1);
         enterCell(costs->grid(), 1, 2, c.typed);
         if (c.refused) {
-            ASSERT_EQ(dialogs_.Messages(),
-                      std::vector<std::string>{"Please select item from the list"});
+            ASSERT_EQ(dialogs_.Messages(), std::vector<std::string>{c.message});
             EXPECT_EQ(dialogs_.LastMessage()->title, "List");
             EXPECT_EQ(shown("InitialUnit", 1, 1), before);
         } else {

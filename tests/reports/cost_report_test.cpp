@@ -128,6 +128,17 @@ class CostReport : public kvtest::ReportRunTest {
         }
         return "";
     }
+    // The preview's row that starts with the item: its cells, one a line, joined by blanks.
+    static std::string previewRow(const std::string& text, const std::string& item) {
+        std::istringstream in(text);
+        std::string row;
+        int cells = 0;
+        for (std::string line; std::getline(in, line) && cells < 8;) {
+            if (cells == 0 && line.find(item) == std::string::npos) continue;
+            row += (cells++ ? " " : "") + line;
+        }
+        return row;
+    }
     // True when the line holds the text as a whole word or words.
     static bool holdsWord(const std::string& line, const std::string& text) {
         const std::string padded = " " + line + " ";
@@ -462,6 +473,72 @@ TEST_F(CostReport, EveryCostedMaintenanceRowIsPrintedAndAddsUpToTheTotals) {
         EXPECT_EQ(kv::vb::Format(total, "#,##0"), pageTotal);
         EXPECT_NEAR(worth, total, static_cast<double>(rows.size()))
             << "the rows, each rounded to whole dollars";
+        closeReports();
+    }
+}
+
+// Maintenance rows typed in English units print as their page shows them and multiply out there,
+// in the preview and on paper, in both unit systems: 1 sq yd of annual maintenance at 2,000 over
+// 20 years and an overlay of 1 sq yd at 50,000 are, in metric units, 0.836127 sq m at 2,391.98
+// (0.836 would give 39,994) and at 59,799.50 (0.836 would give 49,992); a quantity typed as
+// 200.125 prints as typed.
+TEST_F(CostReport, MaintenanceRowsMultiplyOutInPreviewAndPrintInBothUnits) {
+    for (const bool metric : {false, true}) {
+        SCOPED_TRACE(metric ? "metric units" : "English units");
+        TearDown();
+        SetUp();
+        kv::shell::TabForm* tab = reportsTab();
+        tab->selectTab(kv::shell::TabForm::LifeCycleCosting);
+        QApplication::processEvents();
+        enter(tab, "InterestRate", "8");
+        enter(tab, "AnalysisPeriodA", "20");
+        tab->button("oLcA1")->click();
+        open(kv::lcca::kPavementPageName);
+        CostPage* rehab = open(kv::lcca::kRehabPageName);
+        ASSERT_EQ(rehab->alternative(), 1);
+        const struct {
+            long row;
+            int column;
+            const char* text;
+        } cells[] = {
+            {1, 2, "1"},       {1, 3, "sq yd"}, {1, 4, "2000"},  {2, 0, "Overlay"}, {2, 1, "10"},
+            {2, 2, "1"},       {2, 3, "sq yd"}, {2, 4, "50000"}, {3, 0, "Sealing"}, {3, 1, "5"},
+            {3, 2, "200.125"}, {3, 3, "sq yd"}, {3, 4, "2.5"},
+        };
+        for (const auto& c : cells) EXPECT_TRUE(edit(rehab, c.row, c.column, c.text)) << c.text;
+        if (metric) kv::screens::ApplyUnitsToCurrentForm("M");
+        if (!metric) EXPECT_EQ(rehab->grid()->cellText(3, 2), "200.125");
+        kv::shell::PrintCurrent();
+        ASSERT_EQ(rp::ReportWindowCount, 2);
+        auto* view = windows()[0]->report()->findChild<QTextBrowser*>("ReportView");
+        ASSERT_NE(view, nullptr);
+        const std::string preview = view->toPlainText().toStdString();
+        const int before = printer_.printed;
+        QTest::mouseClick(windows()[0]->button("PrintRep"), Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return printer_.printed == before + 1; },
+                                    kvtest::kEventTimeoutMs));
+        const std::vector<std::string> pages = kvtest::PdfPages(pdf_.path);
+        rehab = open(kv::lcca::kRehabPageName);
+        for (long row = 1; row <= 3; ++row) {
+            const auto cell = [&](int column) {
+                return rehab->grid()->cellText(row, column).toStdString();
+            };
+            const std::string q = cell(2), u = cell(4), item = cell(5);
+            SCOPED_TRACE("row " + std::to_string(row) + ": " + q + " x " + u + " beside " + item);
+            const double years = row == 1 ? 20 : 1;
+            const auto qn = kv::vb::ParseNumber(q), un = kv::vb::ParseNumber(u);
+            ASSERT_TRUE(qn && un);
+            EXPECT_EQ(kv::vb::Format(*qn * *un * years, "#,##0"), item);
+            // The preview holds a row's cells one under the other, the paper on one line.
+            const std::string shownRow = previewRow(preview, cell(0));
+            const std::string printedRow = printedLine(pages, cell(0));
+            for (const auto& [where, line] :
+                 {std::pair{"preview", shownRow}, {"paper", printedRow}}) {
+                ASSERT_FALSE(line.empty()) << cell(0) << " is not in the " << where;
+                for (const std::string& figure : {q, u, item})
+                    EXPECT_TRUE(holdsWord(line, figure)) << where << ": " << line;
+            }
+        }
         closeReports();
     }
 }
