@@ -51,6 +51,8 @@ CostChartLayout LayOutCostChart(double a, double b) {
     const double step = m / 8;
     for (int i = 1; i <= 8; ++i)
         out.labels[i - 1] = vb::Format(RoundHalfEven(step * i), "###,###,###");
+    out.figureA = vb::Format(RoundHalfEven(a), "###,###,###");
+    out.figureB = vb::Format(RoundHalfEven(b), "###,###,###");
     return out;
 }
 

@@ -18,6 +18,9 @@ struct CostChartLayout {
     float topA = kChartBaseline, heightA = 0;
     float topB = kChartBaseline, heightB = 0;
     std::array<std::string, 8> labels;  // axis labels, lowest first
+    // Each column's own figure, formatted as the labels ("" for 0): the axis ends at the larger
+    // value only, so that the smaller would otherwise be shown nowhere.
+    std::string figureA, figureB;
 };
 
 // The larger value stands full height, the other in proportion on the same baseline; the eight

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLegendMarker>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPainter>
 #include <QPushButton>
 #include <QScatterSeries>
@@ -234,14 +235,21 @@ CostChartWindow::CostChartWindow() : Form(kChartName) {
     addControl(title, "Title", "Title");
     costA_ = addHiddenText("CostA");
     costB_ = addHiddenText("CostB");
+    // White captions: the dark grey and black of old read poorly on the columns' fills.
     columnA_ = new QLabel("Cost A", canvas);
     columnA_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    columnA_->setStyleSheet("background-color: rgb(0, 128, 0); color: rgb(64, 64, 64);");
+    columnA_->setStyleSheet("background-color: rgb(0, 128, 0); color: white;");
     addControl(columnA_, "SSCostA");
     columnB_ = new QLabel("Cost B", canvas);
     columnB_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    columnB_->setStyleSheet("background-color: rgb(192, 0, 192); color: black;");
+    columnB_->setStyleSheet("background-color: rgb(192, 0, 192); color: white;");
     addControl(columnB_, "SSCostB");
+    figureA_ = new QLabel(canvas);
+    figureA_->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
+    addControl(figureA_, "FigureA");
+    figureB_ = new QLabel(canvas);
+    figureB_->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
+    addControl(figureB_, "FigureB");
     const int tops[] = {3600, 3180, 2760, 2340, 1920, 1500, 1125, 765};
     for (int i = 0; i < 8; ++i) {
         QLineEdit* label = GreyBox(canvas);
@@ -316,6 +324,16 @@ void CostChartWindow::draw() {
     columnB_->setGeometry(shift + Px(3432), Px(shown_.topB), Px(1140), Px(shown_.heightB));
     columnA_->setVisible(shown_.heightA > 0);
     columnB_->setVisible(shown_.heightB > 0);
+    // Each column's figure stands just over its top, between the title and the full column.
+    const int figureHeight =
+        Px(kChartBaseline - kChartFullHeight) - (title_->y() + title_->height());
+    const auto placeFigure = [&](QLabel* figure, const QLabel* column, const std::string& text) {
+        figure->setText(QString::fromStdString(text));
+        figure->setGeometry(column->x(), column->y() - figureHeight, column->width(), figureHeight);
+        figure->setVisible(column->isVisibleTo(canvas_));
+    };
+    placeFigure(figureA_, columnA_, shown_.figureA);
+    placeFigure(figureB_, columnB_, shown_.figureB);
     auto* canvas = static_cast<ChartCanvas*>(canvas_);
     if (shift == canvas->shift) return;
     canvas->shift = shift;
@@ -468,6 +486,9 @@ void HistogramWindow::drawSheet() {
     yAxis->setRange(0, top > 0 ? top * 1.05 : 1);
     yAxis->setLabelFormat("%.0f");
     yAxis->applyNiceNumbers();
+    // Figures with thousands separators (#,##0), as every cost of the program shows.
+    chart->setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
+    chart->setLocalizeNumbers(true);
     yAxis->setTitleText("Expenditure (today's money)");
     chart->addAxis(x, Qt::AlignBottom);
     chart->addAxis(yAxis, Qt::AlignLeft);

@@ -47,7 +47,7 @@ class CostChartWindow : public screens::Form {
     // Writes the figure's values in force into CostA and CostB, which draws them; on a math
     // error draws no columns and says so, as the summary does.
     void refigure();
-    // Draws the columns and labels from the texts of CostA and CostB.
+    // Draws the columns, their figures and the labels from the texts of CostA and CostB.
     void draw();
     const CostChartLayout& layoutShown() const { return shown_; }
     QString label(int index) const;
@@ -57,6 +57,8 @@ class CostChartWindow : public screens::Form {
     QLineEdit* costB_;
     QLabel* columnA_;
     QLabel* columnB_;
+    QLabel* figureA_;  // each column's figure, over its top
+    QLabel* figureB_;
     QVector<QLineEdit*> labels_;
     QWidget* canvas_;
     QLineEdit* title_;

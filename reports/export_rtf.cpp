@@ -238,6 +238,14 @@ void ExportReportsToRtf() {
         if (started) ReportsBuilding = false;
     };
     try {
+        // Something other than a folder in the Reports folder's place is said for what it is
+        // before the Office question, which could only end with no export and no word.
+        if (const std::string reports = ReportsFolder();
+            StandsThere(reports) && !common::DirExists(reports)) {
+            sys::MsgBox(MissingFolderText("Reports", folder), sys::Buttons::OK,
+                        sys::Icon::Exclamation, text::kFileTitle);
+            return;
+        }
         bool gaveUp = false;
         LocateOffice97(common::IniFileName, gaveUp);
         if (gaveUp) return;

@@ -21,6 +21,7 @@
 #include "screens/form.h"
 #include "screens/output_box.h"
 #include "screens/text_box.h"
+#include "store/project_store.h"
 
 namespace kv::screens {
 
@@ -162,6 +163,10 @@ int Grid::addColumn(const QString& dataField, const QString& caption, bool locke
 
 void Grid::setColumns(const QVector<GridColumn>& columns) {
     columns_ = columns;
+    // A column of a text variable (an item, a material, a unit) holds names of any length: it
+    // widens only as far as the view has room, so that the other columns stay in the window.
+    for (GridColumn& c : columns_)
+        c.names = c.names || store::IsTextVariable(c.dataField.toStdString());
     cache_.clear();
     cached_.clear();
     model_->reset();

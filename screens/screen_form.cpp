@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -20,6 +21,7 @@
 #include "screens/results_rule.h"
 #include "screens/solve_for.h"
 #include "screens/window_registry.h"
+#include "store/project_store.h"
 
 namespace kv::screens {
 
@@ -106,6 +108,19 @@ QLineEdit* ScreenForm::addBox(const BoxRow& row) {
     }
     if (row.enteredOn) box->setProperty(kEnteredOnProperty, QString::fromUtf8(row.enteredOn));
     addControl(box, QString::fromUtf8(row.name()), QString::fromUtf8(row.variable));
+    // A text (a description) reads from its start: a box the cursor never enters shows the
+    // beginning of a text longer than the box, not its end.
+    if (row.variable && store::IsTextVariable(row.variable)) {
+        box->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        // Showing a text again, even the same one, puts the cursor at its end; a selection the
+        // user drags with the mouse is left alone.
+        if (box->isReadOnly()) {
+            connect(box, &QLineEdit::cursorPositionChanged, box, [box](int, int at) {
+                if (at != 0 && !box->hasFocus() && QGuiApplication::mouseButtons() == Qt::NoButton)
+                    box->setCursorPosition(0);
+            });
+        }
+    }
     return box;
 }
 

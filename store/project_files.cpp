@@ -387,16 +387,78 @@ void TellUnstoredValues(const std::string& path) {
     if (!values.empty()) Tell({.text = UnstoredValuesMessage(path, values), .warning = true});
 }
 
+namespace {
+
+using vb::Variant;
+
+// The long texts of a project (ProjectValuesToTell's tooLong) by where they show: a box shows
+// the first kLongestBoxText characters of its text, a grid cell its whole text.
+struct LongTexts {
+    std::vector<std::string> boxes;  // named as the values ("Agency")
+    std::vector<std::string> cells;  // named by window, column and row
+};
+
+// The window and the column of a grid that shows the variable, "" when no grid shows it. The
+// cost pages show one pavement alternative at a time, Dim2 1 (A) or 2 (B).
+std::string GridColumnPlace(const std::string& name, const Variant& dim2) {
+    auto rs = ProgramDatabase->OpenRecordset(
+        "SELECT s.Description, v.\"Desc\" FROM Field f JOIN Screen s ON s.Name = f.Screen JOIN "
+        "Variable v ON v.Name = f.Name WHERE f.Name = ? AND f.Class = 'C' ORDER BY f.rowid",
+        db::RecordsetType::Snapshot, {Variant(name)});
+    if (rs->Eof()) return std::string();
+    std::string window = rs->Field(0).toString();
+    if (!dim2.isNull() && !dim2.isEmpty()) window += dim2.toDoubleOr(0) == 1 ? " (A)" : " (B)";
+    return window + ", " + rs->Field(1).toString();
+}
+
+LongTexts PlaceLongTexts(const std::vector<std::string>& keys) {
+    LongTexts placed;
+    if (keys.empty()) return placed;
+    auto rs = ProjectDatabase->OpenRecordset(
+        "SELECT Name, Dim1, Dim2 FROM Project WHERE length(SValue) > ? ORDER BY Name, Dim1, Dim2",
+        db::RecordsetType::Snapshot, {Variant(kLongestBoxText)});
+    for (; !rs->Eof(); rs->MoveNext()) {
+        const std::string name = rs->Field(0).toString();
+        const Variant dim1 = rs->Field(1), dim2 = rs->Field(2);
+        // Named as ProjectValuesToTell names it, so that a value it leaves out stays out.
+        std::string key = name;
+        for (const Variant* dim : {&dim1, &dim2})
+            if (!dim->isNull() && !dim->isEmpty()) key += " " + vb::CStr(*dim);
+        if (std::find(keys.begin(), keys.end(), key) == keys.end()) continue;
+        const std::string place = GridColumnPlace(name, dim2);
+        std::vector<std::string>& list = place.empty() ? placed.boxes : placed.cells;
+        const std::string named = place.empty() ? key : place + ", row " + vb::CStr(dim1);
+        if (list.empty() || list.back() != named) list.push_back(named);
+    }
+    return placed;
+}
+
+std::string LongCellTextsMessage(const std::string& path, const std::vector<std::string>& cells) {
+    std::string list;
+    for (size_t i = 0; i < cells.size(); ++i) list += (i ? "; " : "") + cells[i];
+    return "These texts of " + path + " are longer than " +
+           vb::Format(static_cast<double>(kLongestBoxText), "#,##0") +
+           " characters and are kept as stored; their grid cells hold them whole (the cell's "
+           "tooltip shows the whole text): " +
+           list + ".";
+}
+
+}  // namespace
+
 void TellUnreadableValues(const std::string& path) {
     ValuesToTell values;
     vb::SkipFailure("unreadable values", [&] { values = ProjectValuesToTell(); });
-    // One note for both.
+    LongTexts placed;
+    vb::SkipFailure("long texts", [&] { placed = PlaceLongTexts(values.tooLong); });
+    // One note for all.
     std::string told;
     if (!values.unreadable.empty()) told = UnreadableValuesMessage(path, values.unreadable);
     if (!values.unshowable.empty())
         told += (told.empty() ? "" : "\n") + UnshowableValuesMessage(path, values.unshowable);
-    if (!values.tooLong.empty())
-        told += (told.empty() ? "" : "\n") + LongTextsMessage(path, values.tooLong);
+    if (!placed.boxes.empty())
+        told += (told.empty() ? "" : "\n") + LongTextsMessage(path, placed.boxes);
+    if (!placed.cells.empty())
+        told += (told.empty() ? "" : "\n") + LongCellTextsMessage(path, placed.cells);
     if (!told.empty()) ShowMessage(told);
 }
 

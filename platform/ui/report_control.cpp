@@ -1,9 +1,11 @@
 #include "platform/ui/report_control.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -22,6 +24,24 @@ namespace kv::ui {
 
 namespace {
 
+// Why the output file path (links followed) cannot take the print, "" when it can: something
+// that is no file; a folder that is not there, named, since the dialog's own check would only
+// call the file not writable; a read-only file, refused as Save As refuses one, also for the
+// superuser, whom the permission bits do not stop.
+std::string OutputFileRefusal(const std::string& path) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) == 0) {
+        if (!S_ISREG(st.st_mode)) return sys::NotRegularFileReason(path);
+        if ((st.st_mode & 0222) == 0 || ::access(path.c_str(), W_OK) != 0)
+            return "the file is read-only";
+        return std::string();
+    }
+    const std::string folder = QFileInfo(QString::fromStdString(path)).absolutePath().toStdString();
+    if (::stat(folder.c_str(), &st) != 0) return "the folder " + folder + " does not exist";
+    if (!S_ISDIR(st.st_mode)) return folder + " is not a folder";
+    return std::string();
+}
+
 // The print dialog's output file, checked before the dialog's own check opens it: that open
 // would wait on a named pipe until a reader comes, and would put a file in a link's place.
 // Something that is no file is told, naming it, and the dialog stays for another name; a link
@@ -39,9 +59,7 @@ bool TakeOutputFile(QPrintDialog& dialog, QLineEdit& box) {
     } catch (const sys::FileReplaceError&) {
         reason = sys::NotRegularFileReason(typed.toStdString());
     }
-    struct stat st {};
-    if (reason.empty() && ::lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
-        reason = sys::NotRegularFileReason(path);
+    if (reason.empty()) reason = OutputFileRefusal(path);
     if (!reason.empty()) {
         sys::MsgBox(PrintFileRefusedMessage(typed.toStdString(), reason), sys::Buttons::OK,
                     sys::Icon::Exclamation, dialog.windowTitle().toStdString());

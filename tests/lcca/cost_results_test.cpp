@@ -65,6 +65,25 @@ TEST(CostChartLayout, ColumnsAndLabels) {
     }
 }
 
+// Each column carries its own figure, formatted as the axis labels: the axis ends at the larger
+// value only.
+TEST(CostChartLayout, EachColumnCarriesItsFigure) {
+    const struct {
+        double a, b;
+        const char* figureA;
+        const char* figureB;
+    } cases[] = {{2500000, 6000000, "2,500,000", "6,000,000"},
+                 {1000, 250, "1,000", "250"},
+                 {4.5, 0, "4", ""},
+                 {0, 0, "", ""}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.a) + " / " + std::to_string(c.b));
+        const kv::lcca::CostChartLayout l = LayOutCostChart(c.a, c.b);
+        EXPECT_EQ(l.figureA, c.figureA);
+        EXPECT_EQ(l.figureB, c.figureB);
+    }
+}
+
 ExpenditureAlternative Alternative(double period, double initial, double annual,
                                    std::vector<kv::lcca::ExpenditureRow> rows = {}) {
     ExpenditureAlternative a;

@@ -386,6 +386,49 @@ TEST_F(Export, SomethingInPlaceOfTheExportFolderIsSaidForWhatItIs) {
     fs::create_directories(path);
 }
 
+// Something in place of the Reports folder (a file, a named pipe, a link that leads nowhere) is
+// named with what it is before the Office locator asks anything, with the shipped setting and with
+// a located folder alike; nothing is exported and nothing replaces it.
+TEST_F(Export, SomethingInPlaceOfTheReportsFolderIsSaidBeforeTheOfficeQuestion) {
+    const std::string path = folder() + "/Reports";
+    const std::string kept = folder() + "/Reports.kept";
+    fs::rename(path, kept);
+    const struct {
+        const char* what;
+        std::function<void()> make;
+        std::string reason;
+    } cases[] = {
+        {"a file", [&] { std::ofstream(path) << "a file"; }, "It is a file, not a folder"},
+        {"a named pipe", [&] { ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0); },
+         "It is a named pipe (FIFO), not a folder"},
+        {"a dangling link", [&] { fs::create_symlink("Gone", path); },
+         "It is a symbolic link to Gone, which does not exist"},
+    };
+    for (const char* office : {"", "located"}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (*office ? ", located" : ", shipped setting"));
+            kv::common::WriteIniString("OfficePath", "OfficePath", *office ? path : "",
+                                       kv::common::IniFileName);
+            fs::remove_all(path);
+            c.make();
+            const fs::file_type made = fs::symlink_status(path).type();
+            dialogs_.calls.clear();
+            tick({"rbNDopR"});
+            dialogs_.answers.push_back(kv::sys::Answer::No);
+            exportWith("");
+            dialogs_.inputs.clear();
+            dialogs_.answers.clear();
+            EXPECT_EQ(dialogs_.Messages(),
+                      std::vector<std::string>{"Reports directory " + path +
+                                               " cannot be used: " + c.reason + "."});
+            EXPECT_EQ(fs::symlink_status(path).type(), made);
+            EXPECT_TRUE(exportedFiles().empty());
+        }
+    }
+    fs::remove_all(path);
+    fs::rename(kept, path);
+}
+
 TEST_F(Export, AReplacedReportHoldsTheNewContents) {
     const std::string file = exported("I-94 job_Rigid Pavement Design.rtf");
     kv::sys::ReplaceFileSafely(file, "old");

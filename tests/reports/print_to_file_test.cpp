@@ -147,6 +147,43 @@ TEST_F(PrintToFile, TheDialogRefusesAnOutputThatIsNoFileAtOnce) {
     kv::ui::SetReportPrinter(&printer_);
 }
 
+// The print dialog names what keeps a print from its file: a folder of the name that does not
+// exist, and a read-only file, which it never replaces, as Save As never replaces one, also when
+// the user may write it anyway (the superuser); the dialog stays for another name.
+TEST_F(PrintToFile, TheDialogNamesAMissingFolderAndRefusesAReadOnlyFile) {
+    const std::string missing = out.file("Gone") + "/deeper";
+    const std::string readOnly = out.file("kept.pdf");
+    const struct {
+        const char* what;
+        std::string path;
+        std::string reason;
+    } cases[] = {
+        {"a folder that does not exist", missing + "/out.pdf",
+         "the folder " + missing + " does not exist"},
+        {"a read-only file", readOnly, "the file is read-only"},
+    };
+    std::ofstream(readOnly) << "kept contents";
+    fs::permissions(readOnly,
+                    fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    kv::ui::SetReportPrinter(nullptr);
+    kv::reports::ReportsPreview* w = preview();
+    ASSERT_NE(w, nullptr);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        dialogs_.calls.clear();
+        const PrintDialogUser user(c.path);
+        printReport(w);
+        EXPECT_TRUE(user.printClicked());
+        EXPECT_EQ(dialogs_.Messages(), std::vector<std::string>{"The report cannot be printed to " +
+                                                                c.path + ": " + c.reason + "."});
+        EXPECT_EQ(user.ownBoxes(), 0) << "the dialog's own check or question ran";
+    }
+    kv::ui::SetReportPrinter(&printer_);
+    EXPECT_FALSE(fs::exists(out.file("Gone")));
+    EXPECT_EQ(ReadFile(readOnly), "kept contents");
+    fs::permissions(readOnly, fs::perms::owner_all);
+}
+
 // Print to File through a link that leads to no file yet writes the file the link leads to,
 // as a project save does; the link stays a link.
 TEST_F(PrintToFile, TheDialogWritesTheFileALinkLeadsTo) {

@@ -1,6 +1,8 @@
 // The real project window under the main window: an edited field reaches the saved project
 // however the user left it, and F1 on one of its fields shows that field's help.
 #include <QAction>
+#include <QApplication>
+#include <QClipboard>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
@@ -473,6 +475,125 @@ TEST_F(ProjectWindowEditsTest, F1OnTheFirstFieldTouchedAfterStartUpShowsItsHelp)
     // Straight after start-up no field has been current yet: the help must not fall back to
     // the window's first control (a hidden state box).
     expectF1ShowsHelpOf("Agency");
+}
+
+}  // namespace
+
+namespace {
+
+// Every identification text of the page, from the program database: a paste of 100,000
+// characters into its box, and a key typed into the box once it is full, are told naming the
+// field and the length a box takes; the box keeps its first 65,536 characters and the project
+// stores them when the box is left (Tab, then another page).
+TEST_F(ProjectWindowEditsTest, AnEntryBeyondWhatABoxTakesIsTold) {
+    const int most = kv::store::kLongestBoxText;
+    std::vector<std::pair<std::string, std::string>> fields;  // name, description
+    {
+        auto rs = kv::store::ProgramDatabase->OpenRecordset(
+            "SELECT f.Name, v.\"Desc\" FROM Field f JOIN Variable v ON v.Name = f.Name WHERE "
+            "f.Screen = 'InfForm' AND v.Format = '@' ORDER BY f.FieldOrder",
+            kv::db::RecordsetType::Snapshot);
+        for (; !rs->Eof(); rs->MoveNext())
+            fields.emplace_back(rs->Field(0).toString(), rs->Field(1).toString());
+    }
+    ASSERT_GE(fields.size(), 6u);
+    clickTab(TabForm::ProjectId);
+    const QString pasted = QString(100000, QChar('p'));
+    int boxes = 0;
+    for (const auto& [name, desc] : fields) {
+        QLineEdit* box = edit(name.c_str());
+        if (!box || !box->isVisibleTo(tab)) continue;  // kept, not edited on the page
+        ++boxes;
+        SCOPED_TRACE(name);
+        const auto expectTold = [&, name = name, desc = desc](const char* what) {
+            SCOPED_TRACE(what);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !dialogs.Messages().empty(); },
+                                        kvtest::kEventTimeoutMs))
+                << "nothing told; the box holds " << box->text().size();
+            const std::string told = dialogs.Messages().front();
+            EXPECT_EQ(dialogs.Messages().size(), 1u);
+            EXPECT_NE(told.find(desc), std::string::npos) << told;
+            EXPECT_NE(told.find("65,536"), std::string::npos) << told;
+            EXPECT_EQ(box->text().size(), most);
+        };
+        ASSERT_NO_FATAL_FAILURE(clickInto(box));
+        box->selectAll();
+        QApplication::clipboard()->setText(pasted);
+        dialogs.calls.clear();
+        QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+        expectTold("a paste of 100,000 characters");
+        dialogs.calls.clear();
+        ASSERT_NO_FATAL_FAILURE(clickInto(box));
+        QTest::keyClick(box, Qt::Key_End);
+        QTest::keyClicks(box, "q");
+        expectTold("a key typed into the full box");
+        QTest::keyClick(box, Qt::Key_Tab);
+        QApplication::processEvents();
+        clickTab(TabForm::Traffic);
+        const std::string stored = kv::store::GetProjectValueText(name, kv::vb::Null, kv::vb::Null);
+        EXPECT_TRUE(stored == std::string(most, 'p')) << "stored " << stored.size();
+        EXPECT_EQ(dialogs.Messages().size(), 1u) << "nothing else told on leaving";
+        clickTab(TabForm::ProjectId);
+    }
+    EXPECT_GE(boxes, 6);
+}
+
+// A project whose long texts (more than a box takes) stand in a box and in grid cells: the note
+// at opening names each grid text by its window, its column and its row, and says its cell holds
+// it whole; only the box's text is said to show cut. The grid texts are one per text column of
+// every grid, from the program database.
+TEST_F(ProjectWindowEditsTest, TheNoteOfLongTextsNamesGridCellsByWindowColumnAndRow) {
+    const std::string longText(kv::store::kLongestBoxText + 10, 'g');
+    struct Cell {
+        std::string name, column;
+        bool alternatives;
+    };
+    std::vector<Cell> cells;
+    {
+        auto rs = kv::store::ProgramDatabase->OpenRecordset(
+            "SELECT DISTINCT f.Name, v.\"Desc\", v.Dim2 IS NOT NULL FROM Field f JOIN Variable v "
+            "ON v.Name = f.Name WHERE f.Class = 'C' AND v.Format = '@' ORDER BY f.Name",
+            kv::db::RecordsetType::Snapshot);
+        for (; !rs->Eof(); rs->MoveNext())
+            cells.push_back({rs->Field(0).toString(), rs->Field(1).toString(),
+                             rs->Field(2).toDoubleOr(0) != 0});
+    }
+    ASSERT_GE(cells.size(), 5u);
+    const std::string file = makeProject("long cells.kvl");
+    {
+        auto database = kv::db::Database::Open(file, {});
+        database->Execute("UPDATE Project SET SValue = ? WHERE Name = 'Agency' AND Dim1 IS NULL",
+                          {kv::vb::Variant(longText)});
+        for (const Cell& c : cells) {
+            database->Execute(
+                "UPDATE Project SET SValue = ? WHERE Name = ? AND Dim1 = 4 AND (Dim2 IS NULL OR "
+                "Dim2 = 1)",
+                {kv::vb::Variant(longText), kv::vb::Variant(c.name)});
+        }
+        database->Close();
+    }
+    dialogs.calls.clear();
+    dialogs.inputs.push_back(file);
+    mdi->action("MenuFileOpen")->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return kv::store::ProjectFileName == file; },
+                                kvtest::kEventTimeoutMs));
+    const std::vector<std::string> told = dialogs.Messages();
+    ASSERT_EQ(told.size(), 1u);
+    const std::string& note = told[0];
+    EXPECT_NE(note.find("Pavement Information (A), Pavement Item, row 4"), std::string::npos)
+        << note;
+    const size_t boxes = note.find("their boxes show the first");
+    ASSERT_NE(boxes, std::string::npos) << note;
+    const std::string boxSentence = note.substr(boxes, note.find('\n', boxes) - boxes);
+    EXPECT_NE(boxSentence.find(": Agency."), std::string::npos) << boxSentence;
+    for (const Cell& c : cells) {
+        SCOPED_TRACE(c.name);
+        const std::string named = (c.alternatives ? " (A), " : ", ") + c.column + ", row 4";
+        EXPECT_NE(note.find(named), std::string::npos) << note;
+        EXPECT_EQ(boxSentence.find(c.name), std::string::npos) << "a grid text told as a box's";
+        EXPECT_EQ(note.find(c.name + " 4"), std::string::npos) << "named by its variable";
+    }
+    EXPECT_NE(note.find("grid cells hold them whole"), std::string::npos) << note;
 }
 
 }  // namespace
