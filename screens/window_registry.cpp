@@ -4,8 +4,10 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
+#include "platform/sys/dialogs.h"
 #include "platform/vb/skip_failure.h"
 #include "screens/form.h"
+#include "screens/held_codes.h"
 #include "screens/in_sight.h"
 
 namespace kv::screens {
@@ -133,8 +135,15 @@ void WindowRegistry::returnToOpener(Form* form, Form* opener) {
 }
 
 Form* WindowRegistry::show(const QString& windowName) {
+    const Form* before = find(windowName);
+    const bool opening = !before || !before->isVisible();
     Form* form = load(windowName);
     if (!form) return nullptr;
+    // A window opening on a value none of its codes says so, once, over its shown values.
+    std::vector<std::string> told;
+    if (opening)
+        vb::SkipFailure("read the values that are no codes",
+                        [&] { told = HeldNonCodeMessages(*form); });
     if (active_ && active_ != form) {
         form->opener_ = active_;
         QWidget* focused = QApplication::focusWidget();
@@ -150,6 +159,8 @@ Form* WindowRegistry::show(const QString& windowName) {
         form->raise();
     }
     if (active_ != form) activate(form);
+    for (const std::string& message : told)
+        vb::SkipFailure("tell a value that is no code", [&] { sys::MsgBox(message); });
     return form;
 }
 
