@@ -3,7 +3,6 @@
 #include "calc/codes.h"
 #include "platform/db/database.h"
 #include "platform/vb/convert.h"
-#include "screens/form.h"
 #include "store/globals.h"
 #include "store/project_store.h"
 
@@ -31,12 +30,11 @@ std::string HeldNonCodeMessage(const std::string& name, const vb::Variant& value
            ", which is none of its values. Enter one of the values " + calc::CodeListText(*codes);
 }
 
-std::vector<std::string> HeldNonCodeMessages(const Form& form) {
+std::vector<std::string> HeldNonCodeMessages(const std::string& screen) {
     std::vector<std::string> messages;
     if (!store::ProgramDatabase || !store::ProjectDatabase) return messages;
-    auto rows =
-        store::ProgramDatabase->OpenRecordset(kCodedFieldsSql, db::RecordsetType::Snapshot,
-                                              {vb::Variant(form.screenName().toStdString())});
+    auto rows = store::ProgramDatabase->OpenRecordset(kCodedFieldsSql, db::RecordsetType::Snapshot,
+                                                      {vb::Variant(screen)});
     for (; !rows->Eof(); rows->MoveNext()) {
         const std::string name = vb::CStr(rows->Field("Name"));
         if (!calc::CodesOf(name)) continue;

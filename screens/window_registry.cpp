@@ -135,15 +135,17 @@ void WindowRegistry::returnToOpener(Form* form, Form* opener) {
 }
 
 Form* WindowRegistry::show(const QString& windowName) {
+    // A window opening on a value none of its codes says so, once, over its shown values; the
+    // values are read before its Load, which may store the choice it shows.
     const Form* before = find(windowName);
-    const bool opening = !before || !before->isVisible();
+    std::vector<std::string> told;
+    if (!before || !before->isVisible()) {
+        const QString screen = before ? before->screenName() : windowName;
+        vb::SkipFailure("read the values that are no codes",
+                        [&] { told = HeldNonCodeMessages(screen.toStdString()); });
+    }
     Form* form = load(windowName);
     if (!form) return nullptr;
-    // A window opening on a value none of its codes says so, once, over its shown values.
-    std::vector<std::string> told;
-    if (opening)
-        vb::SkipFailure("read the values that are no codes",
-                        [&] { told = HeldNonCodeMessages(*form); });
     if (active_ && active_ != form) {
         form->opener_ = active_;
         QWidget* focused = QApplication::focusWidget();
