@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "calc/checked_math.h"
+#include "calc/codes.h"
 #include "platform/vb/convert.h"
 #include "platform/vb/skip_failure.h"
 #include "store/converted_pattern.h"
@@ -32,7 +33,7 @@ void Step(double& k, const std::function<double()>& next) {
 }  // namespace
 
 std::optional<double> CompositeKValue(double mrsg, double mrsb, double sbd, double sgd, double ls) {
-    if (mrsg == 0) return std::nullopt;
+    if (mrsg == 0 || !IsCodeOf("LS", ls)) return std::nullopt;
     double k = mrsg / 19.4;
     if (mrsb != 0 && sbd != 0) {
         Step(k, [&] {

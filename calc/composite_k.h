@@ -20,7 +20,8 @@ struct CompositeKInput {
 // The losses of support the computation knows: 0 leaves k as it is, 1 to 3 reduce it.
 inline constexpr std::array<double, 4> kLossOfSupportCodes = {0, 1, 2, 3};
 
-// k in pci from English units (psi, inches, feet); nullopt when the subgrade modulus is 0. A
+// k in pci from English units (psi, inches, feet); nullopt when the subgrade modulus is 0 or the
+// loss of support is none of its codes, so that a loss of 1.5 reduces k by no step. A
 // correction whose logarithm or power has no value is skipped and k keeps the value of the
 // previous step.
 std::optional<double> CompositeKValue(double mrsg, double mrsb, double sbd, double sgd, double ls);

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "calc/checked_math.h"
+#include "calc/codes.h"
 #include "calc/dispatch.h"
 #include "common/sql_helpers.h"
 #include "platform/vb/convert.h"
@@ -84,13 +85,15 @@ struct Point {
     }
 };
 
-// d0' of the composite point (BOND already reduced to bonded / unbonded by the caller).
+// d0' of the composite point (BOND already reduced to bonded / unbonded by the caller); 0, as
+// for no d0, when BOND is none of its codes, so that no result is computed half bonded and half
+// unbonded.
 double CompositeCentreDeflection(const Point& p, bool bondedByRounding) {
     double acModulus = store::GetProjectRValue("NDTEAC");
     double load = p.Read("NDTLOADC");
     double bond = store::GetProjectRValue("BOND");
     double acThickness = store::GetProjectRValue("ACACPCACT");
-    if (acModulus == 0 || load == 0) return 0;
+    if (acModulus == 0 || load == 0 || !IsCodeOf("BOND", bond)) return 0;
     bool bonded = bondedByRounding ? vb::CInt(Variant(bond)) != 0 : bond != 0;
     return CorrectedCentreDeflection(p.Read("D0C"), acModulus, load, bonded, acThickness);
 }
@@ -99,6 +102,7 @@ double CompositeCentreDeflection(const Point& p, bool bondedByRounding) {
 // the correction, so that the AREA equation gets no centre deflection; nullopt otherwise.
 std::optional<double> AcCorrectionAbove(const Point& p) {
     if (p.Read("NDTLOADC") == 0 || store::GetProjectRValue("NDTEAC") == 0) return std::nullopt;
+    if (!IsCodeOf("BOND", store::GetProjectRValue("BOND"))) return std::nullopt;
     for (const char* name : {"D12C", "D24C", "D36C"})
         if (p.Read(name) == 0) return std::nullopt;
     try {

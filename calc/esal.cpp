@@ -8,6 +8,7 @@
 
 #include "calc/axle_types.h"
 #include "calc/checked_math.h"
+#include "calc/codes.h"
 #include "calc/dispatch.h"
 #include "common/sql_helpers.h"
 #include "platform/vb/convert.h"
@@ -104,6 +105,22 @@ SharedInputs SharedFrom(const double* v) {
     return in;
 }
 
+constexpr int16_t kPeriodPerYear = 3;
+
+// The period code of a stored TrPer: a value none of its codes counts per year, as the ESAL
+// screens show it, instead of per the code it rounds to. Throws when TrPer is no 16-bit number.
+int16_t PeriodOf(double trPer) {
+    const int16_t rounded = vb::CInt(Variant(trPer));
+    return IsCodeOf("TrPer", trPer) ? rounded : kPeriodPerYear;
+}
+
+// The axle code of a vehicle position (0 .. 19): a value none of its codes, which the vehicle
+// screen shows as no type, carries no axle instead of the type it rounds to.
+int16_t VehicleAxleCodeOf(int position, double code) {
+    const int16_t rounded = vb::CInt(Variant(code));
+    return IsCodeOf("AT" + std::to_string(51 + position), code) ? rounded : 0;
+}
+
 struct AxleTableInputs {
     TrafficInputs traffic;
     int16_t period = 0;
@@ -113,7 +130,7 @@ struct AxleTableInputs {
 AxleTableInputs ReadAxleTableInputs() {
     static const std::vector<std::string> names(std::begin(kSharedNames), std::end(kSharedNames));
     const SharedInputs shared = SharedFrom(store::GetProjectRValues(names).data());
-    return {shared.traffic, vb::CInt(Variant(shared.trPer))};
+    return {shared.traffic, PeriodOf(shared.trPer)};
 }
 
 // Axle positions 51..70 of the vehicle table, read in one go with the shared inputs.
@@ -151,8 +168,8 @@ double VehicleEsal(Pavement pavement) {
     const VehicleTable table = ReadVehicleTable();
     double total = 0;
     for (int i = 0; i < kVehiclePositions; ++i) {
-        const int16_t code = vb::CInt(Variant(table.code[i]));
-        const int16_t period = vb::CInt(Variant(table.shared.trPer));
+        const int16_t code = VehicleAxleCodeOf(i, table.code[i]);
+        const int16_t period = PeriodOf(table.shared.trPer);
         total = Finite(total + AxleEsalFor(pavement, table.shared.traffic, code, table.load[i],
                                            table.vehicles[i], period));
     }
@@ -348,9 +365,9 @@ void CalcVehicleESAL(double& flexTotal, double& rigidTotal) {
     rigidTotal = 0;
     const VehicleTable table = ReadVehicleTable();
     for (int i = 0; i < kVehiclePositions; ++i) {
-        const int16_t code = vb::CInt(Variant(table.code[i]));
+        const int16_t code = VehicleAxleCodeOf(i, table.code[i]);
         const AxleEsals axle = AxleEsal(table.shared.traffic, code, table.load[i],
-                                        table.vehicles[i], vb::CInt(Variant(table.shared.trPer)));
+                                        table.vehicles[i], PeriodOf(table.shared.trPer));
         flexTotal = Finite(flexTotal + axle.flexible);
         rigidTotal = Finite(rigidTotal + axle.rigid);
     }

@@ -1,9 +1,7 @@
 #include "design/help_calculators.h"
 
 #include <QObject>
-#include <vector>
 
-#include "calc/composite_k.h"
 #include "design/help_handover.h"
 #include "platform/vb/skip_failure.h"
 #include "screens/engine_state.h"
@@ -70,9 +68,6 @@ void RegisterHelpCalculators() {
         screens::RefreshScreenFields(form);
         if (auto* srm = qobject_cast<SoilModulusHelp*>(&form)) srm->showUnitCaptions();
     });
-    // The k computation knows only the codes of the loss of support: any other is refused.
-    screens::AcceptOnlyValues("LS", std::vector<double>(calc::kLossOfSupportCodes.begin(),
-                                                        calc::kLossOfSupportCodes.end()));
     // The layer screen's row follows a value its grid help hands back.
     screens::RegisterGridHelpCaller(kLayerThicknessWindow);
 }

@@ -3,8 +3,10 @@
 #include <QStringList>
 #include <algorithm>
 
+#include "calc/codes.h"
 #include "calc/deflection.h"
 #include "evaluation/evaluation_texts.h"
+#include "platform/vb/convert.h"
 #include "screens/field_protocol.h"
 #include "screens/grid.h"
 #include "screens/value_lists.h"
@@ -52,12 +54,29 @@ QString AcCorrectionMessage(double correctionMils) {
         .arg(QString::number(correctionMils * factor, 'f', 2), units);
 }
 
+// Why a composite point that holds a load or a deflection has no result when the bonding
+// condition is none of its codes; empty otherwise.
+QString BondNotACodeMessage(long row, const vb::Variant& dim2) {
+    const double bond = store::GetProjectRValue("BOND");
+    if (calc::IsCodeOf("BOND", bond)) return {};
+    bool entered = false;
+    for (const char* name : {"NDTLOADC", "D0C", "D12C", "D24C", "D36C"})
+        entered = entered || !store::GetProjectRawRValueAt(name, vb::Variant(row), dim2).isNull();
+    if (!entered) return {};
+    return QString(kBondNotACodeMessage)
+        .arg(QString::fromStdString(vb::CStr(bond)),
+             QString::fromStdString(calc::CodeListText(*calc::CodesOf("BOND"))));
+}
+
 }  // namespace
 
 // Why a point of the slab screens has no l, k and Ec although it has a basin AREA, or which of
 // them are held at a limit; empty when neither.
 QString SlabPointMessage(screens::Form& form, long row, bool composite) {
     const vb::Variant dim2 = screens::FormDim2Key(form);
+    if (composite) {
+        if (const QString bond = BondNotACodeMessage(row, dim2); !bond.isEmpty()) return bond;
+    }
     const vb::Variant area =
         store::GetProjectRawRValueAt(composite ? "AREAC" : "AREA", vb::Variant(row), dim2);
     if (!area.isNull() && area.toDoubleOr(0) >= calc::kRigidPlateArea)

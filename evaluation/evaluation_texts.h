@@ -72,6 +72,9 @@ inline constexpr const char* kNoSlabThicknessMessage =
 // A composite d0 the AC correction (%1, in the units %2 of d0) takes to nothing or less.
 inline constexpr const char* kAcCorrectionMessage =
     "d0 does not exceed the AC correction of %1 %2: AREA, l, k and Ec cannot be back-calculated";
+// A composite point whose bonding condition (%1) is none of its codes (%2).
+inline constexpr const char* kBondNotACodeMessage =
+    "Bonding Condition %1 is not %2: AREA, l, k and Ec cannot be back-calculated";
 
 // Deflection screen of the flexible pavements: the message column of a test point.
 inline constexpr const char* kEpAtLowerLimitMessage =

@@ -12,6 +12,7 @@
 #include <set>
 #include <vector>
 
+#include "calc/codes.h"
 #include "calc/dispatch.h"
 #include "common/values.h"
 #include "common/window_rows.h"
@@ -173,15 +174,11 @@ void AcceptOnlyValues(const std::string& name, std::vector<double> values) {
 
 std::string RefusalOfCode(const std::string& name, double value) {
     const auto it = Hooks().onlyValues.find(name);
-    if (it == Hooks().onlyValues.end()) return std::string();
-    const std::vector<double>& codes = it->second;
-    if (std::find(codes.begin(), codes.end(), value) != codes.end()) return std::string();
-    std::string list;
-    for (std::size_t i = 0; i < codes.size(); ++i) {
-        if (i > 0) list += i + 1 == codes.size() ? " or " : ", ";
-        list += vb::CStr(codes[i]);
-    }
-    return kMsgOnlyValues + list;
+    const std::vector<double>* codes =
+        it != Hooks().onlyValues.end() ? &it->second : calc::CodesOf(name);
+    if (!codes || std::find(codes->begin(), codes->end(), value) != codes->end())
+        return std::string();
+    return kMsgOnlyValues + calc::CodeListText(*codes);
 }
 
 std::optional<double> DisplayedNumber(const std::string& text) {

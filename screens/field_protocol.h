@@ -37,12 +37,13 @@ inline constexpr const char* kMsgOnlyValues = "Warning: Input not taken. Enter o
 void RegisterFreeTextField(const std::string& name);
 bool IsFreeTextField(const std::string& name);
 void ExemptFromThicknessNote(const std::string& name);
-// A field whose calculation knows only these values (codes, such as a loss of support of 0, 1,
-// 2 or 3): any other entry is refused and the values told (kMsgOnlyValues), as an entry out of
-// range is. Registering the name again replaces its values.
+// A field whose calculation knows only these values besides the inputs of codes that calc lists
+// (calc::CodedInputs): any other entry is refused and the values told (kMsgOnlyValues), as an
+// entry out of range is. Registering the name again replaces its values.
 void AcceptOnlyValues(const std::string& name, std::vector<double> values);
 // The message refusing value for the field name ("Warning: Input not taken. Enter one of the
-// values 0, 1, 2 or 3"); "" when the field takes any value or value is one of its codes.
+// values 0, 1, 2 or 3"), registered or an input of codes of calc; "" when the field takes any
+// value or value is one of its codes.
 std::string RefusalOfCode(const std::string& name, double value);
 
 // Window Load: checks the screen name against table Screen, resets the project value

@@ -4,8 +4,10 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
+#include "platform/sys/dialogs.h"
 #include "platform/vb/skip_failure.h"
 #include "screens/form.h"
+#include "screens/held_codes.h"
 #include "screens/in_sight.h"
 
 namespace kv::screens {
@@ -133,6 +135,15 @@ void WindowRegistry::returnToOpener(Form* form, Form* opener) {
 }
 
 Form* WindowRegistry::show(const QString& windowName) {
+    // A window opening on a value none of its codes says so, once, over its shown values; the
+    // values are read before its Load, which may store the choice it shows.
+    const Form* before = find(windowName);
+    std::vector<std::string> told;
+    if (!before || !before->isVisible()) {
+        const QString screen = before ? before->screenName() : windowName;
+        vb::SkipFailure("read the values that are no codes",
+                        [&] { told = HeldNonCodeMessages(screen.toStdString()); });
+    }
     Form* form = load(windowName);
     if (!form) return nullptr;
     if (active_ && active_ != form) {
@@ -150,6 +161,8 @@ Form* WindowRegistry::show(const QString& windowName) {
         form->raise();
     }
     if (active_ != form) activate(form);
+    for (const std::string& message : told)
+        vb::SkipFailure("tell a value that is no code", [&] { sys::MsgBox(message); });
     return form;
 }
 

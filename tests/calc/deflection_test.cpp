@@ -252,15 +252,22 @@ TEST_F(DeflectionStoreTest, CompositePointsBondedAndUnbonded) {
     CompositePoint(1, dim2, 4);
     CompositePoint(2, dim2, 4);
 
-    // BOND 0.4: the AREA rounds it to unbonded, the k takes any non-zero value as bonded.
-    Set("BOND", 0.4);
+    // BOND 0: the AREA and the k both take d0 less the unbonded compression.
+    Set("BOND", 0);
     CompositeChain(1, dim2);
     auto area = DeflectionBasinArea(3.4347, 3.5, 3, 2.5);
     EXPECT_NEAR(Num("AREAC", 1, dim2), *area, 2e-3);
     double l = Num("BACKLC", 1, dim2);
-    EXPECT_NEAR(Num("DYNKC", 1, dim2), DynamicK(9000, 3.6518, l, 5.9), 0.02);
+    EXPECT_NEAR(Num("DYNKC", 1, dim2), DynamicK(9000, 3.4347, l, 5.9), 0.02);
     EXPECT_NEAR(Num("STATKC", 1, dim2), Num("DYNKC", 1, dim2) / 2, 1e-9);
     EXPECT_NEAR(*SlabModulus(l, 0.15, Num("DYNKC", 1, dim2), 10), Num("NDTEC", 1, dim2), 1e-9);
+
+    // BOND 0.4 is neither code: no result, rather than an AREA rounded to unbonded beside a k
+    // taken as bonded.
+    Set("BOND", 0.4);
+    CompositeChain(1, dim2);
+    for (const char* name : {"AREAC", "BACKLC", "DYNKC", "STATKC", "NDTEC"})
+        EXPECT_TRUE(Raw(name, 1, dim2).isNull()) << name;
 
     Set("BOND", 1);
     CompositeChain(2, dim2);

@@ -511,3 +511,36 @@ TEST_F(EsalStoreTest, TrafficFactorFollowsTheScreensOption) {
 }
 
 }  // namespace
+
+// A period or an axle type none of its codes (an older file, or one written elsewhere) counts as
+// the ESAL screens show it: a period as a year, an axle type as none, never as the code it rounds
+// to (1.5 would count per month, or as a tandem). One single axle of 18 kips (equivalency 1)
+// 1,000 times a period over 20 years.
+TEST_F(EsalStoreTest, VehicleValuesOtherThanCodesCountAsTheScreensShowThem) {
+    const struct {
+        const char* what;
+        double period;
+        double type;
+        double esal;
+    } cases[] = {
+        {"per day", 1, 1, 1000 * 7305.0},         {"per year", 3, 1, 1000 * 20.0},
+        {"a period of 1.5", 1.5, 1, 1000 * 20.0}, {"a period of 2.5", 2.5, 1, 1000 * 20.0},
+        {"an axle type of 1.5", 1, 1.5, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (int i = 51; i <= 70; ++i) {
+            Set("AT" + std::to_string(i), 0);
+            Set("AW" + std::to_string(i), 0);
+        }
+        for (int n : {53, 56, 59, 62, 65, 70}) Set("NA" + std::to_string(n), 0);
+        Set("TrPer", c.period);
+        Set("AT53", c.type);
+        Set("AW53", 18);
+        Set("NA53", 1000);
+        double flex = -1, rigid = -1;
+        CalcVehicleESAL(flex, rigid);
+        EXPECT_NEAR(flex, c.esal, 1e-6);
+        EXPECT_NEAR(rigid, c.esal, 1e-6);
+    }
+}

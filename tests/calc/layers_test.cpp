@@ -34,7 +34,9 @@ TEST(CompositeK, Values) {
         {"loss of support 1", 1940, 0, 0, 0, 1, std::pow(100.0, 0.795)},
         {"loss of support 2", 1940, 0, 0, 0, 2, std::pow(100.0, 0.61)},
         {"loss of support 3", 1940, 0, 0, 0, 3, std::pow(100.0, 0.47)},
-        {"loss of support 4", 1940, 0, 0, 0, 4, 100.0},
+        // A loss none of the codes gives no k, rather than k without a loss.
+        {"loss of support 4", 1940, 0, 0, 0, 4, std::nullopt},
+        {"loss of support 1.5", 1940, 0, 0, 0, 1.5, std::nullopt},
         {"no subgrade", 0, 30000, 6, 5, 1, std::nullopt},
         // corrections whose logarithm has no value are skipped
         {"negative base thickness", 3000, 30000, -6, 0, 0, 3000 / 19.4},

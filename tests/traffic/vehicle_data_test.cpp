@@ -1,6 +1,8 @@
 // ESAL from vehicle data (TrVe), driven offscreen field by field as a user would.
 #include <QComboBox>
 #include <QLabel>
+#include <string>
+#include <vector>
 
 #include "screens/output_box.h"
 #include "screens/unit_switch.h"
@@ -163,7 +165,10 @@ TEST_F(VehicleDataTest, APeriodOfNoKnownCodeShowsYearAndIsStoredAsYear) {
     clickInto(f, "TrPer");
     clickInto(f, "AW51");
     EXPECT_EQ(stored("TrPer"), 3);
-    EXPECT_TRUE(dialogs_.calls.empty());
+    // The project's value, none of the codes, is told once, when the window opens.
+    EXPECT_EQ(dialogs_.Messages(),
+              std::vector<std::string>{"Warning: Traffic Input By (M/D/Y) holds 0, which is none "
+                                       "of its values. Enter one of the values 1, 2 or 3"});
 }
 
 // Looking at the screen, tabbing through it or pressing OK on an empty table leaves the design

@@ -1,0 +1,23 @@
+#pragma once
+// The notice of a window that opens on a project holding a value none of its codes for an input
+// of codes (an older file, or one written elsewhere): the value is told with the codes it takes,
+// so that no result goes missing without a word.
+#include <string>
+#include <vector>
+
+#include "platform/vb/variant.h"
+
+namespace kv::screens {
+
+// "Warning: Bonding Condition holds 0.5, which is none of its values. Enter one of the values 0
+// or 1";
+// "" when `name` is no input of codes or `value` is Null, no number or one of its codes.
+std::string HeldNonCodeMessage(const std::string& name, const vb::Variant& value);
+
+// The messages of every input of codes of the screen (its Field rows) whose stored value is none
+// of its codes, in field order; none without a project or a program database. Read before the
+// window loads, since loading may correct a value (a period to days, a traffic option to the
+// design lane).
+std::vector<std::string> HeldNonCodeMessages(const std::string& screen);
+
+}  // namespace kv::screens
