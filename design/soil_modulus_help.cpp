@@ -166,9 +166,13 @@ void SoilModulusHelp::calcMRFromCBRRValue() {
     }
     showOutputs(FormatSoilModulus(*m));
     failed_ = false;
+    // V keeps the modulus computed, every digit, so that it shows after a unit switch as its
+    // field then shows it.
     resultPsi_.reset();
     vb::SkipFailure("soil modulus help: the modulus in psi", [&] {
         if (const auto psi = SoilModulusFromCbrRValue(c, r, false)) resultPsi_ = psi->chosen;
+        if (resultPsi_ && !box("V")->text().isEmpty())
+            store::SetProjectRValueAt("V", vb::Null, vb::Null, *resultPsi_);
     });
     // A modulus shown is a result, 0.0 from an input below a correlation's range included: it
     // goes back like any other, so that the field's own entry takes or refuses it.
