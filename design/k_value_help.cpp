@@ -142,6 +142,8 @@ void KValueHelp::formLoad() {
 
 void KValueHelp::formActivate() {
     vb::SkipFailure("k-value help: show", [&] { screens::LoadScreenFields(*this); });
+    // Shown in its frame now, the window takes the room its captions and boxes need.
+    screens::FitWindowToContents(*this);
     vb::SkipFailure("k-value help: compute", [&] { calcCompositeK(); });
     const int index = screens::FormHelpFieldIndex(*this);
     if (index >= 0) {
