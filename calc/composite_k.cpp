@@ -62,20 +62,28 @@ std::optional<double> CompositeKValue(double mrsg, double mrsb, double sbd, doub
     return k;
 }
 
-std::string CalcCompositeK(const CompositeKInput& input) {
+std::optional<double> CompositeKOfBoxes(const CompositeKInput& input) {
     // English value of a box: the factors are 1 in English mode.
     auto english = [](const std::string& text, const char* unit) {
         return BoxValue(text) / store::GetConversionFactor(vb::Variant(unit));
     };
-    std::optional<double> k =
-        CompositeKValue(english(input.mrsg, "psi"), english(input.mrsb, "psi"),
-                        english(input.sbd, "in"), english(input.sgd, "ft"), BoxValue(input.ls));
-    // k is shown as its box shows it: one decimal in pci, and the decimals that a metric unit
-    // takes away added back.
-    const double toShown = store::GetConversionFactor(vb::Variant("pci"));
-    if (k) *k *= toShown;
-    std::string text =
-        k ? vb::Format(*k, store::ConvertedPattern("#,##0.0", toShown, *k)) : std::string();
+    return CompositeKValue(english(input.mrsg, "psi"), english(input.mrsb, "psi"),
+                           english(input.sbd, "in"), english(input.sgd, "ft"), BoxValue(input.ls));
+}
+
+std::string CompositeKPattern() {
+    // Without a figure, the pattern takes every decimal the unit takes away, so that the number
+    // of decimals does not change with the figure.
+    return store::ConvertedPattern("#,##0.0", store::GetConversionFactor(vb::Variant("pci")));
+}
+
+std::string CompositeKText(double kPci) {
+    return vb::Format(kPci * store::GetConversionFactor(vb::Variant("pci")), CompositeKPattern());
+}
+
+std::string CalcCompositeK(const CompositeKInput& input) {
+    const std::optional<double> k = CompositeKOfBoxes(input);
+    std::string text = k ? CompositeKText(*k) : std::string();
     if (text.empty() && !input.fieldName.empty() && !vb::ParseNumber(input.fieldName)) {
         // The calculator passes over every failure.
         vb::SkipFailure("composite k: empty the field",

@@ -26,10 +26,21 @@ inline constexpr std::array<double, 4> kLossOfSupportCodes = {0, 1, 2, 3};
 // previous step.
 std::optional<double> CompositeKValue(double mrsg, double mrsb, double sbd, double sgd, double ls);
 
-// The text for the calculator's K box: k formatted "#,##0.0" in the unit system in force (pci or
-// MPa/m; metric boxes are converted to English units and the same procedure applied), or "" when
-// the subgrade modulus is 0. An empty result also empties (number and text) the scalar project
-// value named by input.fieldName, unless that holds a number or is empty.
+// k in pci of the calculator's boxes, read in the unit system in force (metric boxes are
+// converted to English units and the same procedure applied); nullopt when the subgrade modulus
+// is 0 or no number.
+std::optional<double> CompositeKOfBoxes(const CompositeKInput& input);
+
+// k in pci as the K box shows it in the unit system in force: "#,##0.0" pci, or MPa/m with the
+// decimal the unit takes away added back ("#,##0.00"), the same for every figure.
+std::string CompositeKText(double kPci);
+
+// The pattern of CompositeKText in the unit system in force.
+std::string CompositeKPattern();
+
+// The text for the calculator's K box: CompositeKText of CompositeKOfBoxes, or "" when that has
+// no k. An empty result also empties (number and text) the scalar project value named by
+// input.fieldName, unless that holds a number or is empty.
 std::string CalcCompositeK(const CompositeKInput& input);
 
 }  // namespace kv::calc

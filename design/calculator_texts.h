@@ -21,7 +21,7 @@ inline constexpr const char* kKNoteMPa = "(1MPa = 145psi)";
 inline constexpr const char* kKNoteBase = "(Leave blank if none)";
 inline constexpr const char* kKNoteDepth = "(Leave blank if > 10 feet)";
 // The same two in metric units, as the variables' help texts give them.
-inline constexpr const char* kKLabelSBDMetric = "3) Base Thickness (100 to 300 mm) = ";
+inline constexpr const char* kKLabelSBDMetric = "3) Base Thickness (101.6 to 304.8 mm) = ";
 inline constexpr const char* kKNoteDepthMetric = "(Leave blank if > 3 m)";
 // Closing the k-value help without a k: followed by the target, " keeps ", its value and ".".
 inline constexpr const char* kMsgNoKValue = "No k-value is computed from these inputs, so ";

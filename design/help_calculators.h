@@ -77,18 +77,16 @@ class KValueHelp : public screens::ScreenForm {
     // unit, nullptr for none): the stored value unrounded, never the box's rounded figure nor a
     // text typed and not yet checked; "" for an empty input.
     std::string inputText(const char* name, const char* englishUnit) const;
-    // The k computed last as its box showed it then, in the unit system then in force.
+    // The k computed last as K shows it in the unit system in force; "" without one.
     QString heldKText() const;
-    // Once the units were switched since k was computed and K shows it: that k in pci exactly,
-    // so that a switch changes nothing the calculator hands back. nullopt otherwise (no switch,
-    // no k, or a k outside the range of K, which the box's own bound replaces).
-    std::optional<double> switchedK() const;
+    // While K shows the k computed last: that k in pci exactly, so that the field keeps the
+    // number computed, whatever units it was shown in. nullopt otherwise (no k, or a k outside
+    // the range of K, which the box's own bound replaces).
+    std::optional<double> computedK() const;
     bool inputsEdited_ = false;  // an input was changed since the window opened
-    // The last computation: its inputs, its K text and unit system, and that k in pci (as shown
-    // then, rounded); no k when the inputs give none or nothing was computed yet.
+    // The last computation: its inputs and its k in pci, every digit; no k when the inputs give
+    // none or nothing was computed yet.
     QString kInputs_;
-    QString kText_;
-    bool kMetric_ = false;
     std::optional<double> kPci_;
     // The input that took the cursor last and its text then.
     QPointer<QLineEdit> focusedInput_;
@@ -132,7 +130,7 @@ class SoilModulusHelp : public screens::ScreenForm {
     QPointer<screens::Form> caller_;
     QString callerName_;
     bool resultReady_ = false;         // V was computed since the hand-over
-    bool resultMetric_ = false;        // the unit system V was computed in
+    std::optional<double> resultPsi_;  // the modulus computed last in psi, every digit
     bool failed_ = false;              // the last computation since the hand-over failed
     QString inputAtFocus_;             // the CBR or R-value box's text when it took the focus
     QLabel* rValueCaption_ = nullptr;  // "Resilient Modulus, psi:"

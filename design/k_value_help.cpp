@@ -21,7 +21,6 @@
 #include "screens/told_failures.h"
 #include "screens/value_lists.h"
 #include "screens/window_registry.h"
-#include "store/converted_pattern.h"
 #include "store/globals.h"
 #include "store/project_store.h"
 
@@ -35,6 +34,13 @@ QString ExistingKOwner(const QString& caller) {
     if (caller == "OvAAP") return QStringLiteral("ExC");
     if (caller == "OvBP" || caller == "OvUP") return QStringLiteral("ExR");
     return QString();
+}
+
+// The box shows every figure of its variable whole, the longest metric one included, and widens
+// for a longer text, so that no digit is cut off.
+void ShowFiguresWhole(QLineEdit* box) {
+    box->setMinimumWidth(screens::BoxWidthForText(*box, QStringLiteral("00,000.000")));
+    screens::KeepTextWhole(box);
 }
 
 }  // namespace
@@ -62,6 +68,7 @@ KValueHelp::KValueHelp() : ScreenForm(kKValueWindow) {
         rows->addWidget(caption, row, 0);
         auto* edit = addInput(f.name);
         edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        ShowFiguresWhole(edit);
         rows->addWidget(edit, row, 1);
         if (f.units) rows->addWidget(addUnitLabel(f.name, new QLabel(f.units, this)), row, 2);
         QLabel* note = f.note ? new QLabel(f.note, this) : nullptr;
@@ -72,6 +79,7 @@ KValueHelp::KValueHelp() : ScreenForm(kKValueWindow) {
     }
     rows->addWidget(new QLabel(kKLabelK, this), row, 0);
     auto* k = screens::GreyOutputBox(this);
+    ShowFiguresWhole(k);
     addControl(k, "K", "K");
     rows->addWidget(k, row, 1);
     auto* uk = new QLabel("pci", this);
@@ -134,6 +142,8 @@ void KValueHelp::formLoad() {
 
 void KValueHelp::formActivate() {
     vb::SkipFailure("k-value help: show", [&] { screens::LoadScreenFields(*this); });
+    // Shown in its frame now, the window takes the room its captions and boxes need.
+    screens::FitWindowToContents(*this);
     vb::SkipFailure("k-value help: compute", [&] { calcCompositeK(); });
     const int index = screens::FormHelpFieldIndex(*this);
     if (index >= 0) {
@@ -192,11 +202,7 @@ std::string KValueHelp::inputText(const char* name, const char* englishUnit) con
 }
 
 QString KValueHelp::heldKText() const {
-    if (kMetric_ == (store::MetricFlag != 0) || !kPci_) return kText_;
-    const double toShown = store::GetConversionFactor(vb::Variant("pci"));
-    const double shown = *kPci_ * toShown;
-    return QString::fromStdString(
-        vb::Format(shown, store::ConvertedPattern("#,##0.0", toShown, shown)));
+    return kPci_ ? QString::fromStdString(calc::CompositeKText(*kPci_)) : QString();
 }
 
 void KValueHelp::calcCompositeK() {
@@ -217,13 +223,10 @@ void KValueHelp::calcCompositeK() {
     in.sgd = inputText("SGD", "ft");
     in.ls = inputText("LS", nullptr);
     // No target name: an empty result leaves the caller's value alone.
-    kText_ = QString::fromStdString(calc::CalcCompositeK(in));
-    kMetric_ = store::MetricFlag != 0;
-    kPci_.reset();
-    if (const auto shown = vb::ParseNumber(kText_.toStdString()))
-        kPci_ = *shown / store::GetConversionFactor(vb::Variant("pci"));
+    const QString text = QString::fromStdString(calc::CalcCompositeK(in));
+    kPci_ = text.isEmpty() ? std::nullopt : calc::CompositeKOfBoxes(in);
     kInputs_ = inputs;
-    if (k) k->setText(kText_);
+    if (k) k->setText(text);
 }
 
 void KValueHelp::showUnitTexts() {
@@ -249,10 +252,9 @@ void KValueHelp::unitsSwitched() {
     if (focusedInput_) inputAtFocus_ = focusedInput_->text();
 }
 
-std::optional<double> KValueHelp::switchedK() const {
+std::optional<double> KValueHelp::computedK() const {
     const QString shown = box("K") ? box("K")->text() : QString();
-    if (shown.isEmpty() || !kPci_ || kMetric_ == (store::MetricFlag != 0) || shown != heldKText())
-        return std::nullopt;
+    if (shown.isEmpty() || !kPci_ || shown != heldKText()) return std::nullopt;
     // Within the range of K, or else the box's bound, which the field then takes as shown.
     const double exact = *kPci_ * store::GetConversionFactor(vb::Variant("pci"));
     vb::Variant high = vb::Null, low = vb::Null;
@@ -276,9 +278,8 @@ void KValueHelp::initKValueHelp() {
     } else if (!high.isNull() && v > high.toDoubleOr(0)) {
         k->setText(QString::fromStdString(vb::CStr(high)));
     } else {
-        k->setText(QString::fromStdString(
-            vb::Format(vb::Variant(k->text().toStdString()),
-                       store::DisplayPattern("K", vb::Variant(k->text().toStdString())))));
+        // With the calculator's own pattern, so that the field shows the k as K showed it.
+        k->setText(QString::fromStdString(vb::Format(v, calc::CompositeKPattern())));
     }
 }
 
@@ -289,11 +290,11 @@ void KValueHelp::formUnload(bool& cancel) {
     const std::string target = fieldName ? fieldName->text().toStdString() : std::string();
     const QString caller = formName ? formName->text() : QString();
     // Untouched, the window hands nothing back. Otherwise the k shown goes into the field as
-    // typed there; no k shown (its inputs give none) leaves the field as it is, and a field with
-    // a value says so.
+    // typed there, and the field keeps the k computed with every digit; no k shown (its inputs give
+    // none) leaves the field as it is, and a field with a value says so.
     if (inputsEdited_) {
         std::optional<double> exact;
-        vb::SkipFailure("k-value help: compute", [&] { exact = switchedK(); });
+        vb::SkipFailure("k-value help: compute", [&] { exact = computedK(); });
         vb::SkipFailure("k-value help: compute", [&] {
             setFieldChanged(true);
             initKValueHelp();

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <optional>
 
 #include "calc/dispatch.h"
 #include "calc/layer_check.h"
@@ -289,9 +290,15 @@ void LayerThicknessScreen::formUnload(bool& cancel) {
             return;
         }
         // The number goes into the field as typed there, whose own entry checks, stores,
-        // recalculates and shows the caller's status.
+        // recalculates and shows the caller's status; the field keeps the sum of the layers
+        // with every digit, whatever units it is shown in.
+        std::optional<double> exact;
+        vb::SkipFailure("layer thickness: the sum computed", [&] {
+            calc::CalcVariable("SSN", vb::Variant("SSN"));
+            exact = store::GetProjectRValue("SSN");
+        });
         screens::EnterIntoField(caller_ ? caller_->windowName() : callerName_,
-                                QString::fromStdString(target), ssn);
+                                QString::fromStdString(target), ssn, exact);
         screens::RecalculateOrTell(callerName_.toStdString(), [&] {
             ApplyHandBackRule(kLayerThicknessWindow, callerName_.toStdString(), target, false);
         });

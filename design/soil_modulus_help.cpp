@@ -166,10 +166,17 @@ void SoilModulusHelp::calcMRFromCBRRValue() {
     }
     showOutputs(FormatSoilModulus(*m));
     failed_ = false;
+    // V keeps the modulus computed, every digit, so that it shows after a unit switch as its
+    // field then shows it.
+    resultPsi_.reset();
+    vb::SkipFailure("soil modulus help: the modulus in psi", [&] {
+        if (const auto psi = SoilModulusFromCbrRValue(c, r, false)) resultPsi_ = psi->chosen;
+        if (resultPsi_ && !box("V")->text().isEmpty())
+            store::SetProjectRValueAt("V", vb::Null, vb::Null, *resultPsi_);
+    });
     // A modulus shown is a result, 0.0 from an input below a correlation's range included: it
     // goes back like any other, so that the field's own entry takes or refuses it.
     resultReady_ = true;
-    resultMetric_ = store::MetricFlag != 0;
 }
 
 void SoilModulusHelp::unitsSwitched() {
@@ -219,16 +226,9 @@ void SoilModulusHelp::formUnload(bool& cancel) {
     // Only a modulus computed since the hand-over goes back, into the field as typed there; an
     // untouched calculator leaves the field alone.
     if (resultReady_ && !target.isEmpty() && caller_) {
-        const QString v = box("V")->text();
-        // Switched since it was computed: the field keeps the stored modulus exactly, as it
-        // would have without the switch; the box shows it as V does.
-        std::optional<double> exact;
-        vb::SkipFailure("soil modulus help: the modulus computed", [&] {
-            if (resultMetric_ == (store::MetricFlag != 0) || v.isEmpty()) return;
-            const vb::Variant stored = store::GetProjectRawRValueAt("V", vb::Null, vb::Null);
-            if (!stored.isNull()) exact = stored.toDoubleOr(0);
-        });
-        screens::EnterIntoField(caller_->windowName(), target, v, exact);
+        // The field shows the modulus as V shows it and keeps the one computed, every digit,
+        // whatever units it was shown in.
+        screens::EnterIntoField(caller_->windowName(), target, box("V")->text(), resultPsi_);
     }
     screens::RecalculateOrTell(callerName_.toStdString(), [&] {
         ApplyHandBackRule(kSoilModulusWindow, callerName_.toStdString(), target.toStdString(),

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <optional>
 #include <span>
 #include <utility>
 
@@ -560,8 +561,12 @@ void ConditionSurveyHelp::formUnload(bool& cancel) {
         };
         const QString before = servedValue();
         const bool same = !before.isEmpty() && number(total) == number(before);
+        // The field shows the total as shown here and keeps it with every digit computed.
+        std::optional<double> exact;
+        vb::SkipFailure("condition survey: the total computed",
+                        [&] { exact = store::GetProjectRValue("SNEFFTOT"); });
         if (computed && !total.isEmpty() && !same)
-            screens::EnterIntoField(hiddenText("FormName")->text(), target, total);
+            screens::EnterIntoField(hiddenText("FormName")->text(), target, total, exact);
     }
     screens::RecalculateOrTell(kSncCaption,
                                [&] { screens::HandBackChange(false, screens::WarningSide::Both); });

@@ -38,28 +38,37 @@ void SetBoxText(screens::Form& screen, const char* name, const std::string& text
         box->setText(QString::fromStdString(text));
 }
 
-}  // namespace
+struct FjcOfCounts {
+    std::optional<double> total;   // nullopt: a count is no number
+    std::optional<double> factor;  // nullopt: none, or one of 0
+};
 
-void CalcFjcFromDistress(screens::Form& screen) {
+// The total and the factor of the stored counts for the field named by the window's FieldName.
+FjcOfCounts FjcOfStoredCounts(const screens::Form& screen) {
     QLineEdit* fieldName = screen.hiddenText("FieldName");
     const bool unbonded = fieldName && fieldName->text() == kUnbondedFactorField;
     const auto joints = StoredCount("APDETJTS");
     const auto cracks = StoredCount("APDETCRKS");
     const auto punchouts = StoredCount("APDETPNCH");
     const auto expansion = StoredCount("APDETEXP");
+    if (!joints || !cracks || !punchouts || !expansion) return {};
+    const double total = calc::DistressTotal(
+        {.joints = *joints, .cracks = *cracks, .punchouts = *punchouts, .expansion = *expansion},
+        unbonded);
+    std::optional<double> factor = calc::JointCrackFactor(total, unbonded);
+    if (factor && *factor == 0) factor.reset();
+    return {.total = total, .factor = factor};
+}
+
+}  // namespace
+
+void CalcFjcFromDistress(screens::Form& screen) {
+    const FjcOfCounts fjc = FjcOfStoredCounts(screen);
     std::string totalText;
     std::string factorText;
-    if (joints && cracks && punchouts && expansion) {
-        const double total = calc::DistressTotal({.joints = *joints,
-                                                  .cracks = *cracks,
-                                                  .punchouts = *punchouts,
-                                                  .expansion = *expansion},
-                                                 unbonded);
-        if (total != 0)
-            totalText = store::MetricFlag != 0 ? vb::CStr(total) : vb::Format(total, "#,##0");
-        if (const auto factor = calc::JointCrackFactor(total, unbonded); factor && *factor != 0)
-            factorText = vb::Format(*factor, "##0.00");
-    }
+    if (fjc.total && *fjc.total != 0)
+        totalText = store::MetricFlag != 0 ? vb::CStr(*fjc.total) : vb::Format(*fjc.total, "#,##0");
+    if (fjc.factor) factorText = vb::Format(*fjc.factor, "##0.00");
     SetBoxText(screen, "APDETTOT", totalText);
     SetBoxText(screen, "APBOLFJC", factorText);
     store::SetProjectValue("APDETTOT", vb::Null, vb::Null, vb::Variant(totalText));
@@ -195,9 +204,13 @@ void FjcHelp::formUnload(bool& cancel) {
     const QString factor = box("APBOLFJC")->text();
     const QString formName = hiddenText("FormName")->text();
     if (countsEdited_ && !factor.isEmpty()) {
-        const double value = common::ValNoCommas(factor.toStdString());
+        // Both keep the factor computed, every digit; the field shows it as shown here.
+        std::optional<double> exact;
+        vb::SkipFailure("joint and crack factor: the factor computed",
+                        [&] { exact = FjcOfStoredCounts(*this).factor; });
+        const double value = exact.value_or(common::ValNoCommas(factor.toStdString()));
         screens::StoreOrTell("APBOLFJC", [&] { store::SetProjectRValue("APBOLFJC", value); });
-        screens::EnterIntoField(formName, hiddenText("FieldName")->text(), factor);
+        screens::EnterIntoField(formName, hiddenText("FieldName")->text(), factor, exact);
     }
     screens::RecalculateOrTell(CallerCaption(formName, *this),
                                [&] { screens::HandBackChange(false, screens::WarningSide::Both); });

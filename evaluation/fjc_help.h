@@ -14,8 +14,9 @@
 // For "UBOLFJCU" the punchouts do not count and the window hides their row (label
 // "lblAPDETPNCH", box "APDETPNCH", units "uAPDETPNCH") by itself.
 //
-// At its close the counts typed are stored, and the factor shown goes back as shown (rounded to
-// two decimals) into APBOLFJC and the caller's field: 1.00 when no count is left. When the
+// At its close the counts typed are stored, and the factor goes back into APBOLFJC and the
+// caller's field, which shows it as shown here and keeps it with every digit computed: 1.00 when
+// no count is left. When the
 // caller's field held another number the project value FieldChanged becomes -1 and both carried
 // warnings are set; otherwise a pending warning of the caller stays as it is. No factor shown
 // (one that could not be computed) hands nothing back. The caller shows the stored factor at its

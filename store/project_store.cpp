@@ -343,18 +343,23 @@ bool IsTextVariable(const VariableRow& variable) {
 
 // The pattern of a value typed in the unit system in force (its entered text gives the number
 // shown): as many decimals as it was typed with, so that the box shows the value the program
-// computes with; the pattern's own decimals are the least shown. A value entered in the other
-// unit system, or computed, keeps the pattern.
+// computes with; the pattern's own decimals are the least shown. So too for a result handed back
+// as its calculator showed it, whose entered text is the number rounded to the text's decimals,
+// so that its field shows what the calculator showed. A value entered in the other unit system,
+// or computed, keeps the pattern.
 std::string WithTypedDecimals(const std::string& pattern, const Variant& entered, double shown) {
     // A text of more digits than a box takes is one the program wrote, not typed.
     if (!entered.isText() || SignificantDigits(entered.text()) > kMostTypedDigits) return pattern;
     const std::optional<double> typed = vb::ParseNumber(entered.text());
     if (!typed || !std::isfinite(*typed)) return pattern;
-    // Equal to 12 significant digits: the conversion there and back changes the last bits.
-    if (std::abs(*typed - shown) > 1e-12 * std::max(std::abs(*typed), std::abs(shown)))
-        return pattern;
     const std::optional<int> decimals = DecimalsOfNumber(*typed);
-    return decimals ? PatternWithDecimals(pattern, *decimals) : pattern;
+    if (!decimals) return pattern;
+    // Equal to 12 significant digits: the conversion there and back changes the last bits.
+    const auto same = [&](double a) {
+        return std::abs(*typed - a) <= 1e-12 * std::max(std::abs(*typed), std::abs(a));
+    };
+    if (!same(shown) && !same(vb::RoundHalfAway(shown, *decimals))) return pattern;
+    return PatternWithDecimals(pattern, *decimals);
 }
 
 // The text a cost row's figure was entered with in the unit system in force, or Null when the

@@ -52,10 +52,10 @@ INSERT INTO Variable (Name, Format, Dim1, Dim2, Units, Low, High, LowMetric, Hig
      'Resilient modulus ESB of the subbase under the slab; leave it blank when there is no '
      || 'subbase. Typical values by material are listed on the k-value calculator.',
      'Resilient Modulus of the Base'),
-    ('SBD', '0.0', NULL, NULL, 'in', 0, 24, 0, 610,
+    ('SBD', '0.0', NULL, NULL, 'in', 4, 12, 101.6, 304.8,
      'Base Thickness',
-     'Thickness DSB of the subbase, normally 4 to 12 inches (100 to 300 mm); leave it blank '
-     || 'when there is no subbase.',
+     'Thickness DSB of the subbase, 4 to 12 inches (101.6 to 304.8 mm), the thicknesses the '
+     || 'k-value correlation was drawn from; leave it blank when there is no subbase.',
      'Base Thickness'),
     ('SGD', '0.0', NULL, NULL, 'ft', 0, 10, 0, 3.05,
      'Depth to Rigid Foundation',

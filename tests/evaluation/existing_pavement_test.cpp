@@ -417,7 +417,7 @@ TEST_F(ConditionSurveyTest, ALayerAddedInTheCalculatorReachesTheExistingPavement
     EXPECT_EQ(text(exf, "EXISTEFSNSUM"), "3.24");
 }
 
-// The total shown in metric units (MSN) is handed back as the structural number it is, as typed.
+// The total shown in metric units (MSN) is handed back as the structural number computed.
 TEST_F(ConditionSurveyTest, MetricTotalIsHandedBackInEnglishUnits) {
     kv::store::MetricFlag = -1;
     auto* h = openFromOverlay();
@@ -428,8 +428,8 @@ TEST_F(ConditionSurveyTest, MetricTotalIsHandedBackInEnglishUnits) {
     EXPECT_TRUE(EditCell(g, 1, 3, "0.44"));
     EXPECT_EQ(text(h, "SNEFFTOT"), "44.70");
     press(h, kv::evaluation::kConditionSurveyOkControl);
-    // As 44.70 typed into the field in metric units.
-    EXPECT_NEAR(kv::store::GetProjectRValue("CONDEFFSN"), 44.70 / 25.4, 1e-9);
+    // 101.6 mm is 4 in: 4 x 1 x 0.44, every digit, not the 44.70 shown read back.
+    EXPECT_NEAR(kv::store::GetProjectRValue("CONDEFFSN"), 4 * 1 * 0.44, 1e-12);
     kv::store::MetricFlag = 0;
 }
 

@@ -118,8 +118,9 @@ TEST_F(FjcHelpTest, TypedCountsUpdateTotalAndFactorAndTheChangeReachesTheCaller)
     EXPECT_EQ(text(fjc, "APBOLFJC"), "0.93");
     press(fjc, "CmdClose");
     EXPECT_EQ(kv::screens::WindowRegistry::instance().find("FjcHelp"), nullptr);
-    EXPECT_DOUBLE_EQ(kv::store::GetProjectRValue("ACPCFJC"), 0.93);
-    EXPECT_DOUBLE_EQ(kv::store::GetProjectRValue("APBOLFJC"), 0.93);
+    // The factor computed, 1 - 0.00232 x 30, shown 0.93.
+    EXPECT_DOUBLE_EQ(kv::store::GetProjectRValue("ACPCFJC"), 0.9304);
+    EXPECT_DOUBLE_EQ(kv::store::GetProjectRValue("APBOLFJC"), 0.9304);
     EXPECT_DOUBLE_EQ(kv::store::GetProjectRValue("APDETJTS"), 20);
     auto* caller = kv::screens::WindowRegistry::instance().find("OvAP");
     ASSERT_NE(caller, nullptr);

@@ -102,7 +102,7 @@ const ClosedHelp kClosedHelps[] = {
      "MRSG",
      "3000",
      "K",
-     154.6},
+     3000 / 19.4},
     {"structural number help",
      "DeF",
      "SN",

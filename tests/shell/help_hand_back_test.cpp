@@ -292,7 +292,9 @@ TEST_F(ConditionSurveyRowsTest, HelpBeforeACellIsChosenAsksForAFieldFirst) {
 }
 
 // The joint and crack help hands back the factor it shows, whatever was typed in it: the factor
-// of counts entered from another overlay screen, and 1.00 once the counts are erased.
+// of counts entered from another overlay screen, and 1.00 once the counts are erased. The field
+// keeps the factor computed, every digit (bonded 1 - 0.00232 x total, unbonded 1 - 0.00106 x
+// total).
 TEST_F(HelpHandBackTest, TheJointAndCrackHelpHandsBackTheFactorItShows) {
     // Counts 10, 5 and 2 typed from the bonded overlay; that screen stays open, so they stay.
     kv::screens::Form* bonded = open("OvBP");
@@ -304,7 +306,7 @@ TEST_F(HelpHandBackTest, TheJointAndCrackHelpHandsBackTheFactorItShows) {
     ASSERT_TRUE(waitUntil([&] { return boxOf(fjc, "APBOLFJC")->text() == QString("0.96"); }));
     ASSERT_NO_FATAL_FAILURE(click(fjc, "CmdClose"));
     ASSERT_TRUE(waitUntil([&] { return !isOpen("FjcHelp"); }));
-    EXPECT_DOUBLE_EQ(storedNumber("BOLFJC").toDoubleOr(-1), 0.96);
+    EXPECT_DOUBLE_EQ(storedNumber("BOLFJC").toDoubleOr(-1), 1 - 0.00232 * 17);
 
     // The unbonded overlay leaves the punchouts out: the joints entered again give 17 per mile,
     // 0.98, handed back.
@@ -317,7 +319,7 @@ TEST_F(HelpHandBackTest, TheJointAndCrackHelpHandsBackTheFactorItShows) {
     EXPECT_EQ(boxOf(fjc, "APDETTOT")->text(), "17");
     ASSERT_NO_FATAL_FAILURE(click(fjc, "CmdClose"));
     ASSERT_TRUE(waitUntil([&] { return !isOpen("FjcHelp"); }));
-    EXPECT_DOUBLE_EQ(storedNumber("UBOLFJCU").toDoubleOr(-1), 0.98);
+    EXPECT_DOUBLE_EQ(storedNumber("UBOLFJCU").toDoubleOr(-1), 1 - 0.00106 * 17);
 
     // The AC overlay of PCC: joints 20 give 0.95; erased again, the help shows and hands 1.00.
     kv::screens::Form* acOnPcc = open("OvAP");
@@ -332,7 +334,7 @@ TEST_F(HelpHandBackTest, TheJointAndCrackHelpHandsBackTheFactorItShows) {
         EXPECT_EQ(shown, *joints ? "0.95" : "1.00");
         ASSERT_NO_FATAL_FAILURE(click(fjc, "CmdClose"));
         ASSERT_TRUE(waitUntil([&] { return !isOpen("FjcHelp"); }));
-        EXPECT_DOUBLE_EQ(storedNumber("ACPCFJC").toDoubleOr(-1), shown.toDouble());
+        EXPECT_DOUBLE_EQ(storedNumber("ACPCFJC").toDoubleOr(-1), *joints ? 1 - 0.00232 * 20 : 1);
     }
 }
 

@@ -14,7 +14,10 @@
 #include <set>
 #include <string>
 
+#include "calc/composite_k.h"
+#include "calc/distress.h"
 #include "design/design_texts.h"
+#include "design/soil_modulus.h"
 #include "help_fixture.h"
 #include "platform/db/database.h"
 #include "screens/results_rule.h"
@@ -48,9 +51,57 @@ struct Help {
                                // none for this help
     std::vector<const char*> ownVariables;  // what the help stores of its own, not the field's
     // The result goes back with every digit computed, which no typing gives: these variables'
-    // stored numbers are compared with the computation instead of the typed figure.
+    // stored numbers are compared with the computation (`exact`, English units, from the inputs
+    // the help stored) instead of the typed figure.
     std::vector<const char*> exactResults = {};
+    double (*exact)() = nullptr;
 };
+
+double Stored(const char* name, int row = 0) {
+    return kv::store::GetProjectRawRValueAt(name, row ? Variant(row) : kv::vb::Null, kv::vb::Null)
+        .toDoubleOr(0);
+}
+
+// SNeff = 0.0045 x D x Ep^(1/3).
+double SNeffFromDeflection() {
+    return 0.0045 * Stored("NDTEFFD") * std::cbrt(Stored("NDTEFFEP2"));
+}
+
+// The sum of a x m x D of the condition survey's layers.
+double SNeffFromSurvey() {
+    double sum = 0;
+    for (int row = 1; row <= 2; ++row)
+        sum += Stored("ACSURFLC", row) * Stored("EXISTDC", row) * Stored("EXISTLT", row);
+    return sum;
+}
+
+double CompositeK() {
+    return kv::calc::CompositeKValue(Stored("MRSG"), Stored("MRSB"), Stored("SBD"), Stored("SGD"),
+                                     Stored("LS"))
+        .value_or(-1);
+}
+
+double SoilModulus() {
+    const auto m = kv::design::SoilModulusFromCbrRValue(Stored("CBR"), Stored("RVAL"), false);
+    return m ? m->chosen : -1;
+}
+
+double JointCrackFactorOf(bool unbonded) {
+    const double total = kv::calc::DistressTotal({.joints = Stored("APDETJTS"),
+                                                  .cracks = Stored("APDETCRKS"),
+                                                  .punchouts = Stored("APDETPNCH"),
+                                                  .expansion = Stored("APDETEXP")},
+                                                 unbonded);
+    return kv::calc::JointCrackFactor(total, unbonded).value_or(-1);
+}
+
+double BondedFactor() {
+    return JointCrackFactorOf(false);
+}
+
+double UnbondedFactor() {
+    return JointCrackFactorOf(true);
+}
 
 const kvtest::Gestures::Entries kRigid = {
     {"DEPTH", "10"},   {"RIGREL", "95"}, {"RIGDEV", "0.35"},    {"MR", "650"},
@@ -248,7 +299,9 @@ const Help kHelps[] = {
      false,
      "V",
      {{"10", "0.5", nullptr}, {"10", "0.5", nullptr}},
-     {"CBR", "RVAL", "OCBR", "ORVAL", "V"}},
+     {"CBR", "RVAL", "OCBR", "ORVAL", "V"},
+     {"RM"},
+     SoilModulus},
     // A CBR below 1 gives a modulus of 0.0, which the field refuses as typed.
     {"soil modulus calculator, existing flexible pavement",
      "ExF",
@@ -262,7 +315,9 @@ const Help kHelps[] = {
      false,
      "V",
      {{"10", "0.5", nullptr}, {"10", "0.5", nullptr}},
-     {"CBR", "RVAL", "OCBR", "ORVAL", "V"}},
+     {"CBR", "RVAL", "OCBR", "ORVAL", "V"},
+     {"EXISTRM"},
+     SoilModulus},
     {"k-value calculator",
      "DeR",
      "K",
@@ -275,7 +330,9 @@ const Help kHelps[] = {
      false,
      "K",
      {{"5000", nullptr, nullptr}, {"40", nullptr, nullptr}},
-     {"MRSG"}},
+     {"MRSG"},
+     {"K"},
+     CompositeK},
     {"SNeff from deflection",
      "OvAA",
      "NDTEFFSN",
@@ -289,7 +346,8 @@ const Help kHelps[] = {
      "NDTEFFSN",
      {{"150000", nullptr, nullptr}, {"1000", nullptr, nullptr}},
      {"NDTEFFD", "NDTEFFEP2"},
-     {"NDTEFFSN", "ACACEFFSN"}},
+     {"NDTEFFSN", "ACACEFFSN"},
+     SNeffFromDeflection},
     {"joint and crack factor",
      "OvBP",
      "BOLFJC",
@@ -302,7 +360,9 @@ const Help kHelps[] = {
      false,
      "APBOLFJC",
      {{"20", nullptr, nullptr}, {"20", nullptr, nullptr}},
-     {"APDETJTS", "APDETCRKS", "APDETPNCH", "APDETEXP", "APDETTOT", "APBOLFJC"}},
+     {"APDETJTS", "APDETCRKS", "APDETPNCH", "APDETEXP", "APDETTOT", "APBOLFJC"},
+     {"BOLFJC"},
+     BondedFactor},
     {"joint and crack factor, unbonded overlay",
      "OvUP",
      "UBOLFJCU",
@@ -315,7 +375,9 @@ const Help kHelps[] = {
      false,
      "APBOLFJC",
      {{"20", nullptr, nullptr}, {"20", nullptr, nullptr}},
-     {"APDETJTS", "APDETCRKS", "APDETPNCH", "APDETEXP", "APDETTOT", "APBOLFJC"}},
+     {"APDETJTS", "APDETCRKS", "APDETPNCH", "APDETEXP", "APDETTOT", "APBOLFJC"},
+     {"UBOLFJCU"},
+     UnbondedFactor},
     {"k-value calculator, existing rigid pavement",
      "ExR",
      "EXISTK",
@@ -328,7 +390,9 @@ const Help kHelps[] = {
      false,
      "K",
      {{"5000", nullptr, nullptr}, {"40", nullptr, nullptr}},
-     {"MRSG"}},
+     {"MRSG"},
+     {"EXISTK"},
+     CompositeK},
     {"k-value calculator, existing composite pavement",
      "ExC",
      "EXISTK",
@@ -341,7 +405,9 @@ const Help kHelps[] = {
      false,
      "K",
      {{"5000", nullptr, nullptr}, {"40", nullptr, nullptr}},
-     {"MRSG"}},
+     {"MRSG"},
+     {"EXISTK"},
+     CompositeK},
     // The estimate is the total of the two layers stored, as after an earlier hand-back.
     {"condition survey SNeff",
      "OvAA",
@@ -355,7 +421,9 @@ const Help kHelps[] = {
      true,
      "SNEFFTOT",
      {{"6", nullptr, nullptr}, {"150", nullptr, nullptr}},
-     {"EXISTMAT", "EXISTLT", "EXISTDC", "ACSURFLC", "EXISTEFSN", "SNEFFTOT"}},
+     {"EXISTMAT", "EXISTLT", "EXISTDC", "ACSURFLC", "EXISTEFSN", "SNEFFTOT"},
+     {"CONDEFFSN"},
+     SNeffFromSurvey},
 };
 
 // What a screen shows and the project holds after an entry.
@@ -608,9 +676,7 @@ class HelpOneRoadTest : public HelpHandBackTest {
                     QString shown = text ? QString(text) : QString();
                     ASSERT_NO_FATAL_FAILURE(throughHelp(h, caller, text, closing, shown, refused));
                     const Outcome handed = outcome(h, caller);
-                    // SNeff = 0.0045 x D x Ep^(1/3) from the inputs the help stored.
-                    const double exact = 0.0045 * kv::store::GetProjectRValue("NDTEFFD") *
-                                         std::cbrt(kv::store::GetProjectRValue("NDTEFFEP2"));
+                    const double exact = h.exact ? h.exact() : 0;
                     if (!typed) {
                         caller = start(h);
                         ASSERT_NE(caller, nullptr);
@@ -626,7 +692,7 @@ class HelpOneRoadTest : public HelpHandBackTest {
                             typed->messages = told;
                         }
                     }
-                    if (text && !refused && !h.exactResults.empty()) {
+                    if (value == Value::Valid && !refused && h.exact) {
                         for (const char* name : h.exactResults)
                             EXPECT_NEAR(StoredNumber(handed, name), exact, 1e-9) << name;
                         EXPECT_EQ(WithoutNumbersOf(handed, h.exactResults),

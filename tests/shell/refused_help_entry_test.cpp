@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "calc/composite_k.h"
 #include "help_fixture.h"
 #include "platform/sys/environment.h"
 #include "store/globals.h"
@@ -332,7 +333,7 @@ TEST_F(RefusedHelpEntryTest, EnterMovesThroughACalculatorsBoxesAndOnOkCloses) {
          {{"K", "200"}, {"MRSG", ""}, {"MRSB", ""}, {"SBD", ""}, {"SGD", ""}, {"LS", ""}},
          {{"MRSG", "7000"}, {"MRSB", "20000"}, {"SBD", "6"}, {"SGD", "5"}, {"LS", "1"}},
          true,
-         125.1},
+         *kv::calc::CompositeKValue(7000, 20000, 6, 5, 1)},  // shown 125.1, every digit back
         {"joint and crack factor",
          "OvAP",
          "ACPCFJC",
@@ -340,7 +341,7 @@ TEST_F(RefusedHelpEntryTest, EnterMovesThroughACalculatorsBoxesAndOnOkCloses) {
          With(kCounts, {{"ACPCFJC", "0.5"}, {"APDETJTS", ""}, {"APDETCRKS", ""}}),
          {{"APDETJTS", "20"}, {"APDETCRKS", "10"}, {"APDETPNCH", "0"}, {"APDETEXP", "0"}},
          true,
-         0.93},
+         1 - 0.00232 * 30},  // shown 0.93, handed back with every digit
         {"SNeff from deflection",
          "OvAA",
          "NDTEFFSN",

@@ -1,0 +1,110 @@
+// The k-value calculator as the user types into it: every figure shows whole in its box, and a
+// base thickness outside the 4 to 12 inches its correlation was drawn from is told and refused,
+// in English and metric units alike.
+#include <string>
+#include <vector>
+
+#include "help_fixture.h"
+#include "screens/engine_state.h"
+#include "screens/output_box.h"
+#include "store/globals.h"
+
+namespace {
+
+using kvtest::Closing;
+
+class KValueBoxesTest : public kvtest::HelpHandBackTest {
+  protected:
+    // The k-value calculator opened from the rigid design's k, in the units asked for.
+    kv::screens::Form* openCalculator(bool metric) {
+        closeAll();
+        if ((kv::store::MetricFlag != 0) != metric)
+            chooseMenu("MenuUnits", metric ? "MenuUnitsMetric" : "MenuUnitsEnglish");
+        kv::screens::ResetEngineState();
+        const int units = kv::store::MetricFlag;
+        kv::store::MetricFlag = 0;
+        for (const char* name : {"MRSG", "MRSB", "SBD", "SGD", "LS"}) store(name, "");
+        store("K", "200");
+        kv::store::MetricFlag = units;
+        kv::screens::Form* rigid = open("DeR");
+        if (!rigid) return nullptr;
+        return openHelpOf(rigid, "K", false, "H_K");
+    }
+};
+
+// Typed and left, each figure is shown whole: the box is as wide as its text needs.
+TEST_F(KValueBoxesTest, EveryFigureTypedShowsWhole) {
+    const struct {
+        const char* what;
+        bool metric;
+        std::vector<std::pair<const char*, const char*>> typed;
+    } cases[] = {
+        {"metric", true, {{"MRSG", "20.719"}, {"MRSB", "300.456"}, {"SBD", "203.789"}}},
+        {"metric, the largest base modulus", true, {{"MRSB", "20,699.999"}}},
+        {"English", false, {{"MRSG", "3,005"}, {"MRSB", "2,999,999"}, {"SBD", "6.125"}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        kv::screens::Form* help = openCalculator(c.metric);
+        ASSERT_NE(help, nullptr);
+        for (const auto& [name, text] : c.typed) {
+            ASSERT_NO_FATAL_FAILURE(typeOver(boxOf(help, name), text));
+            keyAtWindow(Qt::Key_Tab);
+            ASSERT_NO_FATAL_FAILURE(runQueued(help));
+        }
+        for (const char* name : {"MRSG", "MRSB", "SBD", "SGD", "LS", "K"}) {
+            QLineEdit* box = boxOf(help, name);
+            EXPECT_GE(box->width(), kv::screens::BoxWidthForText(*box, box->text()))
+                << name << " cuts '" << box->text().toStdString() << "'";
+        }
+        for (const std::string& m : dialogs_.Messages()) ADD_FAILURE() << "message: " << m;
+        ASSERT_NO_FATAL_FAILURE(closeHelpBy(help, Closing::Esc));
+    }
+}
+
+// A base thickness outside 4 to 12 inches (101.6 to 304.8 mm) is told with the range and not
+// taken; one inside, or none, is taken without a word.
+TEST_F(KValueBoxesTest, ABaseThicknessOutsideItsRangeIsTold) {
+    const struct {
+        const char* what;
+        bool metric;
+        const char* typed;
+        const char* told;  // nullptr: taken
+    } cases[] = {
+        {"2 in", false, "2", "Warning: Input out of range. Enter value between 4 and 12"},
+        {"12.5 in", false, "12.5", "Warning: Input out of range. Enter value between 4 and 12"},
+        {"0 in", false, "0", "Warning: Input out of range. Enter value between 4 and 12"},
+        {"90 mm", true, "90", "Warning: Input out of range. Enter value between 101.6 and 304.8"},
+        {"310 mm", true, "310", "Warning: Input out of range. Enter value between 101.6 and 304.8"},
+        {"4 in", false, "4", nullptr},
+        {"12 in", false, "12", nullptr},
+        {"101.6 mm", true, "101.6", nullptr},
+        {"304.8 mm", true, "304.8", nullptr},
+        {"none", false, "", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        kv::screens::Form* help = openCalculator(c.metric);
+        ASSERT_NE(help, nullptr);
+        dialogs_.calls.clear();
+        ASSERT_NO_FATAL_FAILURE(typeOver(boxOf(help, "MRSG"), c.metric ? "20.719" : "3005"));
+        keyAtWindow(Qt::Key_Tab);
+        ASSERT_NO_FATAL_FAILURE(typeOver(boxOf(help, "SBD"), c.typed));
+        keyAtWindow(Qt::Key_Tab);
+        ASSERT_NO_FATAL_FAILURE(runQueued(help));
+        const std::vector<std::string> told = dialogs_.Messages();
+        if (c.told) {
+            EXPECT_EQ(told, std::vector<std::string>{c.told});
+            EXPECT_TRUE(storedNumber("SBD").isNull()) << storedNumber("SBD").toString();
+        } else {
+            EXPECT_EQ(told, std::vector<std::string>{});
+            if (*c.typed) EXPECT_FALSE(storedNumber("SBD").isNull());
+        }
+        dialogs_.calls.clear();
+        boxOf(help, "SBD")->clear();
+        ASSERT_NO_FATAL_FAILURE(closeHelpBy(help, Closing::Esc));
+        ASSERT_TRUE(waitUntil([&] { return !isOpen("H_K"); }));
+    }
+}
+
+}  // namespace
