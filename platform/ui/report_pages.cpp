@@ -636,10 +636,16 @@ QString FieldTextBreakable(const QString& text) {
     writer.setPageLayout(ReportPageLayout());
     const double column = writer.width() * (1 - kLabelShare);
     const QFontMetricsF metrics(ReportFont(kBodyPoints, false), &writer);
+    // A word of no more characters than the widest character fits is never measured, so that
+    // a long text of words costs its length alone.
+    const double widest = std::max(metrics.maxWidth(), 1.0);
+    const auto fits = [&](const QString& w) {
+        return w.size() * widest <= column || metrics.horizontalAdvance(w) <= column;
+    };
     QString result;
     QString word;
     const auto flush = [&] {
-        if (metrics.horizontalAdvance(word) <= column) {
+        if (fits(word)) {
             result += word;
         } else {
             for (qsizetype i = 0; i < word.size(); ++i) {
