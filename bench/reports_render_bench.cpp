@@ -1,4 +1,5 @@
-// Rendering a report page from its layout, and exporting every report as RTF.
+// Rendering a report page from its layout, previewing and printing a report that holds a text of a
+// megabyte, and exporting every report as RTF.
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
@@ -13,6 +14,7 @@
 #include "platform/sys/environment.h"
 #include "platform/ui/report_control.h"
 #include "platform/ui/report_layout.h"
+#include "platform/ui/report_pages.h"
 #include "reports/access_automation.h"
 #include "reports/report_tables.h"
 #include "store/globals.h"
@@ -41,10 +43,10 @@ QGuiApplication& App() {
 }
 
 // A program folder with the built databases and layouts, and report tables written from a
-// project with its design values and 49 axle groups.
+// project with its design values, 49 axle groups and the agency given.
 class WrittenReports {
   public:
-    WrittenReports() {
+    explicit WrittenReports(const std::string& agency = "MDOT") {
         const fs::path built = KV_TEST_PROGRAM_DIR;
         fs::copy(built / "DataBase", dir_.path() / "DataBase");
         fs::copy(built / "Reports", dir_.path() / "Reports");
@@ -64,11 +66,12 @@ class WrittenReports {
                      Variant(i)});
             }
         }
-        for (const auto& [name, value] : {std::pair<const char*, const char*>{"Agency", "MDOT"},
-                                          {"DEPTH", "10.25"},
-                                          {"RIGE18", "12,500,000"},
-                                          {"K", "150"},
-                                          {"SN", "5.1"}})
+        for (const auto& [name, value] :
+             {std::pair<const char*, const char*>{"Agency", agency.c_str()},
+              {"DEPTH", "10.25"},
+              {"RIGE18", "12,500,000"},
+              {"K", "150"},
+              {"SN", "5.1"}})
             kv::store::SetProjectValue(name, Null, Null, value);
         report_ = kv::db::Database::Open((dir_.path() / "DataBase" / "Karvel.mdb").string());
         bool support = false;
@@ -116,6 +119,44 @@ void BM_RenderOneReportPage(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_RenderOneReportPage)->Unit(benchmark::kMillisecond);
+
+// An agency's name pasted until it holds a megabyte and one character.
+std::string MegabyteText() {
+    const std::string words = "Michigan Department of Transportation, Bureau of Highways ";
+    std::string text;
+    while (text.size() <= 1024 * 1024) text += words;
+    return text.substr(0, 1024 * 1024 + 1);
+}
+
+// The rigid design report with that agency on the screen: built, made into the preview's
+// document and laid out at the width of a page.
+void BM_PreviewReportWithMegabyteText(benchmark::State& state) {
+    App();
+    WrittenReports reports(MegabyteText());
+    const std::string layout = kv::ui::ReadLayoutFile(reports.path("Reports/Rep_DeR.vsr"));
+    for (auto _ : state) {
+        const kv::ui::ReportDocument doc = kv::ui::BuildReport(layout, reports.report());
+        auto document = kv::ui::MakeReportDocument(doc);
+        document->setTextWidth(7.0 * 96);
+        benchmark::DoNotOptimize(document->size());
+    }
+}
+BENCHMARK(BM_PreviewReportWithMegabyteText)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The same report printed to a PDF file at the printer's resolution.
+void BM_PrintReportWithMegabyteText(benchmark::State& state) {
+    App();
+    WrittenReports reports(MegabyteText());
+    const std::string layout = kv::ui::ReadLayoutFile(reports.path("Reports/Rep_DeR.vsr"));
+    int pages = 0;
+    for (auto _ : state) {
+        const kv::ui::ReportDocument doc = kv::ui::BuildReport(layout, reports.report());
+        pages = kv::ui::PrintReportToPdf(
+            doc, QString::fromStdString(reports.path("ExportDt/DeR.pdf")), "DeR");
+    }
+    state.counters["pages"] = pages;
+}
+BENCHMARK(BM_PrintReportWithMegabyteText)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The export's report renderer writing all fifteen reports.
 void BM_ExportEveryReportToRtf(benchmark::State& state) {

@@ -14,6 +14,7 @@
 #include <QTextOption>
 #include <algorithm>
 #include <cerrno>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -43,11 +44,18 @@ struct Item {
     int row = -1;    // GridRow: index into the block's rows
     double height = 0;
     bool keepWithNext = false;
+    // Where a page may end inside the item, from its top: the bottoms of its lines but the last
+    // (none: the item stays whole).
+    std::vector<double> breaks;
 };
 
+// The part of an item that one page holds, from `from` to `to` (from the item's top), its top
+// at y on the page.
 struct Placed {
     int item;
     double y;
+    double from = 0;
+    double to = 0;
 };
 
 constexpr double kLabelShare = 0.45;  // of the text width, for the labels of field lines
@@ -64,17 +72,66 @@ constexpr int kShareResolution = 1200;
 // The page number a page line is measured with: room for the widest one.
 constexpr int kWidestPage = 9999;
 
+// A page line or continuation text keeps to this many lines, so that the page keeps its room for
+// the report; a text cut there ends in an ellipsis (the body prints it whole).
+constexpr int kFurnitureLines = 3;
+// Of a text cut to a few lines, no more than this many characters are measured, so that a text
+// of a megabyte is cut as fast as a short one: far more than a few lines hold.
+constexpr qsizetype kFurnitureChars = 4096;
+constexpr QChar kEllipsis(0x2026);
+
+QTextOption WrapOption(Qt::Alignment align) {
+    QTextOption option(align & Qt::AlignHorizontal_Mask);
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    return option;
+}
+
+// The text as it is wrapped: a line break is a line separator of the layout.
+QString LaidText(const QString& text) {
+    return QString(text).replace(QLatin1Char('\n'), QChar::LineSeparator);
+}
+
+// The text cut so that, wrapped in lines of the width, it takes at most maxLines of them: its
+// last line ends in an ellipsis where the text goes on; a text that fits is returned as it is.
+QString Capped(const QString& text, const QFont& font, QPaintDevice& device, double width,
+               int maxLines) {
+    bool cut = text.size() > kFurnitureChars;
+    const QString laid = LaidText(text.left(kFurnitureChars));
+    QTextLayout layout(laid, font, &device);
+    layout.setTextOption(WrapOption(Qt::AlignLeft));
+    // The lines before the last one stay as they are.
+    qsizetype start = 0;
+    layout.beginLayout();
+    for (int n = 0; n + 1 < maxLines; ++n) {
+        QTextLine line = layout.createLine();
+        if (!line.isValid()) break;
+        line.setLineWidth(std::max(width, 1.0));
+        start = line.textStart() + line.textLength();
+    }
+    layout.endLayout();
+    QString last = laid.mid(start);
+    if (const qsizetype end = last.indexOf(QChar::LineSeparator); end >= 0) {
+        cut = cut || end + 1 < last.size();
+        last.truncate(end);
+    }
+    const QFontMetricsF metrics(font, &device);
+    if (!cut && metrics.horizontalAdvance(last) <= width) return text;
+    last = metrics.elidedText(cut ? last + kEllipsis : last, Qt::ElideRight, width);
+    QString kept = laid.left(start);
+    if (!kept.isEmpty() && kept.back() != QChar::LineSeparator) kept += QChar::LineSeparator;
+    return kept + last;
+}
+
 // A text laid out in lines of a given width, drawn as it was measured: broken between words or
 // after a hyphen, and inside a word only where that word alone is wider than a line, so that no
-// text runs past its column or the margin.
+// text runs past its column or the margin. It is laid out once, however many pages it runs
+// over, so that a long text costs its length once.
 class Wrapped {
   public:
     Wrapped(const QString& text, const QFont& font, QPaintDevice& device, double width,
             Qt::Alignment align = Qt::AlignLeft)
-        : layout_(QString(text).replace(QLatin1Char('\n'), QChar::LineSeparator), font, &device) {
-        QTextOption option(align & Qt::AlignHorizontal_Mask);
-        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-        layout_.setTextOption(option);
+        : layout_(LaidText(text), font, &device) {
+        layout_.setTextOption(WrapOption(align));
         const QFontMetricsF metrics(font, &device);
         // Lines spaced as QPainter spaces wrapped text.
         const double leading = metrics.leading();
@@ -92,6 +149,7 @@ class Wrapped {
             y += leading;
             line.setPosition(QPointF(0, y));
             y += line.height();
+            bottoms_.push_back(y);
         }
         layout_.endLayout();
         height_ = std::max(y, metrics.height());
@@ -100,14 +158,30 @@ class Wrapped {
     Wrapped& operator=(const Wrapped&) = delete;
 
     double height() const { return height_; }
+    // The bottom of each line, from the text's top.
+    const std::vector<double>& lineBottoms() const { return bottoms_; }
     // Draws the text with its first line's top at y, or its last line's bottom at y + h when
     // the alignment says Qt::AlignBottom.
     void draw(QPainter& p, double x, double y, double h, Qt::Alignment align) const {
         layout_.draw(&p, QPointF(x, align & Qt::AlignBottom ? y + h - height_ : y));
     }
+    // Draws the lines whose tops lie from `from` to before `to` (from the text's top), the text's
+    // top at (x, y): the part of a text that one page holds.
+    void drawLines(QPainter& p, double x, double y, double from, double to) const {
+        // The first line whose bottom lies below `from`.
+        auto at = std::upper_bound(bottoms_.begin(), bottoms_.end(), from + kEdge);
+        for (int i = static_cast<int>(at - bottoms_.begin()); i < layout_.lineCount(); ++i) {
+            const QTextLine line = layout_.lineAt(i);
+            if (line.y() >= to - kEdge) break;
+            if (line.y() >= from - kEdge) line.draw(&p, QPointF(x, y));
+        }
+    }
 
   private:
+    // Of the place of a line, what rounding may move it by, in device pixels.
+    static constexpr double kEdge = 0.01;
     QTextLayout layout_;
+    std::vector<double> bottoms_;
     double height_ = 0;
 };
 
@@ -160,6 +234,8 @@ struct ReportPages::Layout {
     QFont body, heading, title, small, continuedTitle;
     std::vector<GridType> grids;  // per block; grids only
     std::vector<Item> items;
+    // Per item, its texts laid out once: a field's label and text, a text, a grid row's cells.
+    std::vector<std::vector<std::unique_ptr<Wrapped>>> texts;
     std::vector<std::vector<Placed>> pages;
     double headerHeight = 0;
     double footerHeight = 0;
@@ -178,16 +254,59 @@ struct ReportPages::Layout {
         Wrapped(text, f, device, r.width(), align).draw(p, r.left(), r.top(), r.height(), align);
     }
 
+    // A page line's or continuation's text, cut to the lines it may take.
+    QString furniture(const QString& text, double w) const {
+        return Capped(text, small, device, w, kFurnitureLines);
+    }
+
     double pad() const { return kCellPadPoints * point; }
 
     GridType gridColumns(const ReportBlock& b) const { return GridColumns(b, device, width); }
 
-    double rowHeight(const QFont& f, const std::vector<double>& widths,
-                     const std::vector<std::string>& cells) const {
-        double h = QFontMetricsF(f, &device).height();
-        for (size_t c = 0; c < cells.size() && c < widths.size(); ++c)
-            h = std::max(h, textHeight(f, widths[c] - 2 * pad(), Q(cells[c])));
-        return h + 2 * pad();
+    std::unique_ptr<Wrapped> lay(const QFont& f, double w, const std::string& text,
+                                 Qt::Alignment align = Qt::AlignLeft) const {
+        return std::make_unique<Wrapped>(Q(text), f, device, w, align);
+    }
+
+    // Adds the item with its texts laid out, as tall as the tallest of them (at least `least`)
+    // and `extra` more. A page may end between the lines of that text, which starts `offset`
+    // below the item's top, unless the item stays whole.
+    void addItem(Item item, std::vector<std::unique_ptr<Wrapped>> laid, double offset = 0,
+                 double extra = 0, double least = 0, bool whole = false) {
+        const Wrapped* tallest = nullptr;
+        for (const auto& w : laid)
+            if (!tallest || w->height() > tallest->height()) tallest = w.get();
+        item.height = std::max(least, tallest ? tallest->height() : 0) + extra;
+        if (tallest && !whole) {
+            const auto& bottoms = tallest->lineBottoms();
+            for (size_t k = 0; k + 1 < bottoms.size(); ++k)
+                item.breaks.push_back(offset + bottoms[k]);
+        }
+        items.push_back(std::move(item));
+        texts.push_back(std::move(laid));
+    }
+
+    void addGridRow(size_t block, int row) {
+        const ReportBlock& b = doc.blocks[block];
+        const GridType& type = grids[block];
+        const bool isHeader = row < 0;
+        const auto& cells = isHeader ? b.headers : b.rows[static_cast<size_t>(row)];
+        const QFont f = font(type.points, isHeader);
+        std::vector<std::unique_ptr<Wrapped>> laid;
+        for (size_t c = 0; c < cells.size() && c < type.widths.size(); ++c) {
+            const bool right = c < b.numeric.size() && b.numeric[c];
+            laid.push_back(lay(f, type.widths[c] - 2 * pad(), cells[c],
+                               right ? Qt::AlignRight : Qt::AlignLeft));
+        }
+        const bool last = !isHeader && static_cast<size_t>(row) + 1 == b.rows.size();
+        const Item item{isHeader ? ItemKind::GridHeader : ItemKind::GridRow,
+                        static_cast<int>(block),
+                        row,
+                        0,
+                        isHeader ? !b.rows.empty() : b.keepWithNext && last,
+                        {}};
+        addItem(item, std::move(laid), pad(), 2 * pad() + (last ? 6 * point : 0),
+                QFontMetricsF(f, &device).height(), isHeader);
     }
 
     void buildItems() {
@@ -196,55 +315,54 @@ struct ReportPages::Layout {
             double h = 0;
             if (!doc.title.empty()) h += textHeight(title, width, Q(doc.title)) + 2 * point;
             if (!doc.subtitle.empty()) h += textHeight(body, width, Q(doc.subtitle));
-            items.push_back({ItemKind::Title, -1, -1, h + 8 * point, false});
+            addItem({ItemKind::Title, -1, -1, 0, false, {}}, {}, 0, h + 8 * point);
         }
         grids.assign(doc.blocks.size(), {});
         for (size_t i = 0; i < doc.blocks.size(); ++i) {
             const ReportBlock& b = doc.blocks[i];
-            const int index = static_cast<int>(i);
+            const Item item{ItemKind::Text, static_cast<int>(i), -1, 0, b.keepWithNext, {}};
+            std::vector<std::unique_ptr<Wrapped>> laid;
             switch (b.kind) {
                 case ReportBlock::Kind::Heading:
-                    items.push_back({ItemKind::Heading, index, -1,
-                                     textHeight(heading, width, Q(b.text)) + 9 * point,
-                                     b.keepWithNext});
+                    addItem({ItemKind::Heading, item.block, -1, 0, b.keepWithNext, {}}, {}, 0,
+                            textHeight(heading, width, Q(b.text)) + 9 * point);
                     break;
-                case ReportBlock::Kind::Field: {
-                    const double h = std::max(textHeight(body, labelWidth - 6 * point, Q(b.label)),
-                                              textHeight(body, width - labelWidth, Q(b.text)));
-                    items.push_back({ItemKind::Field, index, -1, h + 1 * point, b.keepWithNext});
+                case ReportBlock::Kind::Field:
+                    laid.push_back(lay(body, labelWidth - 6 * point, b.label));
+                    laid.push_back(lay(body, width - labelWidth, b.text));
+                    addItem({ItemKind::Field, item.block, -1, 0, b.keepWithNext, {}},
+                            std::move(laid), 0, 1 * point);
                     break;
-                }
                 case ReportBlock::Kind::Text:
-                    items.push_back({ItemKind::Text, index, -1,
-                                     textHeight(body, width, Q(b.text)) + 4 * point,
-                                     b.keepWithNext});
+                    laid.push_back(lay(body, width, b.text));
+                    addItem(item, std::move(laid), 0, 4 * point);
                     break;
-                case ReportBlock::Kind::Grid: {
+                case ReportBlock::Kind::Grid:
                     grids[i] = gridColumns(b);
-                    const GridType& type = grids[i];
-                    items.push_back({ItemKind::GridHeader, index, -1,
-                                     rowHeight(font(type.points, true), type.widths, b.headers),
-                                     !b.rows.empty()});
-                    for (size_t r = 0; r < b.rows.size(); ++r) {
-                        double h = rowHeight(font(type.points, false), type.widths, b.rows[r]);
-                        if (r + 1 == b.rows.size()) h += 6 * point;
-                        items.push_back({ItemKind::GridRow, index, static_cast<int>(r), h,
-                                         b.keepWithNext && r + 1 == b.rows.size()});
-                    }
+                    addGridRow(i, -1);
+                    for (size_t r = 0; r < b.rows.size(); ++r) addGridRow(i, static_cast<int>(r));
                     break;
-                }
             }
         }
     }
 
     double bodyTop(size_t page) const { return headerHeight + (page > 0 ? continuedHeight : 0); }
     double bodyBottom() const { return height - footerHeight; }
+    // The room for the report on a page after the first.
+    double pageRoom() const { return bodyBottom() - bodyTop(1); }
 
     // The height of the item and of every item it keeps on its page.
     double chainHeight(size_t i) const {
         double h = items[i].height;
         while (items[i].keepWithNext && i + 1 < items.size()) h += items[++i].height;
         return h;
+    }
+
+    // What of the item must fit where it starts: an item taller than a page starts with its first
+    // line wherever that fits; any other item stays whole.
+    double leadHeight(size_t i) const {
+        const Item& item = items[i];
+        return item.height > pageRoom() && !item.breaks.empty() ? item.breaks.front() : item.height;
     }
 
     int headerItemOf(int block) const {
@@ -255,35 +373,66 @@ struct ReportPages::Layout {
     }
 
     // Whether the item cannot start at y: the lines it keeps with do not fit below it, and they
-    // would fit on a page of their own; lines too many for any page only need the item itself,
-    // and a heading its next line, to fit.
+    // would fit on a page of their own; lines too many for any page only need the item's start,
+    // and a heading the next line's start, to fit.
     bool breaksBefore(size_t i, double y) const {
         const double chain = chainHeight(i);
-        if (chain <= bodyBottom() - bodyTop(1)) return y + chain > bodyBottom();
-        double own = items[i].height;
-        if (items[i].kind == ItemKind::Heading && i + 1 < items.size()) own += items[i + 1].height;
+        if (chain <= pageRoom()) return y + chain > bodyBottom();
+        double own = leadHeight(i);
+        if (items[i].kind == ItemKind::Heading && i + 1 < items.size()) own += leadHeight(i + 1);
         return y + own > bodyBottom();
+    }
+
+    // Starts a page; a grid whose row runs on repeats its column headings there.
+    double newPage(size_t i) {
+        pages.emplace_back();
+        double y = bodyTop(pages.size() - 1);
+        if (items[i].kind == ItemKind::GridRow) {
+            const int header = headerItemOf(items[i].block);
+            if (header >= 0) {
+                const double h = items[static_cast<size_t>(header)].height;
+                pages.back().push_back({header, y, 0, h});
+                y += h;
+            }
+        }
+        return y;
+    }
+
+    // Where the part of the item from `from` ends on a page with `room` left: at the last line
+    // that fits, or (when none does) -1, or on a page holding nothing else at its first line.
+    double partEnd(const Item& item, double from, double room, bool pageHasItems) const {
+        const auto& breaks = item.breaks;
+        auto past = std::upper_bound(breaks.begin(), breaks.end(), from + room);
+        if (past != breaks.begin() && *(past - 1) > from) return *(past - 1);
+        if (pageHasItems) return -1;
+        const auto next = std::upper_bound(breaks.begin(), breaks.end(), from);
+        return next == breaks.end() ? item.height : *next;
     }
 
     void paginate() {
         pages.assign(1, {});
         double y = bodyTop(0);
         for (size_t i = 0; i < items.size(); ++i) {
-            const bool pageHasItems = !pages.back().empty();
-            if (pageHasItems && breaksBefore(i, y)) {
-                pages.emplace_back();
-                y = bodyTop(pages.size() - 1);
-                // A grid that runs on repeats its column headings.
-                if (items[i].kind == ItemKind::GridRow) {
-                    const int header = headerItemOf(items[i].block);
-                    if (header >= 0) {
-                        pages.back().push_back({header, y});
-                        y += items[static_cast<size_t>(header)].height;
-                    }
+            if (!pages.back().empty() && breaksBefore(i, y)) y = newPage(i);
+            // An item taller than what is left of the page goes on over the following pages,
+            // broken between its lines, so that no line lies over the footer or off the page.
+            const Item& item = items[i];
+            bool fresh = pages.back().empty();  // nothing but repeated column headings above
+            for (double from = 0;;) {
+                const double room = bodyBottom() - y;
+                if (item.height - from <= room || item.breaks.empty()) {
+                    pages.back().push_back({static_cast<int>(i), y, from, item.height});
+                    y += item.height - from;
+                    break;
                 }
+                const double to = partEnd(item, from, room, !fresh);
+                if (to > from) {
+                    pages.back().push_back({static_cast<int>(i), y, from, to});
+                    from = to;
+                }
+                y = newPage(i);
+                fresh = true;
             }
-            pages.back().push_back({static_cast<int>(i), y});
-            y += items[i].height;
         }
     }
 
@@ -300,13 +449,21 @@ struct ReportPages::Layout {
         headerHeight = doc.header.empty() ? 0 : pageLineHeight(doc.header) + 10 * point;
         footerHeight = doc.footer.empty() ? 0 : pageLineHeight(doc.footer) + 10 * point;
         continuedHeight =
-            textHeight(continuedTitle, width, Q(doc.title + " (continued)")) +
+            textHeight(continuedTitle, width, continuedCaption()) +
             (doc.continued.empty()
                  ? 0
-                 : textHeight(small, width, Q(PageText(doc.continued, kWidestPage, kWidestPage)))) +
+                 : textHeight(
+                       small, width,
+                       furniture(Q(PageText(doc.continued, kWidestPage, kWidestPage)), width))) +
             10 * point;
         buildItems();
         paginate();
+    }
+
+    // The title of the pages after the first, cut to the lines it may take.
+    QString continuedCaption() const {
+        return Capped(Q(doc.title + " (continued)"), continuedTitle, device, width,
+                      kFurnitureLines);
     }
 
     // A page line's right text keeps its line; its left text wraps in the width beside it.
@@ -320,20 +477,23 @@ struct ReportPages::Layout {
         return right > 0 ? width - right - 12 * point : width;
     }
     double pageLineHeight(const PageLine& line) const {
-        const auto text = [](const std::string& t) {
-            return Q(PageText(t, kWidestPage, kWidestPage));
+        const auto text = [&](const std::string& t, double w) {
+            return furniture(Q(PageText(t, kWidestPage, kWidestPage)), w);
         };
-        return std::max(textHeight(small, pageLineLeftWidth(line), text(line.left)),
-                        textHeight(small, pageLineRightWidth(line), text(line.right)));
+        const double left = pageLineLeftWidth(line);
+        const double right = pageLineRightWidth(line);
+        return std::max(textHeight(small, left, text(line.left, left)),
+                        textHeight(small, right, text(line.right, right)));
     }
 
     void paintPageLine(QPainter& p, const PageLine& line, double top, int page) const {
         const int count = static_cast<int>(pages.size());
+        const double left = pageLineLeftWidth(line);
         const double right = pageLineRightWidth(line);
-        drawText(p, small, QRectF(0, top, pageLineLeftWidth(line), 0), Qt::AlignLeft,
-                 Q(PageText(line.left, page, count)));
+        drawText(p, small, QRectF(0, top, left, 0), Qt::AlignLeft,
+                 furniture(Q(PageText(line.left, page, count)), left));
         drawText(p, small, QRectF(width - right, top, right, 0), Qt::AlignRight,
-                 Q(PageText(line.right, page, count)));
+                 furniture(Q(PageText(line.right, page, count)), right));
     }
 
     void paintFurniture(QPainter& p, int page) const {
@@ -351,73 +511,73 @@ struct ReportPages::Layout {
         }
         if (page > 1) {
             double y = headerHeight;
-            const QString caption = Q(doc.title + " (continued)");
+            const QString caption = continuedCaption();
             drawText(p, continuedTitle, QRectF(0, y, width, 0), Qt::AlignLeft, caption);
             y += textHeight(continuedTitle, width, caption);
             if (!doc.continued.empty())
                 drawText(p, small, QRectF(0, y, width, 0), Qt::AlignLeft,
-                         Q(PageText(doc.continued, page, count)));
+                         furniture(Q(PageText(doc.continued, page, count)), width));
         }
     }
 
-    void paintGridRow(QPainter& p, const ReportBlock& b, const GridType& type,
-                      const std::vector<std::string>& cells, double y, double h,
-                      bool isHeader) const {
-        const QFont f = font(type.points, isHeader);
+    // Draws the part of a grid row from `from` to `to` (from the row's top) with the row's top
+    // at y; its rule under the row's last part.
+    void paintGridRow(QPainter& p, const Placed& placed, const Item& item) const {
+        const ReportBlock& b = doc.blocks[static_cast<size_t>(item.block)];
+        const GridType& type = grids[static_cast<size_t>(item.block)];
+        const auto& laid = texts[static_cast<size_t>(placed.item)];
+        const bool isHeader = item.kind == ItemKind::GridHeader;
+        const double top = placed.y - placed.from;
+        const double rowH =
+            item.height -
+            (item.row >= 0 && static_cast<size_t>(item.row) + 1 == b.rows.size() ? 6 * point : 0);
         double x = 0;
-        for (size_t c = 0; c < cells.size() && c < type.widths.size(); ++c) {
+        for (size_t c = 0; c < laid.size(); ++c) {
             // A heading stands over its column as the numbers below it do.
-            const bool right = c < b.numeric.size() && b.numeric[c];
-            const Qt::Alignment align = (right ? Qt::AlignRight : Qt::AlignLeft) |
-                                        (isHeader ? Qt::AlignBottom : Qt::AlignTop);
-            drawText(p, f, QRectF(x + pad(), y + pad(), type.widths[c] - 2 * pad(), h - 2 * pad()),
-                     align, Q(cells[c]));
+            if (isHeader)
+                laid[c]->draw(p, x + pad(), top + pad(), rowH - 2 * pad(), Qt::AlignBottom);
+            else
+                laid[c]->drawLines(p, x + pad(), top + pad(), placed.from - pad(),
+                                   placed.to - pad());
             x += type.widths[c];
         }
+        if (placed.to < rowH) return;
+        p.setPen(isHeader ? QPen(Qt::black, 0.75 * point) : QPen(Qt::gray, 0.25 * point));
+        p.drawLine(QPointF(0, top + rowH), QPointF(width, top + rowH));
     }
 
-    void paintItem(QPainter& p, const Item& item, double y) const {
+    void paintItem(QPainter& p, const Placed& placed) const {
+        const Item& item = items[static_cast<size_t>(placed.item)];
+        const auto& laid = texts[static_cast<size_t>(placed.item)];
+        const double top = placed.y - placed.from;
         const double labelWidth = width * kLabelShare;
         if (item.kind == ItemKind::Title) {
-            double top = y;
+            double y = placed.y;
             if (!doc.title.empty()) {
-                drawText(p, title, QRectF(0, top, width, 0), Qt::AlignHCenter, Q(doc.title));
-                top += textHeight(title, width, Q(doc.title)) + 2 * point;
+                drawText(p, title, QRectF(0, y, width, 0), Qt::AlignHCenter, Q(doc.title));
+                y += textHeight(title, width, Q(doc.title)) + 2 * point;
             }
             if (!doc.subtitle.empty())
-                drawText(p, body, QRectF(0, top, width, 0), Qt::AlignHCenter, Q(doc.subtitle));
+                drawText(p, body, QRectF(0, y, width, 0), Qt::AlignHCenter, Q(doc.subtitle));
             return;
         }
         const ReportBlock& b = doc.blocks[static_cast<size_t>(item.block)];
         switch (item.kind) {
             case ItemKind::Heading:
-                drawText(p, heading, QRectF(0, y + 7 * point, width, 0), Qt::AlignLeft, Q(b.text));
-                break;
-            case ItemKind::Field:
-                drawText(p, body, QRectF(0, y, labelWidth - 6 * point, 0), Qt::AlignLeft,
-                         Q(b.label));
-                drawText(p, body, QRectF(labelWidth, y, width - labelWidth, 0), Qt::AlignLeft,
+                drawText(p, heading, QRectF(0, placed.y + 7 * point, width, 0), Qt::AlignLeft,
                          Q(b.text));
                 break;
+            case ItemKind::Field:
+                laid[0]->drawLines(p, 0, top, placed.from, placed.to);
+                laid[1]->drawLines(p, labelWidth, top, placed.from, placed.to);
+                break;
             case ItemKind::Text:
-                drawText(p, body, QRectF(0, y, width, 0), Qt::AlignLeft, Q(b.text));
+                laid[0]->drawLines(p, 0, top, placed.from, placed.to);
                 break;
-            case ItemKind::GridHeader: {
-                const GridType& type = grids[static_cast<size_t>(item.block)];
-                paintGridRow(p, b, type, b.headers, y, item.height, true);
-                p.setPen(QPen(Qt::black, 0.75 * point));
-                p.drawLine(QPointF(0, y + item.height), QPointF(width, y + item.height));
+            case ItemKind::GridHeader:
+            case ItemKind::GridRow:
+                paintGridRow(p, placed, item);
                 break;
-            }
-            case ItemKind::GridRow: {
-                const GridType& type = grids[static_cast<size_t>(item.block)];
-                const auto& cells = b.rows[static_cast<size_t>(item.row)];
-                const double rowH = rowHeight(font(type.points, false), type.widths, cells);
-                paintGridRow(p, b, type, cells, y, rowH, false);
-                p.setPen(QPen(Qt::gray, 0.25 * point));
-                p.drawLine(QPointF(0, y + rowH), QPointF(width, y + rowH));
-                break;
-            }
             case ItemKind::Title:
                 break;
         }
@@ -447,7 +607,7 @@ void ReportPages::paintPage(QPainter& painter, int page) const {
     painter.setPen(QPen(Qt::black));
     layout_->paintFurniture(painter, page);
     for (const Placed& placed : layout_->pages[static_cast<size_t>(page - 1)])
-        layout_->paintItem(painter, layout_->items[static_cast<size_t>(placed.item)], placed.y);
+        layout_->paintItem(painter, placed);
     painter.restore();
 }
 
@@ -476,10 +636,16 @@ QString FieldTextBreakable(const QString& text) {
     writer.setPageLayout(ReportPageLayout());
     const double column = writer.width() * (1 - kLabelShare);
     const QFontMetricsF metrics(ReportFont(kBodyPoints, false), &writer);
+    // A word of no more characters than the widest character fits is never measured, so that
+    // a long text of words costs its length alone.
+    const double widest = std::max(metrics.maxWidth(), 1.0);
+    const auto fits = [&](const QString& w) {
+        return w.size() * widest <= column || metrics.horizontalAdvance(w) <= column;
+    };
     QString result;
     QString word;
     const auto flush = [&] {
-        if (metrics.horizontalAdvance(word) <= column) {
+        if (fits(word)) {
             result += word;
         } else {
             for (qsizetype i = 0; i < word.size(); ++i) {

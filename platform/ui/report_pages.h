@@ -1,7 +1,9 @@
 #pragma once
 // A resolved report laid out on printed pages: the page header and footer on every page, the
-// title and its continuation line, headings kept with what follows them and grids that repeat
-// their column headings on each page they run onto. Print and PDF share this layout.
+// title and its continuation line (each of these texts at most three lines, cut with an ellipsis),
+// headings kept with what follows them, grids that repeat their column headings on each page they
+// run onto, and texts and grid rows taller than what is left of a page broken between their
+// lines over the following pages. Print and PDF share this layout.
 #include <QPageLayout>
 #include <QString>
 #include <memory>
