@@ -7,13 +7,14 @@
 
 namespace kv::screens {
 
-// The refusal of a divisor's low bound: followed by the low bound, " and up to " and the high.
-inline constexpr const char* kMsgAboveLow = "Warning: Input out of range. Enter value above ";
+// Ends the range message of a divisor, followed by its low bound: the low bound itself gives no
+// result ("Enter value between 0 and 1, above 0").
+inline constexpr const char* kMsgAboveLow = ", above ";
 
 // The message refusing value for the variable name out of its range low..high (a Null or empty
 // bound leaves that side open): "Warning: Input out of range. Enter value between " with both
-// bounds, or for a variable a calculation divides by (calc/divisors.h), whose low bound gives no
-// result, kMsgAboveLow; "" when the value is in range.
+// bounds, and for a variable a calculation divides by (calc/divisors.h), whose low bound gives no
+// result, kMsgAboveLow and the low bound after them; "" when the value is in range.
 std::string RangeRefusal(const std::string& name, double value, const vb::Variant& low,
                          const vb::Variant& high);
 

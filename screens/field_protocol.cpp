@@ -204,8 +204,8 @@ std::string RangeRefusal(const std::string& name, double value, const Variant& l
     const bool below = hasLow && (divisor ? value <= low.toDoubleOr(0) : value < low.toDoubleOr(0));
     const bool above = hasHigh && value > high.toDoubleOr(0);
     if (!below && !above) return std::string();
-    if (divisor && hasLow) return kMsgAboveLow + BoundText(low) + " and up to " + BoundText(high);
-    return kMsgOutOfRange + BoundText(low) + " and " + BoundText(high);
+    const std::string range = kMsgOutOfRange + BoundText(low) + " and " + BoundText(high);
+    return divisor && hasLow ? range + kMsgAboveLow + BoundText(low) : range;
 }
 
 std::optional<double> DisplayedNumber(const std::string& text) {

@@ -30,8 +30,8 @@ TEST_F(ZeroDivisorTest, ADivisorsZeroIsRefusedWithTheRangeAboveIt) {
         const kv::vb::Variant high = kv::store::ProgramDatabase->Scalar(
             "SELECT High FROM Variable WHERE Name = ?", {kv::vb::Variant(name)});
         ASSERT_EQ(low.toDoubleOr(-1), 0);
-        const std::string told =
-            "Warning: Input out of range. Enter value above 0 and up to " + kv::vb::CStr(high);
+        const std::string told = "Warning: Input out of range. Enter value between 0 and " +
+                                 kv::vb::CStr(high) + ", above 0";
         auto rows = kv::store::ProgramDatabase->OpenRecordset(
             "SELECT Screen, Class FROM Field WHERE Name = ?", kv::db::RecordsetType::Snapshot,
             {kv::vb::Variant(name)});
