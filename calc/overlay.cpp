@@ -149,6 +149,11 @@ void CalcACACEffSN(const std::string& name) {
 // The AC overlay thickness of SNf, SNeff and the layer coefficient a, recorded when limited.
 void StoreAcOverlayThickness(const std::string& name, double futureSN, double effectiveSN,
                              double a) {
+    // A coefficient of 0 gives no thickness: none is shown, rather than 0 as if solved.
+    if (a == 0) {
+        store::ClearProjectRValueAt(name, vb::Null, vb::Null);
+        return;
+    }
     const double stored = overlay::AcOverlayThickness(futureSN, effectiveSN, a);
     StoreThickness(name, a == 0 ? 0.0 : (futureSN - effectiveSN) / a, 0, 30, stored);
 }

@@ -6,6 +6,7 @@
 #include <QPalette>
 #include <QVariant>
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <exception>
 #include <map>
@@ -14,6 +15,7 @@
 
 #include "calc/codes.h"
 #include "calc/dispatch.h"
+#include "calc/divisors.h"
 #include "common/values.h"
 #include "common/window_rows.h"
 #include "platform/db/database.h"
@@ -21,6 +23,7 @@
 #include "platform/vb/convert.h"
 #include "platform/vb/skip_failure.h"
 #include "screens/engine_state.h"
+#include "screens/entry_range.h"
 #include "screens/form.h"
 #include "screens/output_box.h"
 #include "screens/results_rule.h"
@@ -179,6 +182,27 @@ std::string RefusalOfCode(const std::string& name, double value) {
     if (!codes || std::find(codes->begin(), codes->end(), value) != codes->end())
         return std::string();
     return kMsgOnlyValues + calc::CodeListText(*codes);
+}
+
+std::string RangeRefusal(const std::string& name, double value, const Variant& low,
+                         const Variant& high) {
+    const bool hasLow = !low.isNull() && !low.isEmpty();
+    const bool hasHigh = !high.isNull() && !high.isEmpty();
+    // Variable names compare without case, as the program database compares them.
+    const auto sameName = [&](std::string_view d) {
+        return d.size() == name.size() &&
+               std::equal(d.begin(), d.end(), name.begin(), [](char a, char b) {
+                   return std::tolower(static_cast<unsigned char>(a)) ==
+                          std::tolower(static_cast<unsigned char>(b));
+               });
+    };
+    const bool divisor =
+        std::any_of(calc::kDivisorInputs.begin(), calc::kDivisorInputs.end(), sameName);
+    const bool below = hasLow && (divisor ? value <= low.toDoubleOr(0) : value < low.toDoubleOr(0));
+    const bool above = hasHigh && value > high.toDoubleOr(0);
+    if (!below && !above) return std::string();
+    const std::string range = kMsgOutOfRange + BoundText(low) + " and " + BoundText(high);
+    return divisor && hasLow ? range + kMsgAboveLow + BoundText(low) : range;
 }
 
 std::optional<double> DisplayedNumber(const std::string& text) {
@@ -523,12 +547,10 @@ void OnFieldLostFocus(Form& form, QWidget* control) {
                     KeepStoredValue(form, control);
                     return;
                 }
-                const bool below = value && !low.isNull() && *value < low.toDoubleOr(0);
-                const bool above = value && !high.isNull() && *value > high.toDoubleOr(0);
-                if (below || above) {
-                    vb::SkipFailure("refuse an entry out of range", [&] {
-                        sys::MsgBox(kMsgOutOfRange + BoundText(low) + " and " + BoundText(high));
-                    });
+                if (const std::string refusal =
+                        value ? RangeRefusal(name, *value, low, high) : std::string();
+                    !refusal.empty()) {
+                    vb::SkipFailure("refuse an entry out of range", [&] { sys::MsgBox(refusal); });
                     RefuseEntry(form, control, QString());
                     return;
                 }

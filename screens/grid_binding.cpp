@@ -10,6 +10,7 @@
 #include "platform/sys/dialogs.h"
 #include "platform/vb/convert.h"
 #include "platform/vb/skip_failure.h"
+#include "screens/entry_range.h"
 #include "screens/field_protocol.h"
 #include "screens/form.h"
 #include "screens/grid.h"
@@ -23,12 +24,6 @@ namespace kv::screens {
 namespace {
 
 using vb::Variant;
-
-std::string BoundText(const Variant& bound) {
-    if (bound.isNull() || bound.isEmpty()) return {};
-    if (bound.isText()) return bound.text();
-    return vb::CStr(bound);
-}
 
 // The entry's value for the range check: the leading number once the digit grouping is removed.
 double EntryValue(const std::string& text) {
@@ -155,11 +150,9 @@ void ValidateGridCellRange(Form& form, int column, QString& text, bool& cancel) 
     }
     const std::string t = text.toStdString();
     if (t.empty()) return;
-    const double value = EntryValue(t);
-    const bool below = !low.isNull() && value < low.toDoubleOr(0);
-    const bool above = !high.isNull() && value > high.toDoubleOr(0);
-    if (below || above) {
-        sys::MsgBox(std::string(kMsgOutOfRange) + BoundText(low) + " and " + BoundText(high));
+    if (const std::string refusal = RangeRefusal(name, EntryValue(t), low, high);
+        !refusal.empty()) {
+        sys::MsgBox(refusal);
         cancel = true;
     }
 }

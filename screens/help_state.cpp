@@ -16,6 +16,7 @@
 #include "platform/vb/convert.h"
 #include "platform/vb/skip_failure.h"
 #include "screens/engine_state.h"
+#include "screens/entry_range.h"
 #include "screens/field_protocol.h"
 #include "screens/form.h"
 #include "screens/grid.h"
@@ -257,13 +258,8 @@ bool CheckHelpEntry(Form& help, QLineEdit* box, const std::string& variable) {
             return true;  // the field's own entry tells why it cannot check the entry
         }
         const double value = *number;
-        const bool below = !low.isNull() && !low.isEmpty() && value < low.toDoubleOr(0);
-        const bool above = !high.isNull() && !high.isEmpty() && value > high.toDoubleOr(0);
-        const auto bound = [](const vb::Variant& v) {
-            return v.isNull() || v.isEmpty() ? std::string() : vb::CStr(v);
-        };
-        if (below || above) {
-            refusal = std::string(kMsgOutOfRange) + bound(low) + " and " + bound(high);
+        if (std::string range = RangeRefusal(variable, value, low, high); !range.empty()) {
+            refusal = std::move(range);
         } else if (std::string code = RefusalOfCode(variable, value); !code.empty()) {
             refusal = std::move(code);
         }

@@ -494,6 +494,21 @@ void HelpForm::controlLostFocus(QWidget* control) {
 HelpGrid::HelpGrid() : HelpWindowBase("HelpGrid", 6390, 6495) {
     addHiddenText("Dim1");
     addHiddenText("Column");
+    note = new QLabel(kShownOnlyNote, this);
+    note->setWordWrap(true);
+    note->hide();
+    if (auto* column = qobject_cast<QVBoxLayout*>(layout()))
+        column->insertWidget(column->indexOf(command1), note);
+    addControl(note, "Note");
+}
+
+void HelpGrid::serveComputedColumn(bool computed) {
+    computed_ = computed;
+    textBox->setReadOnly(computed);
+    QPalette look = QApplication::palette(textBox);
+    if (computed) look.setColor(QPalette::Base, look.color(QPalette::Window));
+    textBox->setPalette(look);
+    note->setVisible(computed);
 }
 
 void HelpGrid::formActivate() {
@@ -525,7 +540,7 @@ void HelpGrid::formUnload(bool& cancel) {
     const int column = static_cast<int>(common::ValNoCommas(hidden("Column").toStdString()));
     // Untouched, the cell is left as it is; anything else goes into the cell as typed there,
     // whose own entry checks, tells, stores and recalculates the row and the screen's totals.
-    if (textBox->text() != shownText && column >= 0)
+    if (!computed_ && textBox->text() != shownText && column >= 0)
         EnterIntoCell(formName, row, column, textBox->text());
     vb::SkipFailure("grid help: report the change",
                     [&] { HandBackChange(false, WarningSide::Both); });
@@ -546,7 +561,7 @@ void HelpGrid::formUnload(bool& cancel) {
 }
 
 void HelpGrid::takeTypedEntry() {
-    if (textBox->text() == shownText) return;
+    if (computed_ || textBox->text() == shownText) return;
     if (!textColumn && !axleMode_ &&
         !CheckHelpEntry(*this, textBox, hidden("FieldName").toStdString()))
         return;
@@ -771,10 +786,13 @@ void ShowGridScreenHelp(Form& frm, int row, int column) {
     help->callerScreen = frm.screenName();
     help->cellDim2 = FormDim2Key(frm);
     help->textColumn = false;
+    bool computed = false;
     if (Grid* grid = GridOfForm(frm)) {
         const QVariant exempt = grid->property(kExemptColumnProperty);
         help->textColumn = exempt.isValid() && exempt.toInt() == column;
+        computed = column >= 0 && column < grid->columnCount() && grid->column(column).locked;
     }
+    help->serveComputedColumn(computed);
     help->helpText->setText(Q(helpVar.helpText));
     help->label->setText(Q(helpVar.desc));
     help->helpHead->setText(kHelpHeadPrefix + Q(var.helpHead));

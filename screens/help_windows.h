@@ -105,6 +105,13 @@ class HelpGrid : public HelpWindowBase {
     // The text the box held when it was filled; the cell is written at unload only when the box
     // differs from it.
     QString shownText;
+    // Below the value: says that a computed column's value is only shown; hidden otherwise.
+    QLabel* note = nullptr;
+
+    // Serves a cell of a computed column (false: a column that takes entries): the value shows
+    // read-only with the note, so that nothing typed is lost at OK.
+    void serveComputedColumn(bool computed);
+    bool servesComputedColumn() const { return computed_; }
 
     void formActivate() override;
     void formUnload(bool& cancel) override;
@@ -115,6 +122,9 @@ class HelpGrid : public HelpWindowBase {
     void takeTypedEntry() override;
     // The cell's value is shown again from the store, and closing with it hands nothing back.
     void unitsSwitched() override;
+
+  private:
+    bool computed_ = false;
 };
 
 // Registers HelpForm and HelpGrid with the window registry (done on first use too).

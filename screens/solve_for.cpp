@@ -3,8 +3,10 @@
 #include <QLabel>
 #include <QPalette>
 #include <exception>
+#include <string>
 #include <type_traits>
 #include <variant>
+#include <vector>
 
 #include "calc/equations.h"
 #include "calc/overlay.h"
@@ -211,6 +213,17 @@ void SolveForSideClick(Form& form, bool& balanced) {
         balanced = false;
         if (binding) SetBalanced(*binding, false);
     };
+    // What the solve tells is shown once the status display shows how it ended, so that the
+    // screen behind the message never says that an input changed.
+    struct TellAtEnd {
+        std::vector<std::string> texts;
+        ~TellAtEnd() {
+            HoldSolveMessages(nullptr);
+            for (const std::string& text : texts)
+                vb::SkipFailure("solve for: tell the limit", [&] { sys::MsgBox(text); });
+        }
+    } atEnd;
+    HoldSolveMessages(&atEnd.texts);
     int16_t result = -1;
     const std::string solving =
         "Solving for " + (info.description.empty() ? info.name : info.description);
@@ -251,7 +264,7 @@ void SolveForSideClick(Form& form, bool& balanced) {
                 // The field shows the limited value, not the solver's.
                 RefreshScreenFields(form);
                 if (limits) {
-                    sys::MsgBox(RangeLimitMessage(
+                    atEnd.texts.push_back(RangeLimitMessage(
                         info.description, needed, low.toDoubleOr(0), high.toDoubleOr(0), v,
                         RTrim(PatternOf(info, value)), ShownUnits(info.units)));
                 }
@@ -272,11 +285,11 @@ void SolveForSideClick(Form& form, bool& balanced) {
     if (const auto limit = calc::TakeThicknessLimit(); limit && result == 0) {
         if (limit->raised) {
             vb::SkipFailure("solve for: tell the thickness minimum",
-                            [&] { sys::MsgBox(MinimumStoredMessage(limit->name)); });
+                            [&] { atEnd.texts.push_back(MinimumStoredMessage(limit->name)); });
         } else {
             result = kSolveLimited;
             vb::SkipFailure("solve for: tell the thickness limit", [&] {
-                sys::MsgBox(
+                atEnd.texts.push_back(
                     ThicknessLimitMessage(limit->needed, limit->lo, limit->hi, limit->stored));
             });
         }

@@ -41,14 +41,31 @@ int16_t ZRToReliability(double& r, double zr) {
     return -1;
 }
 
+namespace {
+
+std::vector<std::string>* gHeldMessages = nullptr;
+
+void TellOrHold(const std::string& text) {
+    if (gHeldMessages) {
+        gHeldMessages->push_back(text);
+    } else {
+        sys::MsgBox(text, sys::Buttons::OK);
+    }
+}
+
+}  // namespace
+
+void HoldSolveMessages(std::vector<std::string>* held) {
+    gHeldMessages = held;
+}
+
 int16_t ShowSolveOutcome(const calc::StoreSolveResult& result) {
     using calc::SolveStatus;
     if (result.limited) {
-        sys::MsgBox(ThicknessLimitMessage(result.needed, result.lo, result.hi, result.stored),
-                    sys::Buttons::OK);
+        TellOrHold(ThicknessLimitMessage(result.needed, result.lo, result.hi, result.stored));
         return kSolveLimited;
     }
-    if (result.raised) sys::MsgBox(MinimumThicknessMessage(result.lo, result.stored));
+    if (result.raised) TellOrHold(MinimumThicknessMessage(result.lo, result.stored));
     switch (result.status) {
         case SolveStatus::Solved:
         case SolveStatus::NoCase:

@@ -4,6 +4,7 @@
 // the reason's message shown.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "calc/equations.h"
 
@@ -34,6 +35,10 @@ int16_t ZRToReliability(double& r, double zr);
 // or raised to its minimum (which counts as solved). Returns 0 when solved (or an index without
 // a case), kSolveLimited, or -1 when refused.
 int16_t ShowSolveOutcome(const calc::StoreSolveResult& result);
+// While held is set, the limit and minimum messages ShowSolveOutcome tells are added to it
+// instead of shown at once, so that Solve For shows them once its status display shows how the
+// solve ended; nullptr shows them at once again.
+void HoldSolveMessages(std::vector<std::string>* held);
 
 // "The thickness needed, 20.8 in, is outside 4 to 20 in; 20.0 in was stored." in the unit
 // system in force; metric bounds and the stored thickness as stored ("101.6 to 508 mm").

@@ -817,6 +817,19 @@ void TabForm::controlGotFocus(QWidget* control) {
     vb::SkipFailure(kFieldStep, [&] { ScreenForm::controlGotFocus(control); });
 }
 
+void TabForm::showStoredCostPeriod(QLineEdit* edit) {
+    const QString name = edit->objectName();
+    if (name != "AnalysisPeriodA" && name != "AnalysisPeriodB") return;
+    {
+        const QSignalBlocker quiet(edit);  // the stored value shown again, not an entry
+        edit->setText(QString::fromStdString(
+            store::GetProjectValueText(name.toStdString(), vb::Null, vb::Null)));
+    }
+    edit->setModified(false);
+    setFieldChanged(false);
+    applyCostPeriods();
+}
+
 bool TabForm::refuseCostPeriod(QWidget* control) {
     const QString name = control->objectName();
     auto* edit = qobject_cast<QLineEdit*>(control);
@@ -824,13 +837,7 @@ bool TabForm::refuseCostPeriod(QWidget* control) {
         return false;
     if (!lcca::RefuseAnalysisPeriod(name == "AnalysisPeriodA" ? 1 : 2, edit->text())) return false;
     setFieldChanged(false);
-    {
-        const QSignalBlocker quiet(edit);  // the stored value shown again, not an entry
-        edit->setText(QString::fromStdString(
-            store::GetProjectValueText(name.toStdString(), vb::Null, vb::Null)));
-    }
-    edit->setModified(false);
-    applyCostPeriods();
+    showStoredCostPeriod(edit);
     queueFocus(edit);
     return true;
 }
@@ -839,10 +846,14 @@ void TabForm::controlLostFocus(QWidget* control) {
     if (!control || !isFieldName(control->objectName())) return;
     if (refuseCostPeriod(control)) return;
     const bool typed = fieldChanged();
-    vb::SkipFailure(kFieldStep, [&] { screens::OnFieldLostFocus(*this, control); });
     auto* edit = qobject_cast<QLineEdit*>(control);
+    const bool hadText = edit && !edit->text().isEmpty();
+    vb::SkipFailure(kFieldStep, [&] { screens::OnFieldLostFocus(*this, control); });
     if (!edit) return;
     edit->setModified(false);
+    // A period refused out of its range shows the stored one again, so that the cost options of
+    // its alternative stay as the stored period gives them.
+    if (typed && hadText && edit->text().isEmpty()) showStoredCostPeriod(edit);
     // Letters refused empty the rate they were typed over without recomputing anything: the
     // discount rate follows the emptied rate at once. A rate passed through is no entry.
     const QString name = control->objectName();

@@ -128,6 +128,9 @@ class TabForm : public screens::ScreenForm, public TabHost {
     // A changed analysis period that would leave an entered work year beyond it is refused; the
     // box shows the stored period again. True when refused.
     bool refuseCostPeriod(QWidget* control);
+    // The box of an analysis period shows the stored period and the cost options follow it; any
+    // other box is left as it is.
+    void showStoredCostPeriod(QLineEdit* edit);
 
     QTabWidget* tabs_ = nullptr;
     ListMaintenancePage* lists_ = nullptr;

@@ -4,13 +4,20 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <string>
+#include <utility>
 
+#include "platform/sys/dialogs.h"
+#include "platform/vb/convert.h"
+#include "platform/vb/skip_failure.h"
 #include "screens/field_protocol.h"
 #include "screens/told_failures.h"
 #include "screens/unit_switch.h"
+#include "screens/value_lists.h"
 #include "store/globals.h"
 #include "store/project_store.h"
 #include "traffic/traffic_rules.h"
+#include "traffic/traffic_texts.h"
 
 namespace kv::traffic {
 
@@ -25,6 +32,22 @@ void Restore(const char* name, const vb::Variant& value) {
     } else {
         store::SetProjectRValue(name, value.toDoubleOr(0));
     }
+}
+
+// The message telling that the stored total is beyond the design range of its variable; "" for
+// a total within it or none.
+std::string TotalBeyondRange(const char* name, const char* kind) {
+    const vb::Variant total = store::GetProjectRawRValueAt(name, vb::Null, vb::Null);
+    if (total.isNull()) return std::string();
+    vb::Variant high = vb::Null, low = vb::Null;
+    screens::GetVariableRange(name, high, low);
+    const double value = total.toDoubleOr(0);
+    const bool below = !low.isNull() && !low.isEmpty() && value < low.toDoubleOr(0);
+    const bool above = !high.isNull() && !high.isEmpty() && value > high.toDoubleOr(0);
+    if (!below && !above) return std::string();
+    return std::string("The ") + kind + " ESAL, " + vb::Format(value, "#,##0") + "," +
+           kMsgEsalOutsideRange + vb::Format(low.toDoubleOr(0), "#,##0") + " to " +
+           vb::Format(high.toDoubleOr(0), "#,##0") + ".";
 }
 
 bool Same(const vb::Variant& a, const vb::Variant& b) {
@@ -90,6 +113,13 @@ void EsalScreen::controlLostFocus(QWidget* control) {
 
 void EsalScreen::okClicked() {
     if (!writeTotals()) return;
+    // A total beyond the design range is told, since no design screen takes it as it is.
+    for (const auto& [name, kind] :
+         {std::pair{kRigid, "rigid"}, std::pair{kFlexible, "flexible"}}) {
+        const std::string told = TotalBeyondRange(name, kind);
+        if (!told.empty())
+            vb::SkipFailure("ESAL: tell a total beyond the range", [&] { sys::MsgBox(told); });
+    }
     screens::UnloadForm(*this);
 }
 

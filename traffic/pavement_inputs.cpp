@@ -52,7 +52,11 @@ PavementInputsScreen::PavementInputsScreen()
     QList<QWidget*> order;
     const screens::BoxRow inputRows[] = {
         {.variable = "TRAFFICDEPTH", .caption = "Estimated Rigid Thickness", .units = "in"},
-        {.variable = "TRAFFICSN", .caption = "Estimated Asphalt SN"},
+        {.variable = "TRAFFICSN",
+         .caption = "Estimated Asphalt SN",
+         .units = "",
+         .fixedUnits = true,
+         .unitsControl = kSnUnitsControl},
         {.variable = "PT", .caption = "Terminal Serviceability"},
         {.variable = "LIFE", .caption = "Design Life", .units = "years", .fixedUnits = true},
         {.variable = "GROWTHRATE",
@@ -203,8 +207,16 @@ void PavementInputsScreen::formLoad() {
 
 void PavementInputsScreen::formActivate() {
     vb::SkipFailure("pavement inputs: show the fields", [&] { screens::LoadScreenFields(*this); });
+    vb::SkipFailure("pavement inputs: show the SN's units", [&] { showSnUnits(); });
     vb::SkipFailure(kShowPeriod, [&] { showPeriod(); });
     focusOwnField();
+}
+
+void PavementInputsScreen::showSnUnits() {
+    auto* caption = qobject_cast<QLabel*>(controlByName(kSnUnitsControl));
+    if (!caption) return;
+    const std::string units = screens::GetVariableUnits("TRAFFICSN");
+    caption->setText(units == "ESN" ? QString() : QString::fromStdString(units));
 }
 
 void PavementInputsScreen::showPeriod() {

@@ -13,6 +13,9 @@ inline constexpr const char* kAxleDataName = "TrAx";
 inline constexpr const char* kVehicleDataName = "TrVe";
 inline constexpr const char* kProjectWindowName = "TabForm";
 
+// The units caption beside the estimated SN of the pavement and traffic inputs.
+inline constexpr const char* kSnUnitsControl = "lblTRAFFICSNUnits";
+
 // Control name of the windows' OK button (the name the program has always used).
 inline constexpr const char* kOkButtonControl = "Command1";
 
@@ -27,6 +30,8 @@ inline constexpr const char* kHelpScreenCaption = "Help Screen";
 inline constexpr const char* kEsalLaunchers[] = {"AxleData", "VehicleType", "TrafficFactor"};
 
 // Messages.
+// A total no design screen takes: "The rigid ESAL, <total>," before it, the range after it.
+inline constexpr const char* kMsgEsalOutsideRange = " is outside the design range of ";
 inline constexpr const char* kTitleHelp = "Help";
 inline constexpr const char* kMsgNoPeriodHelp = "No Help Available for 'Traffic Input by'.";
 

@@ -1,6 +1,8 @@
 #include "traffic/traffic_windows.h"
 
+#include "screens/field_protocol.h"
 #include "screens/help_windows.h"
+#include "screens/unit_switch.h"
 #include "screens/window_registry.h"
 #include "traffic/axle_data.h"
 #include "traffic/pavement_inputs.h"
@@ -26,6 +28,11 @@ void RegisterTrafficWindows() {
     });
     registry.registerWindow(kAxleDataName, [] { return new AxleDataScreen(); });
     registry.registerWindow(kVehicleDataName, [] { return new VehicleDataScreen(); });
+    // The estimated SN follows the unit system with its units caption.
+    screens::RegisterUnitRedisplay(kPavementInputsName, [](screens::Form& form) {
+        screens::RefreshScreenFields(form);
+        if (auto* inputs = qobject_cast<PavementInputsScreen*>(&form)) inputs->showSnUnits();
+    });
     RegisterEsalUnitRedisplay(kTrafficFactorName);
     RegisterEsalUnitRedisplay(kVehicleDataName);
     RegisterEsalUnitRedisplay(kAxleDataName);

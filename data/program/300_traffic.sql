@@ -109,7 +109,7 @@ INSERT INTO Variable (Name, Format, Dim1, Dim2, Units, Low, High, LowMetric, Hig
      || 'expected design thickness (the Guide''s tables run from 6 to 14 inches); the ESAL '
      || 'changes little with it, so a first estimate is refined after the design is solved.',
      'Estimated Rigid Thickness'),
-    ('TRAFFICSN', '0.0', NULL, NULL, 'No Units', 1, 12, 1, 12,
+    ('TRAFFICSN', '0.0', NULL, NULL, 'ESN', 1, 12, 25.4, 304.8,
      'Estimated Asphalt SN',
      'Structural number at which the flexible load equivalency factors are evaluated. Use the '
      || 'expected design SN (the Guide''s tables run from 1 to 6); SN 5 is a common first '

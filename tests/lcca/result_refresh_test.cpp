@@ -256,4 +256,37 @@ TEST_F(ResultRefresh, TheSavedFileHoldsTheCostFiguresOfTheValuesInForce) {
     EXPECT_TRUE(dialogs_.calls.empty()) << dialogs_.Messages().front();
 }
 
+// An analysis period out of its range is refused and the box shows the stored period again,
+// so that the cost options of its alternative stay available; the figure typed and left by Tab
+// (B 150, A 101) is told with the range of the program database (1 to 100 years).
+TEST_F(ResultRefresh, RefusedAnalysisPeriodShowsTheStoredOneAndKeepsItsOptions) {
+    struct Case {
+        const char* what;
+        const char* period;
+        const char* typed;
+        const char* stored;
+        const char* option;
+    };
+    const Case cases[] = {
+        {"B above its range", "AnalysisPeriodB", "150", "25", "oLcA2"},
+        {"A above its range", "AnalysisPeriodA", "101", "20", "oLcA1"},
+    };
+    kv::screens::Form* tab = costBothAlternatives();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        dialogs_.calls.clear();
+        enter(tab, c.period, c.typed);
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return !dialogs_.calls.empty(); }, kvtest::kEventTimeoutMs));
+        EXPECT_EQ(dialogs_.calls[0].text,
+                  "Warning: Input out of range. Enter value between 1 and 100");
+        QApplication::processEvents();
+        EXPECT_EQ(textBoxOf(tab, c.period)->text().toStdString(), c.stored);
+        EXPECT_EQ(kv::store::GetProjectRValue(c.period), std::stod(c.stored));
+        auto* option = qobject_cast<QAbstractButton*>(tab->controlByName(c.option));
+        ASSERT_NE(option, nullptr);
+        EXPECT_TRUE(option->isEnabled()) << c.option;
+    }
+}
+
 }  // namespace

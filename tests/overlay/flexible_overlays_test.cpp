@@ -25,6 +25,7 @@ struct AcOnAcCase {
     QString futureSN, ndt, condition, coefficient;
     double effectiveSN;
     double thickness;
+    std::vector<std::string> told = {};  // the messages of the entries
 };
 
 // Worked values: SNf 5.2, aol 0.44.
@@ -34,7 +35,15 @@ TEST_F(OverlayWindowTest, AcOnAcThicknessFollowsEachEntry) {
         {"deflection estimate only", "5.2", "3.6", "0", "0.44", 3.6, 1.6 / 0.44},
         {"condition survey only", "5.2", "0", "3.1", "0.44", 3.1, 2.1 / 0.44},
         {"no estimate", "5.2", "0", "0", "0.44", 0.0, 5.2 / 0.44},
-        {"coefficient 0", "5.2", "3.6", "3.1", "0", 3.1, 0.0},
+        // No thickness follows from a coefficient of 0: it is refused and 0.44 stays.
+        {"coefficient 0",
+         "5.2",
+         "3.6",
+         "3.1",
+         "0",
+         3.1,
+         2.1 / 0.44,
+         {"Warning: Input out of range. Enter value between 0 and 1, above 0"}},
         {"existing pavement stronger", "3.0", "3.6", "3.1", "0.44", 3.1, 0.0},
         {"above the limit", "20", "0", "0", "0.44", 0.0, 30.0},
     };
@@ -47,7 +56,7 @@ TEST_F(OverlayWindowTest, AcOnAcThicknessFollowsEachEntry) {
                      {"NDTEFFSN", c.ndt},
                      {"CONDEFFSN", c.condition},
                      {"ACACOLLC", c.coefficient}});
-        EXPECT_TRUE(takeMessages().empty());
+        EXPECT_EQ(takeMessages(), c.told);
         EXPECT_NEAR(stored("ACACEFFSN"), c.effectiveSN, 1e-9);
         EXPECT_NEAR(stored("ACACTHICK"), c.thickness, 1e-6);
         EXPECT_EQ(s->box("ACACTHICK")->text().toStdString(), shown("ACACTHICK"));

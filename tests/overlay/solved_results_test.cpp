@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 
 #include "calc/equations.h"
 #include "calc/reliability.h"
@@ -556,3 +557,98 @@ TEST_F(SolvedResultsTest, ResultsNeverComputedStayEmpty) {
 }
 
 }  // namespace
+
+// --- the status shown while a solve's message is up -------------------------------------------
+
+// Dialogs that note what the screen's status display shows at the moment each message is up.
+class StatusAtMessage : public kv::sys::ScriptedDialogs {
+  public:
+    kv::screens::Form* screen = nullptr;
+    std::vector<QString> statuses;
+    kv::sys::Answer MsgBox(const std::string& text, kv::sys::Buttons buttons, kv::sys::Icon icon,
+                           const std::string& title, int defaultButton) override {
+        auto* label = screen ? qobject_cast<QLabel*>(screen->controlByName("SolveFor")) : nullptr;
+        statuses.push_back(label ? label->text() : QString());
+        return ScriptedDialogs::MsgBox(text, buttons, icon, title, defaultButton);
+    }
+};
+
+// A solve that tells something (a thickness at its minimum, a thickness or a traffic capped at
+// its limit) shows the status it ends with while the message is up, never the warning that an
+// input changed. The values are those of the solves above; the AC overlay of AC at a future SN
+// of 10 on R 50, S0 0.30, MR 30,000 psi carries more than the 1,000,000,000 ESAL its range
+// allows.
+TEST_F(SolvedResultsTest, MessageOfASolveShowsTheResultsStatusBehindIt) {
+    std::array<double, 11> low = kRigid;
+    low[1] = 50000;
+    low[7] = 500;
+    struct Case {
+        const char* what;
+        const char* screen;
+        const char* solved;
+        std::function<Form*()> open;
+    };
+    const std::vector<Case> cases = {
+        {"bonded overlay at its 2.00 in minimum", "OvBP", "BOLFUTDEPTH",
+         [] {
+             storeValue("EXISTDEPTH", "10");
+             Form* s = openRigid(kOvBP, kRigid, kIndexD);
+             if (s) enterAll(s, {{"BOLFJC", "1.00"}, {"BOLFDUR", "0.96"}, {"BOLFFAT", "0.97"}});
+             return s;
+         }},
+        {"unbonded overlay at its 4.00 in minimum", "OvUP", "UBOLFUTDEPTH",
+         [&] {
+             storeValue("EXISTDEPTH", "8");
+             return openRigid(kOvUP, low, kIndexD);
+         }},
+        {"AC overlay of AC, traffic capped", "OvAA", "FLEXE18",
+         [] {
+             storeValue("EXISTRM", "30000");
+             Form* s = show("OvAA");
+             if (s)
+                 enterAll(s, {{"ACACFUTSN", "10"},
+                              {"ACACREL", "50"},
+                              {"ACACDEV", "0.30"},
+                              {"ACACPO", "4.2"},
+                              {"ACACPT", "2.5"},
+                              {"NDTEFFSN", "3.52"},
+                              {"ACACOLLC", "0.44"}});
+             return s;
+         }},
+        {"AC overlay of AC, thickness capped", "OvAA", "ACACFUTSN",
+         [] {
+             storeValue("EXISTRM", "1000");
+             const double w18 =
+                 *kv::calc::FlexibleW18(15, *kv::calc::ReliabilityZR(95), 0.45, 1000, 4.2, 2.5);
+             Form* s = show("OvAA");
+             if (s)
+                 enterAll(s, {{"FLEXE18", Number(w18)},
+                              {"ACACREL", "95"},
+                              {"ACACDEV", "0.45"},
+                              {"ACACPO", "4.2"},
+                              {"ACACPT", "2.5"},
+                              {"NDTEFFSN", "3.52"},
+                              {"ACACOLLC", "0.10"}});
+             return s;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        dialogs_.answers.assign(10, kv::sys::Answer::Yes);
+        kv::screens::WindowRegistry::instance().closeAll();
+        QApplication::processEvents();
+        dialogs_.answers.clear();
+        Form* s = c.open();
+        ASSERT_NE(s, nullptr);
+        takeMessages();
+        StatusAtMessage watcher;
+        watcher.screen = s;
+        {
+            kv::sys::ScopedDialogs guard(&watcher);
+            solveFor(s, c.solved, s->screenName() == "OvUP" ? "CmdSolveFor" : "Command1");
+        }
+        ASSERT_EQ(watcher.statuses.size(), 1u) << "one message of the solve";
+        EXPECT_FALSE(status(s).startsWith("WARNING! Input")) << status(s).toStdString();
+        EXPECT_EQ(watcher.statuses[0], status(s)) << watcher.calls[0].text;
+    }
+}

@@ -2,8 +2,14 @@
 // visit to another window, a value typed after a help closed is stored by the caller's close
 // box, Esc on a help stores the cell being edited first, and the cursor comes back to the field
 // or cell that opened the help.
+#include <set>
+#include <string>
+
 #include "help_fixture.h"
+#include "platform/db/database.h"
+#include "screens/help_windows.h"
 #include "screens/solve_for.h"
+#include "store/globals.h"
 
 namespace {
 
@@ -190,6 +196,60 @@ TEST_F(HelpEdgesTest, AfterAGridCellHelpTheNextHelpServesTheSameCell) {
         for (const std::string& m : dialogs_.Messages()) ADD_FAILURE() << "message: " << m;
         ASSERT_NO_FATAL_FAILURE(closeAll());
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The help of a cell of a computed column shows its value read-only, as the help of a computed
+// box does: the user cannot type into it, and OK hands nothing back. Every computed column of every
+// window's grid (the program database's grid columns of type output), cell of row 1.
+TEST_F(HelpEdgesTest, GridHelpOfAComputedColumnIsReadOnly) {
+    auto& registry = kv::screens::WindowRegistry::instance();
+    std::set<std::string> computed;
+    auto rows = kv::store::ProgramDatabase->OpenRecordset(
+        "SELECT Screen, Name FROM Field WHERE Class = 'C' AND Type = 'O'",
+        kv::db::RecordsetType::Snapshot);
+    for (; !rows->Eof(); rows->MoveNext())
+        computed.insert(rows->Field("Screen").toString() + "/" + rows->Field("Name").toString());
+    rows->Close();
+    ASSERT_FALSE(computed.empty());
+    int opened = 0;
+    for (const QString& name : registry.registeredNames()) {
+        if (name == "HelpGrid" || name == "HelpForm") continue;
+        dialogs_.answers.assign(10, kv::sys::Answer::Yes);
+        kv::screens::Form* form = open(name);
+        // A window without a help button offers no help on its cells.
+        kv::screens::Grid* grid =
+            registry.find(name) && form->controlByName("SSHelp") ? gridOf(form) : nullptr;
+        const std::string screen = form && grid ? form->screenName().toStdString() : "";
+        for (int column = 0; grid && column < grid->columnCount(); ++column) {
+            const std::string field = grid->dataField(column).toStdString();
+            if (!computed.contains(screen + "/" + field)) continue;
+            SCOPED_TRACE(name.toStdString() + ", column " + field);
+            ASSERT_TRUE(grid->column(column).locked) << "a computed column takes no entry";
+            const std::string before = cell(form, field.c_str(), 1);
+            dialogs_.calls.clear();
+            ASSERT_NO_FATAL_FAILURE(helpOnCell(form, field.c_str(), 1));
+            // A screen that offers no help there opens nothing to be typed into.
+            runQueued(form);
+            if (!isOpen("HelpGrid")) continue;
+            ++opened;
+            auto* help = dynamic_cast<kv::screens::HelpGrid*>(waitFor("HelpGrid"));
+            ASSERT_NE(help, nullptr);
+            runQueued(help);
+            EXPECT_TRUE(help->textBox->isReadOnly()) << "the computed value offered for editing";
+            clickOn(help->textBox);
+            typeAtWindow("5");
+            ASSERT_NO_FATAL_FAILURE(closeHelpBy(help, kvtest::Closing::Ok));
+            ASSERT_TRUE(waitUntil([&] { return !isOpen("HelpGrid"); }));
+            EXPECT_EQ(cell(form, field.c_str(), 1), before);
+            EXPECT_TRUE(dialogs_.calls.empty()) << dialogs_.calls[0].text;
+        }
+        closeAll();
+    }
+    EXPECT_GT(opened, 0) << "no computed column's help opened";
 }
 
 }  // namespace

@@ -4,8 +4,11 @@
 #include <QLineEdit>
 #include <QStyle>
 #include <QStyleOptionFrame>
+#include <functional>
 #include <tuple>
+#include <vector>
 
+#include "platform/vb/convert.h"
 #include "screens/grid.h"
 #include "screens/help_windows.h"
 #include "screens/unit_switch.h"
@@ -471,6 +474,60 @@ TEST_F(AxleDataTest, ATypeChosenFromTheCellsListCountsAtOnce) {
     EXPECT_EQ(box(f, "RIGE18")->text(), "730,500");
     EXPECT_EQ(g->currentIndex(), typeCell);
     EXPECT_TRUE(dialogs_.calls.empty());
+}
+
+// OK stores the totals and tells one beyond the design range of 1,000 to 1,000,000,000, which
+// no design screen takes: a single axle of 30 kips counted 100,000,000 a day over 20 years (D 9,
+// SN 5, pt 2.5) gives a rigid ESAL of trillions; an ADTT of 1,000,000 at 25 ESAL per truck gives
+// 182,625,000,000 both ways. A total within the range says nothing.
+TEST_F(AxleDataTest, OkTellsATotalBeyondTheDesignRange) {
+    struct Case {
+        const char* what;
+        const char* window;
+        const char* ok;
+        std::function<void(kv::screens::Form*)> fill;
+        std::vector<const char*> beyond;  // "rigid", "flexible"
+    };
+    const std::vector<Case> cases = {
+        {"axle data",
+         "TrAx",
+         "cmdClose",
+         [](kv::screens::Form* f) { typeRow(f, 1, "Single", "30", "100000000"); },
+         {"rigid", "flexible"}},
+        {"traffic factor",
+         "TrTr",
+         "cmdOK",
+         [](kv::screens::Form* f) {
+             enterAll(f, {{"TrInADTT", "1000000"}, {"TrInRESAL", "25"}, {"TrInFESAL", "0.001"}});
+         },
+         {"rigid"}},
+        {"axle data within the range",
+         "TrAx",
+         "cmdClose",
+         [](kv::screens::Form* f) { typeRow(f, 1, "Single", "18", "100"); },
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(kv::store::NewProject());
+        setTrafficInputs();
+        auto* f = open(c.window);
+        ASSERT_NE(f, nullptr);
+        c.fill(f);
+        dialogs_.calls.clear();
+        click(f, c.ok);
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return find(c.window) == nullptr; }, kvtest::kEventTimeoutMs));
+        std::vector<std::string> expected;
+        for (const char* kind : c.beyond) {
+            const double total = stored(std::string(kind) == "rigid" ? "RIGE18" : "FLEXE18");
+            EXPECT_GT(total, 1e9);
+            expected.push_back(std::string("The ") + kind + " ESAL, " +
+                               kv::vb::Format(total, "#,##0") +
+                               ", is outside the design range of 1,000 to 1,000,000,000.");
+        }
+        EXPECT_EQ(dialogs_.Messages(), expected);
+    }
 }
 
 }  // namespace

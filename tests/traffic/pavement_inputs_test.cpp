@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QRadioButton>
 
+#include "screens/unit_switch.h"
 #include "shell/tab_form.h"
 #include "traffic/traffic_texts.h"
 #include "traffic_fixture.h"
@@ -208,11 +209,12 @@ TEST_F(PavementInputsTest, EnteredValuesAreStoredInEnglishUnits) {
     kv::store::MetricFlag = -1;
     auto* f = open("TrFa");
     enterAll(f, {{"TRAFFICDEPTH", "254"},
-                 {"TRAFFICSN", "5"},
+                 {"TRAFFICSN", "127"},
                  {"PT", "2.5"},
                  {"LIFE", "20"},
                  {"GROWTHRATE", "4"}});
     EXPECT_NEAR(stored("TRAFFICDEPTH"), 10, 1e-9);
+    EXPECT_NEAR(stored("TRAFFICSN"), 5, 1e-9);
     EXPECT_EQ(stored("GROWTHRATE"), 4);
     EXPECT_EQ(control<QLabel>(f, "uTRAFFICDEPTH")->text(), "mm");
     EXPECT_TRUE(dialogs_.calls.empty()) << dialogs_.calls.size();
@@ -332,6 +334,48 @@ TEST_F(PavementInputsTest, DistributionHelpStoresItsValuesAndReportsTheChange) {
     typeInto(h, "TRLANDIS", "80");
     click(h, kv::traffic::kOkButtonControl);
     EXPECT_EQ(stored("FieldChanged"), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The estimated SN is taken in the units shown, as the design screens take the SN: in metric
+// units 141.04 (5.5528 x 25.4) is an SN of 5.5528, shown with its unit beside it, and the
+// axle-data screen shows it in the same units.
+TEST_F(PavementInputsTest, EstimatedSnIsTakenInTheUnitsShownWithItsUnit) {
+    struct Case {
+        const char* what;
+        const char* units;
+        const char* typed;
+        double stored;
+        const char* caption;
+        const char* onAxleData;
+    };
+    const Case cases[] = {
+        {"English units", "E", "5.5", 5.5, "", "5.5"},
+        {"metric units", "M", "141.04", 141.04 / 25.4, "MSN", "141.04"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto* f = open("TrFa");
+        ASSERT_NE(f, nullptr);
+        kv::screens::ApplyUnitsToCurrentForm(c.units);
+        QApplication::processEvents();
+        dialogs_.calls.clear();
+        enter(f, "TRAFFICSN", c.typed);
+        EXPECT_TRUE(dialogs_.calls.empty()) << dialogs_.calls[0].text;
+        EXPECT_NEAR(stored("TRAFFICSN"), c.stored, 1e-12);
+        auto* caption = qobject_cast<QLabel*>(f->controlByName(kv::traffic::kSnUnitsControl));
+        EXPECT_EQ(caption ? caption->text().toStdString() : "(no caption)", c.caption);
+        close(f);
+        auto* axles = open("TrAx");
+        ASSERT_NE(axles, nullptr);
+        EXPECT_EQ(box(axles, "TRAFFICSN")->text(), c.onAxleData);
+        close(axles);
+        kv::screens::ApplyUnitsToCurrentForm("E");
+        QApplication::processEvents();
+    }
 }
 
 }  // namespace
