@@ -1,9 +1,13 @@
 // Rendering a report page from its layout, previewing and printing a report that holds a text of a
-// megabyte, and exporting every report as RTF.
+// megabyte (its document alone, and its preview window as the program opens it), and exporting
+// every report as RTF.
 #include <benchmark/benchmark.h>
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <QImage>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPainter>
 #include <QTextDocument>
 #include <filesystem>
@@ -16,7 +20,9 @@
 #include "platform/ui/report_layout.h"
 #include "platform/ui/report_pages.h"
 #include "reports/access_automation.h"
+#include "reports/report_preview.h"
 #include "reports/report_tables.h"
+#include "screens/window_registry.h"
 #include "store/globals.h"
 #include "store/project_files.h"
 #include "store/project_store.h"
@@ -31,13 +37,13 @@ using kv::vb::Variant;
 const char* const kCodes[] = {"DeF",       "DeR",  "OvAA", "OvAAP", "OvAFP", "OvAP", "OvBP", "OvUP",
                               "OvUP_Part", "OvWT", "TrAx", "TrVe",  "TrTr",  "LCA1", "LCA2"};
 
-QGuiApplication& App() {
+QApplication& App() {
     static int argc = 1;
     static char name[] = "reports_render_bench";
     static char* argv[] = {name, nullptr};
-    static QGuiApplication* app = [] {
+    static QApplication* app = [] {
         qputenv("QT_QPA_PLATFORM", "offscreen");
-        return new QGuiApplication(argc, argv);
+        return new QApplication(argc, argv);
     }();
     return *app;
 }
@@ -157,6 +163,41 @@ void BM_PrintReportWithMegabyteText(benchmark::State& state) {
     state.counters["pages"] = pages;
 }
 BENCHMARK(BM_PrintReportWithMegabyteText)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The preview window of that report opened as File > Print opens it, in the main window's MDI
+// area: made, the report shown in it, on screen in the normal state and fitted to the page, until
+// its events are done.
+void BM_OpenPreviewWithMegabyteText(benchmark::State& state) {
+    App();
+    WrittenReports reports(MegabyteText());
+    QMainWindow main;
+    auto* area = new QMdiArea(&main);
+    main.setCentralWidget(area);
+    main.resize(1280, 900);
+    main.show();
+    auto& registry = kv::screens::WindowRegistry::instance();
+    registry.setMdiArea(area);
+    for (auto _ : state) {
+        kv::reports::ReportsPreview* w = kv::reports::MakeReportsPreview();
+        w->subWindow()->hide();
+        w->report()->DatabaseName = QString::fromStdString(reports.path("DataBase/Karvel.mdb"));
+        w->report()->ReportFileName = QString::fromStdString(reports.path("Reports/Rep_DeR.vsr"));
+        w->report()->PrintDevice = 0;
+        w->report()->PrintReport();
+        w->subWindow()->showNormal();
+        w->show();
+        kv::reports::FitReportPreviewToPage(w);
+        area->setActiveSubWindow(w->subWindow());
+        QApplication::processEvents();
+        benchmark::DoNotOptimize(w->report()->document()->size());
+        state.PauseTiming();
+        w->closeWindow();
+        QApplication::processEvents();
+        state.ResumeTiming();
+    }
+    registry.setMdiArea(nullptr);
+}
+BENCHMARK(BM_OpenPreviewWithMegabyteText)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The export's report renderer writing all fifteen reports.
 void BM_ExportEveryReportToRtf(benchmark::State& state) {

@@ -12,7 +12,6 @@
 #include <QTimer>
 #include <algorithm>
 #include <cmath>
-#include <memory>
 
 #include "platform/sys/dialogs.h"
 #include "platform/ui/report_control.h"
@@ -354,15 +353,11 @@ void FitReportPreviewToPage(ReportsPreview* window) {
     auto* view = window->report()->findChild<QTextBrowser*>();
     if (!view || frame->isMaximized()) return;
     // The narrowest the report lays out in: a table is never narrower than its headings.
-    std::unique_ptr<QTextDocument> probe(view->document()->clone());
-    QTextOption wrap = probe->defaultTextOption();
-    wrap.setWrapMode(QTextOption::WordWrap);
-    probe->setDefaultTextOption(wrap);
-    probe->setTextWidth(1);
+    const double narrowest = window->report()->narrowestWidth();
     const QRectF page = ui::ReportPageLayout().paintRectPoints();
     const double pageWidth =
         page.width() * view->logicalDpiX() / 72.0 + 2 * view->document()->documentMargin();
-    const int needed = static_cast<int>(std::ceil(std::max(probe->size().width(), pageWidth)));
+    const int needed = static_cast<int>(std::ceil(std::max(narrowest, pageWidth)));
     QWidget* area = window->subWindow() && window->subWindow()->mdiArea()
                         ? window->subWindow()->mdiArea()->viewport()
                         : nullptr;

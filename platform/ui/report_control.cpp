@@ -6,6 +6,7 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QFont>
 #include <QLineEdit>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -13,6 +14,8 @@
 #include <QTextDocument>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <set>
+#include <string>
 
 #include "platform/db/database.h"
 #include "platform/sys/dialogs.h"
@@ -144,6 +147,48 @@ QString GridHtml(const ReportBlock& b) {
     return html + "</table>";
 }
 
+// A text longer than this is measured for the narrowest layout by a word of each kind alone.
+constexpr size_t kWholeMeasured = 4096;
+
+// One word of each set of characters in the text (words between white space, the same characters
+// in any order being one set), one space apart: laid out a word a line, as at the narrowest, it
+// is as wide as the whole text, whatever its length.
+std::string WordsOfEachKind(const std::string& text) {
+    if (text.size() <= kWholeMeasured) return text;
+    std::set<std::string> seen;
+    std::string kept;
+    const auto space = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+    for (size_t i = 0; i < text.size();) {
+        while (i < text.size() && space(text[i])) ++i;
+        size_t end = i;
+        while (end < text.size() && !space(text[end])) ++end;
+        std::string word = text.substr(i, end - i);
+        std::string kind = word;
+        std::sort(kind.begin(), kind.end());
+        if (!word.empty() && seen.insert(std::move(kind)).second) {
+            if (!kept.empty()) kept += ' ';
+            kept += word;
+        }
+        i = end;
+    }
+    return kept;
+}
+
+// The report with each long text cut to a word of each kind: the same narrowest layout.
+ReportDocument NarrowestAlike(const ReportDocument& doc) {
+    ReportDocument alike = doc;
+    for (std::string* t : {&alike.header.left, &alike.header.right, &alike.footer.left,
+                           &alike.footer.right, &alike.title, &alike.subtitle})
+        *t = WordsOfEachKind(*t);
+    for (ReportBlock& b : alike.blocks) {
+        b.label = WordsOfEachKind(b.label);
+        b.text = WordsOfEachKind(b.text);
+        for (auto& row : b.rows)
+            for (auto& cell : row) cell = WordsOfEachKind(cell);
+    }
+    return alike;
+}
+
 }  // namespace
 
 ReportPrinter& reportPrinter() {
@@ -223,6 +268,11 @@ ReportControl::ReportControl(QWidget* parent) : QWidget(parent) {
     view_->setObjectName("ReportView");
     // A word is never broken across lines ("Quantit" over "y"): a view too narrow scrolls.
     view_->setWordWrapMode(QTextOption::WordWrap);
+    // Without ligatures, as on paper ("fi"), and so that a long text is laid out without
+    // shaping each of its characters again at each width the window takes.
+    QFont type = view_->font();
+    type.setStyleStrategy(QFont::PreferNoShaping);
+    view_->setFont(type);
     layout->addWidget(view_);
 }
 
@@ -230,6 +280,26 @@ ReportControl::~ReportControl() = default;
 
 QTextDocument* ReportControl::document() const {
     return view_->document();
+}
+
+double ReportControl::narrowestWidth() const {
+    // A text of a megabyte laid out a word a line would take seconds: the report is measured
+    // with a word of each kind of each long text only.
+    std::unique_ptr<QTextDocument> probe;
+    if (rendered_) {
+        probe = std::make_unique<QTextDocument>();
+        probe->setDefaultFont(view_->document()->defaultFont());
+        probe->setDefaultStyleSheet(view_->document()->defaultStyleSheet());
+        probe->setDocumentMargin(view_->document()->documentMargin());
+        probe->setHtml(ReportToHtml(NarrowestAlike(report_)));
+    } else {
+        probe.reset(view_->document()->clone());
+    }
+    QTextOption wrap = view_->document()->defaultTextOption();
+    wrap.setWrapMode(QTextOption::WordWrap);
+    probe->setDefaultTextOption(wrap);
+    probe->setTextWidth(1);
+    return probe->size().width();
 }
 
 void ReportControl::ShowNotMade(const QString& why) {

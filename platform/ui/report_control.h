@@ -74,6 +74,9 @@ class ReportControl : public QWidget {
     const ReportDocument& report() const { return report_; }
     QTextDocument* document() const;
     bool rendered() const { return rendered_; }
+    // The narrowest width the shown report lays out in, in the view's pixels: its widest table
+    // or word.
+    double narrowestWidth() const;
 
   private:
     QTextBrowser* view_ = nullptr;

@@ -10,8 +10,6 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QTextLayout>
-#include <QTextOption>
 #include <algorithm>
 #include <cerrno>
 #include <memory>
@@ -21,6 +19,7 @@
 #include "platform/sys/regular_file.h"
 #include "platform/sys/replace_file.h"
 #include "platform/ui/column_widths.h"
+#include "platform/ui/report_text_lines.h"
 #include "platform/vb/vb_error.h"
 
 namespace kv::ui {
@@ -75,115 +74,6 @@ constexpr int kWidestPage = 9999;
 // A page line or continuation text keeps to this many lines, so that the page keeps its room for
 // the report; a text cut there ends in an ellipsis (the body prints it whole).
 constexpr int kFurnitureLines = 3;
-// Of a text cut to a few lines, no more than this many characters are measured, so that a text
-// of a megabyte is cut as fast as a short one: far more than a few lines hold.
-constexpr qsizetype kFurnitureChars = 4096;
-constexpr QChar kEllipsis(0x2026);
-
-QTextOption WrapOption(Qt::Alignment align) {
-    QTextOption option(align & Qt::AlignHorizontal_Mask);
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    return option;
-}
-
-// The text as it is wrapped: a line break is a line separator of the layout.
-QString LaidText(const QString& text) {
-    return QString(text).replace(QLatin1Char('\n'), QChar::LineSeparator);
-}
-
-// The text cut so that, wrapped in lines of the width, it takes at most maxLines of them: its
-// last line ends in an ellipsis where the text goes on; a text that fits is returned as it is.
-QString Capped(const QString& text, const QFont& font, QPaintDevice& device, double width,
-               int maxLines) {
-    bool cut = text.size() > kFurnitureChars;
-    const QString laid = LaidText(text.left(kFurnitureChars));
-    QTextLayout layout(laid, font, &device);
-    layout.setTextOption(WrapOption(Qt::AlignLeft));
-    // The lines before the last one stay as they are.
-    qsizetype start = 0;
-    layout.beginLayout();
-    for (int n = 0; n + 1 < maxLines; ++n) {
-        QTextLine line = layout.createLine();
-        if (!line.isValid()) break;
-        line.setLineWidth(std::max(width, 1.0));
-        start = line.textStart() + line.textLength();
-    }
-    layout.endLayout();
-    QString last = laid.mid(start);
-    if (const qsizetype end = last.indexOf(QChar::LineSeparator); end >= 0) {
-        cut = cut || end + 1 < last.size();
-        last.truncate(end);
-    }
-    const QFontMetricsF metrics(font, &device);
-    if (!cut && metrics.horizontalAdvance(last) <= width) return text;
-    last = metrics.elidedText(cut ? last + kEllipsis : last, Qt::ElideRight, width);
-    QString kept = laid.left(start);
-    if (!kept.isEmpty() && kept.back() != QChar::LineSeparator) kept += QChar::LineSeparator;
-    return kept + last;
-}
-
-// A text laid out in lines of a given width, drawn as it was measured: broken between words or
-// after a hyphen, and inside a word only where that word alone is wider than a line, so that no
-// text runs past its column or the margin. It is laid out once, however many pages it runs
-// over, so that a long text costs its length once.
-class Wrapped {
-  public:
-    Wrapped(const QString& text, const QFont& font, QPaintDevice& device, double width,
-            Qt::Alignment align = Qt::AlignLeft)
-        : layout_(LaidText(text), font, &device) {
-        layout_.setTextOption(WrapOption(align));
-        const QFontMetricsF metrics(font, &device);
-        // Lines spaced as QPainter spaces wrapped text.
-        const double leading = metrics.leading();
-        double y = -leading;
-        const QString& laid = layout_.text();
-        layout_.beginLayout();
-        for (QTextLine line = layout_.createLine(); line.isValid(); line = layout_.createLine()) {
-            line.setLineWidth(std::max(width, 1.0));
-            // A word broken right before one of its hyphens would leave the hyphen alone on the
-            // next line (the word breaks after it again): the hyphen takes the letter before it.
-            const int end = line.textStart() + line.textLength();
-            if (end < laid.size() && laid[end] == QLatin1Char('-') && line.textLength() > 1 &&
-                !laid[end - 1].isSpace())
-                line.setNumColumns(line.textLength() - 1);
-            y += leading;
-            line.setPosition(QPointF(0, y));
-            y += line.height();
-            bottoms_.push_back(y);
-        }
-        layout_.endLayout();
-        height_ = std::max(y, metrics.height());
-    }
-    Wrapped(const Wrapped&) = delete;
-    Wrapped& operator=(const Wrapped&) = delete;
-
-    double height() const { return height_; }
-    // The bottom of each line, from the text's top.
-    const std::vector<double>& lineBottoms() const { return bottoms_; }
-    // Draws the text with its first line's top at y, or its last line's bottom at y + h when
-    // the alignment says Qt::AlignBottom.
-    void draw(QPainter& p, double x, double y, double h, Qt::Alignment align) const {
-        layout_.draw(&p, QPointF(x, align & Qt::AlignBottom ? y + h - height_ : y));
-    }
-    // Draws the lines whose tops lie from `from` to before `to` (from the text's top), the text's
-    // top at (x, y): the part of a text that one page holds.
-    void drawLines(QPainter& p, double x, double y, double from, double to) const {
-        // The first line whose bottom lies below `from`.
-        auto at = std::upper_bound(bottoms_.begin(), bottoms_.end(), from + kEdge);
-        for (int i = static_cast<int>(at - bottoms_.begin()); i < layout_.lineCount(); ++i) {
-            const QTextLine line = layout_.lineAt(i);
-            if (line.y() >= to - kEdge) break;
-            if (line.y() >= from - kEdge) line.draw(&p, QPointF(x, y));
-        }
-    }
-
-  private:
-    // Of the place of a line, what rounding may move it by, in device pixels.
-    static constexpr double kEdge = 0.01;
-    QTextLayout layout_;
-    std::vector<double> bottoms_;
-    double height_ = 0;
-};
 
 // A grid's type and the widths of its columns.
 struct GridType {
@@ -235,7 +125,7 @@ struct ReportPages::Layout {
     std::vector<GridType> grids;  // per block; grids only
     std::vector<Item> items;
     // Per item, its texts laid out once: a field's label and text, a text, a grid row's cells.
-    std::vector<std::vector<std::unique_ptr<Wrapped>>> texts;
+    std::vector<std::vector<std::unique_ptr<WrappedText>>> texts;
     std::vector<std::vector<Placed>> pages;
     double headerHeight = 0;
     double footerHeight = 0;
@@ -246,34 +136,35 @@ struct ReportPages::Layout {
     QFont font(double size, bool isBold) const { return ReportFont(size, isBold); }
 
     double textHeight(const QFont& f, double w, const QString& text) const {
-        return Wrapped(text, f, device, w).height();
+        return WrappedText(text, f, device, w).height();
     }
 
     void drawText(QPainter& p, const QFont& f, const QRectF& r, Qt::Alignment align,
                   const QString& text) const {
-        Wrapped(text, f, device, r.width(), align).draw(p, r.left(), r.top(), r.height(), align);
+        WrappedText(text, f, device, r.width(), align)
+            .draw(p, r.left(), r.top(), r.height(), align);
     }
 
     // A page line's or continuation's text, cut to the lines it may take.
     QString furniture(const QString& text, double w) const {
-        return Capped(text, small, device, w, kFurnitureLines);
+        return CappedToLines(text, small, device, w, kFurnitureLines);
     }
 
     double pad() const { return kCellPadPoints * point; }
 
     GridType gridColumns(const ReportBlock& b) const { return GridColumns(b, device, width); }
 
-    std::unique_ptr<Wrapped> lay(const QFont& f, double w, const std::string& text,
-                                 Qt::Alignment align = Qt::AlignLeft) const {
-        return std::make_unique<Wrapped>(Q(text), f, device, w, align);
+    std::unique_ptr<WrappedText> lay(const QFont& f, double w, const std::string& text,
+                                     Qt::Alignment align = Qt::AlignLeft) const {
+        return std::make_unique<WrappedText>(Q(text), f, device, w, align);
     }
 
     // Adds the item with its texts laid out, as tall as the tallest of them (at least `least`)
     // and `extra` more. A page may end between the lines of that text, which starts `offset`
     // below the item's top, unless the item stays whole.
-    void addItem(Item item, std::vector<std::unique_ptr<Wrapped>> laid, double offset = 0,
+    void addItem(Item item, std::vector<std::unique_ptr<WrappedText>> laid, double offset = 0,
                  double extra = 0, double least = 0, bool whole = false) {
-        const Wrapped* tallest = nullptr;
+        const WrappedText* tallest = nullptr;
         for (const auto& w : laid)
             if (!tallest || w->height() > tallest->height()) tallest = w.get();
         item.height = std::max(least, tallest ? tallest->height() : 0) + extra;
@@ -292,7 +183,7 @@ struct ReportPages::Layout {
         const bool isHeader = row < 0;
         const auto& cells = isHeader ? b.headers : b.rows[static_cast<size_t>(row)];
         const QFont f = font(type.points, isHeader);
-        std::vector<std::unique_ptr<Wrapped>> laid;
+        std::vector<std::unique_ptr<WrappedText>> laid;
         for (size_t c = 0; c < cells.size() && c < type.widths.size(); ++c) {
             const bool right = c < b.numeric.size() && b.numeric[c];
             laid.push_back(lay(f, type.widths[c] - 2 * pad(), cells[c],
@@ -321,7 +212,7 @@ struct ReportPages::Layout {
         for (size_t i = 0; i < doc.blocks.size(); ++i) {
             const ReportBlock& b = doc.blocks[i];
             const Item item{ItemKind::Text, static_cast<int>(i), -1, 0, b.keepWithNext, {}};
-            std::vector<std::unique_ptr<Wrapped>> laid;
+            std::vector<std::unique_ptr<WrappedText>> laid;
             switch (b.kind) {
                 case ReportBlock::Kind::Heading:
                     addItem({ItemKind::Heading, item.block, -1, 0, b.keepWithNext, {}}, {}, 0,
@@ -462,8 +353,8 @@ struct ReportPages::Layout {
 
     // The title of the pages after the first, cut to the lines it may take.
     QString continuedCaption() const {
-        return Capped(Q(doc.title + " (continued)"), continuedTitle, device, width,
-                      kFurnitureLines);
+        return CappedToLines(Q(doc.title + " (continued)"), continuedTitle, device, width,
+                             kFurnitureLines);
     }
 
     // A page line's right text keeps its line; its left text wraps in the width beside it.
