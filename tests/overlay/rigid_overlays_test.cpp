@@ -289,7 +289,8 @@ TEST_F(OverlayWindowTest, JointCrackFactorComesBackWithTheWarning) {
     ASSERT_TRUE(kv::screens::WindowRegistry::instance().close("FjcHelp"));
     QApplication::processEvents();
     activate(s);
-    EXPECT_NEAR(stored("ACPCFJC"), 0.96, 1e-9);  // the factor as the calculator shows it
+    // The factor computed (1 - 0.00232 x 17), every digit, under the text the calculator shows.
+    EXPECT_NEAR(stored("ACPCFJC"), 1 - 0.00232 * 17, 1e-9);
     EXPECT_EQ(s->box("ACPCFJC")->text(), QString("0.96"));
     const bool warnedByHelp = s->statusShowsWarning();
     const bool balancedByHelp = kv::overlay::FormBalancedOvAP;
