@@ -22,8 +22,15 @@ double SumOfLayerStructNo() {
         .toDoubleOr(0);
 }
 
-// The row's additional thickness for the SN in force; nullopt when its a or m is 0.
+// True when no required SN is entered, so that no shortfall can be worked out from it.
+bool NoRequiredSn() {
+    return store::GetProjectRawRValueAt("SN", vb::Null, vb::Null).isNull();
+}
+
+// The row's additional thickness for the SN in force; nullopt when its a or m is 0 or no SN is
+// entered.
 std::optional<double> AdditThickFor(int16_t row) {
+    if (NoRequiredSn()) return std::nullopt;
     const Variant dim1(static_cast<int>(row));
     double shortfall = store::GetProjectRValue("SN") - SumOfLayerStructNo();
     double a = store::GetProjectRValueAt("LDLayerCoef", dim1, vb::Null);
@@ -51,6 +58,11 @@ void CalcLDLayerStructNo(const std::string& /*name*/, int16_t row) {
 }
 
 void CalcLDAdditThick(const std::string& /*name*/, int16_t row) {
+    // A blank SN is no 0: the row shows no thickness rather than the layers' SN as a surplus.
+    if (NoRequiredSn()) {
+        store::ClearProjectRValueAt("LDAdditThick", Variant(static_cast<int>(row)), vb::Null);
+        return;
+    }
     const std::optional<double> thickness = AdditThickFor(row);
     if (!thickness) return;
     store::SetProjectRValueAt("LDAdditThick", Variant(static_cast<int>(row)), vb::Null, *thickness);
@@ -79,7 +91,7 @@ void RecalcHeldLayerAdditThick() {
 std::optional<double> HeldLayerAdditThick(int16_t row) {
     const Variant held =
         store::GetProjectRawRValueAt("LDAdditThick", Variant(static_cast<int>(row)), vb::Null);
-    if (held.isNull()) return std::nullopt;
+    if (held.isNull() || NoRequiredSn()) return std::nullopt;
     if (const std::optional<double> thickness = AdditThickFor(row)) return thickness;
     return held.toDoubleOr(0);
 }

@@ -164,6 +164,25 @@ TEST_F(LayersStoreTest, AdditionalThicknessOfTheLastEditedLayerOnly) {
     EXPECT_NEAR(Num("LDAdditThick", 1), (1.0 - 2.32) / 0.44, 1e-9);
 }
 
+// A blank required SN is no 0: the layers give no additional thickness from it (before, 0.445 x
+// 1.125 x 3.937 in gave -3.94 in), and the report takes none; an SN entered gives it again.
+TEST_F(LayersStoreTest, ABlankRequiredSnGivesNoAdditionalThickness) {
+    Layer(1, 0.445, 1.125, 3.937);
+    CalcLDLayerStructNo("LDLayerStructNo", 1);
+    SetAt("LDAdditThick", 1, Null, 5);
+    Row("SN", Null, Null);
+    ClearOtherLayerAdditThick(1);
+    EXPECT_TRUE(Raw("LDAdditThick", 1).isNull());
+    SetAt("LDAdditThick", 1, Null, 5);  // held from an earlier SN, as an older file may hold it
+    EXPECT_FALSE(HeldLayerAdditThick(1).has_value());
+    RecalcHeldLayerAdditThick();
+    EXPECT_TRUE(Raw("LDAdditThick", 1).isNull());
+
+    Set("SN", 3);
+    ClearOtherLayerAdditThick(1);
+    EXPECT_NEAR(Num("LDAdditThick", 1), (3 - 0.445 * 1.125 * 3.937) / (0.445 * 1.125), 1e-9);
+}
+
 TEST_F(LayersStoreTest, ClearingTouchesNoOtherVariable) {
     Layer(1, 0.44, 1.0, 4);
     Layer(2, 0.14, 0.8, 5);
