@@ -73,7 +73,8 @@ qsizetype RoomLeft(const QLineEdit& box) {
 // Puts the text into the box in place of its selection, cut to the room left first, and tells
 // the cut. False, having done nothing, when the text fits: the toolkit then puts it in as usual.
 // Because the toolkit inserts a text longer than the room a character at a time, copying what
-// fits again at each, a paste of a box's length took seconds.
+// fits again at each, such a paste into an empty box took time growing with the square of the
+// box's length.
 bool InsertCut(QLineEdit* box, const QString& text) {
     if (!box->inputMask().isEmpty() || text.size() <= RoomLeft(*box)) return false;
     box->insert(text.left(std::max<qsizetype>(RoomLeft(*box), 0)));
