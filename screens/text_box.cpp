@@ -1,8 +1,18 @@
 #include "screens/text_box.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
+#include <QContextMenuEvent>
+#include <QDropEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QMouseEvent>
 #include <QTimer>
+#include <algorithm>
 #include <limits>
 
 #include "platform/db/database.h"
@@ -55,6 +65,103 @@ void TellEntryCut(QLineEdit* box) {
     });
 }
 
+// The characters the box takes in place of its selection.
+qsizetype RoomLeft(const QLineEdit& box) {
+    return box.maxLength() - (box.text().size() - box.selectedText().size());
+}
+
+// Puts the text into the box in place of its selection, cut to the room left first, and tells
+// the cut. False, having done nothing, when the text fits: the toolkit then puts it in as usual.
+// Because the toolkit inserts a text longer than the room a character at a time, copying what
+// fits again at each, such a paste into an empty box took time growing with the square of the
+// box's length.
+bool InsertCut(QLineEdit* box, const QString& text) {
+    if (!box->inputMask().isEmpty() || text.size() <= RoomLeft(*box)) return false;
+    box->insert(text.left(std::max<qsizetype>(RoomLeft(*box), 0)));
+    TellEntryCut(box);
+    return true;
+}
+
+// Pastes the clipboard's text into the box as its paste command does, cut to the room left.
+void PasteCut(QLineEdit* box, QClipboard::Mode mode) {
+    if (!InsertCut(box, QApplication::clipboard()->text(mode))) box->paste();
+}
+
+// Cuts to the box's room each text the user puts into it: the paste keys, Paste on the box's
+// menu, a middle click pasting the selection and a drop from elsewhere. A key typed goes in as
+// the toolkit puts it, a character being no longer than the room.
+class PasteRoom : public QObject {
+  public:
+    explicit PasteRoom(QLineEdit* box) : QObject(box), box_(box) {}
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (box_->isReadOnly()) return false;
+        // The combo box of an edit line is watched for its keys only.
+        if (watched != box_)
+            return event->type() == QEvent::KeyPress && pasteKeys(*static_cast<QKeyEvent*>(event));
+        switch (event->type()) {
+            case QEvent::KeyPress:
+                return pasteKeys(*static_cast<QKeyEvent*>(event));
+            case QEvent::ContextMenu:
+                return openMenu(*static_cast<QContextMenuEvent*>(event));
+            case QEvent::MouseButtonRelease:
+                return middleClick(*static_cast<QMouseEvent*>(event));
+            case QEvent::Drop:
+                return drop(*static_cast<QDropEvent*>(event));
+            default:
+                return false;
+        }
+    }
+
+  private:
+    // True when the key pasted a text cut to the room; false for any other key, which goes on.
+    bool pasteKeys(const QKeyEvent& key) const {
+        if (!key.matches(QKeySequence::Paste)) return false;
+        // Ctrl+Shift+Insert pastes the selection where the platform keeps one.
+        const bool selection = key.key() == Qt::Key_Insert &&
+                               key.modifiers() == (Qt::ControlModifier | Qt::ShiftModifier) &&
+                               QApplication::clipboard()->supportsSelection();
+        return InsertCut(box_, QApplication::clipboard()->text(selection ? QClipboard::Selection
+                                                                         : QClipboard::Clipboard));
+    }
+    // The box's own menu, with its Paste cut to the room.
+    bool openMenu(const QContextMenuEvent& click) const {
+        QMenu* menu = box_->createStandardContextMenu();
+        if (!menu) return false;
+        for (QAction* action : menu->actions()) {
+            // The toolkit names its menu's Paste by the words it shows, before the keys.
+            if (action->text().section('\t', 0, 0) != QLineEdit::tr("&Paste")) continue;
+            QObject::disconnect(action, nullptr, box_, nullptr);
+            QObject::connect(action, &QAction::triggered, box_,
+                             [box = box_] { PasteCut(box, QClipboard::Clipboard); });
+        }
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        menu->popup(click.globalPos());
+        return true;
+    }
+    // The selection a middle click pastes goes in at the cursor, the box's own selection dropped.
+    bool middleClick(const QMouseEvent& click) const {
+        if (click.button() != Qt::MiddleButton || !QApplication::clipboard()->supportsSelection())
+            return false;
+        const QString text = QApplication::clipboard()->text(QClipboard::Selection);
+        if (text.size() <= box_->maxLength() - box_->text().size()) return false;
+        box_->deselect();
+        return InsertCut(box_, text);
+    }
+    // A drop from elsewhere goes in where it is dropped, beside what the box holds.
+    bool drop(QDropEvent& dropped) const {
+        const QString text = dropped.mimeData() ? dropped.mimeData()->text() : QString();
+        if (dropped.source() == box_ || text.isNull() ||
+            text.size() <= box_->maxLength() - box_->text().size())
+            return false;
+        box_->setCursorPosition(box_->cursorPositionAt(dropped.position().toPoint()));
+        dropped.acceptProposedAction();
+        return InsertCut(box_, text);
+    }
+
+    QLineEdit* box_;
+};
+
 }  // namespace
 
 void HoldWholeText(QLineEdit* box) {
@@ -65,6 +172,12 @@ void HoldFieldText(QLineEdit* box) {
     if (!box) return;
     box->setMaxLength(store::kLongestBoxText);
     QObject::connect(box, &QLineEdit::inputRejected, box, [box] { TellEntryCut(box); });
+    auto* room = new PasteRoom(box);
+    box->installEventFilter(room);
+    // An editable combo box hands its keys to its edit line past the line's filters.
+    if (auto* combo = qobject_cast<QComboBox*>(box->parentWidget());
+        combo && combo->lineEdit() == box)
+        combo->installEventFilter(room);
 }
 
 }  // namespace kv::screens

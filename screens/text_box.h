@@ -12,8 +12,10 @@ namespace kv::screens {
 void HoldWholeText(QLineEdit* box);
 // Lets the field box hold a text of up to store::kLongestBoxText characters, so that it answers
 // each key at once: a longer stored text shows cut and is kept as stored until an entry typed
-// into the box replaces it. A key typed into a full box, or a paste beyond its length, is told,
-// naming the field and the length. A null box is left alone.
+// into the box replaces it. A text pasted or dropped into the box is cut to the room left before
+// the box takes it, so that the box answers at once whatever its length. A key typed into a full
+// box, or a paste beyond its length, is told, naming the field and the length. A null box is
+// left alone.
 void HoldFieldText(QLineEdit* box);
 
 }  // namespace kv::screens

@@ -1,9 +1,7 @@
 // Long project texts on paper: a text block, a grid cell and the running page header's text of
 // every length up to a megabyte print whole, page after page, never over the footer, beside every
 // figure of the report; read back from the printed PDF file (pdftotext) and the preview, whose
-// window opens with a megabyte text in seconds.
-#include <time.h>
-
+// window opens with a megabyte text.
 #include <QApplication>
 #include <QTest>
 #include <QTextDocument>
@@ -227,24 +225,10 @@ TEST_F(LongTextsPrint, EveryTextPrintsWholeBesideEveryFigure) {
     }
 }
 
-// The processor time this thread has taken, in seconds: what the window's work costs, whatever
-// else the machine runs.
-double ThreadSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-
 // The preview window of the rigid report with an agency of a megabyte opens as File > Print opens
-// it (the report shown, the window on screen and fitted to the page) in a few seconds of the
-// processor, and shows the agency to its last word: under two seconds in the release build, where
-// laying the text out a word a line to find the window's width, and shaping it again at each
-// width the window took on its way to the screen, took nearly four.
-TEST_F(LongTextsPrint, APreviewOfAMegabyteTextOpensInSeconds) {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "timed in the build without sanitizers";
-#endif
-    constexpr double kOpenSeconds = 3;
+// it (the report shown, the window on screen and fitted to the page) and shows the agency to its
+// last word. How long it takes is measured in bench/ (BM_OpenPreviewWithMegabyteText).
+TEST_F(LongTextsPrint, APreviewOfAMegabyteTextShowsItToItsLastWord) {
     const std::string text = Numbered(WordsOf(1024 * 1024 + 1), false);
     put("Agency", text);
     put("DEPTH", "10.25");
@@ -252,7 +236,6 @@ TEST_F(LongTextsPrint, APreviewOfAMegabyteTextOpensInSeconds) {
     ASSERT_TRUE(rp::WriteGenInfoReport(*report_));
     ASSERT_TRUE(rp::WriteRigidDesignReport(*report_));
     const ui::ReportData data = ui::TakeReportData(*report_, {});
-    const double start = ThreadSeconds();
     rp::ReportsPreview* window = rp::MakeReportsPreview();
     window->report()->ReportFileName =
         QString::fromStdString(kvtest::builtProgramDir() + "/Reports/Rep_DeR.vsr");
@@ -262,8 +245,6 @@ TEST_F(LongTextsPrint, APreviewOfAMegabyteTextOpensInSeconds) {
     window->showNormal();
     rp::FitReportPreviewToPage(window);
     QApplication::processEvents();
-    const double took = ThreadSeconds() - start;
-    EXPECT_LT(took, kOpenSeconds) << "seconds of the processor";
     const std::string shown = window->report()->document()->toPlainText().toStdString();
     const std::string last = text.substr(text.size() - 8);
     EXPECT_NE(shown.find(last), std::string::npos) << last;

@@ -4,6 +4,8 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
 #include <QLayout>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -13,7 +15,9 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include "platform/sys/dialogs.h"
 #include "screens/window_registry.h"
+#include "support/waits.h"
 
 using kv::screens::Form;
 using kv::screens::WindowRegistry;
@@ -255,6 +259,44 @@ TEST_F(FormTest, FrameGrowsToItsContentsCentredAndNeverShrinks) {
         WindowRegistry::instance().closeAll();
         QApplication::processEvents();
     }
+}
+
+// A window whose field is an editable combo box, as a help's list field is.
+class ComboForm : public RecordingForm {
+  public:
+    ComboForm() : RecordingForm("W3") {
+        combo = new QComboBox(this);
+        combo->setEditable(true);
+        layout()->addWidget(combo);
+        addControl(combo, "Cmb", "Cmb");
+    }
+    QComboBox* combo = nullptr;
+};
+
+// Ctrl+V of 100,000 characters in an editable combo box field, whose keys reach its edit line
+// past the line's own event filters: the text is cut to the 65,536 characters the line takes
+// before the line is handed it, and the cut is told once.
+TEST_F(FormTest, APasteIntoAComboBoxFieldIsCutBeforeItsLineTakesIt) {
+    kv::sys::ScriptedDialogs dialogs;
+    kv::sys::ScopedDialogs scoped(&dialogs);
+    WindowRegistry::instance().registerWindow("W3", [] { return new ComboForm(); });
+    auto* f = static_cast<ComboForm*>(open("W3"));
+    ASSERT_NE(f, nullptr);
+    f->combo->setFocus(Qt::MouseFocusReason);
+    QApplication::processEvents();
+    QLineEdit* line = f->combo->lineEdit();
+    int handedTooMuch = 0;
+    QObject::connect(line, &QLineEdit::inputRejected, [&] { ++handedTooMuch; });
+    QApplication::clipboard()->setText(QString(100000, QChar('p')));
+    QTest::keyClick(f->combo, Qt::Key_V, Qt::ControlModifier);
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return !dialogs.Messages().empty(); }, kvtest::kEventTimeoutMs))
+        << "nothing told; the line holds " << line->text().size();
+    EXPECT_EQ(handedTooMuch, 0) << "the line was handed more than it takes";
+    EXPECT_EQ(line->text().size(), 65536);
+    EXPECT_EQ(dialogs.Messages().size(), 1u);
+    EXPECT_NE(dialogs.Messages().front().find("65,536"), std::string::npos)
+        << dialogs.Messages().front();
 }
 
 }  // namespace

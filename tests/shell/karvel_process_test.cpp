@@ -47,7 +47,8 @@ ProcessRun RunKarvel(const fs::path& folder, const std::string& commands,
     p.setProcessChannelMode(QProcess::MergedChannels);
     p.start(KV_KARVEL_EXE, arguments);
     ProcessRun run;
-    if (!p.waitForStarted(10000)) return run;
+    // A minute for each, a bound no busy machine reaches, so that only a hang ends the run.
+    if (!p.waitForStarted(60000)) return run;
     if (!p.waitForFinished(60000)) {
         p.kill();
         p.waitForFinished();

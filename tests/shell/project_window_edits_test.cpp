@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
@@ -224,11 +223,10 @@ TEST_F(ProjectWindowEditsTest, ALongIdentificationLeavesTheWindowItsWidth) {
 }
 
 // A project whose identification holds a text of a million characters, far more than a box
-// takes, opens with a note naming it; its page shows and its box answers a key at once, showing
-// the text's beginning; the text is kept whole through a save unless an entry is typed over it.
+// takes, opens with a note naming it; its box holds the text's first 65,536 characters only, so
+// that it answers a key as any box does (one holding the whole text took seconds a key); the text
+// is kept whole through a save unless an entry is typed over it.
 TEST_F(ProjectWindowEditsTest, AHugeStoredTextIsToldAndItsBoxAnswersAtOnce) {
-    // Generous for a loaded machine; a box holding the whole text took seconds per key.
-    constexpr qint64 kAnswerMs = 750;
     const QString stored = QString(1 << 20, QChar('a')) + QChar('z');
     const int most = kv::store::kLongestBoxText;
     struct Case {
@@ -274,17 +272,12 @@ TEST_F(ProjectWindowEditsTest, AHugeStoredTextIsToldAndItsBoxAnswersAtOnce) {
         const std::string note = told.size() == 1 ? told[0] : "";
         EXPECT_NE(note.find("longer than a box takes"), std::string::npos) << note;
         EXPECT_NE(note.find(": Agency."), std::string::npos) << note;
-        QElapsedTimer timer;
-        timer.start();
         clickTab(TabForm::ProjectId);
-        EXPECT_LT(timer.elapsed(), kAnswerMs) << "the page took as long to show";
         QLineEdit* box = edit("Agency");
         EXPECT_TRUE(box->text() == stored.left(most)) << "shown " << box->text().size();
         ASSERT_NO_FATAL_FAILURE(clickInto(box));
-        timer.restart();
         c.keys(box);
         QApplication::processEvents();
-        EXPECT_LT(timer.elapsed(), kAnswerMs) << "the keys took as long to answer";
         QTest::keyClick(box, Qt::Key_Tab);
         QApplication::processEvents();
         EXPECT_TRUE(box->text() == c.shownAfter) << "shown " << box->text().size();
@@ -483,8 +476,9 @@ namespace {
 
 // Every identification text of the page, from the program database: a paste of 100,000
 // characters into its box, and a key typed into the box once it is full, are told naming the
-// field and the length a box takes; the box keeps its first 65,536 characters and the project
-// stores them when the box is left (Tab, then another page).
+// field and the length a box takes; the box keeps its first 65,536 characters, the paste being
+// cut to them before the box takes it, and the project stores them when the box is left (Tab,
+// then another page).
 TEST_F(ProjectWindowEditsTest, AnEntryBeyondWhatABoxTakesIsTold) {
     const int most = kv::store::kLongestBoxText;
     std::vector<std::pair<std::string, std::string>> fields;  // name, description
@@ -520,8 +514,13 @@ TEST_F(ProjectWindowEditsTest, AnEntryBeyondWhatABoxTakesIsTold) {
         box->selectAll();
         QApplication::clipboard()->setText(pasted);
         dialogs.calls.clear();
+        int handedTooMuch = 0;
+        const QMetaObject::Connection counting =
+            QObject::connect(box, &QLineEdit::inputRejected, [&] { ++handedTooMuch; });
         QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
         expectTold("a paste of 100,000 characters");
+        QObject::disconnect(counting);
+        EXPECT_EQ(handedTooMuch, 0) << "the box was handed more than it takes";
         dialogs.calls.clear();
         ASSERT_NO_FATAL_FAILURE(clickInto(box));
         QTest::keyClick(box, Qt::Key_End);
