@@ -539,14 +539,17 @@ TEST_F(DeflectionTest, FlexiblePointsAndTheStoredTotalThickness) {
     EXPECT_NEAR(Scalar("AVGNDTEFFEP"), At("NDTEFFEP", 1), 1e-9);
 }
 
-// An output column has no cell to edit: its help asks for a field, and no help window opens.
-TEST_F(DeflectionTest, HelpGoesToTheCellOnlyForAnInputColumn) {
+// An input or a computed column gets the help of its cell (a computed one read-only); the message
+// and separator columns have no cell to serve: their help asks for a field, and no help window
+// opens.
+TEST_F(DeflectionTest, HelpGoesToTheCellOfAnInputOrAComputedColumn) {
     const struct {
         const char* screen;
         int column;
         const char* window;  // nullptr: no help window opens
-    } cases[] = {{"ReDfR", 1, "HelpGrid"}, {"ReDfR", 5, nullptr},    {"ReDfC", 4, "HelpGrid"},
-                 {"ReDfC", 7, nullptr},    {"ReDfF", 2, "HelpGrid"}, {"ReDfF", 4, nullptr}};
+    } cases[] = {{"ReDfR", 1, "HelpGrid"}, {"ReDfR", 5, "HelpGrid"}, {"ReDfR", 10, nullptr},
+                 {"ReDfC", 4, "HelpGrid"}, {"ReDfC", 7, "HelpGrid"}, {"ReDfC", 10, nullptr},
+                 {"ReDfF", 2, "HelpGrid"}, {"ReDfF", 4, "HelpGrid"}, {"ReDfF", 3, nullptr}};
     for (const auto& c : cases) {
         auto* s = open(c.screen);
         auto* g = qobject_cast<Grid*>(s->controlByName("Grid"));
