@@ -333,7 +333,7 @@ QVector<int> SlabColumnWidths(const DeflectionLayout& layout, const screens::Gri
         widths << 820;
     }
     if (message < 0) return widths;
-    return WithMessageWidth(widths, grid, message, kAreaOutOfRangeMessage, kTestPoints);
+    return WithMessageWidth(widths, grid, message, AreaOutOfRangeMessage(), kTestPoints);
 }
 
 // Lays out the grid's columns with room for a vertical scroll bar besides, because the columns

@@ -301,7 +301,8 @@ TEST_F(DeflectionTest, BasinAreaOf36OrMoreSaysWhyThePointHasNoResults) {
         EXPECT_EQ(g->cellText(1, 5), c.area);
         for (int column = 6; column <= 9; ++column)
             EXPECT_EQ(g->cellText(1, column), "") << "column " << column;
-        EXPECT_EQ(g->cellText(1, message), kv::evaluation::kAreaOutOfRangeMessage);
+        EXPECT_EQ(g->cellText(1, message),
+                  "AREA 36 in or more: l, k and Ec cannot be back-calculated");
         EXPECT_EQ(g->cellText(2, message), "") << "a row without a basin";
 
         enterCell(g, 1, 2, "3");
