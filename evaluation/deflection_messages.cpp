@@ -107,6 +107,7 @@ QString SlabPointMessage(screens::Form& form, long row, bool composite) {
 QString EffectiveModulusMessage(screens::Form& form, long row) {
     const calc::EffectiveModulusLimit limit =
         calc::EffectiveModulusLimitAt(static_cast<int16_t>(row), screens::FormDim2Key(form));
+    if (limit.noCorrection) return kNoCorrectionFactorMessage;
     if (limit.noThickness) return kNoPavementThicknessMessage;
     if (limit.limit == calc::LimitHit::Lower) return kEpAtLowerLimitMessage;
     if (limit.limit == calc::LimitHit::Upper) return kEpAtUpperLimitMessage;

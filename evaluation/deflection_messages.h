@@ -23,8 +23,9 @@ QString SlabPointMessage(screens::Form& form, long row, bool composite);
 // the units AREA shows in force ("AREA 36 in or more: ...", "AREA 914.4 mm or more: ...").
 QString AreaOutOfRangeMessage();
 
-// Why the Ep of a flexible point is no back-calculated one (no pavement thickness, or an Ep at a
-// bound of its search); empty when it is, or when the point has none.
+// Why the Ep of a flexible point is no back-calculated one (a correction factor of 0, no
+// pavement thickness, or an Ep at a bound of its search); empty when it is, or when the point has
+// none.
 QString EffectiveModulusMessage(screens::Form& form, long row);
 
 // The cells of a deflection screen: the column of `messageColumn` shows `message` of the row,

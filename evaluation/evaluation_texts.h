@@ -82,6 +82,8 @@ inline constexpr const char* kEpAtLowerLimitMessage =
     "Ep at its lower limit: d0 cannot be matched within the limits";
 inline constexpr const char* kEpAtUpperLimitMessage =
     "Ep at its upper limit: d0 cannot be matched within the limits";
+inline constexpr const char* kNoCorrectionFactorMessage =
+    "Subgrade Mr Correction Factor C is 0: Mr and Ep cannot be back-calculated";
 inline constexpr const char* kNoPavementThicknessMessage =
     "No pavement thickness is entered: Ep cannot be back-calculated";
 

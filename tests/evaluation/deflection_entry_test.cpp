@@ -1,16 +1,30 @@
-// The deflection screens' messages in the units in force: a message that quotes a figure gives
-// it in the units its column shows.
+// The deflection screens' inputs and messages in the units and ranges in force: a message that
+// quotes a figure gives it in the units its column shows, and an input a calculation divides by
+// takes no 0.
+#include <cmath>
+
 #include "evaluation/deflection_screens.h"
 #include "evaluation/evaluation_fixture.h"
 #include "screens/grid.h"
 
 namespace {
 
+using kv::evaluation::FlexibleDeflectionScreen;
 using kv::evaluation::SlabDeflectionScreen;
 using kv::screens::Grid;
 using kv::vb::Null;
 using kv::vb::Variant;
 using kvtest::EvaluationTest;
+
+// The stored number of a point's value (NaN when it is empty).
+double At(const char* name, int row) {
+    const Variant v = kv::store::GetProjectRawRValueAt(name, Variant(row), Null);
+    return v.isNull() ? std::nan("") : v.toDoubleOr(std::nan(""));
+}
+double Scalar(const char* name) {
+    const Variant v = kv::store::GetProjectRawRValueAt(name, Null, Null);
+    return v.isNull() ? std::nan("") : v.toDoubleOr(std::nan(""));
+}
 
 int ColumnOf(Grid* g, const char* dataField) {
     for (int c = 0; c < g->columnCount(); ++c)
@@ -88,6 +102,31 @@ TEST_F(DeflectionEntryTest, AMessageQuotesItsFigureInTheUnitsInForce) {
         kv::store::MetricFlag = 0;
         dialogs_.calls.clear();
     }
+}
+
+// The correction factor C divides the subgrade modulus of the Ep search: a 0 typed into it is
+// refused with the range above 0, the factor before it stays, and so do the point's figures.
+TEST_F(DeflectionEntryTest, ACorrectionFactorOf0IsRefused) {
+    for (int row = 1; row <= 2; ++row)
+        kv::store::SetProjectValue("EXISTLT", Variant(row), Null, Variant(6));
+    auto* s = open<FlexibleDeflectionScreen>("ReDfF");
+    ASSERT_NE(s, nullptr);
+    enter(s, "Radius", "5.9");
+    enter(s, "NDTRMC", "0.33");
+    enter(s, "NDTR", "36");
+    for (int column = 0; column < 3; ++column)
+        ASSERT_NO_FATAL_FAILURE(
+            enterCell(s->grid(), 1, column, QStringList{"9000", "15", "2"}[column]));
+    const double modulus = At("NDTRM", 1);
+    ASSERT_NEAR(modulus, 9900, 1e-6);
+    dialogs_.calls.clear();
+    enter(s, "NDTRMC", "0");
+    EXPECT_EQ(dialogs_.Messages(),
+              std::vector<std::string>{
+                  "Warning: Input out of range. Enter value between 0 and 1, above 0"});
+    EXPECT_DOUBLE_EQ(Scalar("NDTRMC"), 0.33);
+    EXPECT_DOUBLE_EQ(At("NDTRM", 1), modulus);
+    EXPECT_EQ(s->grid()->cellText(1, 4), "9,900");
 }
 
 }  // namespace
