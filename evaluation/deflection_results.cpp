@@ -52,6 +52,7 @@ std::vector<std::string> FieldNames(const std::string& screen, const char* condi
     return names;
 }
 
+// The values of the screen's single inputs, then the total layer thickness when it takes one.
 std::vector<double> SingleInputs(const std::string& screen, bool layerThickness) {
     std::vector<double> values =
         store::GetProjectRValues(FieldNames(screen, "Class IS NULL AND Type IS NULL"));
@@ -73,6 +74,7 @@ bool HoldsPoints(const std::string& screen) {
     return false;
 }
 
+// The screen's caption from table Screen, its name when it has none, for the failure told.
 std::string CaptionOf(const std::string& screen) {
     const vb::Variant caption = store::ProgramDatabase->Scalar(
         "SELECT Description FROM Screen WHERE Name = ?", {vb::Variant(screen)});
