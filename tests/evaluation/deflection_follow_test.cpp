@@ -73,6 +73,8 @@ const Change kChanges[] = {
     {"the slab of the existing composite pavement", Kind::Composite, "ExC", "EXISTDEPTH", false,
      "9"},
     {"a layer of the existing flexible pavement", Kind::Flexible, "ExF", "ExistLT", true, "4.567"},
+    {"a layer of the condition survey calculator", Kind::Flexible, "SNCHELP", "EXISTLT", true,
+     "4.567"},
 };
 
 class DeflectionFollowTest : public EvaluationTest {
