@@ -222,7 +222,7 @@ SlabPointLimits SlabPointLimitsAt(bool composite, int16_t row, const Variant& se
 
 std::optional<double> SubgradeModulus(double dr, double r, double load, double correction,
                                       double d0) {
-    if (dr == 0 || r == 0 || load == 0 || d0 == 0) return std::nullopt;
+    if (dr == 0 || r == 0 || load == 0 || d0 == 0 || correction == 0) return std::nullopt;
     return Divide(0.24 * load * correction, (dr / 1000.0) * r);
 }
 
@@ -286,7 +286,12 @@ EffectiveModulusLimit EffectiveModulusLimitAt(int16_t row, const Variant& second
     const double load = p.Read("NDTLOADF");
     const double subgrade = p.Read("NDTRM");
     const double correction = store::GetProjectRValue("NDTRMC");
-    if (radius == 0 || load == 0 || subgrade == 0 || correction == 0) return {};
+    if (correction == 0) {
+        const bool measured = p.Read("DR") != 0 && p.Read("D0F") != 0 && load != 0 &&
+                              store::GetProjectRValue("NDTR") != 0;
+        return {.noCorrection = measured};
+    }
+    if (radius == 0 || load == 0 || subgrade == 0) return {};
     const double thickness = store::GetProjectRValue("NDTEFFD");
     if (thickness == 0) return {.noThickness = true};
     if (p.Read("NDTEFFEP") == 0) return {};

@@ -30,7 +30,8 @@ double DynamicK(double load, double d0, double l, double radius);
 std::optional<double> StaticK(double dynamicK);
 // Slab modulus (ksi), limited to 100 .. 10000; nullopt unless all four inputs are non-zero.
 std::optional<double> SlabModulus(double l, double poisson, double dynamicK, double depth);
-// Subgrade resilient modulus (psi), no limits; nullopt unless dr, r, load and d0 are non-zero.
+// Subgrade resilient modulus (psi), no limits; nullopt unless dr, r, load, d0 and the correction
+// factor are non-zero (a factor of 0 leaves no modulus for the Ep search to divide by).
 std::optional<double> SubgradeModulus(double dr, double r, double load, double correction,
                                       double d0);
 
@@ -81,9 +82,12 @@ struct EffectiveModulusLimit {
     LimitHit limit = LimitHit::None;  // as EffectiveModulusSearchLimit
     // NDTEFFD is 0: every Ep gives the same deflection, so that the point has no Ep.
     bool noThickness = false;
+    // NDTRMC is 0 (held by a file written before 0 was refused) although the point has the
+    // inputs of a subgrade modulus: neither Mr nor Ep follows from it.
+    bool noCorrection = false;
 };
 // From the point's stored inputs as "NDTEFFEP" reads them; nothing for a point that lacks the
-// other inputs of an Ep, or has none although it has a thickness.
+// other inputs of an Ep, or has none although it has a thickness and a correction factor.
 EffectiveModulusLimit EffectiveModulusLimitAt(int16_t row, const vb::Variant& second);
 
 void CalcAvgNDTRM(const std::string& name);

@@ -7,8 +7,10 @@
 namespace kv::calc {
 
 // Layer coefficients of the AC overlays and of the layer thickness determination, and the
-// drainage coefficient beside them; each divides the structural number still missing.
-inline constexpr std::array<std::string_view, 4> kDivisorInputs = {"ACACOLLC", "ACCSOLLC",
-                                                                   "LDLayerCoef", "LDDrainCoef"};
+// drainage coefficient beside them, each dividing the structural number still missing; the
+// subgrade modulus correction factor C of the flexible deflection points, which divides the
+// subgrade modulus of the effective-modulus search.
+inline constexpr std::array<std::string_view, 5> kDivisorInputs = {
+    "ACACOLLC", "ACCSOLLC", "LDLayerCoef", "LDDrainCoef", "NDTRMC"};
 
 }  // namespace kv::calc

@@ -54,6 +54,18 @@ QString AcCorrectionMessage(double correctionMils) {
         .arg(QString::number(correctionMils * factor, 'f', 2), units);
 }
 
+}  // namespace
+
+QString AreaOutOfRangeMessage() {
+    // AREA and AREAC share their unit; the limit is held in inches as the AREA is stored.
+    const double factor = store::GetConversionFactor(vb::Variant("in"));
+    const QString units = QString::fromStdString(screens::GetVariableUnits("AREA"));
+    return QString(kAreaOutOfRangeMessage)
+        .arg(QString::number(calc::kRigidPlateArea * factor, 'g', 6), units);
+}
+
+namespace {
+
 // Why a composite point that holds a load or a deflection has no result when the bonding
 // condition is none of its codes; empty otherwise.
 QString BondNotACodeMessage(long row, const vb::Variant& dim2) {
@@ -80,7 +92,7 @@ QString SlabPointMessage(screens::Form& form, long row, bool composite) {
     const vb::Variant area =
         store::GetProjectRawRValueAt(composite ? "AREAC" : "AREA", vb::Variant(row), dim2);
     if (!area.isNull() && area.toDoubleOr(0) >= calc::kRigidPlateArea)
-        return kAreaOutOfRangeMessage;
+        return AreaOutOfRangeMessage();
     const calc::SlabPointLimits limits =
         calc::SlabPointLimitsAt(composite, static_cast<int16_t>(row), dim2);
     // The results of an AREA of no basin are no back-calculation, whatever their limits.
@@ -95,6 +107,7 @@ QString SlabPointMessage(screens::Form& form, long row, bool composite) {
 QString EffectiveModulusMessage(screens::Form& form, long row) {
     const calc::EffectiveModulusLimit limit =
         calc::EffectiveModulusLimitAt(static_cast<int16_t>(row), screens::FormDim2Key(form));
+    if (limit.noCorrection) return kNoCorrectionFactorMessage;
     if (limit.noThickness) return kNoPavementThicknessMessage;
     if (limit.limit == calc::LimitHit::Lower) return kEpAtLowerLimitMessage;
     if (limit.limit == calc::LimitHit::Upper) return kEpAtUpperLimitMessage;

@@ -19,8 +19,13 @@ namespace kv::evaluation {
 // neither holds.
 QString SlabPointMessage(screens::Form& form, long row, bool composite);
 
-// Why the Ep of a flexible point is no back-calculated one (no pavement thickness, or an Ep at a
-// bound of its search); empty when it is, or when the point has none.
+// Why a slab point whose basin AREA is kRigidPlateArea or more has no l, k and Ec, the limit in
+// the units AREA shows in force ("AREA 36 in or more: ...", "AREA 914.4 mm or more: ...").
+QString AreaOutOfRangeMessage();
+
+// Why the Ep of a flexible point is no back-calculated one (a correction factor of 0, no
+// pavement thickness, or an Ep at a bound of its search); empty when it is, or when the point has
+// none.
 QString EffectiveModulusMessage(screens::Form& form, long row);
 
 // The cells of a deflection screen: the column of `messageColumn` shows `message` of the row,

@@ -17,6 +17,7 @@
 #include "calc/deflection.h"
 #include "calc/dispatch.h"
 #include "evaluation/deflection_messages.h"
+#include "evaluation/deflection_results.h"
 #include "evaluation/evaluation_texts.h"
 #include "evaluation/evaluation_widgets.h"
 #include "platform/sys/environment.h"
@@ -332,7 +333,7 @@ QVector<int> SlabColumnWidths(const DeflectionLayout& layout, const screens::Gri
         widths << 820;
     }
     if (message < 0) return widths;
-    return WithMessageWidth(widths, grid, message, kAreaOutOfRangeMessage, kTestPoints);
+    return WithMessageWidth(widths, grid, message, AreaOutOfRangeMessage(), kTestPoints);
 }
 
 // Lays out the grid's columns with room for a vertical scroll bar besides, because the columns
@@ -364,46 +365,10 @@ bool RecalcAfterLeaving(screens::ScreenForm& form, QWidget* control, const QStri
 }  // namespace
 
 void RecalcDeflectionScreen(screens::Form& form, int rows) {
-    struct Output {
-        std::string name, key, cls;
-    };
-    std::vector<Output> outputs;
-    {
-        auto rs = store::ProgramDatabase->OpenRecordset(
-            "SELECT Name, Class, Equation FROM Field WHERE Screen = ? AND Type = 'O' "
-            "ORDER BY FieldOrder",
-            db::RecordsetType::Snapshot, {vb::Variant(form.screenName().toStdString())});
-        for (; !rs->Eof(); rs->MoveNext()) {
-            const vb::Variant cls = rs->Field("Class");
-            const vb::Variant eq = rs->Field("Equation");
-            outputs.push_back({rs->Field("Name").toString(), eq.isNull() ? "" : eq.toString(),
-                               cls.isNull() ? "" : cls.toString()});
-        }
-    }
-    const vb::Variant second = screens::FormDim2Key(form);
-    for (int row = 1; row <= rows; ++row) {
-        for (const Output& o : outputs) {
-            if (o.cls == "C" || o.cls == "c")
-                calc::CalcRowVariable(o.name, vb::Variant(row), second, o.key);
-        }
-    }
-    std::exception_ptr failure;
-    for (const Output& o : outputs) {
-        if (!o.cls.empty()) continue;
-        try {
-            calc::CalcVariable(o.name, vb::Variant(o.key));
-        } catch (...) {
-            if (!failure) failure = std::current_exception();
-        }
-    }
+    const std::exception_ptr failure =
+        RecalcDeflectionResults(form.screenName().toStdString(), screens::FormDim2Key(form), rows);
     screens::RefreshScreenFields(form);
     if (failure) std::rethrow_exception(failure);
-}
-
-double ExistingLayerThickness() {
-    const vb::Variant sum = store::ProjectDatabase->Scalar(
-        "SELECT sum(RValue) FROM Project WHERE Name = ?", {vb::Variant("ExistLT")});
-    return sum.isNull() ? 0.0 : sum.toDoubleOr(0);
 }
 
 // ---------------------------------------------------------------------------------------------

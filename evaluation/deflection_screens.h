@@ -34,9 +34,6 @@ inline constexpr const char* kFlexibleMessageColumn = "Msg";
 // be computed does not stop the others nor the redisplay; its failure is thrown afterwards.
 void RecalcDeflectionScreen(screens::Form& form, int rows);
 
-// The stored total thickness of the existing flexible layers (sum of EXISTLT, 0 without any).
-double ExistingLayerThickness();
-
 struct DeflectionLayout;
 
 // ReDfR and ReDfC.

@@ -59,8 +59,9 @@ namespace kv::evaluation {
 
 // Deflection screens of the slab pavements: the message column of a test point.
 inline constexpr const char* kPointMessageHeading = "Message";
+// A basin AREA as flat as under a rigid plate: the limit %1 in the units %2 AREA shows.
 inline constexpr const char* kAreaOutOfRangeMessage =
-    "AREA 36 or more: l, k and Ec cannot be back-calculated";
+    "AREA %1 %2 or more: l, k and Ec cannot be back-calculated";
 // A result held at a limit: "l and Ec at their upper limits, dynamic k at its lower limit" and
 // this; the two k as their columns name them.
 inline constexpr const char* kSlabLimitsReason =
@@ -81,6 +82,8 @@ inline constexpr const char* kEpAtLowerLimitMessage =
     "Ep at its lower limit: d0 cannot be matched within the limits";
 inline constexpr const char* kEpAtUpperLimitMessage =
     "Ep at its upper limit: d0 cannot be matched within the limits";
+inline constexpr const char* kNoCorrectionFactorMessage =
+    "Subgrade Mr Correction Factor C is 0: Mr and Ep cannot be back-calculated";
 inline constexpr const char* kNoPavementThicknessMessage =
     "No pavement thickness is entered: Ep cannot be back-calculated";
 

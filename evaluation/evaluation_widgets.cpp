@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <algorithm>
 
+#include "platform/db/database.h"
 #include "platform/sys/dialogs.h"
 #include "platform/vb/skip_failure.h"
 #include "screens/engine_state.h"
@@ -16,6 +17,7 @@
 #include "screens/output_box.h"
 #include "screens/screen_form.h"
 #include "screens/window_registry.h"
+#include "store/globals.h"
 
 namespace kv::evaluation {
 
@@ -55,6 +57,20 @@ GridCell SelectedCell(const screens::Grid& grid) {
             .column = grid.col() < 0 ? 0 : grid.col()};
 }
 
+namespace {
+
+// Whether name is one of the screen's computed grid columns: an output grid row of its Field
+// rows in the program database.
+bool ComputedGridColumn(const screens::ScreenForm& form, const QString& name) {
+    if (name.isEmpty()) return false;
+    const vb::Variant count = store::ProgramDatabase->Scalar(
+        "SELECT count(*) FROM Field WHERE Screen = ? AND Name = ? AND Class = 'C' AND Type = 'O'",
+        {vb::Variant(form.screenName().toStdString()), vb::Variant(name.toStdString())});
+    return count.toDoubleOr(0) > 0;
+}
+
+}  // namespace
+
 bool ServeGridHelp(screens::ScreenForm& form, screens::Grid& grid, const QStringList& inputs) {
     // The grid is in use when it is the screen's current field (the name in SolveForField may
     // be an older one: a click on the cell already current changes nothing) or when
@@ -67,8 +83,9 @@ bool ServeGridHelp(screens::ScreenForm& form, screens::Grid& grid, const QString
     if (!onGrid) return false;
     const int column = grid.col();
     const QString served = column >= 0 ? grid.dataField(column) : QString();
-    // A computed or separating column has no cell to serve: no internal name is shown.
-    if (!inputs.contains(served)) {
+    // A separating or message column has no cell to serve: no internal name is shown. A
+    // computed column's cell shows its value read-only, as every grid's does.
+    if (!inputs.contains(served) && !ComputedGridColumn(form, served)) {
         sys::MsgBox(screens::kMsgSelectFieldFirst, sys::Buttons::OK, sys::Icon::None,
                     screens::kTitleHelp);
         return true;

@@ -37,9 +37,10 @@ struct GridCell {
 GridCell SelectedCell(const screens::Grid& grid);
 
 // Help asked while the grid is the field in use (the screen's current field, or one of its
-// columns' variables in SolveForField): a selected cell of an input column opens that cell's help;
-// any other column, or no cell selected, says "Please select field first.". False, doing nothing,
-// when a single field is in use.
+// columns' variables in SolveForField): a selected cell of an input column, or of one of the
+// screen's computed grid columns (shown read-only), opens that cell's help; any other column,
+// or no cell selected, says "Please select field first.". False, doing nothing, when a single
+// field is in use.
 bool ServeGridHelp(screens::ScreenForm& form, screens::Grid& grid, const QStringList& inputs);
 
 // The caption of the open window named callerName, whose results a hand-back brings up to date;

@@ -1,6 +1,7 @@
 #include "evaluation/evaluation_windows.h"
 
 #include "evaluation/ac_overlay_coef_chart.h"
+#include "evaluation/deflection_results.h"
 #include "evaluation/deflection_screens.h"
 #include "evaluation/existing_pavement.h"
 #include "evaluation/fjc_help.h"
@@ -25,6 +26,9 @@ void RegisterEvaluationWindows() {
     registry.registerWindow(kFjcHelpWindow, [] { return new FjcHelp(); });
     registry.registerWindow(kAcOverlayCoefWindow, [] { return new AcOverlayCoefChart(); });
     registry.registerWindow(kSNHelpWindow, [] { return new SNHelp(); });
+    // Stored deflection results follow an input changed on another window, so that reports and
+    // saved files hold the figures of the inputs in force.
+    FollowDeflectionInputs();
     // The grid screens' rows follow a value their grid help hands back.
     for (const char* grid :
          {kExistingFlexibleWindow, kConditionSurveyWindow, kRigidDeflectionWindow,

@@ -84,7 +84,8 @@ TEST(DeflectionMath, AcCompressionCorrection) {
 
 TEST(DeflectionMath, SubgradeModulus) {
     EXPECT_NEAR(*SubgradeModulus(2, 36, 9000, 0.33, 15), 9900, 1e-9);
-    EXPECT_EQ(*SubgradeModulus(2, 36, 9000, 0, 15), 0.0);
+    // A correction factor of 0 leaves no modulus for the Ep search to divide by.
+    EXPECT_FALSE(SubgradeModulus(2, 36, 9000, 0, 15));
     EXPECT_FALSE(SubgradeModulus(0, 36, 9000, 0.33, 15));
     EXPECT_FALSE(SubgradeModulus(2, 0, 9000, 0.33, 15));
     EXPECT_FALSE(SubgradeModulus(2, 36, 0, 0.33, 15));

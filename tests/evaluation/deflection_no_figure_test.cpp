@@ -39,6 +39,7 @@ const std::map<QString, QStringList> kResultColumns = {
     {"k", {"DYNK", "STATK", "DYNKC", "STATKC"}},
     {"Ec", {"NDTE", "NDTEC"}},
     {"Ep", {"NDTEFFEP"}},
+    {"Mr", {"NDTRM"}},
 };
 
 // The grid columns a message says cannot be back-calculated ("...: AREA, l, k and Ec cannot be
@@ -90,6 +91,9 @@ const std::vector<std::pair<const char*, const char*>> kSlabWithoutDepth = {
     {"EXISTDEPTH", ""}, {"RADIUS", "5.9"}, {"ACACPCACT", "6"}, {"NDTEAC", "500000"}, {"BOND", "1"}};
 const std::vector<std::pair<const char*, const char*>> kFlexible = {
     {"RADIUS", "6"}, {"NDTRMC", "0.33"}, {"NDTR", "36"}};
+// A correction factor of 0, as a file written before 0 was refused holds it.
+const std::vector<std::pair<const char*, const char*>> kFlexibleWithoutCorrection = {
+    {"RADIUS", "6"}, {"NDTRMC", "0"}, {"NDTR", "36"}};
 
 const Condition kConditions[] = {
     {"an AREA of 36 or more",
@@ -112,6 +116,11 @@ const Condition kConditions[] = {
      kFlexible,
      false,
      {{"9000", "15", "2"}, {"9000", "200", "3"}}},
+    {"a correction factor of 0",
+     {Kind::Flexible},
+     kFlexibleWithoutCorrection,
+     true,
+     {{"9000", "15", "2"}, {"9000", "20", "3"}}},
 };
 
 class DeflectionNoFigureTest : public EvaluationTest {

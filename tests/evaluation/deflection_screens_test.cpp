@@ -301,7 +301,8 @@ TEST_F(DeflectionTest, BasinAreaOf36OrMoreSaysWhyThePointHasNoResults) {
         EXPECT_EQ(g->cellText(1, 5), c.area);
         for (int column = 6; column <= 9; ++column)
             EXPECT_EQ(g->cellText(1, column), "") << "column " << column;
-        EXPECT_EQ(g->cellText(1, message), kv::evaluation::kAreaOutOfRangeMessage);
+        EXPECT_EQ(g->cellText(1, message),
+                  "AREA 36 in or more: l, k and Ec cannot be back-calculated");
         EXPECT_EQ(g->cellText(2, message), "") << "a row without a basin";
 
         enterCell(g, 1, 2, "3");
@@ -539,14 +540,17 @@ TEST_F(DeflectionTest, FlexiblePointsAndTheStoredTotalThickness) {
     EXPECT_NEAR(Scalar("AVGNDTEFFEP"), At("NDTEFFEP", 1), 1e-9);
 }
 
-// An output column has no cell to edit: its help asks for a field, and no help window opens.
-TEST_F(DeflectionTest, HelpGoesToTheCellOnlyForAnInputColumn) {
+// An input or a computed column gets the help of its cell (a computed one read-only); the message
+// and separator columns have no cell to serve: their help asks for a field, and no help window
+// opens.
+TEST_F(DeflectionTest, HelpGoesToTheCellOfAnInputOrAComputedColumn) {
     const struct {
         const char* screen;
         int column;
         const char* window;  // nullptr: no help window opens
-    } cases[] = {{"ReDfR", 1, "HelpGrid"}, {"ReDfR", 5, nullptr},    {"ReDfC", 4, "HelpGrid"},
-                 {"ReDfC", 7, nullptr},    {"ReDfF", 2, "HelpGrid"}, {"ReDfF", 4, nullptr}};
+    } cases[] = {{"ReDfR", 1, "HelpGrid"}, {"ReDfR", 5, "HelpGrid"}, {"ReDfR", 10, nullptr},
+                 {"ReDfC", 4, "HelpGrid"}, {"ReDfC", 7, "HelpGrid"}, {"ReDfC", 10, nullptr},
+                 {"ReDfF", 2, "HelpGrid"}, {"ReDfF", 4, "HelpGrid"}, {"ReDfF", 3, nullptr}};
     for (const auto& c : cases) {
         auto* s = open(c.screen);
         auto* g = qobject_cast<Grid*>(s->controlByName("Grid"));

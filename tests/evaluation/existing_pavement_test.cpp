@@ -268,14 +268,16 @@ TEST_F(EvaluationTest, FlexibleHelpOpensTheSoilModulusCalculatorSeededFromTheBox
     }
 }
 
-TEST_F(EvaluationTest, GridHelpServesTheInputColumnsOnly) {
+// The help of a grid's selected cell opens on its input columns and, read-only, on its computed
+// column (the layers' structural numbers), as on every grid.
+TEST_F(EvaluationTest, GridHelpServesTheInputAndComputedColumns) {
     const struct {
         const char* screen;
         int column;
         bool cellHelp;  // the help of the selected cell opens
     } cases[] = {{"ExF", 1, true},
                  {"ExF", 3, true},
-                 {"ExF", 4, false},
+                 {"ExF", 4, true},
                  {"SNCHELP", 2, true},
                  {"SNCHELP", 4, true}};
     for (const auto& c : cases) {

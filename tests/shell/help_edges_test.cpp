@@ -5,6 +5,7 @@
 #include <set>
 #include <string>
 
+#include "evaluation/deflection_screens.h"
 #include "help_fixture.h"
 #include "platform/db/database.h"
 #include "screens/help_windows.h"
@@ -250,6 +251,82 @@ TEST_F(HelpEdgesTest, GridHelpOfAComputedColumnIsReadOnly) {
         closeAll();
     }
     EXPECT_GT(opened, 0) << "no computed column's help opened";
+}
+
+// The deflection screens serve the help of a computed column's cell as every grid does: F1 on a
+// cell of row 1, a point with results, opens the cell's help with the value shown read-only,
+// instead of asking for a field to be selected. Every computed column (the program database's
+// grid columns of type output) of every deflection screen of the window registry.
+TEST_F(HelpEdgesTest, DeflectionHelpOfAComputedColumnShowsItsValueReadOnly) {
+    auto& registry = kv::screens::WindowRegistry::instance();
+    // One back-calculated point on each screen.
+    for (const auto& [name, text] :
+         std::vector<std::pair<const char*, const char*>>{{"EXISTDEPTH", "10"},
+                                                          {"RADIUS", "5.9"},
+                                                          {"NDTEAC", "500000"},
+                                                          {"ACACPCACT", "4"},
+                                                          {"BOND", "0"},
+                                                          {"NDTRMC", "0.33"},
+                                                          {"NDTR", "36"}})
+        store(name, text);
+    kv::store::SetProjectValue("EXISTLT", Variant(1), Null, Variant(12));
+    for (const auto& [name, text] :
+         std::vector<std::pair<const char*, const char*>>{{"NDTLOAD", "9000"},
+                                                          {"D0", "4"},
+                                                          {"D12", "3.5"},
+                                                          {"D24", "3"},
+                                                          {"D36", "2.5"},
+                                                          {"NDTLOADC", "9000"},
+                                                          {"D0C", "4"},
+                                                          {"D12C", "3.5"},
+                                                          {"D24C", "3"},
+                                                          {"D36C", "2.5"},
+                                                          {"NDTLOADF", "9000"},
+                                                          {"D0F", "15"},
+                                                          {"DR", "2"}})
+        kv::store::SetProjectValue(name, Variant(1), Null, Variant(std::string(text)));
+    int screens = 0;
+    int columns = 0;
+    for (const QString& name : registry.registeredNames()) {
+        dialogs_.answers.assign(10, kv::sys::Answer::Yes);
+        kv::screens::Form* form = open(name);
+        const bool deflection =
+            dynamic_cast<kv::evaluation::SlabDeflectionScreen*>(form) != nullptr ||
+            dynamic_cast<kv::evaluation::FlexibleDeflectionScreen*>(form) != nullptr;
+        if (!deflection) {
+            closeAll();
+            continue;
+        }
+        ++screens;
+        auto rows = kv::store::ProgramDatabase->OpenRecordset(
+            "SELECT Name FROM Field WHERE Screen = ? AND Class = 'C' AND Type = 'O'",
+            kv::db::RecordsetType::Snapshot, {Variant(form->screenName().toStdString())});
+        std::vector<std::string> computed;
+        for (; !rows->Eof(); rows->MoveNext()) computed.push_back(rows->Field("Name").toString());
+        rows->Close();
+        for (const std::string& field : computed) {
+            SCOPED_TRACE(name.toStdString() + ", column " + field);
+            ++columns;
+            const std::string shown = cell(form, field.c_str(), 1);
+            EXPECT_NE(shown, "") << "the point has this result";
+            dialogs_.calls.clear();
+            ASSERT_NO_FATAL_FAILURE(helpOnCell(form, field.c_str(), 1));
+            runQueued(form);
+            auto* help = dynamic_cast<kv::screens::HelpGrid*>(waitFor("HelpGrid"));
+            ASSERT_NE(help, nullptr) << "no help: " << dialogs_.Messages().size() << " message "
+                                     << (dialogs_.calls.empty() ? "" : dialogs_.calls[0].text);
+            runQueued(help);
+            EXPECT_TRUE(help->textBox->isReadOnly());
+            EXPECT_EQ(help->textBox->text().toStdString(), shown);
+            ASSERT_NO_FATAL_FAILURE(closeHelpBy(help, kvtest::Closing::Ok));
+            ASSERT_TRUE(waitUntil([&] { return !isOpen("HelpGrid"); }));
+            EXPECT_EQ(cell(form, field.c_str(), 1), shown);
+            EXPECT_TRUE(dialogs_.calls.empty()) << dialogs_.calls[0].text;
+        }
+        closeAll();
+    }
+    EXPECT_EQ(screens, 3) << "the rigid, composite and flexible deflection screens";
+    EXPECT_GE(columns, 12);
 }
 
 }  // namespace

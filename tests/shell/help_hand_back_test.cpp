@@ -515,9 +515,9 @@ TEST_F(HelpHandBackTest, ACalculatorOpenedFromAnotherCallerShowsThatCallersValue
 }
 
 // Help on a grid cell: an input cell opens its own help, also when it was already the current
-// cell as its window came back (the grid then is the field in use); a column the screen computes
-// or that only separates has none: "Please select field first." alone, no empty help window and
-// never an internal name.
+// cell as its window came back (the grid then is the field in use), and so does a cell of a
+// column the screen computes (its value read-only); a column that only separates has none:
+// "Please select field first." alone, no empty help window and never an internal name.
 TEST_F(HelpHandBackTest, HelpOnAGridCellOpensItsHelpOrAsksForAField) {
     const struct {
         const char* what;
@@ -530,11 +530,12 @@ TEST_F(HelpHandBackTest, HelpOnAGridCellOpensItsHelpOrAsksForAField) {
         {"existing flexible material, current as the window opened", "ExF", "EXISTMAT", false,
          "HelpGrid"},
         {"existing flexible material, already current", "ExF", "EXISTMAT", true, "HelpGrid"},
-        {"existing flexible structural number", "ExF", "EXISTEFSN", false, nullptr},
-        {"rigid deflection basin area", "ReDfR", "AREA", false, nullptr},
+        {"existing flexible structural number", "ExF", "EXISTEFSN", false, "HelpGrid"},
+        {"rigid deflection basin area", "ReDfR", "AREA", false, "HelpGrid"},
         {"flexible deflection separator", "ReDfF", "Msg", false, nullptr},
-        {"flexible deflection subgrade modulus", "ReDfF", "NDTRM", false, nullptr},
-        {"flexible deflection subgrade modulus, already current", "ReDfF", "NDTRM", true, nullptr},
+        {"flexible deflection subgrade modulus", "ReDfF", "NDTRM", false, "HelpGrid"},
+        {"flexible deflection subgrade modulus, already current", "ReDfF", "NDTRM", true,
+         "HelpGrid"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
