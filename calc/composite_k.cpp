@@ -71,14 +71,16 @@ std::optional<double> CompositeKOfBoxes(const CompositeKInput& input) {
                            english(input.sbd, "in"), english(input.sgd, "ft"), BoxValue(input.ls));
 }
 
-std::string CompositeKPattern() {
-    // Without a figure, the pattern takes every decimal the unit takes away, so that the number
-    // of decimals does not change with the figure.
-    return store::ConvertedPattern("#,##0.0", store::GetConversionFactor(vb::Variant("pci")));
+std::string CompositeKPattern(std::optional<double> shown) {
+    // With the figure, the digits its English figure has, as a stored k shows, so that a k handed
+    // back shows alike whichever units the calculator ran in.
+    return store::ConvertedPattern("#,##0.0", store::GetConversionFactor(vb::Variant("pci")),
+                                   shown);
 }
 
 std::string CompositeKText(double kPci) {
-    return vb::Format(kPci * store::GetConversionFactor(vb::Variant("pci")), CompositeKPattern());
+    const double shown = kPci * store::GetConversionFactor(vb::Variant("pci"));
+    return vb::Format(shown, CompositeKPattern(shown));
 }
 
 std::string CalcCompositeK(const CompositeKInput& input) {

@@ -261,9 +261,10 @@ ExistingFlexibleScreen::ExistingFlexibleScreen() : ScreenForm(kExistingFlexibleW
     QHBoxLayout* units = LayerUnitsRow(*this, frame, "EXISTLT");
     auto* rows = new QGridLayout;
     rows->setColumnStretch(0, 1);
-    addBoxRow(
-        rows,
-        {.variable = "EXISTEFSNSUM", .caption = "\u03A3SN", .kind = screens::BoxKind::Locked});
+    addBoxRow(rows, {.variable = "EXISTEFSNSUM",
+                     .caption = "\u03A3SN",
+                     .units = screens::kUnitsCaption,
+                     .kind = screens::BoxKind::Locked});
     QLineEdit* rm = addBoxRow(
         rows,
         {.variable = "EXISTRM", .caption = "Existing Soil Resilient Modulus", .units = "psi"});

@@ -348,8 +348,10 @@ void RefreshScreenFields(Form& form) {
                 if (tag == "SolveFor") {
                     hasSolveFor = true;
                 } else if (tag.startsWith('u')) {
-                    // A caption laid out empty gets no units.
-                    if (!label->text().isEmpty()) SetScreenUnitsCaption(label);
+                    // A caption laid out empty gets no units; one laid out with a text follows
+                    // the units also where one system shows none (a structural number's).
+                    if (!label->text().isEmpty() || label->property(kUnitsCaptionProperty).toBool())
+                        SetScreenUnitsCaption(label);
                 }
             } else if (ScreenGrid* grid = asScreenGrid(control)) {
                 grid->Refresh();
@@ -613,6 +615,7 @@ bool IsBlankUnitName(const QString& units) {
 
 void SetScreenUnitsCaption(QLabel* label) {
     if (!label) return;
+    label->setProperty(kUnitsCaptionProperty, true);
     SetUnitsCaption(label);
     // Blank from the first showing on, so that a solve or a refresh never changes it.
     if (IsBlankUnitName(label->text())) label->clear();

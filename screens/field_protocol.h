@@ -79,6 +79,9 @@ void StoreFieldValueByTag(QWidget* control);
 void StoreFieldValueByTag2(QWidget* control, const vb::Variant& dim1, const vb::Variant& dim2);
 inline constexpr const char* kHandedBackEnglishProperty = "kvHandedBackEnglish";
 inline constexpr const char* kHandedBackTextProperty = "kvHandedBackText";
+// Set on a label that shows a variable's units, so that it keeps following the units after a
+// system that shows none for the variable emptied it.
+inline constexpr const char* kUnitsCaptionProperty = "kvUnitsCaption";
 
 // Text of the form's hidden Dim1 / Dim2 ("" when it has none).
 QString GetFormDim1(const Form& form);

@@ -550,7 +550,15 @@ bool Form::eventFilter(QObject* watched, QEvent* event) {
             if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
                 return false;
             QWidget* next = QApplication::focusWidget();
-            if (next && next == subWindow()) heldByFrame_ = ctl;
+            if (next && next == subWindow()) {
+                // Tab past the window's last control goes round through its frame to the first
+                // one (the project window's tab bar): a move inside the window, stored at once.
+                if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason) {
+                    controlLostFocus(ctl);
+                    return false;
+                }
+                heldByFrame_ = ctl;
+            }
             // Only a move inside this window commits here; the window that loses the activation
             // to another one stores what was typed through storeFieldLeft.
             if (!next || !isOwnWidget(next)) return false;

@@ -63,13 +63,21 @@ void GetVariableRange(const std::string& name, Variant& high, Variant& low) {
     low = store::VariableTable->Field(Metric() ? "LowMetric" : "Low");
 }
 
+std::string ShownUnitName(const std::string& units) {
+    // A structural number is a number of inches summed over the layers: the store keys its
+    // conversion by names of its own, which say nothing to an engineer.
+    if (units == "ESN") return std::string();
+    if (units == "MSN") return "mm";
+    return units;
+}
+
 std::string GetVariableUnits(const std::string& name) {
     if (!SeekVariable(name)) return std::string();
     const Variant units = store::VariableTable->Field("Units");
-    if (!Metric() || units.isNull() || units.isEmpty()) return TextOrEmpty(units);
+    if (!Metric() || units.isNull() || units.isEmpty()) return ShownUnitName(TextOrEmpty(units));
     store::ConvertByEnglish->Seek("=", {units});
-    if (store::ConvertByEnglish->NoMatch()) return TextOrEmpty(units);
-    return TextOrEmpty(store::ConvertByEnglish->Field("Metric"));
+    if (store::ConvertByEnglish->NoMatch()) return ShownUnitName(TextOrEmpty(units));
+    return ShownUnitName(TextOrEmpty(store::ConvertByEnglish->Field("Metric")));
 }
 
 std::vector<std::string> ValueListItems(db::Database& database, const std::string& list) {

@@ -21,7 +21,11 @@ class Form;
 // Bounds of the variable (metric bounds in metric mode); both Null for an unknown variable and
 // a bound that is not given stays Null.
 void GetVariableRange(const std::string& name, vb::Variant& high, vb::Variant& low);
-// The variable's unit name in the unit system in force; "" for an unknown variable.
+// The text a unit name shows as: a structural number's ("ESN", "MSN") shows as no unit in
+// English units and as "mm" in metric units; any other name as it is.
+std::string ShownUnitName(const std::string& units);
+// The variable's unit, as ShownUnitName shows it, in the unit system in force; "" for an unknown
+// variable.
 std::string GetVariableUnits(const std::string& name);
 
 // Items of a list, in Sort order, from the given database's table Value.

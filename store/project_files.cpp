@@ -394,7 +394,7 @@ using vb::Variant;
 // The long texts of a project (ProjectValuesToTell's tooLong) by where they show: a box shows
 // the first kLongestBoxText characters of its text, a grid cell its whole text.
 struct LongTexts {
-    std::vector<std::string> boxes;  // named as the values ("Agency")
+    std::vector<std::string> boxes;  // by window and caption: "Project Identification, Agency"
     std::vector<std::string> cells;  // named by window, column and row
 };
 
@@ -409,6 +409,18 @@ std::string GridColumnPlace(const std::string& name, const Variant& dim2) {
     std::string window = rs->Field(0).toString();
     if (!dim2.isNull() && !dim2.isEmpty()) window += dim2.toDoubleOr(0) == 1 ? " (A)" : " (B)";
     return window + ", " + rs->Field(1).toString();
+}
+
+// The window and the caption of the box that shows the variable, "" when no box shows it, so
+// that the user finds the text under the words beside it rather than under its variable.
+std::string BoxPlace(const std::string& name) {
+    auto rs = ProgramDatabase->OpenRecordset(
+        "SELECT s.Description, v.\"Desc\" FROM Field f JOIN Screen s ON s.Name = f.Screen JOIN "
+        "Variable v ON v.Name = f.Name WHERE f.Name = ? AND ifnull(f.Class, '') NOT IN ('C', "
+        "'G') AND s.Description IS NOT NULL AND v.\"Desc\" IS NOT NULL ORDER BY f.rowid",
+        db::RecordsetType::Snapshot, {Variant(name)});
+    if (rs->Eof()) return std::string();
+    return rs->Field(0).toString() + ", " + rs->Field(1).toString();
 }
 
 LongTexts PlaceLongTexts(const std::vector<std::string>& keys) {
@@ -427,7 +439,11 @@ LongTexts PlaceLongTexts(const std::vector<std::string>& keys) {
         if (std::find(keys.begin(), keys.end(), key) == keys.end()) continue;
         const std::string place = GridColumnPlace(name, dim2);
         std::vector<std::string>& list = place.empty() ? placed.boxes : placed.cells;
-        const std::string named = place.empty() ? key : place + ", row " + vb::CStr(dim1);
+        std::string named = place.empty() ? key : place + ", row " + vb::CStr(dim1);
+        if (place.empty() && key == name) {
+            const std::string box = BoxPlace(name);
+            if (!box.empty()) named = box;
+        }
         if (list.empty() || list.back() != named) list.push_back(named);
     }
     return placed;

@@ -61,12 +61,10 @@ AxleDataScreen::AxleDataScreen() : EsalScreen(kAxleDataName, kAxleDataCaption) {
     QPushButton* help = addFieldHelpButton();
     auto* ok = addCommand("cmdClose", "&OK", [this] { okClicked(); });
 
-    // Never shown: the Dim2 of grid screens (empty here), the status display, the units of the
-    // structural number and the grid's spare list.
+    // Never shown: the Dim2 of grid screens (empty here), the status display and the grid's
+    // spare list.
     addDim2();
     addStatusLabel("SolveFor")->hide();
-    auto* snUnits = addUnitLabel("TRAFFICSN", new QLabel(this));
-    snUnits->hide();
     auto* gridList = new QComboBox(this);
     gridList->hide();
     addControl(gridList, "GridList");

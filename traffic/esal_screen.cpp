@@ -135,6 +135,7 @@ QGroupBox* EsalScreen::addEstimatedFrame(bool periodFirst) {
          .enteredOn = kPavementInputsName},
         {.variable = "TRAFFICSN",
          .caption = "Structural Number",
+         .units = screens::kUnitsCaption,
          .kind = screens::BoxKind::Carried,
          .enteredOn = kPavementInputsName},
         {.variable = "PT",

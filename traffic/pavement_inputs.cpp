@@ -65,6 +65,8 @@ PavementInputsScreen::PavementInputsScreen()
          .fixedUnits = true},
     };
     for (const screens::BoxRow& r : inputRows) order << addBoxRow(rows, r);
+    // The SN's caption is the units label of the variable, as on every other window.
+    setTag(controlByName(kSnUnitsControl), "uTRAFFICSN");
     period_ = new QComboBox(this);
     period_->setEditable(true);
     period_->setInsertPolicy(QComboBox::NoInsert);
@@ -215,8 +217,7 @@ void PavementInputsScreen::formActivate() {
 void PavementInputsScreen::showSnUnits() {
     auto* caption = qobject_cast<QLabel*>(controlByName(kSnUnitsControl));
     if (!caption) return;
-    const std::string units = screens::GetVariableUnits("TRAFFICSN");
-    caption->setText(units == "ESN" ? QString() : QString::fromStdString(units));
+    caption->setText(QString::fromStdString(screens::GetVariableUnits("TRAFFICSN")));
 }
 
 void PavementInputsScreen::showPeriod() {

@@ -26,8 +26,8 @@ class PavementInputsScreen : public TrafficScreen {
     void controlGotFocus(QWidget* control) override;
     void controlLostFocus(QWidget* control) override;
     void formKeyDown(int keyCode, QWidget* focused) override;
-    // Shows the unit the estimated SN is taken in: the metric SN's name, none for the English
-    // SN (as the design screens show it).
+    // Shows the unit the estimated SN is taken in: mm in metric units, none in English units
+    // (as the design screens show it).
     void showSnUnits();
 
   protected:

@@ -146,7 +146,6 @@ VehicleDataScreen::VehicleDataScreen() : EsalScreen(kVehicleDataName, kVehicleDa
     ChainTabOrder(order);
     addGroup("AW51", "NA70");
     addStatusLabel("SolveFor")->hide();
-    addUnitLabel("TRAFFICSN", new QLabel(this))->hide();
 
     auto* table = new QHBoxLayout;
     table->addWidget(leftHalf, 1);

@@ -70,40 +70,69 @@ struct Shown {
 };
 
 // The screen's texts: 5,000.0 psi is 34.474 MPa, 650.0 psi 4.482 MPa, 150.0 pci 40.72 MPa/m,
-// 4,050,000 psi 27,923.78 MPa, SN 5.12 130.05 MSN and 3.15 80.01 MSN (x 25.4).
+// 4,050,000 psi 27,923.78 MPa. A structural number has no unit in English units and is in mm in
+// metric units (x 25.4): SN 5.12 is 130.05 mm, 3.15 80.01 mm, 4.5 114.30 mm, and the estimated
+// SN of the traffic reports, 5 (format 0.0), 127.0 mm.
 const Shown kShown[] = {
     {"soil resilient modulus, MPa", "rbNDopF", "RM", "5000", "Subgrade resilient modulus", true,
      "34.474 MPa"},
-    {"design structural number, MSN", "rbNDopF", "SN", "5.12", "Design structural number", true,
-     "130.05 MSN"},
-    {"design structural number, ESN", "rbNDopF", "SN", "5.12", "Design structural number", false,
-     "5.12 ESN"},
+    {"design structural number, metric", "rbNDopF", "SN", "5.12", "Design structural number", true,
+     "130.05 mm"},
+    {"design structural number, English", "rbNDopF", "SN", "5.12", "Design structural number",
+     false, "5.12"},
     {"modulus of rupture, MPa", "rbNDopR", "MR", "650", "Modulus of rupture", true, "4.482 MPa"},
     {"modulus of subgrade reaction, MPa/m", "rbNDopR", "K", "150", "Modulus of subgrade reaction",
      true, "40.72 MPa/m"},
     {"slab modulus, MPa", "rbNDopR", "EC", "4050000", "Modulus of elasticity", true,
      "27,923.78 MPa"},
-    {"future structural number of an AC overlay, MSN", "rbOVopAA", "ACACFUTSN", "4.5",
-     "Structural number for future traffic", true, "114.30 MSN"},
-    {"layers' structural number, MSN", "rbNDopF", "SSN", "3.15", "Structural number of the layers",
-     true, "80.01 MSN"},
-    {"layers' structural number, ESN", "rbNDopF", "SSN", "3.15", "Structural number of the layers",
-     false, "3.15 ESN"},
+    {"future structural number of an AC overlay, metric", "rbOVopAA", "ACACFUTSN", "4.5",
+     "Structural number for future traffic", true, "114.30 mm"},
+    {"future structural number of an AC overlay, English", "rbOVopAA", "ACACFUTSN", "4.5",
+     "Structural number for future traffic", false, "4.50"},
+    {"future structural number over fractured PCC, metric", "rbOVopAFP", "ACCSFUTSN", "4.5",
+     "Structural number for future traffic", true, "114.30 mm"},
+    {"future structural number over fractured PCC, English", "rbOVopAFP", "ACCSFUTSN", "4.5",
+     "Structural number for future traffic", false, "4.50"},
+    {"layers' structural number, metric", "rbNDopF", "SSN", "3.15",
+     "Structural number of the layers", true, "80.01 mm"},
+    {"layers' structural number, English", "rbNDopF", "SSN", "3.15",
+     "Structural number of the layers", false, "3.15"},
+    {"estimated SN of the axle data report, metric", "rbTRopTrAx", "TRAFFICSN", "5",
+     "Estimated structural number", true, "127.0 mm"},
+    {"estimated SN of the axle data report, English", "rbTRopTrAx", "TRAFFICSN", "5",
+     "Estimated structural number", false, "5.0"},
+    {"estimated SN of the vehicle report, metric", "rbTRopTrVe", "TRAFFICSN", "5",
+     "Estimated structural number", true, "127.0 mm"},
+    {"estimated SN of the traffic factor report, metric", "rbTRopTrTr", "TRAFFICSN", "5",
+     "Estimated structural number", true, "127.0 mm"},
+    {"estimated SN of the traffic factor report, English", "rbTRopTrTr", "TRAFFICSN", "5",
+     "Estimated structural number", false, "5.0"},
 };
+
+// A printed line without the blanks after its last word.
+std::string Trimmed(std::string line) {
+    while (!line.empty() && line.back() == ' ') line.pop_back();
+    return line;
+}
 
 TEST_F(PrintedReports, EachValueIsPrintedAsItsScreenShowsIt) {
     for (const Shown& s : kShown) {
         SCOPED_TRACE(s.what);
         kv::store::MetricFlag = 0;
+        // A traffic report needs traffic to report.
+        if (std::string(s.option).starts_with("rbTRop")) storeTrafficAndCosts();
         kvtest::PutValue(s.variable, Null, Null, s.english);
         kv::store::MetricFlag = s.metric ? -1 : 0;
         // The printed figure is the screen's text beside the screen's unit.
-        const std::string screen = kv::store::GetProjectValueText(s.variable, Null, Null) + " " +
-                                   kv::screens::GetVariableUnits(s.variable);
+        const std::string units = kv::screens::GetVariableUnits(s.variable);
+        const std::string screen = kv::store::GetProjectValueText(s.variable, Null, Null) +
+                                   (units.empty() ? "" : " " + units);
         EXPECT_EQ(screen, s.printed);
-        const std::string line = lineOf(all(printed(s.option)), s.label);
+        const std::string line = Trimmed(lineOf(all(printed(s.option)), s.label));
         ASSERT_FALSE(line.empty()) << s.label;
         EXPECT_TRUE(line.ends_with(" " + std::string(s.printed))) << line;
+        for (const char* name : {"ESN", "MSN"})
+            EXPECT_EQ(line.find(name), std::string::npos) << "the unit's inner name: " << line;
         for (auto* w : windows()) w->closeWindow();
         QApplication::processEvents();
         rp::ReportWindowCount = 0;

@@ -1,6 +1,7 @@
 // The k-value calculator as the user types into it: every figure shows whole in its box, and a
 // base thickness outside the 4 to 12 inches its correlation was drawn from is told and refused,
 // in English and metric units alike.
+#include <map>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "screens/engine_state.h"
 #include "screens/output_box.h"
 #include "store/globals.h"
+#include "store/project_store.h"
 
 namespace {
 
@@ -105,6 +107,54 @@ TEST_F(KValueBoxesTest, ABaseThicknessOutsideItsRangeIsTold) {
         ASSERT_NO_FATAL_FAILURE(closeHelpBy(help, Closing::Esc));
         ASSERT_TRUE(waitUntil([&] { return !isOpen("H_K"); }));
     }
+}
+
+// The k the calculator hands back by OK shows in the design's box, and prints, with one format
+// in each unit system, whichever system the calculator ran in: the English run switched to metric
+// shows what the metric run shows, and the metric run switched to English what the English run
+// shows. The inputs are stored in English units and the loss of support typed, so that both runs
+// compute the same k, 99.2 pci: below 100 pci its English figure has three digits, fewer than the
+// decimals a metric k may take.
+TEST_F(KValueBoxesTest, AHandedBackKShowsAlikeWhicheverUnitsItWasComputedIn) {
+    std::map<bool, std::map<bool, std::string>> shown;  // [computed in metric][shown in metric]
+    for (const bool metric : {false, true}) {
+        SCOPED_TRACE(metric ? "computed in metric" : "computed in English");
+        closeAll();
+        if ((kv::store::MetricFlag != 0) != metric)
+            chooseMenu("MenuUnits", metric ? "MenuUnitsMetric" : "MenuUnitsEnglish");
+        kv::screens::ResetEngineState();
+        const int units = kv::store::MetricFlag;
+        kv::store::MetricFlag = 0;
+        const std::pair<const char*, const char*> inputs[] = {{"MRSG", "1500"}, {"MRSB", "15000"},
+                                                              {"SBD", "6"},     {"SGD", "10"},
+                                                              {"LS", "1"},      {"K", "200"}};
+        for (const auto& [name, text] : inputs) store(name, text);
+        kv::store::MetricFlag = units;
+        kv::screens::Form* rigid = open("DeR");
+        ASSERT_NE(rigid, nullptr);
+        kv::screens::Form* help = openHelpOf(rigid, "K", false, "H_K");
+        ASSERT_NE(help, nullptr);
+        ASSERT_NO_FATAL_FAILURE(typeOver(boxOf(help, "LS"), "0"));
+        keyAtWindow(Qt::Key_Tab);
+        ASSERT_NO_FATAL_FAILURE(runQueued(help));
+        ASSERT_NO_FATAL_FAILURE(closeHelpBy(help, Closing::Ok));
+        ASSERT_TRUE(waitUntil([&] { return !isOpen("H_K"); }));
+        ASSERT_NO_FATAL_FAILURE(runQueued(rigid));
+        for (const bool inMetric : {metric, !metric}) {
+            if ((kv::store::MetricFlag != 0) != inMetric) {
+                chooseMenu("MenuUnits", inMetric ? "MenuUnitsMetric" : "MenuUnitsEnglish");
+                ASSERT_NO_FATAL_FAILURE(runQueued(rigid));
+            }
+            const std::string box = boxOf(rigid, "K")->text().toStdString();
+            // What the report prints is the stored value's text.
+            EXPECT_EQ(kv::store::GetProjectValueText("K", kv::vb::Null, kv::vb::Null), box);
+            shown[metric][inMetric] = box;
+        }
+        for (const std::string& m : dialogs_.Messages()) ADD_FAILURE() << "message: " << m;
+    }
+    EXPECT_FALSE(shown[false][false].empty());
+    EXPECT_EQ(shown[true][true], shown[false][true]) << "in metric";
+    EXPECT_EQ(shown[true][false], shown[false][false]) << "in English";
 }
 
 }  // namespace

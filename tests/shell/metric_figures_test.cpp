@@ -197,9 +197,9 @@ struct Caption {
 };
 
 const Caption kCaptions[] = {
-    // "No Units", ESN and MSN are left unsaid.
+    // "No Units" is left unsaid, and so is a structural number in English units.
     {"drainage coefficient", &kDeR, "C", "", ""},
-    {"structural number", &kDeF, "SN", "", ""},
+    {"structural number", &kDeF, "SN", "", "mm"},
     {"modulus of rupture", &kDeR, "MR", "psi", "MPa"},
 };
 

@@ -271,7 +271,7 @@ TEST_F(ProjectWindowEditsTest, AHugeStoredTextIsToldAndItsBoxAnswersAtOnce) {
         const std::vector<std::string> told = dialogs.Messages();
         const std::string note = told.size() == 1 ? told[0] : "";
         EXPECT_NE(note.find("longer than a box takes"), std::string::npos) << note;
-        EXPECT_NE(note.find(": Agency."), std::string::npos) << note;
+        EXPECT_NE(note.find(": Project Identification, Agency."), std::string::npos) << note;
         clickTab(TabForm::ProjectId);
         QLineEdit* box = edit("Agency");
         EXPECT_TRUE(box->text() == stored.left(most)) << "shown " << box->text().size();
@@ -584,7 +584,8 @@ TEST_F(ProjectWindowEditsTest, TheNoteOfLongTextsNamesGridCellsByWindowColumnAnd
     const size_t boxes = note.find("their boxes show the first");
     ASSERT_NE(boxes, std::string::npos) << note;
     const std::string boxSentence = note.substr(boxes, note.find('\n', boxes) - boxes);
-    EXPECT_NE(boxSentence.find(": Agency."), std::string::npos) << boxSentence;
+    EXPECT_NE(boxSentence.find(": Project Identification, Agency."), std::string::npos)
+        << boxSentence;
     for (const Cell& c : cells) {
         SCOPED_TRACE(c.name);
         const std::string named = (c.alternatives ? " (A), " : ", ") + c.column + ", row 4";
@@ -593,6 +594,80 @@ TEST_F(ProjectWindowEditsTest, TheNoteOfLongTextsNamesGridCellsByWindowColumnAnd
         EXPECT_EQ(note.find(c.name + " 4"), std::string::npos) << "named by its variable";
     }
     EXPECT_NE(note.find("grid cells hold them whole"), std::string::npos) << note;
+}
+
+// The Project ID boxes, in their order, from the program database, with their captions.
+struct ProjectIdBox {
+    std::string name, caption;
+};
+std::vector<ProjectIdBox> ProjectIdBoxes() {
+    std::vector<ProjectIdBox> boxes;
+    auto rs = kv::store::ProgramDatabase->OpenRecordset(
+        "SELECT f.Name, v.\"Desc\" FROM Field f JOIN Variable v ON v.Name = f.Name WHERE "
+        "f.Screen = 'InfForm' ORDER BY f.Seq",
+        kv::db::RecordsetType::Snapshot);
+    for (; !rs->Eof(); rs->MoveNext())
+        boxes.push_back({rs->Field(0).toString(), rs->Field(1).toString()});
+    return boxes;
+}
+
+// A text typed into any Project ID box is stored when Tab leaves the box, wherever Tab takes the
+// cursor (the next box, or the tab bar after the last one), not only at the next page or save.
+TEST_F(ProjectWindowEditsTest, EveryProjectIdBoxStoresItsTextAtTab) {
+    const std::vector<ProjectIdBox> boxes = ProjectIdBoxes();
+    ASSERT_GE(boxes.size(), 6u);
+    int typed = 0;
+    for (const ProjectIdBox& b : boxes) {
+        SCOPED_TRACE(b.name);
+        QLineEdit* box = edit(b.name.c_str());
+        ASSERT_NE(box, nullptr);
+        clickTab(TabForm::ProjectId);
+        // A box kept but never shown (State) takes no typing.
+        if (!box->isVisible()) continue;
+        ++typed;
+        const QString text = QString::fromStdString("Green " + b.caption);
+        ASSERT_NO_FATAL_FAILURE(typeInto(tab, b.name.c_str(), text));
+        QTest::keyClick(box, Qt::Key_Tab);
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                return kv::store::GetProjectValueText(b.name, kv::vb::Null, kv::vb::Null) ==
+                       text.toStdString();
+            },
+            kvtest::kEventTimeoutMs))
+            << "stored " << kv::store::GetProjectValueText(b.name, kv::vb::Null, kv::vb::Null);
+    }
+    EXPECT_GE(typed, 6);
+}
+
+// The note at opening names each Project ID text longer than its box takes by the window and
+// the caption the user sees, never by the variable behind the box.
+TEST_F(ProjectWindowEditsTest, TheNoteOfLongTextsNamesProjectIdBoxesByWindowAndCaption) {
+    const std::vector<ProjectIdBox> boxes = ProjectIdBoxes();
+    ASSERT_GE(boxes.size(), 6u);
+    const std::string file = makeProject("long identification.kvl");
+    {
+        auto database = kv::db::Database::Open(file, {});
+        for (const ProjectIdBox& b : boxes)
+            database->Execute(
+                "UPDATE Project SET SValue = ? WHERE Name = ? AND Dim1 IS NULL AND Dim2 IS NULL",
+                {kv::vb::Variant(std::string(kv::store::kLongestBoxText + 5, 'j')),
+                 kv::vb::Variant(b.name)});
+        database->Close();
+    }
+    dialogs.calls.clear();
+    dialogs.inputs.push_back(file);
+    mdi->action("MenuFileOpen")->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return kv::store::ProjectFileName == file; },
+                                kvtest::kEventTimeoutMs));
+    const std::vector<std::string> told = dialogs.Messages();
+    ASSERT_EQ(told.size(), 1u);
+    const std::string& note = told[0];
+    for (const ProjectIdBox& b : boxes) {
+        SCOPED_TRACE(b.name);
+        EXPECT_NE(note.find("Project Identification, " + b.caption), std::string::npos) << note;
+        if (b.name != b.caption)
+            EXPECT_EQ(note.find(b.name), std::string::npos) << "named by its variable: " << note;
+    }
 }
 
 }  // namespace

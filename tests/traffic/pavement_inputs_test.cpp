@@ -354,7 +354,7 @@ TEST_F(PavementInputsTest, EstimatedSnIsTakenInTheUnitsShownWithItsUnit) {
     };
     const Case cases[] = {
         {"English units", "E", "5.5", 5.5, "", "5.5"},
-        {"metric units", "M", "141.04", 141.04 / 25.4, "MSN", "141.04"},
+        {"metric units", "M", "141.04", 141.04 / 25.4, "mm", "141.04"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

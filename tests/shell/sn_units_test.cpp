@@ -1,0 +1,100 @@
+// A structural number shows with no unit in English units and in mm in metric units, in every
+// window that shows one: each single field of every structural-number variable of the program
+// database, its window opened in either unit system and switched to the other through the Units
+// menu. No window names the store's own unit names.
+#include <QLabel>
+#include <QPointer>
+
+#include "help_fixture.h"
+#include "screens/engine_state.h"
+#include "store/globals.h"
+#include "store/project_store.h"
+
+namespace {
+
+// A window's single field of a structural number, from the program database.
+struct SnField {
+    QString window, variable;
+};
+
+std::vector<SnField> SnFields() {
+    std::vector<SnField> fields;
+    auto rs = kv::store::ProgramDatabase->OpenRecordset(
+        "SELECT f.Screen, f.Name FROM Field f JOIN Variable v ON v.Name = f.Name WHERE v.Units = "
+        "'ESN' AND ifnull(f.Class, '') NOT IN ('C', 'G') ORDER BY f.Screen, f.Name",
+        kv::db::RecordsetType::Snapshot);
+    for (; !rs->Eof(); rs->MoveNext())
+        fields.push_back({QString::fromStdString(rs->Field(0).toString()),
+                          QString::fromStdString(rs->Field(1).toString())});
+    return fields;
+}
+
+class SnUnitsTest : public kvtest::HelpHandBackTest {
+  protected:
+    void useUnits(bool metric) {
+        if ((kv::store::MetricFlag != 0) == metric) return;
+        ASSERT_NO_FATAL_FAILURE(
+            chooseMenu("MenuUnits", metric ? "MenuUnitsMetric" : "MenuUnitsEnglish"));
+        ASSERT_EQ(kv::store::MetricFlag != 0, metric);
+    }
+    // The window opened afresh in the units `metric`.
+    kv::screens::Form* openIn(const QString& window, bool metric) {
+        closeAll();
+        useUnits(metric);
+        kv::screens::ResetEngineState();
+        const QPointer<kv::screens::Form> form = open(window);
+        if (!form) return nullptr;
+        runQueued(form);
+        return form.data();
+    }
+    // What the window shows as the unit of the variable: the text of its visible units label,
+    // "" when it shows none; nullopt when it has no such label in sight.
+    static std::optional<QString> shownUnit(kv::screens::Form* form, const QString& variable) {
+        for (QWidget* w : form->controls()) {
+            auto* label = qobject_cast<QLabel*>(w);
+            if (label && label->isVisible() && kv::screens::Form::tagOf(label) == "u" + variable)
+                return label->text();
+        }
+        return std::nullopt;
+    }
+    // The visible labels of the window that name a unit the store names the structural number by.
+    static std::string innerNames(kv::screens::Form* form) {
+        std::string found;
+        for (QLabel* label : form->findChildren<QLabel*>()) {
+            const QString text = label->text();
+            if (label->isVisible() && (text.contains("ESN") || text.contains("MSN")))
+                found += " \"" + text.toStdString() + "\"";
+        }
+        return found;
+    }
+};
+
+TEST_F(SnUnitsTest, AStructuralNumberShowsNoUnitInEnglishAndMmInMetricInEveryWindow) {
+    const std::vector<SnField> fields = SnFields();
+    ASSERT_GE(fields.size(), 10u);
+    for (const SnField& f : fields) {
+        for (const bool metric : {false, true}) {
+            SCOPED_TRACE(f.window.toStdString() + " " + f.variable.toStdString() +
+                         (metric ? " opened in metric" : " opened in English"));
+            kv::store::SetProjectRValue(f.variable.toStdString(), 5.0);
+            kv::screens::Form* form = openIn(f.window, metric);
+            ASSERT_NE(form, nullptr);
+            for (const bool now : {metric, !metric}) {
+                if (now != metric) {
+                    ASSERT_NO_FATAL_FAILURE(useUnits(now));
+                    ASSERT_NO_FATAL_FAILURE(runQueued(form));
+                }
+                SCOPED_TRACE(now ? "in metric" : "in English");
+                const std::optional<QString> unit = shownUnit(form, f.variable);
+                if (now) {
+                    EXPECT_EQ(unit.value_or("(no units label in sight)").toStdString(), "mm");
+                } else {
+                    EXPECT_EQ(unit.value_or(QString()).toStdString(), "");
+                }
+                EXPECT_EQ(innerNames(form), "");
+            }
+        }
+    }
+}
+
+}  // namespace
