@@ -396,4 +396,26 @@ TEST_F(HandBackClosedCallerTest, OkStoresWhatTheHelpShowedWhetherOrNotItsCallerI
     }
 }
 
+// A value for a window that cannot be opened any more (a hand-over naming no window) is not lost
+// in silence: the help's OK tells that it could not be stored, and the field keeps its value.
+TEST_F(HandBackClosedCallerTest, AValueWhoseWindowCannotBeOpenedIsTold) {
+    store("J", "3.2");
+    kv::screens::Form* caller = open("DeR");
+    ASSERT_NE(caller, nullptr);
+    kv::screens::Form* help = openHelpOf(caller, "J", false, "HelpForm");
+    ASSERT_NE(help, nullptr);
+    QLineEdit* formName = help->hiddenText("FormName");
+    ASSERT_NE(formName, nullptr);
+    formName->setText("NoSuchWindow");
+    ASSERT_NO_FATAL_FAILURE(closeByBox(caller));
+    dialogs_.calls.clear();
+    ASSERT_NO_FATAL_FAILURE(typeOver(boxOf(help, "TextBox"), "3.8"));
+    ASSERT_NO_FATAL_FAILURE(closeHelpBy(help, Closing::Ok));
+    ASSERT_TRUE(waitUntil([&] { return !isOpen("HelpForm"); }));
+    const std::vector<std::string> told = {
+        kv::store::FailedWriteMessage("J", "the window it goes to is closed and cannot be opened")};
+    EXPECT_EQ(dialogs_.Messages(), told);
+    EXPECT_TRUE(SameNumber(Stored("J"), 3.2)) << Stored("J");
+}
+
 }  // namespace
