@@ -133,10 +133,12 @@ void DataHelpScreen::formLoad() {
         screens::FitWindowToContents(*this);
         // H_K opened it: that is where the focus returns.
         caller_ = screens::WindowRegistry::instance().find(kKValueWindow);
+        callerWindow_ = kKValueWindow;
         return;
     }
     ScreenForm::formLoad();
     caller_ = PreviousActiveForm();
+    if (caller_) callerWindow_ = caller_->windowName();
     vb::SkipFailure("structural number help: show", [&] { InitHelpScreenLabels(*this, "SN"); });
     screens::FitWindowToContents(*this);
 }
@@ -190,7 +192,7 @@ void DataHelpScreen::takeTypedEntry() {
     if (textBox_->text() == filledText_ ||
         !screens::CheckHelpEntry(*this, textBox_, target.toStdString()))
         return;
-    if (caller_) screens::EnterIntoField(caller_->windowName(), target, textBox_->text());
+    if (!callerWindow_.isEmpty()) screens::EnterIntoField(callerWindow_, target, textBox_->text());
     filledText_ = textBox_->text();
 }
 
@@ -213,10 +215,11 @@ void DataHelpScreen::formUnload(bool& cancel) {
     }
     // Untouched, nothing goes back and a solved caller stays solved; otherwise the value goes
     // into the field as typed there, whose own entry checks, tells, stores and recalculates.
-    if (caller_ && textBox_->text() != filledText_)
-        screens::EnterIntoField(caller_->windowName(), target, textBox_->text());
+    if (!callerWindow_.isEmpty() && textBox_->text() != filledText_)
+        screens::EnterIntoField(callerWindow_, target, textBox_->text());
     if (secondLevel_) return;
-    const std::string caller = caller_ ? caller_->screenName().toStdString() : std::string();
+    const std::string caller =
+        caller_ ? caller_->screenName().toStdString() : callerWindow_.toStdString();
     screens::RecalculateOrTell(caller_ ? screens::ShownName(*caller_) : caller, [&] {
         ApplyHandBackRule(kStructuralNumberWindow, caller, target.toStdString(), false);
     });

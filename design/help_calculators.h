@@ -163,6 +163,9 @@ class DataHelpScreen : public screens::ScreenForm {
     bool secondLevel_;
     QLineEdit* textBox_ = nullptr;
     QPointer<screens::Form> caller_;
+    // The caller's window name, so that a value typed here reaches its field after the caller
+    // was closed.
+    QString callerWindow_;
     // What the value box showed when it was last filled: closing with it hands nothing back.
     QString filledText_;
 };

@@ -278,8 +278,10 @@ void LayerThicknessScreen::helpClicked() {
 void LayerThicknessScreen::formUnload(bool& cancel) {
     (void)cancel;
     const QString ssn = box("SSN")->text();
-    // Untouched, nothing goes back and nothing is asked.
-    if (ssn.isEmpty() || !layersEdited_) return;
+    // Untouched, nothing goes back and nothing is asked; nor when no design screen opened the
+    // window (it was loaded unseen to take a layer coefficient), as there is no field to use the
+    // number on.
+    if (ssn.isEmpty() || !layersEdited_ || callerName_.isEmpty()) return;
     const auto answer = sys::MsgBox(kMsgUseStructuralNumber, sys::Buttons::YesNo, sys::Icon::None,
                                     kTitleStructuralNumber);
     if (answer == sys::Answer::Yes) {

@@ -225,10 +225,11 @@ void SoilModulusHelp::formUnload(bool& cancel) {
     const QString target = targetName();
     // Only a modulus computed since the hand-over goes back, into the field as typed there; an
     // untouched calculator leaves the field alone.
-    if (resultReady_ && !target.isEmpty() && caller_) {
+    if (resultReady_ && !target.isEmpty() && !callerName_.isEmpty()) {
         // The field shows the modulus as V shows it and keeps the one computed, every digit,
-        // whatever units it was shown in.
-        screens::EnterIntoField(caller_->windowName(), target, box("V")->text(), resultPsi_);
+        // whatever units it was shown in; a caller closed meanwhile takes it too.
+        screens::EnterIntoField(caller_ ? caller_->windowName() : callerName_, target,
+                                box("V")->text(), resultPsi_);
     }
     screens::RecalculateOrTell(callerName_.toStdString(), [&] {
         ApplyHandBackRule(kSoilModulusWindow, callerName_.toStdString(), target.toStdString(),

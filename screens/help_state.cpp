@@ -95,6 +95,9 @@ bool HandBackChange(bool inputChanged, WarningSide side) {
 
 namespace {
 
+// Why a value for a window that is closed and cannot be opened is not stored.
+const char* const kNoWindowToEnter = "the window it goes to is closed and cannot be opened";
+
 // Runs the entry with the caller as the current screen and its field rows open, as when the user
 // works in it, and puts back the current screen afterwards.
 void AsCurrentScreen(Form& caller, const std::function<void()>& entry) {
@@ -148,12 +151,34 @@ Form* FindCaller(const QString& name) {
     return nullptr;
 }
 
-}  // namespace
+// The entry made on a window that is not open: it is loaded unseen, its boxes show what is
+// stored so that only the entry differs from the project, the entry is made as typing it there
+// would be, and the window closes again with its closing steps, so that the value is stored
+// whether or not the user closed the window meanwhile. A window that cannot be loaded stores
+// nothing, and the user is told, since the help has closed and the value is gone.
+bool EnterUnseen(const QString& windowName, const QString& subject,
+                 const std::function<bool(Form&)>& entry) {
+    WindowRegistry& registry = WindowRegistry::instance();
+    Form* form = registry.isRegistered(windowName) ? registry.load(windowName) : nullptr;
+    if (!form) {
+        TellNotStored(subject.toStdString(), kNoWindowToEnter);
+        return false;
+    }
+    form->setProperty(kLoadedUnseenProperty, true);
+    vb::SkipFailure("help: show the closed window's values",
+                    [&] { AsCurrentScreen(*form, [&] { RefreshScreenFields(*form); }); });
+    const bool entered = entry(*form);
+    // A window that will not close is shown, so that none stays open unseen.
+    if (!registry.close(windowName)) {
+        form->setProperty(kLoadedUnseenProperty, QVariant());
+        registry.show(windowName);
+    }
+    return entered;
+}
 
-bool EnterIntoField(const QString& callerWindow, const QString& field, const QString& text,
-                    std::optional<double> english) {
-    Form* caller = FindCaller(callerWindow);
-    if (!caller || field.isEmpty()) return false;
+// The entry into the field of an open caller.
+bool EnterIntoOpenField(Form* caller, const QString& field, const QString& text,
+                        std::optional<double> english) {
     QWidget* control = caller->controlByTag(field);
     if (!control) control = caller->controlByName(field);
     if (!control || caller->controlIndex(control) < 0) return false;
@@ -184,34 +209,45 @@ bool EnterIntoField(const QString& callerWindow, const QString& field, const QSt
     return entered;
 }
 
-bool EnterIntoOwner(const QString& ownerWindow, const QString& field, const QString& text,
-                    std::optional<double> english) {
-    WindowRegistry& registry = WindowRegistry::instance();
-    if (registry.find(ownerWindow)) return EnterIntoField(ownerWindow, field, text, english);
-    Form* owner = registry.load(ownerWindow);
-    if (!owner) return false;
-    // Its boxes show what is stored, so that only the entry differs from the project.
-    vb::SkipFailure("help: show the owner's values",
-                    [&] { AsCurrentScreen(*owner, [&] { RefreshScreenFields(*owner); }); });
-    const bool entered = EnterIntoField(ownerWindow, field, text, english);
-    registry.close(ownerWindow);
-    return entered;
-}
-
-bool EnterIntoCell(const QString& callerWindow, long row, int column, const QString& text) {
-    Form* caller = FindCaller(callerWindow);
-    Grid* grid = caller ? GridOfForm(*caller) : nullptr;
+// The entry into the cell of an open caller's grid.
+bool EnterIntoOpenCell(Form& caller, long row, int column, const QString& text) {
+    Grid* grid = GridOfForm(caller);
     if (!grid) return false;
     // A screen whose rows cannot be read takes no entry: the user is told and the cell keeps
     // its value.
     const bool entered = StoreOrTell(grid->dataField(column).toStdString(), [&] {
-        AsCurrentScreen(*caller, [&] {
+        AsCurrentScreen(caller, [&] {
             grid->setCurrentCell(row, column);
             grid->editCell(row, column, text);
         });
     });
     vb::SkipFailure("help: show the entered cell", [&] { grid->Refresh(); });
     return entered;
+}
+
+}  // namespace
+
+bool EnterIntoField(const QString& callerWindow, const QString& field, const QString& text,
+                    std::optional<double> english) {
+    if (field.isEmpty()) return false;
+    if (Form* caller = FindCaller(callerWindow))
+        return EnterIntoOpenField(caller, field, text, english);
+    return EnterUnseen(callerWindow, field, [&](Form& caller) {
+        return EnterIntoOpenField(&caller, field, text, english);
+    });
+}
+
+bool EnterIntoOwner(const QString& ownerWindow, const QString& field, const QString& text,
+                    std::optional<double> english) {
+    // An owner that is not open is loaded unseen for the entry, as a closed caller is.
+    return EnterIntoField(ownerWindow, field, text, english);
+}
+
+bool EnterIntoCell(const QString& callerWindow, long row, int column, const QString& text) {
+    if (Form* caller = FindCaller(callerWindow))
+        return EnterIntoOpenCell(*caller, row, column, text);
+    return EnterUnseen(callerWindow, "a cell of " + callerWindow,
+                       [&](Form& caller) { return EnterIntoOpenCell(caller, row, column, text); });
 }
 
 namespace {

@@ -21,6 +21,10 @@ class Form;
 inline constexpr const char* kMsgSelectFieldFirst = "Please select field first.";
 inline constexpr const char* kTitleHelp = "Help";
 
+// The property of a window loaded unseen to take a value handed back (EnterIntoField on a
+// closed caller): it closes again without asking anything, since the user never saw it.
+inline constexpr const char* kLoadedUnseenProperty = "kvLoadedUnseen";
+
 // Inputs of the help window activated last, compared at its unload.
 extern vb::Variant HelpSavedValue1;
 extern vb::Variant HelpSavedValue2;
@@ -53,20 +57,24 @@ bool HandBackChange(bool inputChanged, WarningSide side);
 // caller window as if the user typed it there and left the field, so that the field's own checks
 // and messages, its store, the caller's recalculation and its status run as for typing (a refused
 // value ends as typing ends: out of range the stored value stays, no number empties the field).
-// Other open windows showing the same variable show what is stored. No caller window, no such
-// field, or a box that only shows its value: nothing is entered and false comes back. With
+// Other open windows showing the same variable show what is stored. A caller closed since the
+// help opened is loaded unseen for the entry and closed again as after typing, its closing steps
+// included, so that the help's OK stores the value whether or not the caller is still open; a
+// caller that cannot be loaded stores nothing, which the user is told, and false comes back. No
+// such field, or a box that only shows its value: nothing is entered and false comes back. With
 // `english`, a result computed to more digits than its text shows, the entry taken stores that
 // English number exactly (the text as entered), so that no long figure is written into the box.
 bool EnterIntoField(const QString& callerWindow, const QString& field, const QString& text,
                     std::optional<double> english = std::nullopt);
 // The same for a field that the caller only shows and another screen takes as its input (the
-// owner window): the entry is made on the owner, as typing it there would be. An owner that is
-// not open is loaded unseen for the entry and closed again as after typing, its closing steps
-// included. The screens showing the variable follow when they are active again.
+// owner window): the entry is made on the owner, as typing it there would be, an owner that is
+// not open loaded unseen as a closed caller is. The screens showing the variable follow when
+// they are active again.
 bool EnterIntoOwner(const QString& ownerWindow, const QString& field, const QString& text,
                     std::optional<double> english = std::nullopt);
 // The same for the cell (row from 1, column from 0) of the caller's grid: the cell's own entry,
-// with the checks, the row's recalculation and the screen's totals of a cell typed and left.
+// with the checks, the row's recalculation and the screen's totals of a cell typed and left; a
+// closed caller is loaded unseen for it as above.
 bool EnterIntoCell(const QString& callerWindow, long row, int column, const QString& text);
 
 // Makes the window a help (Form::setHelpWindow) whose button is its OK: Enter in its one input

@@ -18,6 +18,7 @@
 #include "screens/engine_state.h"
 #include "screens/field_protocol.h"
 #include "screens/form.h"
+#include "screens/help_state.h"
 #include "screens/output_box.h"
 #include "screens/results_rule.h"
 #include "screens/solve_bindings.h"
@@ -326,6 +327,13 @@ void SolveForSideClick(Form& form, int label) {
 void ConfirmUnsolvedClose(QWidget* statusLabel, bool& cancel, bool& balanced) {
     auto* label = qobject_cast<QLabel*>(statusLabel);
     if (label && label->text().left(8) == "WARNING!") {
+        // A window loaded unseen for a value handed back stays not balanced without a question
+        // about a form the user does not see.
+        const Form* form = formOf(label);
+        if (form && form->property(kLoadedUnseenProperty).toBool()) {
+            balanced = false;
+            return;
+        }
         const sys::Answer answer =
             sys::MsgBox(kMsgNotBalanced, sys::Buttons::YesNo, sys::Icon::Question, kTitleNotSolved);
         if (answer == sys::Answer::No) cancel = true;

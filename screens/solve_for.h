@@ -52,7 +52,8 @@ bool ShowSolvedState(Form& form, const std::string& variable, int label);
 void SolveForSideClick(Form& form, bool& balanced);
 // The same with the balanced state of the screen's equation shown on label (1 or 2).
 void SolveForSideClick(Form& form, int label);
-// Unload of a solvable screen: asks when the label shows the warning.
+// Unload of a solvable screen: asks when the label shows the warning (not on a window loaded
+// unseen for a value handed back, which closes not balanced without asking).
 void ConfirmUnsolvedClose(QWidget* statusLabel, bool& cancel, bool& balanced);
 // Re-shows, on each display that shows a solved state, the variable solved for there (not the
 // field in use) after the screen was reloaded, in the units in force; a display whose results

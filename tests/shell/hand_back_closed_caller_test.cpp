@@ -1,0 +1,421 @@
+// Every help and calculator that hands a value back stores it whether its caller is still open
+// or was closed by its close box before OK: the field stores what the help showed (the number it
+// computed, every digit; or the number typed into it), through the field's own entry, and the
+// caller opened again shows it as it shows it when it stays open.
+#include <QPushButton>
+#include <cmath>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "calc/composite_k.h"
+#include "calc/distress.h"
+#include "design/calculator_texts.h"
+#include "design/soil_modulus.h"
+#include "help_fixture.h"
+#include "screens/engine_state.h"
+#include "screens/window_registry.h"
+#include "store/globals.h"
+#include "store/project_store.h"
+
+namespace {
+
+using kv::vb::Null;
+using kv::vb::Variant;
+using kvtest::Closing;
+
+// The stored English number of a variable (of a row from 1); 0 for none.
+double Stored(const char* name, int row = 0) {
+    return kv::store::GetProjectRawRValueAt(name, row ? Variant(row) : Null, Null).toDoubleOr(0);
+}
+
+bool SameNumber(double a, double b) {
+    return std::fabs(a - b) <= 1e-12 * std::max(std::fabs(a), std::fabs(b));
+}
+
+// One entry the user makes in the help: a box, or a cell of its grid (row from 1).
+struct Typed {
+    const char* name;
+    int row;  // 0: a box
+    const char* text;
+};
+
+// How the help is opened from its caller.
+enum class Opening { F1OnField, F1OnCell, Button, SecondLevel };
+
+// A window that hands a value back.
+struct HandBack {
+    const char* what;
+    const char* window;
+    const char* caller;  // the window that serves the field
+    Opening opening;
+    const char* field;   // the field (cell column) F1 is pressed on, or the opener button
+    const char* target;  // the variable that receives the value (row 1 of a cell)
+    const char* result;  // the help's box showing what it hands back
+    std::vector<std::pair<const char*, const char*>> stored;  // English, before it opens
+    std::vector<Typed> typed;
+    // The number handed back, from the inputs stored at OK; none: the number typed in result.
+    std::function<double()> computed;
+};
+
+double LayerSum(const char* a, const char* m, const char* d, int rows) {
+    double sum = 0;
+    for (int row = 1; row <= rows; ++row) sum += Stored(a, row) * Stored(m, row) * Stored(d, row);
+    return sum;
+}
+
+double DistressFactor() {
+    const double total = kv::calc::DistressTotal({.joints = Stored("APDETJTS"),
+                                                  .cracks = Stored("APDETCRKS"),
+                                                  .punchouts = Stored("APDETPNCH"),
+                                                  .expansion = Stored("APDETEXP")},
+                                                 false);
+    return kv::calc::JointCrackFactor(total, false).value_or(-1);
+}
+
+double CompositeK() {
+    return kv::calc::CompositeKValue(Stored("MRSG"), Stored("MRSB"), Stored("SBD"), Stored("SGD"),
+                                     Stored("LS"))
+        .value_or(-1);
+}
+
+const std::vector<HandBack>& HandBacks() {
+    static const std::vector<HandBack> kHandBacks = {
+        {"SNeff from deflection",
+         "SNHelp",
+         "OvAA",
+         Opening::F1OnField,
+         "NDTEFFSN",
+         "NDTEFFSN",
+         "NDTEFFSN",
+         {{"NDTEFFD", "17.75"}, {"NDTEFFEP2", ""}, {"NDTEFFSN", "2"}},
+         {{"NDTEFFEP2", 0, "68726"}},
+         [] { return 0.0045 * Stored("NDTEFFD") * std::cbrt(Stored("NDTEFFEP2")); }},
+        {"condition survey SNeff",
+         "SNCHELP",
+         "OvAA",
+         Opening::F1OnField,
+         "CONDEFFSN",
+         "CONDEFFSN",
+         "SNEFFTOT",
+         {{"CONDEFFSN", "2"}},
+         {{"EXISTLT", 1, "4.567"}, {"ACSURFLC", 2, "0.13"}},
+         [] { return LayerSum("ACSURFLC", "EXISTDC", "EXISTLT", 2); }},
+        {"layer thickness determination",
+         "LayDet",
+         "DeF",
+         Opening::Button,
+         "Command4",
+         "SN",
+         "SSN",
+         {{"SN", "2"}},
+         {{"LDLayerCoef", 1, "0.44"},
+          {"LDDrainCoef", 1, "1"},
+          {"LDLayerThick", 1, "3.456"},
+          {"LDLayerCoef", 2, "0.13"},
+          {"LDDrainCoef", 2, "1"},
+          {"LDLayerThick", 2, "5.9366"}},
+         [] { return LayerSum("LDLayerCoef", "LDDrainCoef", "LDLayerThick", 2); }},
+        {"composite k-value",
+         "H_K",
+         "DeR",
+         Opening::F1OnField,
+         "K",
+         "K",
+         "K",
+         {{"K", "200"}, {"MRSB", ""}, {"SBD", ""}, {"SGD", ""}, {"LS", ""}},
+         {{"MRSG", 0, "3005"},
+          {"MRSB", 0, "30000"},
+          {"SBD", 0, "6"},
+          {"SGD", 0, "5"},
+          {"LS", 0, "1"}},
+         CompositeK},
+        {"soil resilient modulus",
+         "H_SRM",
+         "DeF",
+         Opening::F1OnField,
+         "RM",
+         "RM",
+         "V",
+         {{"RM", "5000"}, {"CBR", ""}, {"RVAL", ""}},
+         {{"CBR", 0, "7.3"}},
+         [] {
+             const auto m = kv::design::SoilModulusFromCbrRValue(Stored("CBR"), 0, false);
+             return m ? m->chosen : -1;
+         }},
+        {"joint and crack factor",
+         "FjcHelp",
+         "OvBP",
+         Opening::F1OnField,
+         "BOLFJC",
+         "BOLFJC",
+         "APBOLFJC",
+         {{"BOLFJC", "1"}},
+         {{"APDETJTS", 0, "23"}},
+         DistressFactor},
+        {"field help",
+         "HelpForm",
+         "DeR",
+         Opening::F1OnField,
+         "J",
+         "J",
+         "TextBox",
+         {{"J", "3.2"}},
+         {{"TextBox", 0, "3.8"}},
+         nullptr},
+        {"grid cell help",
+         "HelpGrid",
+         "TrAx",
+         Opening::F1OnCell,
+         "AxleWeight",
+         "AxleWeight",
+         "TextBox",
+         {},
+         {{"TextBox", 0, "20"}},
+         nullptr},
+        {"lane and direction help",
+         "H_TrDLD",
+         "TrFa",
+         Opening::F1OnField,
+         "TRLANDIS",
+         "TRDIRDIS",
+         "TRDIRDIS",
+         {{"TRFACTYPE", "2"}, {"TRWAY", "2"}, {"TRLANDIS", "100"}, {"TRDIRDIS", ""}},
+         {{"TRDIRDIS", 0, "50"}},
+         nullptr},
+        {"traffic input help",
+         "H_TrIn",
+         "TrTr",
+         Opening::F1OnField,
+         "TrInADTT",
+         "TrInADTT",
+         "TrInADTT",
+         {{"TrInADTT", ""}},
+         {{"TrInADTT", 0, "1500"}},
+         nullptr},
+        {"traffic factor help",
+         "H_TrFa",
+         "TrTr",
+         Opening::F1OnField,
+         "TrInRESAL",
+         "TrInRESAL",
+         "TrInRESAL",
+         {{"TrInRESAL", ""}},
+         {{"TrInRESAL", 0, "1.2"}},
+         nullptr},
+        {"structural number help",
+         "H_SN",
+         "DeF",
+         Opening::F1OnField,
+         "SN",
+         "SN",
+         "TextBox",
+         {{"SN", "3"}},
+         {{"TextBox", 0, "4.5"}},
+         nullptr},
+        {"layer coefficient chart",
+         "H_LDLayerCoef",
+         "LayDet",
+         Opening::F1OnCell,
+         "LDLayerCoef",
+         "LDLayerCoef",
+         "TextBox",
+         {},
+         {{"TextBox", 0, "0.40"}},
+         nullptr},
+        {"AC overlay layer coefficient chart",
+         "H_ACACOLLC",
+         "OvAA",
+         Opening::F1OnField,
+         "ACACOLLC",
+         "ACACOLLC",
+         "TextBox",
+         {{"ACACOLLC", "0.3"}},
+         {{"TextBox", 0, "0.40"}},
+         nullptr},
+        {"k-value input's own help",
+         "H_SRMII",
+         "H_K",
+         Opening::SecondLevel,
+         "SBD",
+         "SBD",
+         "TextBox",
+         {{"K", "200"}, {"SBD", "6"}},
+         {{"TextBox", 0, "8"}},
+         nullptr},
+    };
+    return kHandBacks;
+}
+
+// What the caller shows of the target: its box, or the cell of row 1 of its grid.
+QString ShownBy(kv::screens::Form* caller, const HandBack& h) {
+    if (h.opening == Opening::F1OnCell) {
+        kv::screens::Grid* grid = caller->findChild<kv::screens::Grid*>();
+        if (!grid) return "(no grid)";
+        for (int c = 0; c < grid->columnCount(); ++c) {
+            if (grid->dataField(c).compare(h.target, Qt::CaseInsensitive) == 0)
+                return grid->model()->index(0, c).data().toString();
+        }
+        return "(no column)";
+    }
+    auto* box = qobject_cast<QLineEdit*>(caller->controlByTag(h.target));
+    return box ? box->text() : "(no box)";
+}
+
+class HandBackClosedCallerTest : public kvtest::HelpHandBackTest {
+  protected:
+    // Opens the help from its caller as the user does.
+    kv::screens::Form* openFrom(kv::screens::Form* caller, const HandBack& h) {
+        switch (h.opening) {
+            case Opening::F1OnField:
+                return openHelpOf(caller, h.field, false, h.window);
+            case Opening::F1OnCell:
+                return openHelpOf(caller, h.field, true, h.window);
+            case Opening::SecondLevel: {
+                // The caller is the k-value calculator, opened from the rigid design's k.
+                kv::screens::Form* k = waitFor("H_K");
+                if (!k) return nullptr;
+                clickOn(boxOf(k, h.field));
+                keyAtWindow(Qt::Key_F1);
+                kv::screens::Form* second = waitFor(h.window);
+                if (second) runQueued(second);
+                return second;
+            }
+            case Opening::Button:
+                break;
+        }
+        click(caller, h.field);
+        kv::screens::Form* help = waitFor(h.window);
+        if (help) runQueued(help);
+        return help;
+    }
+    // Opens the caller; the second-level help's caller is opened from the rigid design.
+    kv::screens::Form* openCaller(const HandBack& h) {
+        if (h.opening != Opening::SecondLevel) return open(h.caller);
+        kv::screens::Form* design = open("DeR");
+        if (!design) return nullptr;
+        return openHelpOf(design, "K", false, h.caller);
+    }
+    void enterAll(kv::screens::Form* help, const HandBack& h) {
+        for (const Typed& t : h.typed) {
+            if (t.row == 0) {
+                ASSERT_NO_FATAL_FAILURE(typeOver(boxOf(help, t.name), t.text)) << t.name;
+                keyAtWindow(Qt::Key_Tab);
+            } else {
+                kv::screens::Grid* grid = gridOf(help);
+                ASSERT_NE(grid, nullptr);
+                ASSERT_NO_FATAL_FAILURE(enterCell(grid, t.row, columnOf(grid, t.name), t.text))
+                    << t.name;
+            }
+            ASSERT_NO_FATAL_FAILURE(runQueued(help));
+        }
+    }
+    // The target's stored English number (row 1 of a cell, under the caller's Dim2).
+    static double target(const HandBack& h, const Variant& cellDim2) {
+        const Variant row = h.opening == Opening::F1OnCell ? Variant(1) : Null;
+        return kv::store::GetProjectRawRValueAt(h.target, row, cellDim2).toDoubleOr(0);
+    }
+    void prepare(const HandBack& h) {
+        ASSERT_NO_FATAL_FAILURE(closeAll());
+        kv::screens::ResetEngineState();
+        for (const auto& [name, text] : h.stored) store(name, text);
+        if (QString(h.window) == "SNCHELP") storeTwoLayers();
+    }
+};
+
+// Every window that hands a value back is in the table, so that none is left out.
+TEST_F(HandBackClosedCallerTest, EveryWindowThatHandsAValueBackIsInTheTable) {
+    std::set<QString> listed;
+    for (const HandBack& h : HandBacks()) listed.insert(h.window);
+    auto& registry = kv::screens::WindowRegistry::instance();
+    for (const QString& name : registry.registeredNames()) {
+        kv::screens::Form* form = registry.load(name);
+        ASSERT_NE(form, nullptr) << name.toStdString();
+        const bool handsBack = form->isHelpWindow() || name == "LayDet";
+        if (handsBack != listed.contains(name))
+            ADD_FAILURE() << name.toStdString()
+                          << (handsBack ? " hands a value back but is not in the table"
+                                        : " is in the table but hands nothing back");
+        ASSERT_NO_FATAL_FAILURE(closeAll());
+    }
+}
+
+TEST_F(HandBackClosedCallerTest, OkStoresWhatTheHelpShowedWhetherOrNotItsCallerIsOpen) {
+    for (const HandBack& h : HandBacks()) {
+        QString shownWhileOpen;
+        double storedWhileOpen = 0;
+        for (const bool closeCaller : {false, true}) {
+            SCOPED_TRACE(std::string(h.what) + (closeCaller
+                                                    ? ", caller closed by its close box before OK"
+                                                    : ", caller open at OK"));
+            ASSERT_NO_FATAL_FAILURE(prepare(h));
+            kv::screens::Form* caller = openCaller(h);
+            ASSERT_NE(caller, nullptr) << h.caller;
+            kv::screens::Form* help = openFrom(caller, h);
+            ASSERT_NE(help, nullptr) << h.window;
+            const Variant cellDim2 = h.opening == Opening::F1OnCell ? dim2(caller) : Null;
+            if (closeCaller) {
+                // Whatever the caller asks as it closes (an unsolved design) is answered Yes.
+                ASSERT_NO_FATAL_FAILURE(closeByBox(caller));
+                ASSERT_TRUE(isOpen(h.window)) << "the help closed with its caller";
+                caller = nullptr;
+                dialogs_.calls.clear();
+            }
+            ASSERT_NO_FATAL_FAILURE(enterAll(help, h));
+            const QString shown = boxOf(help, h.result)->text();
+            ASSERT_FALSE(shown.isEmpty()) << "no result shown";
+            for (const std::string& m : dialogs_.Messages()) ADD_FAILURE() << "message: " << m;
+            dialogs_.calls.clear();
+            dialogs_.answers = {kv::sys::Answer::Yes};  // use the structural number
+            const double expected =
+                h.computed ? h.computed() : QString(h.typed.back().text).toDouble();
+            ASSERT_NO_FATAL_FAILURE(closeHelpBy(help, Closing::Ok));
+            ASSERT_TRUE(waitUntil([&] { return !isOpen(h.window); }));
+            // Only the layer thickness determination asks, whether to use its number.
+            const bool asks = QString(h.window) == "LayDet";
+            std::vector<std::string> asked;
+            if (asks) asked = {kv::design::kMsgUseStructuralNumber};
+            EXPECT_EQ(dialogs_.Messages(), asked);
+            const double stored = target(h, cellDim2);
+            EXPECT_TRUE(SameNumber(stored, expected))
+                << stored << " stored, " << expected << " expected, " << shown.toStdString()
+                << " shown";
+            // The caller shows it, opened again when it was closed.
+            if (!caller) caller = openCaller(h);
+            ASSERT_NE(caller, nullptr) << h.caller;
+            ASSERT_NO_FATAL_FAILURE(runQueued(caller));
+            if (!closeCaller) {
+                shownWhileOpen = ShownBy(caller, h);
+                storedWhileOpen = stored;
+                continue;
+            }
+            EXPECT_EQ(stored, storedWhileOpen);
+            EXPECT_EQ(ShownBy(caller, h).toStdString(), shownWhileOpen.toStdString());
+        }
+    }
+}
+
+// A value for a window that cannot be opened any more (a hand-over naming no window) is not lost
+// in silence: the help's OK tells that it could not be stored, and the field keeps its value.
+TEST_F(HandBackClosedCallerTest, AValueWhoseWindowCannotBeOpenedIsTold) {
+    store("J", "3.2");
+    kv::screens::Form* caller = open("DeR");
+    ASSERT_NE(caller, nullptr);
+    kv::screens::Form* help = openHelpOf(caller, "J", false, "HelpForm");
+    ASSERT_NE(help, nullptr);
+    QLineEdit* formName = help->hiddenText("FormName");
+    ASSERT_NE(formName, nullptr);
+    formName->setText("NoSuchWindow");
+    ASSERT_NO_FATAL_FAILURE(closeByBox(caller));
+    dialogs_.calls.clear();
+    ASSERT_NO_FATAL_FAILURE(typeOver(boxOf(help, "TextBox"), "3.8"));
+    ASSERT_NO_FATAL_FAILURE(closeHelpBy(help, Closing::Ok));
+    ASSERT_TRUE(waitUntil([&] { return !isOpen("HelpForm"); }));
+    const std::vector<std::string> told = {
+        kv::store::FailedWriteMessage("J", "the window it goes to is closed and cannot be opened")};
+    EXPECT_EQ(dialogs_.Messages(), told);
+    EXPECT_TRUE(SameNumber(Stored("J"), 3.2)) << Stored("J");
+}
+
+}  // namespace
