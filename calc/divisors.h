@@ -1,14 +1,14 @@
 #pragma once
-// Inputs the calculations divide by: a value of 0 gives no result, so that the screens refuse
-// it and tell the range above the low bound.
+// Inputs the calculations divide by and that take no 0: a value of 0 gives no result, so that
+// the screens refuse it and tell the range above the low bound.
 #include <array>
 #include <string_view>
 
 namespace kv::calc {
 
-// Layer coefficients of the AC overlays and of the layer thickness determination, and the
-// drainage coefficient beside them; each divides the structural number still missing.
-inline constexpr std::array<std::string_view, 4> kDivisorInputs = {"ACACOLLC", "ACCSOLLC",
-                                                                   "LDLayerCoef", "LDDrainCoef"};
+// Layer coefficients of the AC overlays; each divides the structural number still missing. The
+// layer thickness determination takes a coefficient of 0 (a layer that adds nothing), whose row
+// then has no additional thickness, so that its coefficients are not listed here.
+inline constexpr std::array<std::string_view, 2> kDivisorInputs = {"ACACOLLC", "ACCSOLLC"};
 
 }  // namespace kv::calc

@@ -201,8 +201,11 @@ std::string RangeRefusal(const std::string& name, double value, const Variant& l
     const bool below = hasLow && (divisor ? value <= low.toDoubleOr(0) : value < low.toDoubleOr(0));
     const bool above = hasHigh && value > high.toDoubleOr(0);
     if (!below && !above) return std::string();
-    const std::string range = kMsgOutOfRange + BoundText(low) + " and " + BoundText(high);
-    return divisor && hasLow ? range + kMsgAboveLow + BoundText(low) : range;
+    if (divisor && hasLow) {
+        const std::string above = kMsgOutOfRangeAbove + BoundText(low);
+        return hasHigh ? above + " and at most " + BoundText(high) : above;
+    }
+    return kMsgOutOfRange + BoundText(low) + " and " + BoundText(high);
 }
 
 std::optional<double> DisplayedNumber(const std::string& text) {
