@@ -550,17 +550,19 @@ void OnFieldLostFocus(Form& form, QWidget* control) {
                     KeepStoredValue(form, control);
                     return;
                 }
-                if (const std::string refusal =
-                        value ? RangeRefusal(name, *value, low, high) : std::string();
-                    !refusal.empty()) {
-                    vb::SkipFailure("refuse an entry out of range", [&] { sys::MsgBox(refusal); });
-                    RefuseEntry(form, control, QString());
-                    return;
-                }
+                // The codes come before the range, so that a value beyond them is told the
+                // values it may take rather than a range that holds values no code.
                 if (const std::string refusal = value ? RefusalOfCode(tag, *value) : std::string();
                     !refusal.empty()) {
                     vb::SkipFailure("refuse a value that is no code",
                                     [&] { sys::MsgBox(refusal); });
+                    RefuseEntry(form, control, QString());
+                    return;
+                }
+                if (const std::string refusal =
+                        value ? RangeRefusal(name, *value, low, high) : std::string();
+                    !refusal.empty()) {
+                    vb::SkipFailure("refuse an entry out of range", [&] { sys::MsgBox(refusal); });
                     RefuseEntry(form, control, QString());
                     return;
                 }
