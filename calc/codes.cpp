@@ -23,6 +23,7 @@ const std::vector<std::string> kTrafficFactorKeys = {"TrRE18tt", "TrFE18tt"};
 const std::vector<std::string> kAxleKeys = {"TrRE18", "TrFE18", "TrRE18T", "TrFE18T"};
 const std::vector<std::string> kVehicleKeys = {"TrRE18Tv", "TrFE18Tv"};
 
+// The keys of every part, in order.
 std::vector<std::string> Joined(std::initializer_list<std::vector<std::string>> parts) {
     std::vector<std::string> keys;
     for (const auto& part : parts) keys.insert(keys.end(), part.begin(), part.end());

@@ -60,6 +60,7 @@ bool HoldsCodes(const char* key) {
     return true;
 }
 
+// The calculation key of the pavement's result.
 const char* KeyOf(Pavement pavement, const char* rigidKey, const char* flexibleKey) {
     return pavement == Pavement::Rigid ? rigidKey : flexibleKey;
 }

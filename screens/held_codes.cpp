@@ -11,8 +11,9 @@ namespace kv::screens {
 
 namespace {
 
-constexpr const char* kCodedFieldsSql =
-    "SELECT Name, Equation FROM Field WHERE Screen = ? ORDER BY FieldOrder";
+// Every column, so that a program database whose Field rows have lost their calculation keys
+// still tells the inputs the screen shows (its windows then tell that they compute nothing).
+constexpr const char* kCodedFieldsSql = "SELECT * FROM Field WHERE Screen = ? ORDER BY FieldOrder";
 
 // The words of the list `choices` in code order, a word for each code that has one (the
 // empty axle type has none); none without a list.
@@ -21,6 +22,7 @@ std::vector<std::string> ChoiceWords(const std::string& choices) {
     return ValueListItems(*store::ProgramDatabase, choices);
 }
 
+// The variable's description, which names its box as the screens show it; the name without one.
 std::string CaptionOf(const std::string& name) {
     if (!store::ProgramDatabase) return name;
     const vb::Variant desc = store::ProgramDatabase->Scalar(
@@ -28,6 +30,7 @@ std::string CaptionOf(const std::string& name) {
     return desc.isNull() || vb::CStr(desc).empty() ? name : vb::CStr(desc);
 }
 
+// The input of codes `name` (compared without case); nullptr for none.
 const calc::CodedInput* CodedInputOf(const std::string& name) {
     for (const calc::CodedInput& input : calc::CodedInputs())
         if (vb::EqualsNoCase(input.name, name)) return &input;
@@ -64,7 +67,7 @@ std::vector<std::string> HeldNonCodeMessages(const std::string& screen) {
     for (; !rows->Eof(); rows->MoveNext()) {
         const std::string name = vb::CStr(rows->Field("Name"));
         if (calc::CodesOf(name)) add(name);
-        const vb::Variant key = rows->Field("Equation");
+        const vb::Variant key = rows->HasField("Equation") ? rows->Field("Equation") : vb::Null;
         if (key.isText())
             for (const std::string& read : calc::CodesReadBy(key.text())) add(read);
     }

@@ -176,6 +176,34 @@ TEST_F(LayerReport, TheLayerRowsFollowTheSnSolvedLast) {
     }
 }
 
+// A solved flexible design of SN 4.40, as stored by its screen.
+void PutFlexibleDesign() {
+    for (const auto& [name, value] : {std::pair{"SN", "4.4"},
+                                      {"FLEXE18", "5000000"},
+                                      {"FLEXREL", "95"},
+                                      {"FLEXDEV", "0.45"},
+                                      {"RM", "5000"},
+                                      {"FLEXPO", "4.2"},
+                                      {"FLEXPT", "2.5"}})
+        kvtest::PutValue(name, kv::vb::Null, kv::vb::Null, value);
+}
+
+// Two layers, a, m and D of each.
+const char* const kLayers[2][3] = {{"0.44", "1", "4"}, {"0.14", "1", "6"}};
+
+// The layers as an older file holds them: a 0 in column `column` (1 a, 2 m) of the second
+// layer, the rows' structural numbers and an old additional thickness `thickness` for it.
+void HoldLayersWithZero(int column, const char* thickness) {
+    const char* names[] = {"LDLayerCoef", "LDDrainCoef", "LDLayerThick"};
+    for (int r = 0; r < 2; ++r)
+        for (int col = 0; col < 3; ++col)
+            kvtest::PutValue(names[col], kv::vb::Variant(r + 1), kv::vb::Null,
+                             r == 1 && col + 1 == column ? "0" : kLayers[r][col]);
+    kvtest::PutValue("LDLayerStructNo", kv::vb::Variant(1), kv::vb::Null, "1.76");
+    kvtest::PutValue("LDLayerStructNo", kv::vb::Variant(2), kv::vb::Null, "0");
+    kvtest::PutValue("LDAdditThick", kv::vb::Variant(2), kv::vb::Null, thickness);
+}
+
 // A layer coefficient or drainage coefficient of 0 is a layer that adds nothing: typed into the
 // grid it is taken without a word, and the row shows and prints no additional thickness, neither
 // the one it had before the 0 nor a stored one that an older file holds with the 0 (10.03 in).
@@ -197,26 +225,8 @@ TEST_F(LayerReport, ACoefficientOfZeroGivesTheRowNoAdditionalThickness) {
         SCOPED_TRACE(c.what);
         TearDown();
         SetUp();
-        for (const auto& [name, value] : {std::pair{"SN", "4.4"},
-                                          {"FLEXE18", "5000000"},
-                                          {"FLEXREL", "95"},
-                                          {"FLEXDEV", "0.45"},
-                                          {"RM", "5000"},
-                                          {"FLEXPO", "4.2"},
-                                          {"FLEXPT", "2.5"}})
-            kvtest::PutValue(name, kv::vb::Null, kv::vb::Null, value);
-        const char* layers[][3] = {{"0.44", "1", "4"}, {"0.14", "1", "6"}};
-        if (!c.typed) {
-            // As an older file holds it: the 0, the row's structural number and an old thickness.
-            const char* names[] = {"LDLayerCoef", "LDDrainCoef", "LDLayerThick"};
-            for (int r = 0; r < 2; ++r)
-                for (int col = 0; col < 3; ++col)
-                    kvtest::PutValue(names[col], kv::vb::Variant(r + 1), kv::vb::Null,
-                                     r == 1 && col + 1 == c.column ? "0" : layers[r][col]);
-            kvtest::PutValue("LDLayerStructNo", kv::vb::Variant(1), kv::vb::Null, "1.76");
-            kvtest::PutValue("LDLayerStructNo", kv::vb::Variant(2), kv::vb::Null, "0");
-            kvtest::PutValue("LDAdditThick", kv::vb::Variant(2), kv::vb::Null, c.before);
-        }
+        PutFlexibleDesign();
+        if (!c.typed) HoldLayersWithZero(c.column, c.before);
         Form* lay = kv::screens::WindowRegistry::instance().show("LayDet");
         QApplication::processEvents();
         ASSERT_NE(lay, nullptr);
@@ -224,7 +234,7 @@ TEST_F(LayerReport, ACoefficientOfZeroGivesTheRowNoAdditionalThickness) {
         ASSERT_NE(grid, nullptr);
         if (c.typed) {
             for (int r = 0; r < 2; ++r) {
-                for (int col = 0; col < 3; ++col) enterCell(grid, r + 1, col + 1, layers[r][col]);
+                for (int col = 0; col < 3; ++col) enterCell(grid, r + 1, col + 1, kLayers[r][col]);
             }
             ASSERT_EQ(grid->cellText(2, 5).toStdString(), c.before);
             dialogs_.calls.clear();
