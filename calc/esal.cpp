@@ -47,7 +47,41 @@ double SumOfRows(const std::string& name) {
     return sum.toDoubleOr(0);
 }
 
-double TrafficFactorValue(const char* esalPerTruck) {
+// True when every input of codes that the calculation key reads holds one of its codes or
+// nothing; the directions count for total traffic only, the one case that reads them. Otherwise
+// the key computes nothing, so that no figure comes from a value its equations do not know.
+bool HoldsCodes(const char* key) {
+    for (const std::string& name : CodesReadBy(key)) {
+        if (vb::EqualsNoCase(name, "TRWAY") && store::GetProjectRValue("TRFACTYPE") != 2) continue;
+        const Variant held = store::GetProjectRawRValueAt(name, vb::Null, vb::Null);
+        if (held.isNull() || held.isEmpty()) continue;
+        if (!IsCodeOf(name, held.toDoubleOr(std::nan("")))) return false;
+    }
+    return true;
+}
+
+// The calculation key of the pavement's result.
+const char* KeyOf(Pavement pavement, const char* rigidKey, const char* flexibleKey) {
+    return pavement == Pavement::Rigid ? rigidKey : flexibleKey;
+}
+
+// Stores the scalar result, or clears the value when there is none.
+void StoreResult(const std::string& name, std::optional<double> result) {
+    if (result) {
+        store::SetProjectRValue(name, *result);
+    } else {
+        store::ClearProjectRValueAt(name, vb::Null, vb::Null);
+    }
+}
+
+const char* EsalPerTruck(Pavement pavement) {
+    return pavement == Pavement::Rigid ? "TrInRESAL" : "TrInFESAL";
+}
+
+// The traffic factor total; none while a code it reads is none of its codes.
+std::optional<double> TrafficFactorValue(Pavement pavement) {
+    if (!HoldsCodes(KeyOf(pavement, "TrRE18tt", "TrFE18tt"))) return std::nullopt;
+    const char* esalPerTruck = EsalPerTruck(pavement);
     TrafficInputs in = ReadTrafficInputs();
     double trucks = 0;
     if (trafficContext().AdttEntered()) {
@@ -59,12 +93,8 @@ double TrafficFactorValue(const char* esalPerTruck) {
     return TrafficFactorEsal(in, trucks, store::GetProjectRValue(esalPerTruck));
 }
 
-void CalcTrafficFactorESAL(const std::string& name, const char* esalPerTruck) {
-    store::SetProjectRValue(name, TrafficFactorValue(esalPerTruck));
-}
-
-const char* EsalPerTruck(Pavement pavement) {
-    return pavement == Pavement::Rigid ? "TrInRESAL" : "TrInFESAL";
+void CalcTrafficFactorESAL(const std::string& name, Pavement pavement) {
+    StoreResult(name, TrafficFactorValue(pavement));
 }
 
 // A computation's value, or nullopt when one of its equations has no value (VbError).
@@ -163,8 +193,9 @@ VehicleTable ReadVehicleTable() {
     return table;
 }
 
-// The vehicle table's total for one pavement.
-double VehicleEsal(Pavement pavement) {
+// The vehicle table's total for one pavement; none while a code it reads is none of its codes.
+std::optional<double> VehicleEsal(Pavement pavement) {
+    if (!HoldsCodes(KeyOf(pavement, "TrRE18Tv", "TrFE18Tv"))) return std::nullopt;
     const VehicleTable table = ReadVehicleTable();
     double total = 0;
     for (int i = 0; i < kVehiclePositions; ++i) {
@@ -183,10 +214,11 @@ int16_t AxleTypeCodeOf(const Variant& text) {
 // The row inputs of the axle-data table, in the order of kRowNames.
 constexpr const char* kRowNames[] = {"AxleType", "AxleWeight", "NumOfAxles"};
 
-// One axle-data row's ESAL. The row's inputs come from rows (the table read beforehand) or,
-// without it, are read here.
-double RowEsalValue(Pavement pavement, const AxleTableInputs& in, int16_t row,
-                    const std::vector<store::ProjectArray>* rows) {
+// One axle-data row's ESAL; none while a code it reads is none of its codes. The row's inputs
+// come from rows (the table read beforehand) or, without it, are read here.
+std::optional<double> RowEsalValue(Pavement pavement, const AxleTableInputs& in, int16_t row,
+                                   const std::vector<store::ProjectArray>* rows) {
+    if (!HoldsCodes(KeyOf(pavement, "TrRE18", "TrFE18"))) return std::nullopt;
     const Variant dim1(static_cast<int>(row));
     int16_t code = 0;
     double load = 0;
@@ -216,8 +248,11 @@ double RowEsalValue(Pavement pavement, const AxleTableInputs& in, int16_t row,
 // One axle-data row, the result written to (name, row, Null).
 void RowEsal(Pavement pavement, const AxleTableInputs& in, const std::string& name, int16_t row,
              const std::vector<store::ProjectArray>* rows) {
-    const double esal = RowEsalValue(pavement, in, row, rows);
-    store::SetProjectRValueAt(name, Variant(static_cast<int>(row)), vb::Null, esal);
+    // A row computes nothing from a value that is no code, yet keeps what it holds: the screen
+    // recomputes at its activation only the rows holding a figure, so that a cleared row would
+    // stay empty once the code is mended.
+    const std::optional<double> esal = RowEsalValue(pavement, in, row, rows);
+    if (esal) store::SetProjectRValueAt(name, Variant(static_cast<int>(row)), vb::Null, *esal);
 }
 
 }  // namespace
@@ -363,6 +398,7 @@ int16_t GetAxleTypeCode(const int16_t& row) {
 void CalcVehicleESAL(double& flexTotal, double& rigidTotal) {
     flexTotal = 0;
     rigidTotal = 0;
+    if (!HoldsCodes("TrRE18Tv")) return;
     const VehicleTable table = ReadVehicleTable();
     for (int i = 0; i < kVehiclePositions; ++i) {
         const int16_t code = VehicleAxleCodeOf(i, table.code[i]);
@@ -382,31 +418,33 @@ std::optional<double> VehicleTableEsal(Pavement pavement) {
 }
 
 std::optional<double> TrafficFactorTotal(Pavement pavement) {
-    return ValueOrNone([&] { return TrafficFactorValue(EsalPerTruck(pavement)); });
+    return ValueOrNone([&] { return TrafficFactorValue(pavement); });
 }
 
 void CalcTotalRigidESAL(const std::string& name) {
-    store::SetProjectRValue(name, Finite(SumOfRows("RE18")));
+    StoreResult(name,
+                HoldsCodes("TrRE18T") ? std::optional(Finite(SumOfRows("RE18"))) : std::nullopt);
 }
 
 void CalcTotalFlexESAL(const std::string& name) {
-    store::SetProjectRValue(name, Finite(SumOfRows("FE18")));
+    StoreResult(name,
+                HoldsCodes("TrFE18T") ? std::optional(Finite(SumOfRows("FE18"))) : std::nullopt);
 }
 
 void CalcVehicleRigidESAL(const std::string& name) {
-    store::SetProjectRValue(name, VehicleEsal(Pavement::Rigid));
+    StoreResult(name, VehicleEsal(Pavement::Rigid));
 }
 
 void CalcVehicleFlexESAL(const std::string& name) {
-    store::SetProjectRValue(name, VehicleEsal(Pavement::Flexible));
+    StoreResult(name, VehicleEsal(Pavement::Flexible));
 }
 
 void CalcTrafficFactorRigidESAL(const std::string& name) {
-    CalcTrafficFactorESAL(name, EsalPerTruck(Pavement::Rigid));
+    CalcTrafficFactorESAL(name, Pavement::Rigid);
 }
 
 void CalcTrafficFactorFlexESAL(const std::string& name) {
-    CalcTrafficFactorESAL(name, EsalPerTruck(Pavement::Flexible));
+    CalcTrafficFactorESAL(name, Pavement::Flexible);
 }
 
 void CalcRowRigidESAL(const std::string& name, int16_t row) {

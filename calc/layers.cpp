@@ -63,8 +63,14 @@ void CalcLDAdditThick(const std::string& /*name*/, int16_t row) {
         store::ClearProjectRValueAt("LDAdditThick", Variant(static_cast<int>(row)), vb::Null);
         return;
     }
+    // An a or m of 0 gives the row no thickness either: none is stored, so that no thickness
+    // computed before the 0 stays on the screen or the report.
     const std::optional<double> thickness = AdditThickFor(row);
-    if (!thickness) return;
+    if (!thickness) {
+        // The text goes too, since the grid shows an old file's stored text as it was written.
+        store::SetProjectValue("LDAdditThick", Variant(static_cast<int>(row)), vb::Null, vb::Null);
+        return;
+    }
     store::SetProjectRValueAt("LDAdditThick", Variant(static_cast<int>(row)), vb::Null, *thickness);
 }
 
@@ -91,9 +97,8 @@ void RecalcHeldLayerAdditThick() {
 std::optional<double> HeldLayerAdditThick(int16_t row) {
     const Variant held =
         store::GetProjectRawRValueAt("LDAdditThick", Variant(static_cast<int>(row)), vb::Null);
-    if (held.isNull() || NoRequiredSn()) return std::nullopt;
-    if (const std::optional<double> thickness = AdditThickFor(row)) return thickness;
-    return held.toDoubleOr(0);
+    if (held.isNull()) return std::nullopt;
+    return AdditThickFor(row);
 }
 
 }  // namespace kv::calc

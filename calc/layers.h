@@ -12,7 +12,7 @@ double AdditionalThickness(double shortfall, double layerCoef, double drainCoef)
 
 void CalcSSN(const std::string& name);
 void CalcLDLayerStructNo(const std::string& name, int16_t row);
-// A blank SN empties the row's LDAdditThick; an a or m of 0 leaves it as it was.
+// A blank SN, or an a or m of 0 (a layer that adds nothing), empties the row's LDAdditThick.
 void CalcLDAdditThick(const std::string& name, int16_t row);
 // Empties LDAdditThick of every row but `row`, then computes it for `row`.
 void ClearOtherLayerAdditThick(int16_t row);
@@ -20,7 +20,7 @@ void ClearOtherLayerAdditThick(int16_t row);
 // (a row deleted) reaches the additional thickness shown; rows without one stay empty.
 void RecalcHeldLayerAdditThick();
 // The additional thickness row `row` shows for the SN in force, computed without storing it:
-// nullopt when the row holds none or no SN is entered; the stored one when the row's a or m is 0.
+// nullopt when the row holds none, no SN is entered or the row's a or m is 0.
 std::optional<double> HeldLayerAdditThick(int16_t row);
 
 }  // namespace kv::calc

@@ -201,8 +201,11 @@ std::string RangeRefusal(const std::string& name, double value, const Variant& l
     const bool below = hasLow && (divisor ? value <= low.toDoubleOr(0) : value < low.toDoubleOr(0));
     const bool above = hasHigh && value > high.toDoubleOr(0);
     if (!below && !above) return std::string();
-    const std::string range = kMsgOutOfRange + BoundText(low) + " and " + BoundText(high);
-    return divisor && hasLow ? range + kMsgAboveLow + BoundText(low) : range;
+    if (divisor && hasLow) {
+        const std::string above = kMsgOutOfRangeAbove + BoundText(low);
+        return hasHigh ? above + " and at most " + BoundText(high) : above;
+    }
+    return kMsgOutOfRange + BoundText(low) + " and " + BoundText(high);
 }
 
 std::optional<double> DisplayedNumber(const std::string& text) {
@@ -549,17 +552,19 @@ void OnFieldLostFocus(Form& form, QWidget* control) {
                     KeepStoredValue(form, control);
                     return;
                 }
-                if (const std::string refusal =
-                        value ? RangeRefusal(name, *value, low, high) : std::string();
-                    !refusal.empty()) {
-                    vb::SkipFailure("refuse an entry out of range", [&] { sys::MsgBox(refusal); });
-                    RefuseEntry(form, control, QString());
-                    return;
-                }
+                // The codes come before the range, so that a value beyond them is told the
+                // values it may take rather than a range that holds values no code.
                 if (const std::string refusal = value ? RefusalOfCode(tag, *value) : std::string();
                     !refusal.empty()) {
                     vb::SkipFailure("refuse a value that is no code",
                                     [&] { sys::MsgBox(refusal); });
+                    RefuseEntry(form, control, QString());
+                    return;
+                }
+                if (const std::string refusal =
+                        value ? RangeRefusal(name, *value, low, high) : std::string();
+                    !refusal.empty()) {
+                    vb::SkipFailure("refuse an entry out of range", [&] { sys::MsgBox(refusal); });
                     RefuseEntry(form, control, QString());
                     return;
                 }

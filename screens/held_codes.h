@@ -10,14 +10,15 @@
 namespace kv::screens {
 
 // "Warning: Bonding Condition holds 0.5, which is none of its values. Enter one of the values 0
-// or 1";
-// "" when `name` is no input of codes or `value` is Null, no number or one of its codes.
+// or 1"; an input whose box shows words names them: "... holds 1.5, which is none of its
+// choices. Choose Day, Month or Year"; "" when `name` is no input of codes or `value` is Null, no
+// number or one of its codes.
 std::string HeldNonCodeMessage(const std::string& name, const vb::Variant& value);
 
-// The messages of every input of codes of the screen (its Field rows) whose stored value is none
-// of its codes, in field order; none without a project or a program database. Read before the
-// window loads, since loading may correct a value (a period to days, a traffic option to the
-// design lane).
+// The messages of every input of codes that the screen shows or that the calculation keys of its
+// Field rows read, whose stored value is none of its codes, in field order, each input once; none
+// without a project or a program database. Read before the window loads, since loading may correct
+// a value (a period to days, a traffic option to the design lane).
 std::vector<std::string> HeldNonCodeMessages(const std::string& screen);
 
 }  // namespace kv::screens

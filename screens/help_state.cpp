@@ -294,10 +294,11 @@ bool CheckHelpEntry(Form& help, QLineEdit* box, const std::string& variable) {
             return true;  // the field's own entry tells why it cannot check the entry
         }
         const double value = *number;
-        if (std::string range = RangeRefusal(variable, value, low, high); !range.empty()) {
-            refusal = std::move(range);
-        } else if (std::string code = RefusalOfCode(variable, value); !code.empty()) {
+        // The codes come before the range, as in the field's own entry.
+        if (std::string code = RefusalOfCode(variable, value); !code.empty()) {
             refusal = std::move(code);
+        } else if (std::string range = RangeRefusal(variable, value, low, high); !range.empty()) {
+            refusal = std::move(range);
         }
     }
     if (!refusal) {

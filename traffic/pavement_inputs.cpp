@@ -10,7 +10,9 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "calc/codes.h"
 #include "platform/sys/dialogs.h"
+#include "platform/vb/convert.h"
 #include "platform/vb/skip_failure.h"
 #include "screens/engine_state.h"
 #include "screens/field_protocol.h"
@@ -291,10 +293,13 @@ void PavementInputsScreen::controlLostFocus(QWidget* control) {
         return;
     }
     // A typed period word stores its code like a choice from the list; any other text gives way
-    // to the word of the stored code.
-    if (const auto code = PeriodCode(period_->currentText().toStdString())) {
+    // to the word of the stored code. A number is refused with the words, as any value that is
+    // no code, since the box takes no code typed as a number.
+    const std::string typed = period_->currentText().toStdString();
+    if (const auto code = PeriodCode(typed)) {
         storePeriod(*code);
     } else {
+        if (vb::ParseNumber(typed)) refusePeriodNumber();
         vb::SkipFailure(kShowPeriod, [&] { showPeriod(); });
     }
     setFieldChanged(false);
@@ -421,6 +426,16 @@ void PavementInputsScreen::showStoredOptions() {
     const bool twoWay = Shown("TRWAY") == "2";
     option(twoWay ? "TRTWOWAY" : "TRONEWAY")->setChecked(true);
     setBoxState(box("TRDIRDIS"), twoWay, twoWay ? windowBackground() : kLightGrey);
+}
+
+void PavementInputsScreen::refusePeriodNumber() {
+    vb::SkipFailure("pavement inputs: refuse a period number", [&] {
+        std::vector<std::string> words;
+        if (store::ProgramDatabase)
+            words = screens::ValueListItems(*store::ProgramDatabase, "TrPer");
+        sys::MsgBox(screens::kMsgOnlyValues + calc::ChoiceListText(words));
+    });
+    queueFocus(period_);
 }
 
 void PavementInputsScreen::storePeriod(int code) {

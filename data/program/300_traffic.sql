@@ -200,11 +200,15 @@ INSERT INTO Variable (Name, Format, Dim1, Dim2, Units, Low, High, LowMetric, Hig
      'Flexible ESAL of the axle row over the design life.',
      'Flexible ESALs');
 
--- The vehicle table: axle types as codes (shown as words by the screen), loads, counts.
+-- The vehicle table: axle types as codes (shown as words by the screen), loads, counts. An axle
+-- type is described by its box: the vehicle is the count group (rows 51-53, 54-56, 57-59,
+-- 60-62, 63-65 and 66-70), the axle its row within the group.
 WITH RECURSIVE n(i) AS (SELECT 51 UNION ALL SELECT i + 1 FROM n WHERE i < 70)
 INSERT INTO Variable (Name, Format, Dim1, Dim2, Units, Low, High, LowMetric, HighMetric,
                       "Desc", HelpText, HelpHead)
-SELECT 'AT' || i, '0', NULL, NULL, 'No Units', 0, 3, 0, 3, 'Axle Type',
+SELECT 'AT' || i, '0', NULL, NULL, 'No Units', 0, 3, 0, 3,
+       'Axle Type of vehicle ' || (MIN((i - 51) / 3, 5) + 1) || ', axle '
+       || (i - 51 - 3 * MIN((i - 51) / 3, 5) + 1),
        'Axle group of the vehicle row: Single, Tandem or Tridem. Type S, T or R, or choose '
        || 'from the list; leave it empty for a row the vehicle does not have.', 'Axle Type'
 FROM n;
@@ -230,4 +234,9 @@ INSERT INTO "Value" (Name, "Value", Sort, UnitSystem) VALUES
     ('AxleType', 'Tridem', 3, NULL),
     ('TrPer',    'Day',    1, NULL),
     ('TrPer',    'Month',  2, NULL),
-    ('TrPer',    'Year',   3, NULL);
+    ('TrPer',    'Year',   3, NULL),
+    -- The captions of the traffic option buttons, by code, for the messages that name them.
+    ('TRFACTYPE', 'Design Lane',   1, NULL),
+    ('TRFACTYPE', 'Total Traffic', 2, NULL),
+    ('TRWAY',     '1-way',         1, NULL),
+    ('TRWAY',     '2-way',         2, NULL);

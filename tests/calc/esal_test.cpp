@@ -512,19 +512,20 @@ TEST_F(EsalStoreTest, TrafficFactorFollowsTheScreensOption) {
 
 }  // namespace
 
-// A period or an axle type none of its codes (an older file, or one written elsewhere) counts as
-// the ESAL screens show it: a period as a year, an axle type as none, never as the code it rounds
-// to (1.5 would count per month, or as a tandem). One single axle of 18 kips (equivalency 1)
-// 1,000 times a period over 20 years.
-TEST_F(EsalStoreTest, VehicleValuesOtherThanCodesCountAsTheScreensShowThem) {
+// A period or an axle type none of its codes (an older file, or one written elsewhere) gives no
+// total, which the window that opens on it tells, never one counted as the code it rounds to
+// (1.5 would count per month, or as a tandem) or as the word the screen shows for it (before, a
+// period of 1.5 counted per year). One single axle of 18 kips (equivalency 1) 1,000 times a
+// period over 20 years.
+TEST_F(EsalStoreTest, VehicleValuesOtherThanCodesGiveNoTotal) {
     const struct {
         const char* what;
         double period;
         double type;
         double esal;
     } cases[] = {
-        {"per day", 1, 1, 1000 * 7305.0},         {"per year", 3, 1, 1000 * 20.0},
-        {"a period of 1.5", 1.5, 1, 1000 * 20.0}, {"a period of 2.5", 2.5, 1, 1000 * 20.0},
+        {"per day", 1, 1, 1000 * 7305.0},   {"per year", 3, 1, 1000 * 20.0},
+        {"a period of 1.5", 1.5, 1, 0},     {"a period of 2.5", 2.5, 1, 0},
         {"an axle type of 1.5", 1, 1.5, 0},
     };
     for (const auto& c : cases) {

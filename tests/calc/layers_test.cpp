@@ -151,12 +151,14 @@ TEST_F(LayersStoreTest, AdditionalThicknessOfTheLastEditedLayerOnly) {
     EXPECT_TRUE(RawText("LDAdditThick", 1).isNull());
     EXPECT_NEAR(Num("LDAdditThick", 2), 1.1 / (0.14 * 0.8), 1e-9);
 
-    // A layer without a drainage coefficient gets nothing: the others are cleared, its own
-    // value stays as it was.
+    // A layer without a drainage coefficient gets nothing: the others are cleared, and so is
+    // the thickness it held from before, so that no old thickness is shown for it.
     SetAt("LDAdditThick", 3, Null, 9);
     ClearOtherLayerAdditThick(3);
     EXPECT_TRUE(Raw("LDAdditThick", 2).isNull());
-    EXPECT_EQ(Num("LDAdditThick", 3), 9.0);
+    EXPECT_TRUE(Raw("LDAdditThick", 3).isNull());
+    SetAt("LDAdditThick", 3, Null, 9);  // held by an older file
+    EXPECT_FALSE(HeldLayerAdditThick(3).has_value());
 
     // The layers exceed SN: the negative thickness is stored.
     Set("SN", 1.0);

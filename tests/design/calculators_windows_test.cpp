@@ -416,8 +416,8 @@ TEST_F(CalculatorTest, LossOfSupportTakesOnlyItsCodes) {
         {"a half", "1.5", false, told.c_str(), "100.0"},
         {"a fraction near a code", "2.01", false, told.c_str(), "100.0"},
         {"a half handed back by the help", "1.5", true, told.c_str(), "100.0"},
-        {"out of range", "4", false, "Warning: Input out of range. Enter value between 0 and 3",
-         "100.0"},
+        // Told the codes rather than the range 0 to 3, which holds values no code.
+        {"beyond the codes", "4", false, told.c_str(), "100.0"},
         {"a code", "2", false, nullptr, "16.6"},
         {"a code handed back by the help", "3", true, nullptr, "8.7"},
         {"no loss", "0", false, nullptr, "100.0"},

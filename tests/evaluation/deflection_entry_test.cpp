@@ -123,7 +123,7 @@ TEST_F(DeflectionEntryTest, ACorrectionFactorOf0IsRefused) {
     enter(s, "NDTRMC", "0");
     EXPECT_EQ(dialogs_.Messages(),
               std::vector<std::string>{
-                  "Warning: Input out of range. Enter value between 0 and 1, above 0"});
+                  "Warning: Input out of range. Enter a value above 0 and at most 1"});
     EXPECT_DOUBLE_EQ(Scalar("NDTRMC"), 0.33);
     EXPECT_DOUBLE_EQ(At("NDTRM", 1), modulus);
     EXPECT_EQ(s->grid()->cellText(1, 4), "9,900");

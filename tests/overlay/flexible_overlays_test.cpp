@@ -43,7 +43,7 @@ TEST_F(OverlayWindowTest, AcOnAcThicknessFollowsEachEntry) {
          "0",
          3.1,
          2.1 / 0.44,
-         {"Warning: Input out of range. Enter value between 0 and 1, above 0"}},
+         {"Warning: Input out of range. Enter a value above 0 and at most 1"}},
         {"existing pavement stronger", "3.0", "3.6", "3.1", "0.44", 3.1, 0.0},
         {"above the limit", "20", "0", "0", "0.44", 0.0, 30.0},
     };

@@ -176,4 +176,86 @@ TEST_F(LayerReport, TheLayerRowsFollowTheSnSolvedLast) {
     }
 }
 
+// A solved flexible design of SN 4.40, as stored by its screen.
+void PutFlexibleDesign() {
+    for (const auto& [name, value] : {std::pair{"SN", "4.4"},
+                                      {"FLEXE18", "5000000"},
+                                      {"FLEXREL", "95"},
+                                      {"FLEXDEV", "0.45"},
+                                      {"RM", "5000"},
+                                      {"FLEXPO", "4.2"},
+                                      {"FLEXPT", "2.5"}})
+        kvtest::PutValue(name, kv::vb::Null, kv::vb::Null, value);
+}
+
+// Two layers, a, m and D of each.
+const char* const kLayers[2][3] = {{"0.44", "1", "4"}, {"0.14", "1", "6"}};
+
+// The layers as an older file holds them: a 0 in column `column` (1 a, 2 m) of the second
+// layer, the rows' structural numbers and an old additional thickness `thickness` for it.
+void HoldLayersWithZero(int column, const char* thickness) {
+    const char* names[] = {"LDLayerCoef", "LDDrainCoef", "LDLayerThick"};
+    for (int r = 0; r < 2; ++r)
+        for (int col = 0; col < 3; ++col)
+            kvtest::PutValue(names[col], kv::vb::Variant(r + 1), kv::vb::Null,
+                             r == 1 && col + 1 == column ? "0" : kLayers[r][col]);
+    kvtest::PutValue("LDLayerStructNo", kv::vb::Variant(1), kv::vb::Null, "1.76");
+    kvtest::PutValue("LDLayerStructNo", kv::vb::Variant(2), kv::vb::Null, "0");
+    kvtest::PutValue("LDAdditThick", kv::vb::Variant(2), kv::vb::Null, thickness);
+}
+
+// A layer coefficient or drainage coefficient of 0 is a layer that adds nothing: typed into the
+// grid it is taken without a word, and the row shows and prints no additional thickness, neither
+// the one it had before the 0 nor a stored one that an older file holds with the 0 (10.03 in).
+// SN 4.40 over 0.44 x 4 = 1.76 and 0.14 x 6 = 0.84 (m = 1): the second layer needed
+// (4.40 - 2.60) / 0.14 = 12.86 in more before its 0.
+TEST_F(LayerReport, ACoefficientOfZeroGivesTheRowNoAdditionalThickness) {
+    const struct {
+        const char* what;
+        int column;          // 1 the layer coefficient, 2 the drainage coefficient
+        bool typed;          // typed into the grid, else held by the project when the screen opens
+        const char* before;  // the row's additional thickness before the 0
+    } cases[] = {
+        {"layer coefficient typed", 1, true, "12.86"},
+        {"drainage coefficient typed", 2, true, "12.86"},
+        {"layer coefficient held", 1, false, "10.03"},
+        {"drainage coefficient held", 2, false, "10.03"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        PutFlexibleDesign();
+        if (!c.typed) HoldLayersWithZero(c.column, c.before);
+        Form* lay = kv::screens::WindowRegistry::instance().show("LayDet");
+        QApplication::processEvents();
+        ASSERT_NE(lay, nullptr);
+        Grid* grid = lay->findChild<Grid*>();
+        ASSERT_NE(grid, nullptr);
+        if (c.typed) {
+            for (int r = 0; r < 2; ++r) {
+                for (int col = 0; col < 3; ++col) enterCell(grid, r + 1, col + 1, kLayers[r][col]);
+            }
+            ASSERT_EQ(grid->cellText(2, 5).toStdString(), c.before);
+            dialogs_.calls.clear();
+            enterCell(grid, 2, c.column, "0");
+            EXPECT_EQ(dialogs_.Messages(), std::vector<std::string>{}) << "the 0 refused";
+            EXPECT_EQ(kv::store::GetProjectRValueAt(c.column == 1 ? "LDLayerCoef" : "LDDrainCoef",
+                                                    kv::vb::Variant(2), kv::vb::Null),
+                      0);
+        }
+        EXPECT_EQ(grid->cellText(2, 5).toStdString(), "");
+        EXPECT_TRUE(
+            kv::store::GetProjectRawRValueAt("LDAdditThick", kv::vb::Variant(2), kv::vb::Null)
+                .isNull());
+        const std::string text = printed("rbNDopF");
+        EXPECT_EQ(text.find(c.before), std::string::npos) << text;
+        EXPECT_EQ(text.find("0.00 in"), std::string::npos) << "an empty cell prints empty\n"
+                                                           << text;
+        dialogs_.answers.push_back(kv::sys::Answer::No);
+        kv::screens::WindowRegistry::instance().close("LayDet");
+        QApplication::processEvents();
+    }
+}
+
 }  // namespace

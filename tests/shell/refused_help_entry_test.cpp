@@ -7,12 +7,17 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 
+#include "calc/codes.h"
 #include "calc/composite_k.h"
+#include "calc/divisors.h"
 #include "help_fixture.h"
 #include "platform/sys/environment.h"
+#include "screens/entry_range.h"
+#include "screens/field_protocol.h"
 #include "store/globals.h"
 
 namespace {
@@ -253,8 +258,18 @@ void RefusedHelpEntryTest::refuseOne(const HelpBox& c, const Entry& e, const Lea
 
     const std::vector<std::string> told = dialogs_.Messages();
     ASSERT_EQ(told.size(), 1u) << ::testing::PrintToString(told);
-    if (e.outOfRange) {
-        EXPECT_EQ(told[0].rfind(kv::screens::kMsgOutOfRange, 0), 0u) << told[0];
+    if (e.outOfRange && kv::calc::CodesOf(c.variable)) {
+        // An input of codes is told its codes, not a range that holds values no code.
+        EXPECT_EQ(told[0], kv::screens::kMsgOnlyValues +
+                               kv::calc::CodeListText(*kv::calc::CodesOf(c.variable)));
+    } else if (e.outOfRange) {
+        // A divisor's range is told above its low bound, which gives no result.
+        const bool divisor =
+            std::find(kv::calc::kDivisorInputs.begin(), kv::calc::kDivisorInputs.end(),
+                      c.variable) != kv::calc::kDivisorInputs.end();
+        const char* range =
+            divisor ? kv::screens::kMsgOutOfRangeAbove : kv::screens::kMsgOutOfRange;
+        EXPECT_EQ(told[0].rfind(range, 0), 0u) << told[0];
     } else {
         EXPECT_EQ(told[0], kv::screens::kMsgNotNumeric);
     }

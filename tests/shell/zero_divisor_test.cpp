@@ -1,5 +1,5 @@
 // An input that a calculation divides by takes no 0: typed into its box or its grid cell, the
-// 0 is refused with the range above it and nothing is stored, so that no thickness is shown as
+// 0 is refused with the range above 0 and nothing is stored, so that no thickness is shown as
 // solved from it. Every field of every such input, from the program database's fields.
 #include <set>
 #include <string>
@@ -24,14 +24,15 @@ TEST_F(ZeroDivisorTest, ADivisorsZeroIsRefusedWithTheRangeAboveIt) {
     for (std::string_view divisor : kv::calc::kDivisorInputs) {
         const std::string name(divisor);
         SCOPED_TRACE(name);
-        // The program database bounds it by 0 and 1, or 1.4 for the drainage coefficient.
+        // The program database bounds it by 0 and 1; the message names the range it takes, above
+        // the low bound and up to the high one (before, "between 0 and 1, above 0").
         const kv::vb::Variant low = kv::store::ProgramDatabase->Scalar(
             "SELECT Low FROM Variable WHERE Name = ?", {kv::vb::Variant(name)});
         const kv::vb::Variant high = kv::store::ProgramDatabase->Scalar(
             "SELECT High FROM Variable WHERE Name = ?", {kv::vb::Variant(name)});
         ASSERT_EQ(low.toDoubleOr(-1), 0);
-        const std::string told = "Warning: Input out of range. Enter value between 0 and " +
-                                 kv::vb::CStr(high) + ", above 0";
+        const std::string told =
+            "Warning: Input out of range. Enter a value above 0 and at most " + kv::vb::CStr(high);
         auto rows = kv::store::ProgramDatabase->OpenRecordset(
             "SELECT Screen, Class FROM Field WHERE Name = ?", kv::db::RecordsetType::Snapshot,
             {kv::vb::Variant(name)});
@@ -67,7 +68,8 @@ TEST_F(ZeroDivisorTest, ADivisorsZeroIsRefusedWithTheRangeAboveIt) {
         }
         rows->Close();
     }
-    EXPECT_GE(fields, 4);
+    // The two AC overlay screens; the layer thickness determination takes a 0.
+    EXPECT_GE(fields, 2);
 }
 
 // A project holding an AC overlay layer coefficient of 0 (written before 0 was refused) shows

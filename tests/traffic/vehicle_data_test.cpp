@@ -165,10 +165,11 @@ TEST_F(VehicleDataTest, APeriodOfNoKnownCodeShowsYearAndIsStoredAsYear) {
     clickInto(f, "TrPer");
     clickInto(f, "AW51");
     EXPECT_EQ(stored("TrPer"), 3);
-    // The project's value, none of the codes, is told once, when the window opens.
+    // The project's value, none of the codes, is told once, when the window opens, with the
+    // words the box shows (before, "Enter one of the values 1, 2 or 3").
     EXPECT_EQ(dialogs_.Messages(),
               std::vector<std::string>{"Warning: Traffic Input By (M/D/Y) holds 0, which is none "
-                                       "of its values. Enter one of the values 1, 2 or 3"});
+                                       "of its choices. Choose Day, Month or Year"});
 }
 
 // Looking at the screen, tabbing through it or pressing OK on an empty table leaves the design
