@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "screens/coefficient_box.h"
 #include "screens/screen_form.h"
 
 class QChartView;
@@ -230,7 +231,7 @@ class LayerCoefChart : public screens::Form {
   private:
     QLineEdit* textBox_ = nullptr;
     QChartView* chart_ = nullptr;
-    QString saved_;
+    std::optional<screens::CoefficientBox> box_;
 };
 
 // ShowFieldHelpGrid for the chart: the caller's SolveForField, its name, the row and column, the

@@ -9,7 +9,6 @@
 #include "design/calculator_texts.h"
 #include "design/help_calculators.h"
 #include "platform/sys/dialogs.h"
-#include "platform/vb/convert.h"
 #include "platform/vb/skip_failure.h"
 #include "screens/coefficient_chart.h"
 #include "screens/field_protocol.h"
@@ -18,7 +17,6 @@
 #include "screens/told_failures.h"
 #include "screens/value_lists.h"
 #include "screens/window_registry.h"
-#include "store/converted_pattern.h"
 #include "store/globals.h"
 #include "store/project_store.h"
 
@@ -50,6 +48,7 @@ LayerCoefChart::LayerCoefChart() : Form(kLayerCoefWindow) {
     textBox_ = new QLineEdit(this);
     textBox_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     addControl(textBox_, "TextBox");
+    box_.emplace(*this, textBox_);
     QPushButton* ok = screens::AddCloseCommand(*this, "Command1");
     setClosesOnEscape(true);
     // Enter closes as OK does (one box).
@@ -109,7 +108,7 @@ void LayerCoefChart::formLoad() {
 
 void LayerCoefChart::formActivate() {
     setFieldChanged(false);
-    saved_ = textBox_->text();
+    box_->takeHandedOver();
     // The cursor goes into the box, not the chart, so that typing after F1 lands there.
     queueFocus(textBox_);
 }
@@ -119,12 +118,7 @@ void LayerCoefChart::controlChanged(QWidget* control) {
 }
 
 void LayerCoefChart::controlGotFocus(QWidget* control) {
-    if (control != textBox_) return;
-    const auto n = vb::ParseNumber(textBox_->text().toStdString());
-    if (n && *n != 0) return;
-    // Emptied for typing: left so, it is still the value shown, no entry of the user's.
-    if (textBox_->text() == saved_) saved_.clear();
-    textBox_->clear();
+    if (control == textBox_) box_->emptyZeroForTyping();
 }
 
 void LayerCoefChart::formKeyPress(int& keyAscii) {
@@ -133,43 +127,31 @@ void LayerCoefChart::formKeyPress(int& keyAscii) {
 
 void LayerCoefChart::controlLostFocus(QWidget* control) {
     // The box stores nothing itself: its text goes to the cell's own entry when the window
-    // closes. A text that entry would refuse is refused as it is left; a number is shown in the
-    // variable's format.
-    if (control != textBox_) return;
-    const std::string name = solveForField().toStdString();
-    if (textBox_->text() != saved_ && !screens::CheckHelpEntry(*this, textBox_, name)) return;
-    if (!vb::ParseNumber(textBox_->text().toStdString())) return;
-    vb::SkipFailure("layer coefficient chart: show", [&] {
-        const std::string typed = textBox_->text().toStdString();
-        // The decimals typed stay: the cell gets the coefficient as typed.
-        const std::string pattern = store::PatternKeepingDecimals(
-            store::DisplayPattern(name, vb::Variant(typed)), *vb::ParseNumber(typed));
-        textBox_->setText(QString::fromStdString(vb::Format(vb::Variant(typed), pattern)));
-    });
+    // closes.
+    if (control == textBox_) box_->left(solveForField().toStdString());
 }
 
 void LayerCoefChart::takeTypedEntry() {
-    if (textBox_->text() == saved_ ||
-        !screens::CheckHelpEntry(*this, textBox_, solveForField().toStdString()))
-        return;
-    screens::EnterIntoCell(hiddenText("FormName")->text(), hiddenText("Dim1")->text().toLong(),
-                           hiddenText("Column")->text().toInt(), textBox_->text());
-    saved_ = textBox_->text();
+    box_->handBack(solveForField().toStdString(), [this](const QString& text) {
+        screens::EnterIntoCell(hiddenText("FormName")->text(), hiddenText("Dim1")->text().toLong(),
+                               hiddenText("Column")->text().toInt(), text);
+    });
 }
 
 void LayerCoefChart::formUnload(bool& cancel) {
     const std::string name = solveForField().toStdString();
-    // A refused entry keeps the window open, its box back at the accepted value.
-    if (textBox_->text() != saved_ && !screens::CheckHelpEntry(*this, textBox_, name)) {
-        cancel = true;
-        return;
-    }
     const QString caller = hiddenText("FormName")->text();
     const long row = hiddenText("Dim1")->text().toLong();
     const int column = hiddenText("Column")->text().toInt();
     // Untouched, the cell is left as it is; otherwise the coefficient goes into the cell as
-    // typed there, whose own entry checks, tells, stores and recalculates the row.
-    if (textBox_->text() != saved_) screens::EnterIntoCell(caller, row, column, textBox_->text());
+    // typed there, whose own entry checks, tells, stores and recalculates the row. A refused
+    // entry keeps the window open, its box back at the accepted value.
+    if (!box_->handBack(name, [&](const QString& text) {
+            screens::EnterIntoCell(caller, row, column, text);
+        })) {
+        cancel = true;
+        return;
+    }
     if (screens::Form* layDet = screens::WindowRegistry::instance().find(caller)) {
         vb::SkipFailure("layer coefficient chart: focus", [&] {
             auto* grid = qobject_cast<screens::Grid*>(layDet->controlByName("Grid"));

@@ -11,7 +11,6 @@
 #include "common/values.h"
 #include "evaluation/evaluation_texts.h"
 #include "evaluation/evaluation_widgets.h"
-#include "platform/vb/convert.h"
 #include "platform/vb/skip_failure.h"
 #include "screens/coefficient_chart.h"
 #include "screens/engine_state.h"
@@ -64,10 +63,8 @@ AcOverlayCoefChart::AcOverlayCoefChart() : Form(kAcOverlayCoefWindow) {
     for (const char* name : {"FormName", "FieldName", "SolveForField", "FieldChanged"})
         addHiddenText(name);
     // A value written by the hand-over is the one a change is measured against.
-    connect(textBox_, &QLineEdit::textChanged, this, [this] {
-        if (formatting_ || textBox_->hasFocus()) return;
-        saved_ = textBox_->text();
-        setFieldChanged(false);
+    box_.emplace(*this, textBox_);
+    box_->followHandOvers([this] {
         // The hand-over names the units last; a unit-less coefficient shows none.
         queue([this] {
             auto* units = qobject_cast<QLabel*>(controlByName("Units"));
@@ -107,7 +104,7 @@ void AcOverlayCoefChart::formActivate() {
     vb::SkipFailure("AC overlay coefficient chart: units caption", [&] {
         screens::SetScreenUnitsCaption(qobject_cast<QLabel*>(controlByName("Units")));
     });
-    saved_ = textBox_->text();
+    box_->takeHandedOver();
     // The cursor goes into the box, not the chart, so that typing after F1 lands there.
     queueFocus(textBox_);
 }
@@ -122,53 +119,42 @@ void AcOverlayCoefChart::controlGotFocus(QWidget* control) {
 
 void AcOverlayCoefChart::controlLostFocus(QWidget* control) {
     // The box stores nothing itself: its text goes to the field's own entry when the window
-    // closes. A number is shown formatted.
-    if (control != textBox_ || !checkEntry()) return;
-    if (!vb::ParseNumber(textBox_->text().toStdString())) return;
-    formatting_ = true;
-    textBox_->setText(QString::fromStdString(
-        vb::Format(vb::Variant(textBox_->text().toStdString()), "#,##0.00")));
-    formatting_ = false;
+    // closes.
+    if (control == textBox_) box_->left(variable());
 }
 
 void AcOverlayCoefChart::formKeyPress(int& keyAscii) {
     screens::EnterKeyOfWindow(*this, keyAscii);
 }
 
-bool AcOverlayCoefChart::checkEntry() {
-    if (textBox_->text() == saved_) return true;
-    // The text put back is no hand-over: the value a change is measured against stays.
-    formatting_ = true;
-    const bool accepted =
-        screens::CheckHelpEntry(*this, textBox_, hiddenText("FieldName")->text().toStdString());
-    formatting_ = false;
-    return accepted;
+std::string AcOverlayCoefChart::variable() const {
+    return hiddenText("FieldName")->text().toStdString();
 }
 
 void AcOverlayCoefChart::takeTypedEntry() {
-    if (textBox_->text() == saved_ || !checkEntry()) return;
-    screens::EnterIntoField(hiddenText("FormName")->text(), hiddenText("FieldName")->text(),
-                            textBox_->text());
-    saved_ = textBox_->text();
+    box_->handBack(variable(), [this](const QString& text) {
+        screens::EnterIntoField(hiddenText("FormName")->text(), hiddenText("FieldName")->text(),
+                                text);
+    });
 }
 
 void AcOverlayCoefChart::unitsSwitched() {
-    saved_ = textBox_->text();
+    box_->takeHandedOver();
     Form::unitsSwitched();
 }
 
 void AcOverlayCoefChart::formUnload(bool& cancel) {
-    // A refused entry keeps the window open, its box back at the accepted value.
-    if (!checkEntry()) {
+    const QString name = hiddenText("FieldName")->text();
+    const QString callerName = hiddenText("FormName")->text();
+    // Untouched, nothing goes back; otherwise the coefficient goes into the field as typed
+    // there, whose own entry checks, tells, stores and recalculates. A refused entry keeps the
+    // window open, its box back at the accepted value.
+    if (!box_->handBack(variable(), [&](const QString& text) {
+            screens::EnterIntoField(callerName, name, text);
+        })) {
         cancel = true;
         return;
     }
-    const QString name = hiddenText("FieldName")->text();
-    const QString callerName = hiddenText("FormName")->text();
-    const QString text = textBox_->text();
-    // Untouched, nothing goes back; otherwise the coefficient goes into the field as typed
-    // there, whose own entry checks, tells, stores and recalculates.
-    if (text != saved_) screens::EnterIntoField(callerName, name, text);
     QPointer<screens::Form> caller = screens::WindowRegistry::instance().find(callerName);
     if (caller) {
         // Once the screen is active again.

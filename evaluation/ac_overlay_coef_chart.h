@@ -6,7 +6,10 @@
 // and put into the caller's box of that name; a changed value, or a warning the caller had
 // pending, leaves the caller in the warning state.
 #include <QString>
+#include <optional>
+#include <string>
 
+#include "screens/coefficient_box.h"
 #include "screens/form.h"
 
 class QChartView;
@@ -38,12 +41,11 @@ class AcOverlayCoefChart : public screens::Form {
     QChartView* chartView() const { return chart_; }
 
   private:
-    // CheckHelpEntry of the box when it changed since the hand-over; true when it passes.
-    bool checkEntry();
+    // The variable served, whose checks and format the box takes.
+    std::string variable() const;
     QLineEdit* textBox_ = nullptr;
     QChartView* chart_ = nullptr;
-    QString saved_;
-    bool formatting_ = false;
+    std::optional<screens::CoefficientBox> box_;
 };
 
 }  // namespace kv::evaluation
