@@ -85,6 +85,47 @@ void GuardOutputFile(QPrintDialog& dialog) {
     });
 }
 
+// The longest file name, in bytes, that a file system takes.
+constexpr int kFileNameBytes = 255;
+
+// A file name made of the report's title: a character that no file name may hold on the systems
+// a report goes to (a slash, a backslash, : * ? " < > | and control characters) made a dash,
+// blanks and dots at its ends dropped, cut to the longest name a file system takes, ".pdf" after
+// it; "Report.pdf" for a title of none of those.
+QString OutputFileName(const QString& title) {
+    const QString forbidden = QStringLiteral("/\\:*?\"<>|");
+    QString name;
+    for (const QChar c : title)
+        name += forbidden.contains(c) || c.category() == QChar::Other_Control ? QChar('-') : c;
+    const auto atEnd = [](QChar c) { return c.isSpace() || c == QLatin1Char('.'); };
+    while (!name.isEmpty() && atEnd(name.front())) name.remove(0, 1);
+    while (!name.isEmpty() && atEnd(name.back())) name.chop(1);
+    const QString extension = QStringLiteral(".pdf");
+    while (name.toUtf8().size() + extension.size() > kFileNameBytes) {
+        name.chop(name.back().isLowSurrogate() ? 2 : 1);
+        while (!name.isEmpty() && atEnd(name.back())) name.chop(1);
+    }
+    return (name.isEmpty() ? QStringLiteral("Report") : name) + extension;
+}
+
+// The folder the print dialog offers its file in, with a slash after it: the current folder when
+// it lies inside the home folder, else the home folder.
+QString OutputFolder() {
+    QString home = QDir::homePath();
+    if (!home.endsWith(QLatin1Char('/'))) home += QLatin1Char('/');
+    QString current = QDir::currentPath();
+    if (!current.endsWith(QLatin1Char('/'))) current += QLatin1Char('/');
+    return current.startsWith(home) ? current : home;
+}
+
+// Suggests the report's title as the name of the dialog's output file, made a name that can be
+// written, in the dialog's own folder: the dialog's own suggestion keeps a title's slash, which
+// names a folder that is not there.
+void SuggestOutputFile(QPrintDialog& dialog, const QString& title) {
+    if (auto* box = dialog.findChild<QLineEdit*>(QStringLiteral("filename")))
+        box->setText(OutputFolder() + OutputFileName(title));
+}
+
 class DialogPrinter : public ReportPrinter {
   public:
     bool Print(const ReportDocument& report, const QString& title) override {
@@ -94,6 +135,7 @@ class DialogPrinter : public ReportPrinter {
         QPrintDialog dialog(&printer);
         dialog.setWindowTitle(title);
         GuardOutputFile(dialog);
+        SuggestOutputFile(dialog, title);
         if (dialog.exec() != QDialog::Accepted) return false;
         // Print to File: written as a whole, and a file that cannot be written is told.
         if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty())
