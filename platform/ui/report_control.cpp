@@ -10,7 +10,10 @@
 #include <QLineEdit>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QTextBlock>
 #include <QTextBrowser>
+#include <QTextCharFormat>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -22,6 +25,7 @@
 #include "platform/sys/regular_file.h"
 #include "platform/sys/replace_file.h"
 #include "platform/ui/report_pages.h"
+#include "platform/ui/report_text_lines.h"
 
 namespace kv::ui {
 
@@ -295,10 +299,32 @@ QString ReportToHtml(const ReportDocument& doc) {
     return html;
 }
 
+namespace {
+
+// Shapes the runs of the document's text that need it (ShapedRuns): the view's type is not
+// shaped, so that a long text is laid out without shaping each of its characters again at each
+// width the window takes.
+void ShapeScripts(QTextDocument& document) {
+    QTextCharFormat shaped;
+    shaped.setFontStyleStrategy(QFont::PreferDefault);
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        for (const TextRun& run : ShapedRuns(block.text())) {
+            QTextCursor cursor(&document);
+            cursor.setPosition(block.position() + static_cast<int>(run.start));
+            cursor.setPosition(block.position() + static_cast<int>(run.start + run.length),
+                               QTextCursor::KeepAnchor);
+            cursor.mergeCharFormat(shaped);
+        }
+    }
+}
+
+}  // namespace
+
 std::unique_ptr<QTextDocument> MakeReportDocument(const ReportDocument& doc) {
     auto document = std::make_unique<QTextDocument>();
     document->setDocumentMargin(0);
     document->setHtml(ReportToHtml(doc));
+    ShapeScripts(*document);
     return document;
 }
 
@@ -311,7 +337,8 @@ ReportControl::ReportControl(QWidget* parent) : QWidget(parent) {
     // A word is never broken across lines ("Quantit" over "y"): a view too narrow scrolls.
     view_->setWordWrapMode(QTextOption::WordWrap);
     // Without ligatures, as on paper ("fi"), and so that a long text is laid out without
-    // shaping each of its characters again at each width the window takes.
+    // shaping each of its characters again at each width the window takes; the words of the
+    // scripts that need it are shaped (ShapeScripts).
     QFont type = view_->font();
     type.setStyleStrategy(QFont::PreferNoShaping);
     view_->setFont(type);
@@ -334,6 +361,7 @@ double ReportControl::narrowestWidth() const {
         probe->setDefaultStyleSheet(view_->document()->defaultStyleSheet());
         probe->setDocumentMargin(view_->document()->documentMargin());
         probe->setHtml(ReportToHtml(NarrowestAlike(report_)));
+        ShapeScripts(*probe);
     } else {
         probe.reset(view_->document()->clone());
     }
@@ -369,6 +397,7 @@ void ReportControl::PrintReport() {
         return;
     }
     view_->setHtml(ReportToHtml(report_));
+    ShapeScripts(*view_->document());
     rendered_ = true;
 }
 
