@@ -10,7 +10,10 @@
 #include <QLineEdit>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QTextBlock>
 #include <QTextBrowser>
+#include <QTextCharFormat>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -22,6 +25,7 @@
 #include "platform/sys/regular_file.h"
 #include "platform/sys/replace_file.h"
 #include "platform/ui/report_pages.h"
+#include "platform/ui/report_text_lines.h"
 
 namespace kv::ui {
 
@@ -85,6 +89,47 @@ void GuardOutputFile(QPrintDialog& dialog) {
     });
 }
 
+// The longest file name, in bytes, that a file system takes.
+constexpr int kFileNameBytes = 255;
+
+// A file name made of the report's title: a character that no file name may hold on the systems
+// a report goes to (a slash, a backslash, : * ? " < > | and control characters) made a dash,
+// blanks and dots at its ends dropped, cut to the longest name a file system takes, ".pdf" after
+// it; "Report.pdf" for a title of none of those.
+QString OutputFileName(const QString& title) {
+    const QString forbidden = QStringLiteral("/\\:*?\"<>|");
+    QString name;
+    for (const QChar c : title)
+        name += forbidden.contains(c) || c.category() == QChar::Other_Control ? QChar('-') : c;
+    const auto atEnd = [](QChar c) { return c.isSpace() || c == QLatin1Char('.'); };
+    while (!name.isEmpty() && atEnd(name.front())) name.remove(0, 1);
+    while (!name.isEmpty() && atEnd(name.back())) name.chop(1);
+    const QString extension = QStringLiteral(".pdf");
+    while (name.toUtf8().size() + extension.size() > kFileNameBytes) {
+        name.chop(name.back().isLowSurrogate() ? 2 : 1);
+        while (!name.isEmpty() && atEnd(name.back())) name.chop(1);
+    }
+    return (name.isEmpty() ? QStringLiteral("Report") : name) + extension;
+}
+
+// The folder the print dialog offers its file in, with a slash after it: the current folder when
+// it lies inside the home folder, else the home folder.
+QString OutputFolder() {
+    QString home = QDir::homePath();
+    if (!home.endsWith(QLatin1Char('/'))) home += QLatin1Char('/');
+    QString current = QDir::currentPath();
+    if (!current.endsWith(QLatin1Char('/'))) current += QLatin1Char('/');
+    return current.startsWith(home) ? current : home;
+}
+
+// Suggests the report's title as the name of the dialog's output file, made a name that can be
+// written, in the dialog's own folder: the dialog's own suggestion keeps a title's slash, which
+// names a folder that is not there.
+void SuggestOutputFile(QPrintDialog& dialog, const QString& title) {
+    if (auto* box = dialog.findChild<QLineEdit*>(QStringLiteral("filename")))
+        box->setText(OutputFolder() + OutputFileName(title));
+}
+
 class DialogPrinter : public ReportPrinter {
   public:
     bool Print(const ReportDocument& report, const QString& title) override {
@@ -94,6 +139,7 @@ class DialogPrinter : public ReportPrinter {
         QPrintDialog dialog(&printer);
         dialog.setWindowTitle(title);
         GuardOutputFile(dialog);
+        SuggestOutputFile(dialog, title);
         if (dialog.exec() != QDialog::Accepted) return false;
         // Print to File: written as a whole, and a file that cannot be written is told.
         if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty())
@@ -253,10 +299,32 @@ QString ReportToHtml(const ReportDocument& doc) {
     return html;
 }
 
+namespace {
+
+// Shapes the runs of the document's text that need it (ShapedRuns): the view's type is not
+// shaped, so that a long text is laid out without shaping each of its characters again at each
+// width the window takes.
+void ShapeScripts(QTextDocument& document) {
+    QTextCharFormat shaped;
+    shaped.setFontStyleStrategy(QFont::PreferDefault);
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        for (const TextRun& run : ShapedRuns(block.text())) {
+            QTextCursor cursor(&document);
+            cursor.setPosition(block.position() + static_cast<int>(run.start));
+            cursor.setPosition(block.position() + static_cast<int>(run.start + run.length),
+                               QTextCursor::KeepAnchor);
+            cursor.mergeCharFormat(shaped);
+        }
+    }
+}
+
+}  // namespace
+
 std::unique_ptr<QTextDocument> MakeReportDocument(const ReportDocument& doc) {
     auto document = std::make_unique<QTextDocument>();
     document->setDocumentMargin(0);
     document->setHtml(ReportToHtml(doc));
+    ShapeScripts(*document);
     return document;
 }
 
@@ -269,7 +337,8 @@ ReportControl::ReportControl(QWidget* parent) : QWidget(parent) {
     // A word is never broken across lines ("Quantit" over "y"): a view too narrow scrolls.
     view_->setWordWrapMode(QTextOption::WordWrap);
     // Without ligatures, as on paper ("fi"), and so that a long text is laid out without
-    // shaping each of its characters again at each width the window takes.
+    // shaping each of its characters again at each width the window takes; the words of the
+    // scripts that need it are shaped (ShapeScripts).
     QFont type = view_->font();
     type.setStyleStrategy(QFont::PreferNoShaping);
     view_->setFont(type);
@@ -292,6 +361,7 @@ double ReportControl::narrowestWidth() const {
         probe->setDefaultStyleSheet(view_->document()->defaultStyleSheet());
         probe->setDocumentMargin(view_->document()->documentMargin());
         probe->setHtml(ReportToHtml(NarrowestAlike(report_)));
+        ShapeScripts(*probe);
     } else {
         probe.reset(view_->document()->clone());
     }
@@ -327,6 +397,7 @@ void ReportControl::PrintReport() {
         return;
     }
     view_->setHtml(ReportToHtml(report_));
+    ShapeScripts(*view_->document());
     rendered_ = true;
 }
 

@@ -1,34 +1,20 @@
 #include "platform/ui/report_pages.h"
 
-#include <sys/stat.h>
-
-#include <QBuffer>
 #include <QFont>
 #include <QFontMetricsF>
-#include <QPageLayout>
-#include <QPageSize>
 #include <QPagedPaintDevice>
 #include <QPainter>
-#include <QPdfWriter>
 #include <algorithm>
-#include <cerrno>
 #include <memory>
-#include <string_view>
+#include <string>
 #include <vector>
 
-#include "platform/sys/regular_file.h"
-#include "platform/sys/replace_file.h"
-#include "platform/ui/column_widths.h"
 #include "platform/ui/report_text_lines.h"
-#include "platform/vb/vb_error.h"
+#include "platform/ui/report_type.h"
 
 namespace kv::ui {
 
 namespace {
-
-// Error numbers of a file that cannot be written: the disk is full, any other reason.
-constexpr int kDiskFull = 61;
-constexpr int kFileAccess = 75;
 
 QString Q(const std::string& s) {
     return QString::fromStdString(s);
@@ -57,61 +43,12 @@ struct Placed {
     double to = 0;
 };
 
-constexpr double kLabelShare = 0.45;  // of the text width, for the labels of field lines
-constexpr double kBodyPoints = 9.5;   // the type of field lines and texts
-// A grid's type in points; where its figures do not fit the page it gets smaller by steps of this
-// factor, down to the least size.
-constexpr double kGridPoints = 9;
-constexpr double kGridShrink = 0.95;
-constexpr double kLeastGridPoints = 1;
-// The margin of a grid's cell on each side, in points.
-constexpr double kCellPadPoints = 3;
-// The resolution at which a grid's printed columns are measured for their shares of the page.
-constexpr int kShareResolution = 1200;
 // The page number a page line is measured with: room for the widest one.
 constexpr int kWidestPage = 9999;
 
 // A page line or continuation text keeps to this many lines, so that the page keeps its room for
 // the report; a text cut there ends in an ellipsis (the body prints it whole).
 constexpr int kFurnitureLines = 3;
-
-// A grid's type and the widths of its columns.
-struct GridType {
-    double points = kGridPoints;
-    std::vector<double> widths;
-};
-
-// The report's type: DejaVu Sans, without ligatures, so that the text copied out of a PDF reads
-// as it was written ("fi").
-QFont ReportFont(double size, bool isBold) {
-    QFont f(QStringLiteral("DejaVu Sans"));
-    f.setStyleHint(QFont::SansSerif, QFont::PreferNoShaping);
-    f.setPointSizeF(size);
-    f.setBold(isBold);
-    return f;
-}
-
-// A grid's columns on a device `width` pixels wide from what its cells and headings need
-// (ShareColumnWidths), in the largest type up to the grid's own in which its figures fit whole.
-GridType GridColumns(const ReportBlock& b, QPaintDevice& device, double width) {
-    const double point = device.logicalDpiY() / 72.0;
-    // A cell's margins, and a point to spare, so that a figure measured to its width is not
-    // wrapped by rounding.
-    const double gap = 2 * kCellPadPoints * point + point;
-    GridType type;
-    std::vector<ColumnNeeds> needs;
-    for (double size = kGridPoints;; size *= kGridShrink) {
-        const QFontMetricsF cell(ReportFont(size, false), &device);
-        const QFontMetricsF head(ReportFont(size, true), &device);
-        const auto cellWidth = [&](const std::string& t) { return cell.horizontalAdvance(Q(t)); };
-        const auto headWidth = [&](const std::string& t) { return head.horizontalAdvance(Q(t)); };
-        needs = GridNeeds(b, b.headers.size(), cellWidth, headWidth);
-        type.points = size;
-        if (LeastTotal(needs, gap) <= width || size < kLeastGridPoints) break;
-    }
-    type.widths = ShareColumnWidths(needs, gap, width);
-    return type;
-}
 
 }  // namespace
 
@@ -476,11 +413,6 @@ struct ReportPages::Layout {
     }
 };
 
-QPageLayout ReportPageLayout() {
-    return QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait,
-                       QMarginsF(0.75, 0.75, 0.75, 0.75), QPageLayout::Inch);
-}
-
 ReportPages::ReportPages(const ReportDocument& doc, QPagedPaintDevice& device)
     : layout_(std::make_unique<Layout>(doc, device)) {
     layout_->measure();
@@ -500,113 +432,6 @@ void ReportPages::paintPage(QPainter& painter, int page) const {
     for (const Placed& placed : layout_->pages[static_cast<size_t>(page - 1)])
         layout_->paintItem(painter, placed);
     painter.restore();
-}
-
-std::vector<double> PrintedColumnShares(const ReportBlock& grid) {
-    QBuffer sink;
-    sink.open(QIODevice::WriteOnly);
-    QPdfWriter writer(&sink);
-    writer.setResolution(kShareResolution);
-    writer.setPageLayout(ReportPageLayout());
-    const double width = writer.width();
-    std::vector<double> shares;
-    if (width <= 0) return shares;
-    for (double w : GridColumns(grid, writer, width).widths) shares.push_back(w / width);
-    return shares;
-}
-
-double FieldLabelShare() {
-    return kLabelShare;
-}
-
-QString FieldTextBreakable(const QString& text) {
-    QBuffer sink;
-    sink.open(QIODevice::WriteOnly);
-    QPdfWriter writer(&sink);
-    writer.setResolution(kShareResolution);
-    writer.setPageLayout(ReportPageLayout());
-    const double column = writer.width() * (1 - kLabelShare);
-    const QFontMetricsF metrics(ReportFont(kBodyPoints, false), &writer);
-    // A word of no more characters than the widest character fits is never measured, so that
-    // a long text of words costs its length alone.
-    const double widest = std::max(metrics.maxWidth(), 1.0);
-    const auto fits = [&](const QString& w) {
-        return w.size() * widest <= column || metrics.horizontalAdvance(w) <= column;
-    };
-    QString result;
-    QString word;
-    const auto flush = [&] {
-        if (fits(word)) {
-            result += word;
-        } else {
-            for (qsizetype i = 0; i < word.size(); ++i) {
-                result += word[i];
-                // Never between the halves of a character outside the basic plane.
-                if (!word[i].isHighSurrogate() && i + 1 < word.size()) result += QChar(0x200B);
-            }
-        }
-        word.clear();
-    };
-    for (const QChar c : text) {
-        if (c.isSpace()) {
-            flush();
-            result += c;
-        } else {
-            // A line may end after a hyphen: each piece of a word counts by itself.
-            word += c;
-            if (c == QLatin1Char('-')) flush();
-        }
-    }
-    flush();
-    return result;
-}
-
-int PrintReportPages(const ReportDocument& doc, QPagedPaintDevice& device) {
-    device.setPageLayout(ReportPageLayout());
-    const ReportPages pages(doc, device);
-    QPainter painter;
-    if (!painter.begin(&device)) return 0;
-    for (int page = 1; page <= pages.pageCount(); ++page) {
-        if (page > 1) device.newPage();
-        pages.paintPage(painter, page);
-    }
-    painter.end();
-    return pages.pageCount();
-}
-
-int PrintReportToPdf(const ReportDocument& doc, const QString& path, const QString& title,
-                     int resolution) {
-    // The pages are made in memory first, so that nothing but a whole PDF takes the name.
-    QBuffer pdf;
-    pdf.open(QIODevice::WriteOnly);
-    int pages = 0;
-    {
-        QPdfWriter writer(&pdf);
-        writer.setResolution(resolution);
-        writer.setTitle(title);
-        pages = PrintReportPages(doc, writer);
-    }
-    if (pages <= 0) return 0;
-    const std::string target = path.toStdString();
-    const auto refused = [&](const std::string& reason) {
-        return "the report could not be written to " + target + " (" + reason + ")";
-    };
-    try {
-        // Something that is no file (a named pipe, a folder) is never replaced by one.
-        const std::string file = sys::FollowLinks(target);
-        struct stat st {};
-        if (::lstat(file.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
-            throw vb::VbError(kFileAccess, refused(sys::NotRegularFileReason(file)));
-        // A link keeps its place: the file it leads to is written, as a project save does. Only
-        // a stale temporary that is a PDF is a killed print's.
-        sys::ReplaceFileSafely(
-            file, std::string_view(pdf.data().constData(), static_cast<size_t>(pdf.data().size())),
-            sys::Durability::Durable, 0, sys::kPdfSignature);
-    } catch (const sys::FileReplaceError& e) {
-        throw vb::VbError(e.code() == ENOSPC || e.code() == EDQUOT ? kDiskFull : kFileAccess,
-                          refused(e.reason()));
-    }
-    return pages;
 }
 
 }  // namespace kv::ui

@@ -4,6 +4,7 @@
 #include <QFontMetricsF>
 #include <QPaintDevice>
 #include <QPainter>
+#include <QTextCharFormat>
 #include <QTextOption>
 #include <algorithm>
 
@@ -27,7 +28,71 @@ QString LaidText(const QString& text) {
     return QString(text).replace(QLatin1Char('\n'), QChar::LineSeparator);
 }
 
+// Whether a character needs shaping to read: a combining mark, or a letter of a script other
+// than those whose letters stand alone. Below U+0300 (Latin and its extensions) none does.
+bool NeedsShaping(char32_t c) {
+    if (c < 0x0300) return false;
+    const QChar::Category category = QChar::category(c);
+    if (category == QChar::Mark_NonSpacing || category == QChar::Mark_SpacingCombining ||
+        category == QChar::Mark_Enclosing)
+        return true;
+    switch (QChar::script(c)) {
+        case QChar::Script_Common:
+        case QChar::Script_Inherited:
+        case QChar::Script_Latin:
+        case QChar::Script_Greek:
+        case QChar::Script_Cyrillic:
+        case QChar::Script_Armenian:
+        case QChar::Script_Georgian:
+        case QChar::Script_Han:
+        case QChar::Script_Hiragana:
+        case QChar::Script_Katakana:
+        case QChar::Script_Bopomofo:
+        case QChar::Script_Yi:
+            return false;
+        default:
+            return true;
+    }
+}
+
 }  // namespace
+
+std::vector<TextRun> ShapedRuns(const QString& text) {
+    std::vector<TextRun> runs;
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        if (text[i].unicode() < 0x0300) continue;
+        char32_t c = text[i].unicode();
+        if (text[i].isHighSurrogate() && i + 1 < n && text[i + 1].isLowSurrogate())
+            c = QChar::surrogateToUcs4(text[i], text[i + 1]);
+        if (!NeedsShaping(c)) continue;
+        // The whole word is shaped, so that its letters join across a sign of no script.
+        qsizetype start = i;
+        while (start > 0 && !text[start - 1].isSpace()) --start;
+        qsizetype end = i + 1;
+        while (end < n && !text[end].isSpace()) ++end;
+        // A word after the last run with nothing but blanks between joins it.
+        bool joins = !runs.empty();
+        for (qsizetype k = joins ? runs.back().start + runs.back().length : 0; joins && k < start;
+             ++k)
+            joins = text[k].isSpace();
+        if (joins)
+            runs.back().length = end - runs.back().start;
+        else
+            runs.push_back({start, end - start});
+        i = end - 1;
+    }
+    return runs;
+}
+
+QList<QTextLayout::FormatRange> ShapedFormats(const QString& text) {
+    QList<QTextLayout::FormatRange> formats;
+    QTextCharFormat shaped;
+    shaped.setFontStyleStrategy(QFont::PreferDefault);
+    for (const TextRun& run : ShapedRuns(text))
+        formats.append({static_cast<int>(run.start), static_cast<int>(run.length), shaped});
+    return formats;
+}
 
 // The text cut so that, wrapped in lines of the width, it takes at most maxLines of them: its
 // last line ends in an ellipsis where the text goes on; a text that fits is returned as it is.
@@ -37,6 +102,7 @@ QString CappedToLines(const QString& text, const QFont& font, QPaintDevice& devi
     const QString laid = LaidText(text.left(kFurnitureChars));
     QTextLayout layout(laid, font, &device);
     layout.setTextOption(WrapOption(Qt::AlignLeft));
+    layout.setFormats(ShapedFormats(laid));
     // The lines before the last one stay as they are.
     qsizetype start = 0;
     layout.beginLayout();
@@ -64,6 +130,7 @@ WrappedText::WrappedText(const QString& text, const QFont& font, QPaintDevice& d
                          Qt::Alignment align)
     : layout_(LaidText(text), font, &device) {
     layout_.setTextOption(WrapOption(align));
+    layout_.setFormats(ShapedFormats(layout_.text()));
     const QFontMetricsF metrics(font, &device);
     // Lines spaced as QPainter spaces wrapped text.
     const double leading = metrics.leading();

@@ -1,7 +1,9 @@
 #pragma once
 // Report texts laid out in lines of a page's column: wrapped between words (inside a word only
 // where it alone is wider than a line) and drawn as measured, a page's part at a time, and texts
-// cut to a few lines with an ellipsis for the running page lines.
+// cut to a few lines with an ellipsis for the running page lines; the words of scripts whose
+// letters take their forms from their neighbours are shaped, the rest is not.
+#include <QList>
 #include <QString>
 #include <QTextLayout>
 #include <Qt>
@@ -12,6 +14,20 @@ class QPaintDevice;
 class QPainter;
 
 namespace kv::ui {
+
+// A run of a text: where it starts and how many UTF-16 units it holds.
+struct TextRun {
+    qsizetype start = 0;
+    qsizetype length = 0;
+};
+// The runs of the text that must be shaped to read: the words holding a letter of a script whose
+// letters join, reorder or combine (Arabic, Hebrew, the Indic scripts, Thai ...) or a combining
+// mark, neighbouring ones together; none for a text of Latin, Greek or Cyrillic letters alone.
+// Type is laid out without shaping elsewhere, so that a long text costs little and Latin keeps
+// no ligature ("fi" copied out of a PDF reads as written).
+std::vector<TextRun> ShapedRuns(const QString& text);
+// The format ranges that shape the runs of the text that need it, over type without shaping.
+QList<QTextLayout::FormatRange> ShapedFormats(const QString& text);
 
 // The text cut so that, wrapped in lines of the width, it takes at most maxLines of them: its
 // last line ends in an ellipsis where the text goes on; a text that fits is returned as it is.

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <sstream>
+#include <utility>
 #include <vector>
 
 #include "platform/ui/column_widths.h"
@@ -163,9 +165,104 @@ std::string PageFieldsRtf(const std::string& text) {
     return out + RtfEscape(text.substr(std::min(i, text.size())));
 }
 
+// The type of the page lines and of the title over the following pages, in half points.
+constexpr int kPageLineHalfPoints = 16;
+constexpr int kContinuedHalfPoints = 22;
+// A page line or continuation text keeps to this many lines, so that a word processor keeps each
+// page's room for the report; a text cut there ends in an ellipsis (the body prints it whole).
+constexpr int kFurnitureLines = 3;
+// Of a text cut to a few lines, no more than this many characters are looked at, so that a text
+// of a megabyte is cut as fast as a short one: far more than a few lines hold.
+constexpr size_t kFurnitureCharacters = 4096;
+// What a page field takes on its line: the widest page number.
+constexpr int kPageFieldCharacters = 4;
+constexpr const char* kEllipsis = "\u2026";
+
+// The characters a line of the text width holds in type of that size, measured as a grid's are.
+int LineCharacters(int halfPoints) {
+    return std::max(1, static_cast<int>(kTextWidth / (kCharacterTwipsPerHalfPoint * halfPoints)));
+}
+
+// A piece of a page line's text: one character (its UTF-8 bytes) or a whole page field, which a
+// cut never parts.
+struct Piece {
+    size_t from = 0;
+    size_t to = 0;
+    int width = 1;
+    bool blank = false;
+    bool lineBreak = false;
+};
+
+// The pieces of the text's first kFurnitureCharacters characters.
+std::vector<Piece> Pieces(const std::string& text) {
+    std::vector<Piece> pieces;
+    for (size_t i = 0; i < text.size() && pieces.size() < kFurnitureCharacters;) {
+        Piece piece{.from = i, .blank = text[i] == ' ', .lineBreak = text[i] == '\n'};
+        if (text.compare(i, 6, "{page}") == 0 || text.compare(i, 7, "{pages}") == 0) {
+            i = text.find('}', i) + 1;
+            piece.width = kPageFieldCharacters;
+        } else {
+            NextCodePoint(text, i);
+        }
+        piece.to = i;
+        pieces.push_back(piece);
+    }
+    return pieces;
+}
+
+// Where the line that starts at piece `at` ends in `room` characters: at a line break, after the
+// last word that fits, or, for a word alone wider than the line, where the room ends; the end
+// (one past its last piece) and where the next line starts.
+std::pair<size_t, size_t> WrapLine(const std::vector<Piece>& pieces, size_t at, int room) {
+    int used = 0;
+    std::optional<size_t> blank;
+    size_t k = at;
+    for (; k < pieces.size(); ++k) {
+        if (pieces[k].lineBreak) return {k, k + 1};
+        // A blank at the line's end hangs past it, as in a word processor.
+        if (pieces[k].blank)
+            blank = k;
+        else if (used + pieces[k].width > room)
+            break;
+        used += pieces[k].width;
+    }
+    if (k == pieces.size()) return {k, k};
+    if (blank) return {*blank, *blank + 1};
+    k = std::max(k, at + 1);
+    return {k, k};
+}
+
+// The text cut so that, wrapped in lines of `room` characters, it takes at most kFurnitureLines
+// of them: its last line ends in an ellipsis where the text goes on; a text that fits is returned
+// as it is.
+std::string CappedToLines(const std::string& text, int room) {
+    const std::vector<Piece> pieces = Pieces(text);
+    if (pieces.empty()) return text;
+    const bool beyond = pieces.back().to < text.size();
+    size_t at = 0;
+    for (int line = 1; line < kFurnitureLines && at < pieces.size(); ++line)
+        at = WrapLine(pieces, at, room).second;
+    const size_t end = at < pieces.size() ? WrapLine(pieces, at, room).first : at;
+    if (end == pieces.size() && !beyond) return text;
+    // The last line keeps what leaves room for the ellipsis, its blanks at the cut dropped.
+    size_t k = at;
+    for (int used = 0; k < end && used + pieces[k].width < room; ++k) used += pieces[k].width;
+    while (k > at && pieces[k - 1].blank) --k;
+    const size_t cut = k < pieces.size() ? pieces[k].from : pieces.back().to;
+    return text.substr(0, cut) + kEllipsis;
+}
+
+// A page line: its right text keeps its line, as wide as it is up to half the line; its left text
+// wraps in what is left. Each keeps to its lines.
 std::string PageLineRtf(const PageLine& line) {
+    const int characters = LineCharacters(kPageLineHalfPoints);
+    int right = 0;
+    for (const Piece& piece : Pieces(line.right)) right += piece.width;
+    right = std::min(right, characters / 2);
+    const int left = right > 0 ? characters - right - 2 : characters;
     return "\\pard\\plain\\fs16\\tqr\\tx" + std::to_string(kTextWidth) + " " +
-           PageFieldsRtf(line.left) + "\\tab " + PageFieldsRtf(line.right) + "\\par\n";
+           PageFieldsRtf(CappedToLines(line.left, left)) + "\\tab " +
+           PageFieldsRtf(right > 0 ? CappedToLines(line.right, right) : line.right) + "\\par\n";
 }
 
 // The page header and footer; the first page has the header alone, the following pages the
@@ -178,9 +275,14 @@ std::string HeaderFooterRtf(const ReportDocument& doc) {
         header.insert(header.find("\\fs16"), rule);
         rtf += "{\\headerf " + header + "}\n";
         std::string following = header;
-        following += Paragraph("\\b\\fs22\\sb60", doc.title + " (continued)");
+        following += Paragraph(
+            "\\b\\fs22\\sb60",
+            CappedToLines(doc.title + " (continued)", LineCharacters(kContinuedHalfPoints)));
         if (!doc.continued.empty())
-            following += "\\pard\\plain\\fs16\\sa120 " + PageFieldsRtf(doc.continued) + "\\par\n";
+            following +=
+                "\\pard\\plain\\fs16\\sa120 " +
+                PageFieldsRtf(CappedToLines(doc.continued, LineCharacters(kPageLineHalfPoints))) +
+                "\\par\n";
         rtf += "{\\header " + following + "}\n";
     }
     if (!doc.footer.empty()) {

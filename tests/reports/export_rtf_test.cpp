@@ -837,4 +837,32 @@ TEST_F(Export, LongValuesWrapInTheirColumnAndTheContinuationNamesOnlyWhatIsEnter
     EXPECT_EQ(emptyFollowing.find("Agency"), std::string::npos) << emptyFollowing;
 }
 
+// A megabyte agency exports whole in the report's body, while the running header of the
+// following pages, which a word processor repeats on every page, copies it only as far as three
+// lines go and says that it is cut, as the printed page does.
+TEST_F(Export, AMegabyteAgencyIsCutInTheRunningHeaderAndWholeInTheBody) {
+    std::string agency;
+    for (int i = 1; agency.size() <= 1024 * 1024; ++i)
+        agency += "Agency" + std::to_string(i) + " of Michigan ";
+    const std::string last = agency.substr(agency.rfind("Agency", agency.size() - 2));
+    kvtest::PutValue("Agency", Null, Null, agency.c_str());
+    kvtest::PutValue("JobNumber", Null, Null, "I-94-2026");
+    kvtest::PutValue("DEPTH", Null, Null, "10.5");
+    tick({"rbNDopR"});
+    exportWith("mb");
+    const std::string rtf = ReadFile(exported("mb_I-94 job_Rigid Pavement Design.rtf"));
+    const size_t header = rtf.find("{\\header ");
+    ASSERT_NE(header, std::string::npos);
+    const std::string following = rtf.substr(header, rtf.find("}\n", header) - header);
+    // Three lines of 8-point type across the page hold a few hundred characters.
+    EXPECT_LT(following.size(), 2000u) << following.substr(0, 2000);
+    EXPECT_NE(following.find("Agency: Agency1 of Michigan"), std::string::npos) << following;
+    EXPECT_NE(following.find("\\u8230?\\par"), std::string::npos) << following;
+    EXPECT_EQ(following.find(last), std::string::npos);
+    // The body holds the whole text after the agency's label.
+    const size_t field = rtf.find("Agency\\tab ");
+    ASSERT_NE(field, std::string::npos);
+    EXPECT_EQ(rtf.compare(field + 11, agency.size(), agency), 0);
+}
+
 }  // namespace

@@ -11,7 +11,9 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 
+#include "report_layouts.h"
 #include "report_run_fixture.h"
 #include "support/killed_writes.h"
 #include "support/temp_dir.h"
@@ -26,17 +28,20 @@ std::string ReadFile(const std::string& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// A user at the print dialog: picks "Print to File (PDF)", types the output file's name and
-// clicks Print; when the dialog is still there afterwards, clicks Cancel. A message box of the
-// dialog's own is closed with Esc (No to its question) and counted.
+// A user at the print dialog: picks "Print to File (PDF)", types the output file's name (none:
+// keeps the name the dialog suggests) and clicks Print; when the dialog is still there
+// afterwards, clicks Cancel. A message box of the dialog's own is closed with Esc (No to its
+// question) and counted.
 class PrintDialogUser {
   public:
-    explicit PrintDialogUser(std::string output) : output_(std::move(output)) {
+    explicit PrintDialogUser(std::optional<std::string> output) : output_(std::move(output)) {
         QObject::connect(&timer_, &QTimer::timeout, [this] { step(); });
         timer_.start(10);
     }
     int ownBoxes() const { return ownBoxes_; }
     bool printClicked() const { return printClicked_; }
+    // The output file's name that the dialog suggested.
+    const std::string& suggested() const { return suggested_; }
 
   private:
     static void click(QDialogButtonBox* buttons, QDialogButtonBox::StandardButton which) {
@@ -65,10 +70,13 @@ class PrintDialogUser {
             ASSERT_NE(file, nullptr);
             QTest::keyClick(printers, Qt::Key_End);  // the last entry prints to a file
             ASSERT_EQ(printers->currentText(), "Print to File (PDF)");
+            suggested_ = file->text().toStdString();
+            typed_ = true;
+            if (!output_) return;
             file->setFocus();
             QTest::keyClick(file, Qt::Key_A, Qt::ControlModifier);
             QTest::keyClick(file, Qt::Key_Delete);
-            QTest::keyClicks(file, QString::fromStdString(output_));
+            QTest::keyClicks(file, QString::fromStdString(*output_));
             typed_ = true;
             return;
         }
@@ -82,12 +90,27 @@ class PrintDialogUser {
         });
     }
 
-    std::string output_;
+    std::optional<std::string> output_;
+    std::string suggested_;
     QTimer timer_;
     bool typed_ = false;
     bool pending_ = false;
     bool printClicked_ = false;
     int ownBoxes_ = 0;
+};
+
+// The home folder is the folder given while this lives.
+class HomeFolder {
+  public:
+    explicit HomeFolder(const std::string& folder) : before_(qgetenv("HOME")) {
+        qputenv("HOME", QByteArray::fromStdString(folder));
+    }
+    ~HomeFolder() { qputenv("HOME", before_); }
+    HomeFolder(const HomeFolder&) = delete;
+    HomeFolder& operator=(const HomeFolder&) = delete;
+
+  private:
+    QByteArray before_;
 };
 
 class PrintToFile : public kvtest::ReportRunTest {
@@ -232,6 +255,44 @@ TEST_F(PrintToFile, APrintRemovesOnlyItsOwnStaleTemporaries) {
         EXPECT_EQ(fs::exists(pdf_.path + c.name), !c.removed) << c.name;
         if (!c.removed) EXPECT_EQ(ReadFile(pdf_.path + c.name), c.content) << c.name;
     }
+}
+
+// Print to File suggests, for every report, a file in the dialog's folder named after the
+// report's title that can be written: a character that no file name may hold ("AC Overlay of
+// AC/PCC Pavement") is replaced, and printing to the name as suggested writes the report there.
+TEST_F(PrintToFile, EveryReportSuggestsAFileThatCanBeWritten) {
+    // The dialog's folder is the home folder when the program does not run from inside it.
+    const HomeFolder home(out.str());
+    kv::ui::SetReportPrinter(nullptr);
+    for (const char* code : kvtest::kCodes) {
+        SCOPED_TRACE(code);
+        kv::reports::ReportsPreview* w = kv::reports::MakeReportsPreview();
+        w->report()->DatabaseName = QString::fromStdString(folder() + "/DataBase/Karvel.mdb");
+        w->report()->ReportFileName =
+            QString::fromStdString(kv::reports::ReportsFolder() + "/Rep_" + code + ".vsr");
+        w->report()->PrintDevice = 0;
+        w->report()->PrintReport();
+        w->show();
+        std::string suggested;
+        {
+            const PrintDialogUser user(std::nullopt);
+            printReport(w);
+            EXPECT_TRUE(user.printClicked());
+            suggested = user.suggested();
+        }
+        const fs::path file(suggested);
+        EXPECT_EQ(file.parent_path(), fs::path(out.str())) << suggested;
+        EXPECT_EQ(file.extension(), ".pdf") << suggested;
+        EXPECT_LE(file.filename().string().size(), 255u) << suggested;
+        EXPECT_TRUE(dialogs_.Messages().empty()) << dialogs_.Messages().front();
+        EXPECT_TRUE(fs::is_regular_file(file)) << suggested << ": no file written";
+        if (fs::is_regular_file(file))
+            EXPECT_EQ(ReadFile(suggested).rfind("%PDF-", 0), 0u) << suggested << ": no PDF";
+        dialogs_.calls.clear();
+        w->closeWindow();
+        QApplication::processEvents();
+    }
+    kv::ui::SetReportPrinter(&printer_);
 }
 
 }  // namespace

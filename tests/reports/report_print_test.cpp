@@ -1,5 +1,13 @@
 // Print Report of a preview window prints the pages a reviewer files: the page header and
 // footer, the saved project's file and the page margins, read back from the printed PDF file.
+#include <QAbstractTextDocumentLayout>
+#include <QGlyphRun>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextLayout>
+#include <algorithm>
+
 #include "pdf_text.h"
 #include "report_run_fixture.h"
 
@@ -7,6 +15,40 @@ namespace {
 
 using kv::vb::Null;
 namespace rp = kv::reports;
+
+// The glyphs of a text laid out alone on one line in the type given, in increasing order.
+std::vector<quint32> GlyphsOf(const QString& text, const QFont& font) {
+    QTextLayout layout(text, font);
+    layout.beginLayout();
+    layout.createLine().setLineWidth(1e6);
+    layout.endLayout();
+    std::vector<quint32> glyphs;
+    for (const QGlyphRun& run : layout.glyphRuns())
+        for (quint32 g : run.glyphIndexes()) glyphs.push_back(g);
+    std::sort(glyphs.begin(), glyphs.end());
+    return glyphs;
+}
+
+// The glyphs that the document lays out for the first place of `text` in it, in increasing order,
+// and the type of that place.
+struct LaidGlyphs {
+    std::vector<quint32> glyphs;
+    QFont font;
+};
+LaidGlyphs GlyphsIn(QTextDocument& document, const QString& text) {
+    const QTextCursor found = document.find(text);
+    if (found.isNull()) return {};
+    const QTextBlock block = found.block();
+    document.documentLayout()->blockBoundingRect(block);  // lays the block out
+    QTextCursor at(&document);
+    at.setPosition(found.selectionStart() + 1);
+    LaidGlyphs laid{{}, at.charFormat().font()};
+    const int from = found.selectionStart() - block.position();
+    for (const QGlyphRun& run : block.layout()->glyphRuns(from, static_cast<int>(text.size())))
+        for (quint32 g : run.glyphIndexes()) laid.glyphs.push_back(g);
+    std::sort(laid.glyphs.begin(), laid.glyphs.end());
+    return laid;
+}
 
 class ReportPrint : public kvtest::ReportRunTest {
   protected:
@@ -109,6 +151,45 @@ TEST_F(ReportPrint, ALayoutWithWindows1252BytesIsShownAndPrinted) {
     std::string all;
     for (const std::string& page : kvtest::PdfPages(pdf_.path)) all += page;
     EXPECT_NE(all.find(kvtest::kWindows1252Heading), std::string::npos) << all;
+}
+
+// A script whose letters take their forms from their neighbours (Arabic) is shown and printed
+// with its letters joined, in a text of its own and inside a Latin one, while Latin type stays
+// as it was, without ligatures, so that "fine" copied out of the PDF reads as written.
+TEST_F(ReportPrint, ArabicIsShownAndPrintedJoinedAndLatinAsWritten) {
+    kvtest::PutValue("Location", Null, Null, "طريق عليكم");
+    kvtest::PutValue("Agency", Null, Null, "Office of fine findings");
+    kvtest::PutValue("Company", Null, Null, "Fine finishes سلام Ltd");
+    kvtest::PutValue("DEPTH", Null, Null, "10.5");
+    tick({"rbNDopR"});
+    press(kv::shell::kReportButtonControl);
+    ASSERT_EQ(windows().size(), 1u);
+    pressInWindow(windows()[0], "PrintRep");
+    ASSERT_EQ(printer_.printed, 1);
+    std::string printed;
+    for (const std::string& page : kvtest::PdfPages(pdf_.path)) printed += page;
+    QTextDocument& shown = *windows()[0]->report()->document();
+    const struct {
+        const char* what;
+        const char* text;
+        bool joined;
+        // As the PDF's text reads it: joined letters in their presentation forms.
+        const char* printed;
+    } cases[] = {
+        {"an Arabic text", "عليكم", true, "ﻋﻠﻴﻜﻢ"},
+        {"an Arabic word inside a Latin text", "سلام", true, "ﺳﻼم"},
+        {"a Latin text", "fine findings", false, "fine findings"},
+        {"a Latin text around an Arabic word", "Fine finishes", false, "Fine finishes"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_NE(printed.find(c.printed), std::string::npos) << printed;
+        const LaidGlyphs laid = GlyphsIn(shown, QString::fromUtf8(c.text));
+        ASSERT_FALSE(laid.glyphs.empty()) << "not shown";
+        QFont type = laid.font;
+        type.setStyleStrategy(c.joined ? QFont::PreferDefault : QFont::PreferNoShaping);
+        EXPECT_EQ(laid.glyphs, GlyphsOf(QString::fromUtf8(c.text), type));
+    }
 }
 
 }  // namespace
