@@ -165,7 +165,9 @@ Form* WindowRegistry::show(const QString& windowName) {
     }
     const QPointer<Form> shown = form;
     if (active_ != form) activate(form);
-    if (shown) shown->placed_ = true;
+    // A window shown before the main window (the project window at start-up) is centred again
+    // as it grows, so that it ends centred in the area the main window comes to give it.
+    if (shown && (!area_ || area_->isVisible())) shown->placed_ = true;
     for (const std::string& message : told)
         vb::SkipFailure("tell a value that is no code", [&] { sys::MsgBox(message); });
     return form;
