@@ -373,34 +373,6 @@ void Form::moveFocus(bool forward) {
     }
 }
 
-void Form::setSizeTwips(int widthTwips, int heightTwips) {
-    const int w = twipsToPixels(widthTwips);
-    const int h = twipsToPixels(heightTwips);
-    QWidget* frame = subWindow() ? static_cast<QWidget*>(subWindow()) : this;
-    frame->resize(w, h);
-    QWidget* host = nullptr;
-    if (auto* sw = subWindow()) host = sw->mdiArea() ? sw->mdiArea()->viewport() : nullptr;
-    if (host) {
-        const int left = std::max(0, (host->width() - w) / 2);
-        const int top = std::max(0, (host->height() - h) / 2);
-        frame->move(left, top);
-    }
-}
-
-bool Form::fitFrameToContents(QSize atLeast) {
-    QMdiSubWindow* frame = subWindow();
-    if (!frame) return false;
-    const QSize need = frame->size().expandedTo(atLeast).expandedTo(frame->minimumSizeHint());
-    if (need == frame->size()) return false;
-    frame->resize(need);
-    if (QMdiArea* area = frame->mdiArea()) {
-        const QSize host = area->viewport()->size();
-        frame->move(std::max(0, (host.width() - need.width()) / 2),
-                    std::max(0, (host.height() - need.height()) / 2));
-    }
-    return true;
-}
-
 QMdiSubWindow* Form::subWindow() const {
     return qobject_cast<QMdiSubWindow*>(parentWidget());
 }
@@ -605,64 +577,6 @@ bool Form::eventFilter(QObject* watched, QEvent* event) {
         default:
             return false;
     }
-}
-
-namespace {
-
-// The form's minimum size becomes what its layout needs, and its frame's layout follows.
-void ActivateLayouts(Form& form, QLayout& layout) {
-    layout.invalidate();
-    layout.activate();
-    form.setMinimumSize(layout.totalMinimumSize());
-    QMdiSubWindow* frame = form.subWindow();
-    if (!frame) return;
-    if (QLayout* outer = frame->layout()) {
-        outer->invalidate();
-        outer->activate();
-    }
-}
-
-// The place of a frame of `size` centred on the area `host`.
-QPoint CentredIn(QSize host, QSize size) {
-    return {std::max(0, (host.width() - size.width()) / 2),
-            std::max(0, (host.height() - size.height()) / 2)};
-}
-
-}  // namespace
-
-void FitWindowToContents(Form& form) {
-    QLayout* layout = form.layout();
-    if (!layout) return;
-    ActivateLayouts(form, *layout);
-    if (form.subWindow()) form.fitFrameToContents();
-}
-
-void FitWindowInArea(Form& form, QSize least, QWidget* yielding) {
-    QLayout* layout = form.layout();
-    QMdiSubWindow* frame = form.subWindow();
-    QMdiArea* area = frame ? frame->mdiArea() : nullptr;
-    if (!layout || !area) {
-        FitWindowToContents(form);
-        return;
-    }
-    const QSize host = area->viewport()->size();
-    const bool centred = frame->pos() == CentredIn(host, frame->size());
-    ActivateLayouts(form, *layout);
-    QSize need = frame->minimumSizeHint();
-    // The yielding widget scrolls what the area has no room for.
-    if (yielding && need.width() > host.width()) {
-        const int excess = need.width() - host.width();
-        yielding->setMinimumWidth(std::max(0, yielding->minimumWidth() - excess));
-        ActivateLayouts(form, *layout);
-        need = frame->minimumSizeHint();
-    }
-    const QSize size(std::max(need.width(), std::min(least.width(), host.width())),
-                     std::max(need.height(), std::min(least.height(), host.height())));
-    frame->resize(size);
-    QPoint place = centred ? CentredIn(host, size) : frame->pos();
-    place.setX(std::max(0, std::min(place.x(), host.width() - size.width())));
-    place.setY(std::max(0, std::min(place.y(), host.height() - size.height())));
-    frame->move(place);
 }
 
 }  // namespace kv::screens

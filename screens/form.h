@@ -140,12 +140,16 @@ class Form : public QWidget {
     // with the window's field rows open and as the engine's current screen. Nothing by default.
     virtual void showStoredValues() {}
 
-    // Window geometry in twips (15 per pixel), centred on the main window's client area.
+    // Window geometry in twips (15 per pixel): centred on the main window's client area while
+    // the window opens, else at the top-left it had, moved only as far as it must to stay inside.
     void setSizeTwips(int widthTwips, int heightTwips);
     static int twipsToPixels(int twips) { return twips / 15; }
-    // Grows the frame to what its contents need (and to atLeast) and centres it again in the
-    // MDI area; never shrinks it, and nothing at all when it fits. True when it grew.
+    // Grows the frame to what its contents need (and to atLeast), placed as setSizeTwips places
+    // it; never shrinks it, and nothing at all when it fits. True when it grew.
     bool fitFrameToContents(QSize atLeast = QSize());
+    // False while the window opens (loaded, not yet shown, or being shown), true once it is open:
+    // from then on its frame keeps its top-left whenever it grows.
+    bool placed() const { return placed_; }
 
     QMdiSubWindow* subWindow() const;
     // Closes the window through its Unload handling; false when it refused.
@@ -169,6 +173,9 @@ class Form : public QWidget {
     void addLauncher(const QWidget* control) { launchButtons_.append(control); }
 
   protected:
+    // An open window grows as its layout comes to need more room, so that its captions stay
+    // whole whatever its boxes show.
+    bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -195,6 +202,7 @@ class Form : public QWidget {
     QVector<QWidget*> controls_;
     QVector<std::function<void()>> pending_;
     bool loaded_ = false;
+    bool placed_ = false;
     bool queueScheduled_ = false;
     bool closingFromRegistry_ = false;
     QPointer<Form> opener_;
@@ -223,12 +231,13 @@ Form* formOf(const QWidget* widget);
 bool EntryTyped(const QWidget* control);
 
 // A window without a layout is left alone; otherwise its minimum size becomes what its layout
-// needs (a larger font) and its frame grows to match and is centred again, never shrinking.
+// needs (a larger font) and its frame grows to match, never shrinking, placed as
+// Form::setSizeTwips places it.
 void FitWindowToContents(Form& form);
 // As FitWindowToContents, but the frame takes what its contents need and at least `least`
 // (pixels), shrinking too, and stays within the MDI area: `yielding` (a grid that scrolls, or
-// nullptr) gives up the width the area lacks. A window still where centring put it is centred
-// again; one moved elsewhere keeps its place, moved only as far as it must to stay inside.
+// nullptr) gives up the width the area lacks. A window that opens is centred; an open one
+// keeps its top-left, moved or not, moved only as far as it must to stay inside.
 void FitWindowInArea(Form& form, QSize least, QWidget* yielding);
 
 }  // namespace kv::screens

@@ -144,8 +144,11 @@ Form* WindowRegistry::show(const QString& windowName) {
         vb::SkipFailure("read the values that are no codes",
                         [&] { told = HeldNonCodeMessages(screen.toStdString()); });
     }
+    // A window shown afresh is centred as it opens, and keeps its place once it is open.
+    const bool opening = !before || !before->isVisible();
     Form* form = load(windowName);
     if (!form) return nullptr;
+    if (opening) form->placed_ = false;
     if (active_ && active_ != form) {
         form->opener_ = active_;
         QWidget* focused = QApplication::focusWidget();
@@ -160,7 +163,11 @@ Form* WindowRegistry::show(const QString& windowName) {
         form->show();
         form->raise();
     }
+    const QPointer<Form> shown = form;
     if (active_ != form) activate(form);
+    // A window shown before the main window (the project window at start-up) is centred again
+    // as it grows, so that it ends centred in the area the main window comes to give it.
+    if (shown && (!area_ || area_->isVisible())) shown->placed_ = true;
     for (const std::string& message : told)
         vb::SkipFailure("tell a value that is no code", [&] { sys::MsgBox(message); });
     return form;

@@ -203,13 +203,17 @@ TEST_F(FormTest, CloseBoxRunsUnloadAndForgetsWindow) {
     EXPECT_TRUE(again->log.contains("load"));
 }
 
-TEST_F(FormTest, SizeInTwipsIsCentred) {
+// An open window sized in twips keeps its top-left, moved only as far as it must to stay
+// within the area.
+TEST_F(FormTest, SizeInTwipsKeepsAnOpenWindowsPlace) {
     RecordingForm* f = open("W1");
+    f->subWindow()->move(30, 20);
     f->setSizeTwips(6000, 3000);
     EXPECT_EQ(f->subWindow()->width(), 400);
     EXPECT_EQ(f->subWindow()->height(), 200);
     const int vw = area->viewport()->width();
-    EXPECT_EQ(f->subWindow()->x(), (vw - 400) / 2);
+    EXPECT_EQ(f->subWindow()->x(), std::min(30, std::max(0, vw - 400)));
+    EXPECT_EQ(f->subWindow()->y(), std::min(20, std::max(0, area->viewport()->height() - 200)));
 }
 
 TEST_F(FormTest, FieldChangedHiddenState) {
@@ -226,7 +230,8 @@ TEST_F(FormTest, FieldChangedHiddenState) {
 
 namespace {
 
-TEST_F(FormTest, FrameGrowsToItsContentsCentredAndNeverShrinks) {
+// An open window's frame grows where it stands: its top-left stays.
+TEST_F(FormTest, FrameGrowsToItsContentsInPlaceAndNeverShrinks) {
     struct Case {
         const char* what;
         QSize frame;    // the frame before
@@ -249,8 +254,8 @@ TEST_F(FormTest, FrameGrowsToItsContentsCentredAndNeverShrinks) {
         if (c.grows) {
             EXPECT_EQ(frame->size(), need) << c.what;
             const QSize host = area->viewport()->size();
-            EXPECT_EQ(frame->pos(), QPoint(std::max(0, (host.width() - need.width()) / 2),
-                                           std::max(0, (host.height() - need.height()) / 2)))
+            EXPECT_EQ(frame->pos(), QPoint(std::max(0, std::min(3, host.width() - need.width())),
+                                           std::max(0, std::min(4, host.height() - need.height()))))
                 << c.what;
         } else {
             EXPECT_EQ(frame->size(), c.frame) << c.what;
