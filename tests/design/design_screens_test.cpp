@@ -194,8 +194,8 @@ TEST_F(DesignWindowTest, MetricFlexibleDesignStoresEnglishValues) {
     EXPECT_TRUE(dialogs_.calls.empty()) << dialogs_.calls.front().text;
     EXPECT_NEAR(stored("SN"), 5.0, 0.01);
     EXPECT_NEAR(s->box("SN")->text().toDouble(), 127.0, 0.25);
-    // The metric structural number shows no unit on the status display.
-    EXPECT_EQ(s->statusCaption("SolveFor"), "Structural Number\r\n" + s->box("SN")->text() + " ");
+    // The metric structural number shows in millimetres on the status display.
+    EXPECT_EQ(s->statusCaption("SolveFor"), "Structural Number\r\n" + s->box("SN")->text() + " mm");
 }
 
 // --- the serviceability check --------------------------------------------------------------

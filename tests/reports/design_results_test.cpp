@@ -427,8 +427,8 @@ TEST_F(DesignResultsTest, AUnitSwitchKeepsTheSolvedVariable) {
         const char* metricUnits;
     } cases[] = {
         {kRigid, "K", "mm"},
-        {kFlexible, "RM", ""},
-        {kCombinedFlexible, "RM", ""},
+        {kFlexible, "RM", "mm"},
+        {kCombinedFlexible, "RM", "mm"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.design.what);
