@@ -163,11 +163,6 @@ void ShowWithoutHelpText(Form& helpWindow, const QString& variable) {
     vb::SkipFailure("help window: show", [&] { helpWindow.show(); });
 }
 
-bool IsSpecialUnit(const QString& u) {
-    return u.isEmpty() || u == "No Units" || u == "18 kip ESAL's" || u == "80kN ESAL's" ||
-           u == "ESN" || u == "MSN";
-}
-
 QString AxleName(const QString& code) {
     return QString::fromStdString(calc::AxleTypeWordOfText(code.toStdString()));
 }
@@ -701,8 +696,7 @@ void ShowFieldHelpFor(Form& frm, QWidget* field) {
     });
     Form::setTag(help->textBox, qname);
     Form::setTag(help->units, "u" + qname);
-    const QString u = Q(var.units);
-    help->units->setText(IsSpecialUnit(u) ? QString() : u);
+    SetScreenUnitsCaption(help->units);
     // A box that only shows its value offers no edit: the help says where it is entered.
     auto* shown = qobject_cast<QLineEdit*>(field);
     if (shown && shown->isReadOnly()) {
@@ -738,8 +732,7 @@ void ShowFieldHelpCalculator(Form& caller, Form& helpWindow) {
                                                 name, vb::Null, vb::Null)));
         });
         vb::SkipFailure(kFillByName, [&] {
-            SetTextByName(helpWindow, "Units",
-                          IsSpecialUnit(Q(var.units)) ? QString() : Q(var.units));
+            SetScreenUnitsCaption(qobject_cast<QLabel*>(helpWindow.controlByName("Units")));
         });
         return;
     }
@@ -798,7 +791,7 @@ void ShowGridScreenHelp(Form& frm, int row, int column) {
     help->helpHead->setText(kHelpHeadPrefix + Q(var.helpHead));
     Form::setTag(help->textBox, qname);
     Form::setTag(help->units, "u" + qname);
-    help->units->setText(IsSpecialUnit(Q(var.units)) ? QString() : Q(var.units));
+    SetScreenUnitsCaption(help->units);
     QString shown = QString::fromStdString(
         FormatText(store::GetProjectValueText(name, Variant(row), help->cellDim2), name));
     const auto n = vb::ParseNumber(shown.toStdString());

@@ -97,4 +97,38 @@ TEST_F(SnUnitsTest, AStructuralNumberShowsNoUnitInEnglishAndMmInMetricInEveryWin
     }
 }
 
+// The help a field's F1 opens names the unit as the window does.
+TEST_F(SnUnitsTest, TheHelpOfAStructuralNumberShowsItsUnitAsTheWindowDoes) {
+    int helps = 0;
+    for (const SnField& f : SnFields()) {
+        for (const bool metric : {false, true}) {
+            SCOPED_TRACE(f.window.toStdString() + " " + f.variable.toStdString() +
+                         (metric ? " in metric" : " in English"));
+            kv::store::SetProjectRValue(f.variable.toStdString(), 5.0);
+            kv::screens::Form* form = openIn(f.window, metric);
+            ASSERT_NE(form, nullptr);
+            QLineEdit* box = boxOf(form, f.variable.toStdString().c_str());
+            if (!box || !box->isVisible() || !box->isEnabled()) continue;
+            ASSERT_NO_FATAL_FAILURE(helpOn(form, f.variable.toStdString().c_str()));
+            QPointer<kv::screens::Form> help;
+            waitUntil([&] {
+                for (kv::screens::Form* open : kv::screens::WindowRegistry::instance().openForms())
+                    if (open != form && open->isHelpWindow() && open->isVisible()) help = open;
+                return !help.isNull() || !dialogs_.calls.empty();
+            });
+            if (!help) {
+                dialogs_.calls.clear();
+                continue;
+            }
+            runQueued(help);
+            const std::optional<QString> unit = shownUnit(help, f.variable);
+            if (!unit) continue;
+            ++helps;
+            EXPECT_EQ(unit->toStdString(), metric ? "mm" : "");
+            EXPECT_EQ(innerNames(help), "");
+        }
+    }
+    EXPECT_GT(helps, 0);
+}
+
 }  // namespace
