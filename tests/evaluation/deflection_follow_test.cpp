@@ -148,7 +148,10 @@ class DeflectionFollowTest : public EvaluationTest {
 TEST_F(DeflectionFollowTest, StoredResultsFollowAnInputChangedOnAnotherWindow) {
     const std::map<QString, Kind> screens = deflectionScreens();
     ASSERT_EQ(screens.size(), 3u) << "the rigid, composite and flexible deflection screens";
-    for (const auto& [screen, kind] : screens) {
+    for (const auto& entry : screens) {
+        // Named, not bound, so that the wait below may capture it.
+        const QString& screen = entry.first;
+        const Kind kind = entry.second;
         int changes = 0;
         for (const Change& c : kChanges) {
             if (c.kind != kind) continue;
