@@ -121,6 +121,13 @@ std::vector<PrintedInput> PrintedInputs() {
     return printed;
 }
 
+// The text with the time of printing ("yyyy-MM-dd HH:mm") taken out, so that two printings of the
+// same values compare equal across a change of minute.
+std::string WithoutPrintTime(const std::string& text) {
+    static const std::regex kPrintTime(R"(\d{4}-\d{2}-\d{2} \d{2}:\d{2})");
+    return std::regex_replace(text, kPrintTime, "");
+}
+
 // The words of a text, split at white space.
 std::set<std::string> Words(const std::string& text) {
     std::set<std::string> words;
@@ -187,7 +194,7 @@ TEST_F(TypedDigitsReport, EveryReportFieldPrintsAnInputAsTyped) {
             const std::optional<double> read = kv::vb::ParseNumber(shown);
             if (!read || std::abs(*read - kv::vb::ParseNumber(typed).value()) > 1e-9) continue;
             const auto [preview, rtf] = printedNow(p.code);
-            if (preview == other.first) continue;
+            if (WithoutPrintTime(preview) == WithoutPrintTime(other.first)) continue;
             ++tried;
             const std::string where = "\n  " + p.code + " " + p.table + "." + p.field + " (" +
                                       p.variable.name + (metric ? ", metric" : "") + "): typed " +
