@@ -154,13 +154,16 @@ int16_t VehicleAxleCodeOf(int position, double code) {
 struct AxleTableInputs {
     TrafficInputs traffic;
     int16_t period = 0;
+    bool codesHeld = true;  // every input of codes the rows read holds one of its codes
 };
 
-// Throws when TrPer is no 16-bit code.
-AxleTableInputs ReadAxleTableInputs() {
+// The inputs every row of the pavement's column shares, the inputs of codes checked once for
+// all of them. Throws when TrPer is no 16-bit code.
+AxleTableInputs ReadAxleTableInputs(Pavement pavement) {
     static const std::vector<std::string> names(std::begin(kSharedNames), std::end(kSharedNames));
     const SharedInputs shared = SharedFrom(store::GetProjectRValues(names).data());
-    return {shared.traffic, PeriodOf(shared.trPer)};
+    return {shared.traffic, PeriodOf(shared.trPer),
+            HoldsCodes(KeyOf(pavement, "TrRE18", "TrFE18"))};
 }
 
 // Axle positions 51..70 of the vehicle table, read in one go with the shared inputs.
@@ -218,7 +221,7 @@ constexpr const char* kRowNames[] = {"AxleType", "AxleWeight", "NumOfAxles"};
 // come from rows (the table read beforehand) or, without it, are read here.
 std::optional<double> RowEsalValue(Pavement pavement, const AxleTableInputs& in, int16_t row,
                                    const std::vector<store::ProjectArray>* rows) {
-    if (!HoldsCodes(KeyOf(pavement, "TrRE18", "TrFE18"))) return std::nullopt;
+    if (!in.codesHeld) return std::nullopt;
     const Variant dim1(static_cast<int>(row));
     int16_t code = 0;
     double load = 0;
@@ -410,7 +413,8 @@ void CalcVehicleESAL(double& flexTotal, double& rigidTotal) {
 }
 
 std::optional<double> AxleRowEsal(Pavement pavement, int16_t row) {
-    return ValueOrNone([&] { return RowEsalValue(pavement, ReadAxleTableInputs(), row, nullptr); });
+    return ValueOrNone(
+        [&] { return RowEsalValue(pavement, ReadAxleTableInputs(pavement), row, nullptr); });
 }
 
 std::optional<double> VehicleTableEsal(Pavement pavement) {
@@ -448,11 +452,11 @@ void CalcTrafficFactorFlexESAL(const std::string& name) {
 }
 
 void CalcRowRigidESAL(const std::string& name, int16_t row) {
-    RowEsal(Pavement::Rigid, ReadAxleTableInputs(), name, row, nullptr);
+    RowEsal(Pavement::Rigid, ReadAxleTableInputs(Pavement::Rigid), name, row, nullptr);
 }
 
 void CalcRowFlexESAL(const std::string& name, int16_t row) {
-    RowEsal(Pavement::Flexible, ReadAxleTableInputs(), name, row, nullptr);
+    RowEsal(Pavement::Flexible, ReadAxleTableInputs(Pavement::Flexible), name, row, nullptr);
 }
 
 void CalcRowsESAL(Pavement pavement, const std::string& name, const std::vector<Variant>& rows) {
@@ -460,7 +464,7 @@ void CalcRowsESAL(Pavement pavement, const std::string& name, const std::vector<
     std::optional<AxleTableInputs> in;
     std::exception_ptr sharedFailure;
     try {
-        in = ReadAxleTableInputs();
+        in = ReadAxleTableInputs(pavement);
     } catch (...) {
         sharedFailure = std::current_exception();
     }
