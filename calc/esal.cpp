@@ -154,13 +154,16 @@ int16_t VehicleAxleCodeOf(int position, double code) {
 struct AxleTableInputs {
     TrafficInputs traffic;
     int16_t period = 0;
+    bool codesHeld = true;  // every input of codes the rows read holds one of its codes
 };
 
-// Throws when TrPer is no 16-bit code.
-AxleTableInputs ReadAxleTableInputs() {
+// The inputs every row of the pavement's column shares, the inputs of codes checked once for
+// all of them. Throws when TrPer is no 16-bit code.
+AxleTableInputs ReadAxleTableInputs(Pavement pavement) {
     static const std::vector<std::string> names(std::begin(kSharedNames), std::end(kSharedNames));
     const SharedInputs shared = SharedFrom(store::GetProjectRValues(names).data());
-    return {shared.traffic, PeriodOf(shared.trPer)};
+    return {shared.traffic, PeriodOf(shared.trPer),
+            HoldsCodes(KeyOf(pavement, "TrRE18", "TrFE18"))};
 }
 
 // Axle positions 51..70 of the vehicle table, read in one go with the shared inputs.
@@ -211,18 +214,36 @@ int16_t AxleTypeCodeOf(const Variant& text) {
     return text.isText() ? static_cast<int16_t>(AxleTypeCode(text.text())) : 0;
 }
 
+// True for a text that is none of the axle types; an empty or Null type is no axle instead.
+bool HoldsNoAxleType(const Variant& text) {
+    return text.isText() && !text.text().empty() && AxleTypeCodeOf(text) == 0;
+}
+
+// The axle type text of an axle-data row as the calculation finds it; Null without a row.
+Variant AxleTypeTextAt(int16_t row) {
+    db::Recordset* lookup = store::ProjectLookup.get();
+    if (!lookup) return vb::Null;
+    lookup->Seek("=", {Variant("AxleType"), Variant(static_cast<int>(row)), vb::Null});
+    if (lookup->NoMatch()) return vb::Null;
+    return lookup->Field("SValue");
+}
+
+// The keys whose results read the axle-data rows' types.
+constexpr const char* kAxleTypeKeys[] = {"TrRE18", "TrFE18", "TrRE18T", "TrFE18T"};
+
 // The row inputs of the axle-data table, in the order of kRowNames.
 constexpr const char* kRowNames[] = {"AxleType", "AxleWeight", "NumOfAxles"};
 
-// One axle-data row's ESAL; none while a code it reads is none of its codes. The row's inputs
-// come from rows (the table read beforehand) or, without it, are read here.
-std::optional<double> RowEsalValue(Pavement pavement, const AxleTableInputs& in, int16_t row,
-                                   const std::vector<store::ProjectArray>* rows) {
-    if (!HoldsCodes(KeyOf(pavement, "TrRE18", "TrFE18"))) return std::nullopt;
-    const Variant dim1(static_cast<int>(row));
-    int16_t code = 0;
+// The inputs of one axle-data row.
+struct AxleRow {
+    Variant type;  // the text held
     double load = 0;
     double repetitions = 0;
+};
+
+// The row's inputs from rows (the table read beforehand) or, without it, read here.
+AxleRow ReadAxleRow(int16_t row, const std::vector<store::ProjectArray>* rows) {
+    AxleRow r;
     if (rows) {
         // As GetAxleTypeCode and GetProjectRValueAt read them.
         const auto at = [&](std::size_t i) -> const store::StoredValue* {
@@ -234,25 +255,50 @@ std::optional<double> RowEsalValue(Pavement pavement, const AxleTableInputs& in,
             return std::isfinite(d) ? d : 0.0;
         };
         const store::StoredValue* type = at(0);
-        code = type ? AxleTypeCodeOf(type->svalue) : 0;
-        load = number(at(1));
-        repetitions = number(at(2));
+        r.type = type ? type->svalue : vb::Null;
+        r.load = number(at(1));
+        r.repetitions = number(at(2));
     } else {
-        code = GetAxleTypeCode(row);
-        load = store::GetProjectRValueAt(kRowNames[1], dim1, vb::Null);
-        repetitions = store::GetProjectRValueAt(kRowNames[2], dim1, vb::Null);
+        const Variant dim1(static_cast<int>(row));
+        r.type = AxleTypeTextAt(row);
+        r.load = store::GetProjectRValueAt(kRowNames[1], dim1, vb::Null);
+        r.repetitions = store::GetProjectRValueAt(kRowNames[2], dim1, vb::Null);
     }
-    return AxleEsalFor(pavement, in.traffic, code, load, repetitions, in.period);
+    return r;
+}
+
+// The row's ESAL from its inputs.
+double AxleRowValue(Pavement pavement, const AxleTableInputs& in, const AxleRow& r) {
+    return AxleEsalFor(pavement, in.traffic, AxleTypeCodeOf(r.type), r.load, r.repetitions,
+                       in.period);
+}
+
+// One axle-data row's ESAL; none while a code it reads is none of its codes or its type is
+// none of the types.
+std::optional<double> RowEsalValue(Pavement pavement, const AxleTableInputs& in, int16_t row,
+                                   const std::vector<store::ProjectArray>* rows) {
+    if (!in.codesHeld) return std::nullopt;
+    const AxleRow r = ReadAxleRow(row, rows);
+    if (HoldsNoAxleType(r.type)) return std::nullopt;
+    return AxleRowValue(pavement, in, r);
 }
 
 // One axle-data row, the result written to (name, row, Null).
 void RowEsal(Pavement pavement, const AxleTableInputs& in, const std::string& name, int16_t row,
              const std::vector<store::ProjectArray>* rows) {
+    const Variant dim1(static_cast<int>(row));
+    const AxleRow r = ReadAxleRow(row, rows);
+    // A type that is none of the types gives no figure; the row is mended by typing its type,
+    // which computes the row again.
+    if (HoldsNoAxleType(r.type)) {
+        store::ClearProjectRValueAt(name, dim1, vb::Null);
+        return;
+    }
     // A row computes nothing from a value that is no code, yet keeps what it holds: the screen
     // recomputes at its activation only the rows holding a figure, so that a cleared row would
     // stay empty once the code is mended.
-    const std::optional<double> esal = RowEsalValue(pavement, in, row, rows);
-    if (esal) store::SetProjectRValueAt(name, Variant(static_cast<int>(row)), vb::Null, *esal);
+    if (in.codesHeld)
+        store::SetProjectRValueAt(name, dim1, vb::Null, AxleRowValue(pavement, in, r));
 }
 
 }  // namespace
@@ -388,11 +434,26 @@ void CalcAxleESAL(int16_t axleCode, double loadKips, double repetitions, int16_t
 }
 
 int16_t GetAxleTypeCode(const int16_t& row) {
-    db::Recordset* lookup = store::ProjectLookup.get();
-    if (!lookup) return 0;
-    lookup->Seek("=", {Variant("AxleType"), Variant(static_cast<int>(row)), vb::Null});
-    if (lookup->NoMatch()) return 0;
-    return AxleTypeCodeOf(lookup->Field("SValue"));
+    return AxleTypeCodeOf(AxleTypeTextAt(row));
+}
+
+std::vector<HeldAxleTypeText> HeldNonAxleTypes() {
+    std::vector<HeldAxleTypeText> held;
+    if (!store::ProjectDatabase || !store::ProjectLookup) return held;
+    const auto types = store::GetProjectArrays({"AxleType"}, vb::Null);
+    if (!types) throw vb::VbError(vb::err::GenericDb, "The axle types cannot be read.");
+    for (const auto& [row, value] : types->front()) {
+        if (HoldsNoAxleType(value.svalue))
+            held.push_back({static_cast<int16_t>(row), value.svalue.text()});
+    }
+    std::sort(held.begin(), held.end(),
+              [](const HeldAxleTypeText& a, const HeldAxleTypeText& b) { return a.row < b.row; });
+    return held;
+}
+
+bool ReadsAxleTypes(std::string_view key) {
+    return std::find(std::begin(kAxleTypeKeys), std::end(kAxleTypeKeys), key) !=
+           std::end(kAxleTypeKeys);
 }
 
 void CalcVehicleESAL(double& flexTotal, double& rigidTotal) {
@@ -409,8 +470,20 @@ void CalcVehicleESAL(double& flexTotal, double& rigidTotal) {
     }
 }
 
+namespace {
+
+// The sum of the axle rows' results; none while a code the key reads is none of its codes or a
+// row's type is none of the types.
+std::optional<double> AxleTotal(const char* key, const std::string& rowName) {
+    if (!HoldsCodes(key) || !HeldNonAxleTypes().empty()) return std::nullopt;
+    return Finite(SumOfRows(rowName));
+}
+
+}  // namespace
+
 std::optional<double> AxleRowEsal(Pavement pavement, int16_t row) {
-    return ValueOrNone([&] { return RowEsalValue(pavement, ReadAxleTableInputs(), row, nullptr); });
+    return ValueOrNone(
+        [&] { return RowEsalValue(pavement, ReadAxleTableInputs(pavement), row, nullptr); });
 }
 
 std::optional<double> VehicleTableEsal(Pavement pavement) {
@@ -422,13 +495,11 @@ std::optional<double> TrafficFactorTotal(Pavement pavement) {
 }
 
 void CalcTotalRigidESAL(const std::string& name) {
-    StoreResult(name,
-                HoldsCodes("TrRE18T") ? std::optional(Finite(SumOfRows("RE18"))) : std::nullopt);
+    StoreResult(name, AxleTotal("TrRE18T", "RE18"));
 }
 
 void CalcTotalFlexESAL(const std::string& name) {
-    StoreResult(name,
-                HoldsCodes("TrFE18T") ? std::optional(Finite(SumOfRows("FE18"))) : std::nullopt);
+    StoreResult(name, AxleTotal("TrFE18T", "FE18"));
 }
 
 void CalcVehicleRigidESAL(const std::string& name) {
@@ -448,11 +519,11 @@ void CalcTrafficFactorFlexESAL(const std::string& name) {
 }
 
 void CalcRowRigidESAL(const std::string& name, int16_t row) {
-    RowEsal(Pavement::Rigid, ReadAxleTableInputs(), name, row, nullptr);
+    RowEsal(Pavement::Rigid, ReadAxleTableInputs(Pavement::Rigid), name, row, nullptr);
 }
 
 void CalcRowFlexESAL(const std::string& name, int16_t row) {
-    RowEsal(Pavement::Flexible, ReadAxleTableInputs(), name, row, nullptr);
+    RowEsal(Pavement::Flexible, ReadAxleTableInputs(Pavement::Flexible), name, row, nullptr);
 }
 
 void CalcRowsESAL(Pavement pavement, const std::string& name, const std::vector<Variant>& rows) {
@@ -460,7 +531,7 @@ void CalcRowsESAL(Pavement pavement, const std::string& name, const std::vector<
     std::optional<AxleTableInputs> in;
     std::exception_ptr sharedFailure;
     try {
-        in = ReadAxleTableInputs();
+        in = ReadAxleTableInputs(pavement);
     } catch (...) {
         sharedFailure = std::current_exception();
     }

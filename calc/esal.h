@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/vb/variant.h"
@@ -83,6 +84,17 @@ void CalcAxleESAL(int16_t axleCode, double loadKips, double repetitions, int16_t
                   double& rigidEsal, double& flexEsal);
 // 1 "Single", 2 "Tandem", 3 "Tridem" (exact text of AxleType at (row, Null)); 0 otherwise.
 int16_t GetAxleTypeCode(const int16_t& row);
+// An axle-data row whose type is a text none of the types ("Quad", "single"; an empty type is
+// no axle instead): the row and the axle totals give no figure while one is held.
+struct HeldAxleTypeText {
+    int16_t row = 0;
+    std::string text;
+};
+// Those rows, in row order; none without a project. Rows that cannot be read throw.
+std::vector<HeldAxleTypeText> HeldNonAxleTypes();
+// True for the calculation keys whose results read the axle-data rows' types (the rows' and the
+// totals' ESAL), compared with case as the dispatch compares keys.
+bool ReadsAxleTypes(std::string_view key);
 void CalcVehicleESAL(double& flexTotal, double& rigidTotal);
 
 void CalcTotalRigidESAL(const std::string& name);

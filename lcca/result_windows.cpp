@@ -5,6 +5,7 @@
 #include <QChart>
 #include <QChartView>
 #include <QCoreApplication>
+#include <QFontMetricsF>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -41,6 +42,18 @@ namespace {
 
 // The share of a year that its pair of bars takes.
 constexpr double kPairWidth = 0.8;
+
+// The fewest years between two labels so that labels `labelWidth` wide stand apart over years
+// `yearWidth` wide: 1, 2, 5, 10, 20, 50 ...; a width not yet laid out labels year 0 alone.
+int YearLabelStep(double labelWidth, double yearWidth, int years) {
+    if (yearWidth <= 0) return years + 1;
+    for (int step = 1;; step *= 10) {
+        for (int multiple : {1, 2, 5}) {
+            if (multiple * step * yearWidth >= labelWidth || multiple * step > years)
+                return multiple * step;
+        }
+    }
+}
 
 QLineEdit* GreyBox(QWidget* parent, Qt::Alignment align = Qt::AlignRight | Qt::AlignVCenter) {
     return screens::GreyOutputBox(parent, align);
@@ -522,6 +535,24 @@ void HistogramWindow::addYearLabels(QChart& chart, QValueAxis& yAxis) {
     years->attachAxis(shifted);
     years->attachAxis(&yAxis);
     for (QLegendMarker* marker : chart.legend()->markers(years)) marker->setVisible(false);
+    yearLabels_ = years;
+    // A century of labels does not fit side by side: as many as fit, again as the window resizes.
+    connect(&chart, &QChart::plotAreaChanged, years, [this] { showFittingYearLabels(); });
+    showFittingYearLabels();
+}
+
+void HistogramWindow::showFittingYearLabels() {
+    QChart* chart = yearLabels_ ? yearLabels_->chart() : nullptr;
+    if (!chart || !sheet_) return;
+    const QFontMetricsF metrics(yearLabels_->pointLabelsFont());
+    // The widest label and a blank between two labels.
+    const double labelWidth = metrics.horizontalAdvance(QString::number(sheet_->years) + ' ');
+    const double yearWidth = chart->plotArea().width() / (sheet_->years + 1);
+    const int step = YearLabelStep(labelWidth, yearWidth, sheet_->years);
+    QHash<int, QHash<QXYSeries::PointConfiguration, QVariant>> shown;
+    for (int y = 0; y <= sheet_->years; ++y)
+        shown[y][QXYSeries::PointConfiguration::LabelVisibility] = y % step == 0;
+    yearLabels_->setPointsConfiguration(shown);
 }
 
 // --- refresh ---

@@ -13,6 +13,7 @@ class QChart;
 class QChartView;
 class QLabel;
 class QLineEdit;
+class QScatterSeries;
 class QValueAxis;
 
 namespace kv::lcca {
@@ -91,7 +92,11 @@ class HistogramWindow : public screens::Form {
     void drawSheet();
     // Labels each of A's bars with its year; B's bars carry no label.
     void addYearLabels(QChart& chart, QValueAxis& yAxis);
+    // Shows the year labels that fit side by side in the plot's width: every year, or every
+    // 2nd, 5th, 10th ... year from year 0 when a label is wider than a year.
+    void showFittingYearLabels();
     QChartView* view_;
+    QScatterSeries* yearLabels_ = nullptr;
     std::optional<ExpenditureSheet> sheet_;
     std::array<ExpenditureAlternative, 3> drawnFrom_;
     bool closing_ = false;

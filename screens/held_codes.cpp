@@ -1,6 +1,7 @@
 #include "screens/held_codes.h"
 
 #include "calc/codes.h"
+#include "calc/esal.h"
 #include "platform/db/database.h"
 #include "platform/vb/convert.h"
 #include "screens/value_lists.h"
@@ -37,6 +38,26 @@ const calc::CodedInput* CodedInputOf(const std::string& name) {
     return nullptr;
 }
 
+// The tail of a message naming one held value (several: "are none"), with the words a box of
+// a list takes.
+std::string ChoiceText(const std::vector<std::string>& words, bool several = false) {
+    return std::string(several ? ", which are" : ", which is") + " none of its choices. Choose " +
+           calc::ChoiceListText(words);
+}
+
+// One message for every axle-data row whose type is none of the types, so that a table of them
+// is told once: "Warning: Axle Type of row 3 holds Quad, row 7 holds Penta, which are ...".
+std::string HeldAxleTypesMessage() {
+    const std::vector<calc::HeldAxleTypeText> held = calc::HeldNonAxleTypes();
+    if (held.empty()) return {};
+    std::string text = "Warning: " + CaptionOf("AxleType") + " of";
+    for (std::size_t i = 0; i < held.size(); ++i) {
+        text +=
+            (i == 0 ? " row " : ", row ") + std::to_string(held[i].row) + " holds " + held[i].text;
+    }
+    return text + ChoiceText(ChoiceWords("AxleType"), held.size() > 1);
+}
+
 }  // namespace
 
 std::string HeldNonCodeMessage(const std::string& name, const vb::Variant& value) {
@@ -47,7 +68,7 @@ std::string HeldNonCodeMessage(const std::string& name, const vb::Variant& value
     const std::string held = "Warning: " + CaptionOf(name) + " holds " + vb::CStr(value);
     // A box that shows its codes as words (a list or option buttons) is told in those words.
     if (const std::vector<std::string> words = ChoiceWords(input->choices); !words.empty())
-        return held + ", which is none of its choices. Choose " + calc::ChoiceListText(words);
+        return held + ChoiceText(words);
     return held + ", which is none of its values. Enter one of the values " +
            calc::CodeListText(input->codes);
 }
@@ -59,6 +80,7 @@ std::vector<std::string> HeldNonCodeMessages(const std::string& screen) {
                                                       {vb::Variant(screen)});
     // The inputs of codes the screen shows, and those its calculations read, each once.
     std::vector<std::string> names;
+    bool readsAxleTypes = false;
     const auto add = [&](const std::string& name) {
         for (const std::string& n : names)
             if (vb::EqualsNoCase(n, name)) return;
@@ -68,14 +90,17 @@ std::vector<std::string> HeldNonCodeMessages(const std::string& screen) {
         const std::string name = vb::CStr(rows->Field("Name"));
         if (calc::CodesOf(name)) add(name);
         const vb::Variant key = rows->HasField("Equation") ? rows->Field("Equation") : vb::Null;
-        if (key.isText())
-            for (const std::string& read : calc::CodesReadBy(key.text())) add(read);
+        if (!key.isText()) continue;
+        for (const std::string& read : calc::CodesReadBy(key.text())) add(read);
+        readsAxleTypes = readsAxleTypes || calc::ReadsAxleTypes(key.text());
     }
     for (const std::string& name : names) {
         std::string told =
             HeldNonCodeMessage(name, store::GetProjectRawRValueAt(name, vb::Null, vb::Null));
         if (!told.empty()) messages.push_back(std::move(told));
     }
+    if (std::string told = readsAxleTypes ? HeldAxleTypesMessage() : ""; !told.empty())
+        messages.push_back(std::move(told));
     return messages;
 }
 

@@ -16,9 +16,11 @@ namespace kv::screens {
 std::string HeldNonCodeMessage(const std::string& name, const vb::Variant& value);
 
 // The messages of every input of codes that the screen shows or that the calculation keys of its
-// Field rows read, whose stored value is none of its codes, in field order, each input once; none
-// without a project or a program database. Read before the window loads, since loading may correct
-// a value (a period to days, a traffic option to the design lane).
+// Field rows read, whose stored value is none of its codes, in field order, each input once, then
+// one for the axle-data rows whose type is none of the types ("Warning: Axle Type of row 3 holds
+// Quad, which is none of its choices. Choose Single, Tandem or Tridem") where its keys read the
+// axle types; none without a project or a program database. Read before the window loads,
+// since loading may correct a value (a period to days, a traffic option to the design lane).
 std::vector<std::string> HeldNonCodeMessages(const std::string& screen);
 
 }  // namespace kv::screens

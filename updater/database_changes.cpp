@@ -28,15 +28,15 @@ void CloseQuietly(const std::shared_ptr<db::Database>& database) {
 }
 
 void ShowCopyTableError(const ErrorInfo& error) {
-    if (error.number == vb::err::DatabaseLocked)
-        sys::MsgBox(msg::kCloseDatabaseFirst, sys::Buttons::OK, sys::Icon::None,
-                    msg::kDatabaseOpenTitle);
-    else
-        sys::MsgBox(NumberedErrorText(msg::kErrorInCopyTable, error.number, error.description),
-                    sys::Buttons::OK, sys::Icon::None, msg::kCopyTableTitle);
+    sys::MsgBox(NumberedErrorText(msg::kErrorInCopyTable, error.number, error.description),
+                sys::Buttons::OK, sys::Icon::None, msg::kCopyTableTitle);
 }
 
 }  // namespace
+
+DatabaseHeld::DatabaseHeld(const std::string& path)
+    : vb::VbError(vb::err::DatabaseLocked, "The database " + path + " is held by another program."),
+      path_(path) {}
 
 std::optional<db::FieldType> FieldTypeOfJetCode(int code) {
     switch (code) {
@@ -103,6 +103,10 @@ bool AppendField(const std::string& dbPath, const std::string& tableName,
         }
     } catch (...) {
         const ErrorInfo error = CurrentError();
+        if (error.number == vb::err::DatabaseLocked) {
+            CloseQuietly(database);
+            throw DatabaseHeld(dbPath);
+        }
         ShowRoutineError(msg::kAppendFieldRoutine, error.description, error.number);
         ok = false;
     }
@@ -116,8 +120,11 @@ bool CopyTable(const std::string& sourcePath, const std::string& targetPath,
     std::shared_ptr<db::Database> target;
     bool ok = true;
     bool inTransaction = false;
+    // The database a held lock names: the one being opened, then the one being changed.
+    std::string changing = sourcePath;
     try {
         source = db::Database::Open(sourcePath, Exclusive(true));
+        changing = targetPath;
         target = db::Database::Open(targetPath, Exclusive(false));
 
         target->BeginTrans();
@@ -146,6 +153,11 @@ bool CopyTable(const std::string& sourcePath, const std::string& targetPath,
         const ErrorInfo error = CurrentError();
         if (inTransaction) {
             vb::SkipFailure("roll back table copy", [&] { target->Rollback(); });
+        }
+        if (error.number == vb::err::DatabaseLocked) {
+            CloseQuietly(source);
+            CloseQuietly(target);
+            throw DatabaseHeld(changing);
         }
         ShowCopyTableError(error);
         ok = false;
@@ -249,8 +261,16 @@ bool AddCountryCodes(const UpdateContext& context, const std::string& fileName) 
 
 UpdateOutcome ProcessPeltisUpdate(const UpdateContext& context, const std::string& fileName) {
     UpdateOutcome outcome;
-    bool ok = AddCompanyContactFields(context, fileName);
-    ok &= AddCountryCodes(context, fileName);
+    bool ok = false;
+    try {
+        ok = AddCompanyContactFields(context, fileName);
+        ok &= AddCountryCodes(context, fileName);
+    } catch (const DatabaseHeld& held) {
+        // Held since the check that it was free: every further change would fail the same way.
+        outcome.failed = true;
+        outcome.heldDatabase = held.path();
+        return outcome;
+    }
     outcome.completed = ok;
     outcome.failed = !ok;
     if (!ok) outcome.notes.push_back(msg::kChangesFailed);

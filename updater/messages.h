@@ -75,8 +75,6 @@ inline constexpr const char* kChangesFailed =
 
 // Database changes.
 inline constexpr const char* kAppendFieldRoutine = "Error appending fields!";
-inline constexpr const char* kCloseDatabaseFirst =
-    "Please close the database first and then run the update again.";
 inline constexpr const char* kErrorInCopyTable = "Error in CopyTable!";
 inline constexpr const char* kErrorCreatingTable = "Error creating table!";
 inline constexpr const char* kErrorInProcessDataBase = "Error in ProcessDataBase!";

@@ -31,6 +31,13 @@ void ShowProcessError(const ErrorInfo& error) {
                 sys::Buttons::OK, sys::Icon::None, msg::kCopyTableTitle);
 }
 
+// Asks the user to close the database another program holds and run the update again.
+void TellDatabaseHeld(const std::string& path) {
+    sys::MsgBox("Please close the " + path + " database first" + msg::kLfCr +
+                    "and then run the update again.",
+                sys::Buttons::OK, sys::Icon::None, msg::kDatabaseOpenTitle);
+}
+
 // Opens a database exclusively and closes it at once. False when another user holds it (the
 // message is shown and the update must not run); other failures are shown and passed over.
 bool DatabaseIsFree(const std::string& path) {
@@ -42,9 +49,7 @@ bool DatabaseIsFree(const std::string& path) {
     } catch (...) {
         const ErrorInfo error = CurrentError();
         if (error.number == vb::err::DatabaseLocked) {
-            sys::MsgBox("Please close the " + path + " database first" + msg::kLfCr +
-                            "and then run the update again.",
-                        sys::Buttons::OK, sys::Icon::None, msg::kDatabaseOpenTitle);
+            TellDatabaseHeld(path);
             return false;
         }
         ShowProcessError(error);
@@ -137,6 +142,7 @@ void ProcessUpdates(Session& session, Host& host, const std::string& fileName,
     }
 
     host.CloseProgress();
+    if (!outcome.heldDatabase.empty()) TellDatabaseHeld(outcome.heldDatabase);
     if (!outcome.notes.empty())
         sys::MsgBox(JoinLines(outcome.notes), sys::Buttons::OK, outcome.noteIcon,
                     msg::kUpdateTitle);

@@ -50,6 +50,7 @@ struct UpdateOutcome {
     bool failed = false;             // a step failed (already reported where it failed)
     std::vector<std::string> notes;  // parts that were skipped, told to the user at the end
     sys::Icon noteIcon = sys::Icon::Exclamation;
+    std::string heldDatabase;  // a database another program held: the update stopped there
 };
 
 // "Processing " + application + dots.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -244,7 +245,7 @@ TEST_F(EsalStoreTest, AxleTypeCodeIsTheExactText) {
 TEST_F(EsalStoreTest, RowResultsAndTotals) {
     Axle(1, "Single", 18, 1000);
     Axle(2, "Tandem", 32, 100);
-    Axle(3, "single", 18, 1000);  // no axle type: 0
+    Axle(3, "", 18, 1000);  // no axle type: 0
     for (int16_t row = 1; row <= 3; ++row) {
         CalcRowRigidESAL("RE18", row);
         CalcRowFlexESAL("FE18", row);
@@ -264,6 +265,40 @@ TEST_F(EsalStoreTest, RowResultsAndTotals) {
     CalcTotalFlexESAL("FLEXE18");
     EXPECT_NEAR(Num("RIGE18"), 7305000 + 100 * 7305 * 1.490793094 + 5, 1e-2);
     EXPECT_NEAR(Num("FLEXE18"), 7305000 + 100 * 7305 * 0.856874629, 1e-2);
+}
+
+// A row whose type is a text none of the types gives no figure, the figure it held cleared, and
+// while one is held the totals give none; its type mended, the row and totals count again.
+// Before, such a row gave 0 and the totals those of the other rows.
+TEST_F(EsalStoreTest, ARowTypeNoneOfTheTypesGivesNoRowAndNoTotal) {
+    for (const char* held : {"single", "Quad", " Tandem"}) {
+        SCOPED_TRACE(held);
+        Axle(1, "Single", 18, 1000);
+        Axle(2, held, 32, 100);
+        SetAt("RE18", 2, Null, 0);  // the 0 an earlier computation stored
+        SetAt("FE18", 2, Null, 0);
+        Set("RIGE18", -1);
+        Set("FLEXE18", -1);
+        CalcRowVariables("RE18", {1, 2}, Null, "TrRE18");
+        CalcRowVariables("FE18", {1, 2}, Null, "TrFE18");
+        CalcVariable("RIGE18", Variant("TrRE18T"));
+        CalcVariable("FLEXE18", Variant("TrFE18T"));
+        EXPECT_NEAR(Num("RE18", 1), 7305000, 1e-6);
+        for (const char* name : {"RE18", "FE18"}) EXPECT_TRUE(Raw(name, 2, Null).isNull()) << name;
+        for (const char* name : {"RIGE18", "FLEXE18"}) EXPECT_TRUE(Raw(name).isNull()) << name;
+        EXPECT_EQ(AxleRowEsal(Pavement::Rigid, 2), std::nullopt);
+        EXPECT_NE(AxleRowEsal(Pavement::Rigid, 1), std::nullopt);
+        ASSERT_EQ(HeldNonAxleTypes().size(), 1u);
+        EXPECT_EQ(HeldNonAxleTypes()[0].row, 2);
+        EXPECT_EQ(HeldNonAxleTypes()[0].text, held);
+
+        SetTextAt("AxleType", 2, Null, "Tandem");
+        CalcRowVariable("RE18", 2, Null, "TrRE18");
+        CalcVariable("RIGE18", Variant("TrRE18T"));
+        EXPECT_NEAR(Num("RE18", 2), 100 * 7305 * 1.490793094, 1e-2);
+        EXPECT_NEAR(Num("RIGE18"), 7305000 + 100 * 7305 * 1.490793094, 1e-2);
+        EXPECT_EQ(HeldNonAxleTypes().size(), 0u);
+    }
 }
 
 TEST_F(EsalStoreTest, TotalsOverNoRowsAreZero) {

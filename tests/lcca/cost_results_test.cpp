@@ -6,8 +6,10 @@
 #include <QBarSeries>
 #include <QChart>
 #include <QChartView>
+#include <QFontMetricsF>
 #include <QXYSeries>
 #include <cmath>
+#include <vector>
 
 #include "calc/cost_model.h"
 #include "lcca/cost_lists.h"
@@ -573,6 +575,73 @@ TEST_F(CostTabTest, TheHistogramLabelsEachOfAsBarsWithItsYear) {
         EXPECT_GT(labelAt, pairAt - yearWidth / 2) << "within its own year";
     }
     EXPECT_TRUE(dialogs_.calls.empty());
+}
+
+// Over a century or more only as many of A's bars carry their year as there is room for: the
+// labels shown stand apart, year 0 first among them; a short period labels every bar. Before,
+// every bar of a century was labelled and the labels ran together ("1234567891011...").
+TEST_F(CostTabTest, TheHistogramLabelsOnlyAsManyYearsAsFit) {
+    const struct {
+        const char* what;
+        double periodA, periodB;
+        bool everyYear;
+    } cases[] = {
+        {"25 years", 20, 25, true}, {"a century", 100, 100, false}, {"150 years", 100, 150, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        costBothAlternatives();
+        kv::store::SetProjectRValue("AnalysisPeriodA", c.periodA);
+        kv::store::SetProjectRValue("AnalysisPeriodB", c.periodB);
+        kv::screens::Form* tab = costTab();
+        auto* option = qobject_cast<QAbstractButton*>(tab->controlByName("ExpenditureHistogram"));
+        QTest::mouseClick(option, Qt::LeftButton, {}, QPoint(6, option->height() / 2));
+        QTest::mouseClick(
+            qobject_cast<QAbstractButton*>(tab->controlByName(kv::shell::kGraphsButtonControl)),
+            Qt::LeftButton);
+        kv::lcca::HistogramWindow* histogram = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                histogram = qobject_cast<kv::lcca::HistogramWindow*>(
+                    kv::screens::WindowRegistry::instance().find(kv::lcca::kHistogramName));
+                return histogram && histogram->sheet() && histogram->chartView()->chart() &&
+                       histogram->chartView()->chart()->plotArea().width() > 0;
+            },
+            kvtest::kEventTimeoutMs));
+        QApplication::processEvents();
+        QChart* chart = histogram->chartView()->chart();
+        QXYSeries* years = nullptr;
+        for (QAbstractSeries* s : chart->series()) {
+            if (auto* xy = qobject_cast<QXYSeries*>(s);
+                xy && xy->name() == kv::lcca::kYearLabelsName)
+                years = xy;
+        }
+        ASSERT_NE(years, nullptr);
+        const int lastYear = histogram->sheet()->years;
+        ASSERT_EQ(years->count(), lastYear + 1);
+        const QFontMetricsF metrics(years->pointLabelsFont());
+        std::vector<int> labelled;
+        double rightOfLast = -1e9;
+        for (int y = 0; y <= lastYear; ++y) {
+            const QVariant visible =
+                years->pointConfiguration(y).value(QXYSeries::PointConfiguration::LabelVisibility);
+            if (visible.isValid() && !visible.toBool()) continue;
+            labelled.push_back(y);
+            const double at = chart->mapToPosition(years->at(y), years).x();
+            const double half = metrics.horizontalAdvance(QString::number(y)) / 2;
+            EXPECT_GE(at - half, rightOfLast) << "the label of year " << y << " overlaps";
+            rightOfLast = at + half;
+        }
+        ASSERT_FALSE(labelled.empty());
+        EXPECT_EQ(labelled.front(), 0);
+        if (c.everyYear) {
+            EXPECT_EQ(static_cast<int>(labelled.size()), lastYear + 1);
+        } else {
+            EXPECT_GE(labelled.size(), 5u) << "a few years labelled";
+        }
+        kv::screens::WindowRegistry::instance().close(kv::lcca::kHistogramName);
+        QApplication::processEvents();
+        dialogs_.calls.clear();
+    }
 }
 
 }  // namespace

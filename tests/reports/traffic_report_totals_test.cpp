@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <functional>
+#include <iterator>
 #include <regex>
 
 #include "pdf_text.h"
@@ -216,6 +217,58 @@ TEST_F(TrafficReportTotals, TheAxleGroupsPrintedSumToThePrintedTotals) {
         sum += kv::vb::CDbl(kv::vb::Variant(row));
     }
     EXPECT_NEAR(kv::vb::CDbl(kv::vb::Variant(printedRigid(printed))), sum, 1) << printed;
+}
+
+// An axle-data row holding a type that is none of the types (an older file, or one written
+// elsewhere), beside rows of figures stored by an earlier OK: the screen tells it as it opens,
+// the row and the totals show no figure, and the report prints none for them; before, the row
+// showed 0.00 and the totals those of the other rows.
+TEST_F(TrafficReportTotals, AnAxleTypeNoneOfTheTypesIsToldAndGivesNoFigure) {
+    for (const char* held : {"Quad", "single"}) {
+        SCOPED_TRACE(held);
+        kv::store::NewProject();
+        ASSERT_NO_FATAL_FAILURE(enterTrafficInputs("20"));
+        Form* f = open("TrAx");
+        ASSERT_NE(f, nullptr);
+        ASSERT_NO_FATAL_FAILURE(TrafficReportTotalsOf::typeAxleRows(*this, f));
+        clickButton(f, "cmdClose");
+        ASSERT_GT(kv::store::GetProjectRValue("RIGE18"), 0);
+        kv::store::SetProjectValue("AxleType", kv::vb::Variant(2), kv::vb::Null,
+                                   kv::vb::Variant(held));
+
+        dialogs_.calls.clear();
+        f = open("TrAx");
+        ASSERT_NE(f, nullptr);
+        EXPECT_EQ(
+            dialogs_.Messages(),
+            std::vector<std::string>{"Warning: Axle Type of row 2 holds " + std::string(held) +
+                                     ", which is none of its choices. Choose Single, "
+                                     "Tandem or Tridem"});
+        auto* grid = f->findChild<kv::screens::Grid*>();
+        ASSERT_NE(grid, nullptr);
+        for (int column : {3, 4}) {
+            EXPECT_NE(grid->cellText(1, column), "") << column;
+            EXPECT_EQ(grid->cellText(2, column).toStdString(), "") << column;
+            EXPECT_NE(grid->cellText(3, column), "") << column;
+        }
+        EXPECT_EQ(box(f, "RIGE18")->text().toStdString(), "");
+        EXPECT_EQ(box(f, "FLEXE18")->text().toStdString(), "");
+
+        const std::string printed = printFromMenu();
+        EXPECT_EQ(printedRigid(printed), "(not printed)") << printed;
+        EXPECT_EQ(printedFlexible(printed), "(not printed)") << printed;
+        // The held row prints its type, load and count only.
+        const std::regex row("(^|\n)\\s*" + std::string(held) + "\\s([^\\n]*)");
+        std::smatch m;
+        ASSERT_TRUE(std::regex_search(printed, m, row)) << printed;
+        const std::string figures = m[2];
+        const std::regex number("[0-9][0-9,.]*");
+        EXPECT_EQ(std::distance(std::sregex_iterator(figures.begin(), figures.end(), number),
+                                std::sregex_iterator()),
+                  2)
+            << figures;
+        kv::screens::WindowRegistry::instance().close("TrAx");
+    }
 }
 
 // A type chosen with the mouse from a vehicle row's list counts at once, while the cursor is

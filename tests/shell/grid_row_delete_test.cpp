@@ -148,7 +148,8 @@ TEST_F(GridRowDeleteTest, F1AfterARowDeleteHelpsWithTheCellAndBringsTheHelpForwa
         if (c.helpOpenBehind) {
             pressF1In(1, 1);
             ASSERT_TRUE(QTest::qWaitFor(
-                [] { return kv::screens::WindowRegistry::instance().find("HelpGrid"); }));
+                [] { return kv::screens::WindowRegistry::instance().find("HelpGrid"); },
+                kvtest::kEventTimeoutMs));
             // The screen comes to the front again, over its help.
             kv::screens::WindowRegistry::instance().show("TrAx");
             QApplication::processEvents();

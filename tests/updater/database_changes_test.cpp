@@ -235,28 +235,42 @@ TEST_F(PeltisTest, FailedChangesAreReportedAndTheOthersAreMade) {
     }
 }
 
-TEST_F(PeltisTest, ADatabaseHeldOpenMakesEveryChangeReportItsFailure) {
-    Database::Options exclusive;
-    exclusive.exclusive = true;
-    auto held = Database::Open(target, exclusive);
+// A database another program holds open stops the update at the first change that meets it,
+// without a message of its own: the outcome names that database for the one message the caller
+// shows. Before, every change showed its own failure (five routine errors and a "Database is
+// open" box without the path).
+TEST_F(PeltisTest, ADatabaseHeldOpenStopsTheUpdateAndIsNamed) {
+    struct Case {
+        const char* what;
+        std::string held;
+        bool contactFieldsAdded;  // the changes made before the held database was met
+    };
+    for (const Case& c :
+         {Case{"the Peltis database", target, false}, Case{"the source database", source, true}}) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(target);
+        std::filesystem::remove(source);
+        SetUp();
+        dialogs.calls.clear();
+        Database::Options exclusive;
+        exclusive.exclusive = true;
+        auto held = Database::Open(c.held, exclusive);
 
-    UpdateOutcome outcome = ProcessPeltisUpdate(context, target);
+        UpdateOutcome outcome = ProcessPeltisUpdate(context, target);
 
-    EXPECT_TRUE(outcome.failed);
-    ASSERT_EQ(dialogs.calls.size(), 6u);
-    size_t routineErrors = 0;
-    for (const auto& call : dialogs.calls) {
-        if (call.title == "Database is open") {
-            EXPECT_EQ(call.text, "Please close the database first and then run the update again.");
-        } else {
-            EXPECT_EQ(call.title, "Error");
-            EXPECT_NE(call.text.find(" Error Number : 3356"), std::string::npos);
-            ++routineErrors;
-        }
+        EXPECT_TRUE(outcome.failed);
+        EXPECT_FALSE(outcome.completed);
+        EXPECT_EQ(outcome.heldDatabase, c.held);
+        EXPECT_EQ(outcome.notes, std::vector<std::string>{});
+        EXPECT_EQ(dialogs.Messages(), std::vector<std::string>{});
+        held->Close();
+        auto d = Database::Open(target);
+        EXPECT_FALSE(d->TableExists("CountryCodes"));
+        EXPECT_EQ(FindField(d->GetTableDef("Company"), "CorporatePhone") != nullptr,
+                  c.contactFieldsAdded);
+        EXPECT_FALSE(FindField(d->GetTableDef("Office"), "CountryCodeId"));
+        d->Close();
     }
-    EXPECT_EQ(routineErrors, 5u);
-    held->Close();
-    EXPECT_FALSE(Database::Open(target)->TableExists("CountryCodes"));
 }
 
 TEST_F(PeltisTest, AppendFieldTakesTheJetTypeCodes) {

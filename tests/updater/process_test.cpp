@@ -307,6 +307,55 @@ TEST_F(ProcessTest, ADatabaseHeldByAnotherUserStopsTheUpdateAndIsNamed) {
     }
 }
 
+// Dialogs through which, as the user confirms the file, another program opens `held`
+// exclusively: the database is free at the check and held for the changes.
+class HeldAtConfirmation : public sys::ScriptedDialogs {
+  public:
+    sys::Answer MsgBox(const std::string& text, sys::Buttons buttons, sys::Icon icon,
+                       const std::string& title, int defaultButton) override {
+        if (title == "File Name" && !lock) {
+            db::Database::Options exclusive;
+            exclusive.exclusive = true;
+            lock = db::Database::Open(held, exclusive);
+        }
+        return ScriptedDialogs::MsgBox(text, buttons, icon, title, defaultButton);
+    }
+    std::string held;
+    std::shared_ptr<db::Database> lock;
+};
+
+// A database taken by another program between the check that it is free and the changes stops
+// the update with one message naming it, the progress window closed; before, each change told
+// its own failure ("Error appending fields ... 3356" boxes, a "Database is open" box without the
+// path) and the update ended by saying some changes could not be made.
+TEST_F(ProcessTest, ADatabaseHeldAfterTheCheckStopsTheUpdateAndIsNamed) {
+    session.settings.applicationToProcess = "Peltis";
+    const std::string peltis = temp.file("Peltis/data.mdb");
+    std::filesystem::create_directories(temp.file("Peltis"));
+    for (const std::string& held : {peltis, Prog("source.mdb")}) {
+        SCOPED_TRACE(held);
+        std::filesystem::remove(peltis);
+        db::Database::Create(peltis)->Execute("CREATE TABLE Company (Name TEXT)");
+        HeldAtConfirmation confirming;
+        sys::ScopedDialogs scoped(&confirming);
+        confirming.held = held;
+        confirming.answers = {sys::Answer::Yes};
+        kvtest::FakeHost fresh;
+
+        ProcessDataBase(session, fresh, vb::Variant(peltis));
+
+        std::vector<std::string> titles;
+        for (const auto& call : confirming.calls) titles.push_back(call.title);
+        ASSERT_EQ(titles, (std::vector<std::string>{"File Name", "Database is open"}));
+        EXPECT_EQ(confirming.calls[1].text,
+                  "Please close the " + held + " database first\n\rand then run the update again.");
+        EXPECT_EQ(fresh.shown, 1);
+        EXPECT_FALSE(fresh.open) << "the progress window stays open";
+        EXPECT_FALSE(fresh.ended);
+        confirming.lock->Close();
+    }
+}
+
 TEST_F(ProcessTest, ANewCopyThatCannotServeIsNamedAndNothingIsReplaced) {
     WriteText(Prog("Karvel.102"), "");
     dialogs.answers = {sys::Answer::Yes};
