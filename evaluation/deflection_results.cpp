@@ -88,11 +88,14 @@ void Follow(const std::string& screen, bool layerThickness, const screens::Form*
     auto& seen = FollowedInputs();
     const auto earlier = seen.find(screen);
     const bool changed = earlier != seen.end() && earlier->second != now;
+    // Only a change of the existing layers takes their total: a thickness typed elsewhere (the
+    // SNeff calculator's D) stands until the screen is next activated.
+    const bool layersChanged = changed && layerThickness && earlier->second.back() != now.back();
     seen[screen] = now;
     // The active screen computes its own points as its inputs are entered.
     if (!changed || own || !HoldsPoints(screen)) return;
     screens::RecalculateOrTell(CaptionOf(screen), [&] {
-        if (layerThickness) store::SetProjectRValue("NDTEFFD", ExistingLayerThickness());
+        if (layersChanged) store::SetProjectRValue("NDTEFFD", ExistingLayerThickness());
         if (std::exception_ptr failure = RecalcDeflectionResults(screen, vb::Null, kTestPoints))
             std::rethrow_exception(failure);
     });

@@ -542,9 +542,9 @@ void FlexibleDeflectionScreen::formActivate() {
 
 void FlexibleDeflectionScreen::showStoredValues() {
     const screens::KeptEntries kept(*this);
+    // Shown, not stored: the thickness is taken from the layers at activation only, so that a D
+    // typed in the SNeff calculator stands until then.
     ScreenForm::showStoredValues();
-    screens::StoreOrTell("NDTEFFD",
-                         [&] { store::SetProjectRValue("NDTEFFD", ExistingLayerThickness()); });
     screens::RecalculateOrTell(windowTitle().toStdString(),
                                [&] { RecalcDeflectionScreen(*this, kTestPoints); });
     vb::SkipFailure("deflection screen: lay out the columns", [&] { layOutColumns(); });

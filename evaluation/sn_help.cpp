@@ -28,7 +28,7 @@ double EffectiveStructuralNumber(double thickness, double modulus) {
     return 0.0045 * thickness * std::cbrt(modulus);
 }
 
-void CalcNDTEffective(screens::Form& screen) {
+double CalcNDTEffective(screens::Form& screen) {
     const double sn = EffectiveStructuralNumber(store::GetProjectRValue("NDTEFFD"),
                                                 store::GetProjectRValue("NDTEFFEP2"));
     std::string text = vb::Format(sn, "#0.00");
@@ -46,6 +46,7 @@ void CalcNDTEffective(screens::Form& screen) {
     }
     if (auto* box = qobject_cast<QLineEdit*>(screen.controlByName("NDTEFFSN")))
         box->setText(QString::fromStdString(text));
+    return sn;
 }
 
 SNHelp::SNHelp() : ScreenForm(kSNHelpWindow) {
@@ -111,8 +112,9 @@ void SNHelp::formActivate() {
 }
 
 void SNHelp::recalculate() {
+    shownSn_.reset();
     screens::RecalculateOrTellOnce(
-        staleTold_, kSnNdtCaption, [&] { CalcNDTEffective(*this); },
+        staleTold_, kSnNdtCaption, [&] { shownSn_ = CalcNDTEffective(*this); },
         [&] { box("NDTEFFSN")->clear(); });
     if (inputsEdited_) return;
     const std::string target = hiddenText("FieldName")->text().toStdString();
@@ -201,13 +203,9 @@ void SNHelp::formUnload(bool& cancel) {
     // Otherwise the SNeff shown goes into the field as typed there, and the field keeps it with
     // every digit computed.
     if (!inputsEdited_ || target.isEmpty() || shown.isEmpty()) return;
-    // The SNeff computed, exactly: the same number whatever units it is shown in.
-    std::optional<double> sn;
-    vb::SkipFailure("SN from deflection: the result computed", [&] {
-        sn = EffectiveStructuralNumber(store::GetProjectRValue("NDTEFFD"),
-                                       store::GetProjectRValue("NDTEFFEP2"));
-    });
-    screens::EnterIntoField(hiddenText("FormName")->text(), target, shown, sn);
+    // The SNeff shown, exactly: the same number whatever units it is shown in, and never one of
+    // inputs written after it was shown.
+    screens::EnterIntoField(hiddenText("FormName")->text(), target, shown, shownSn_);
 }
 
 }  // namespace kv::evaluation

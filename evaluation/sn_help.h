@@ -7,6 +7,7 @@
 // receives the result ("NDTEFFSN"). At its close the window enters the SNeff it shows into that
 // variable, which keeps it with every digit computed, whatever units it was shown in.
 #include <QString>
+#include <optional>
 
 #include "screens/screen_form.h"
 
@@ -21,8 +22,9 @@ inline constexpr const char* kSNHelpWindow = "SNHelp";
 double EffectiveStructuralNumber(double thickness, double modulus);
 
 // Shows on the window (its text box NDTEFFSN) SNeff of the stored NDTEFFD and NDTEFFEP2, in the
-// units and pattern of NDTEFFSN in the unit system in force, always with two decimals.
-void CalcNDTEffective(screens::Form& screen);
+// units and pattern of NDTEFFSN in the unit system in force, always with two decimals; returns
+// the SNeff shown, unrounded.
+double CalcNDTEffective(screens::Form& screen);
 
 class SNHelp : public screens::ScreenForm {
     Q_OBJECT
@@ -49,6 +51,9 @@ class SNHelp : public screens::ScreenForm {
     // held with the cursor in the box (Form::holdRefusedEntry).
     void showStoredModulus(QLineEdit* box);
     bool staleTold_ = false;
+    // The SNeff last computed and shown, every digit: what OK hands back, whatever the store
+    // holds by then. None while no result is shown.
+    std::optional<double> shownSn_;
 };
 
 }  // namespace kv::evaluation

@@ -215,7 +215,8 @@ void OverlayScreen::formActivate() {
 void OverlayScreen::showStoredValues() {
     screens::OneRecalculationTell once;
     const screens::KeptEntries kept(*this);
-    copyExistingDepth();
+    // The fractured slab is taken from the existing slab at activation only: a window in sight
+    // shows what is stored and stores nothing.
     ScreenForm::showStoredValues();
     followChangedValues();
 }

@@ -12,7 +12,9 @@
 #include "lcca/lcca_texts.h"
 #include "lcca_fixture.h"
 #include "shell/main_window.h"
+#include "store/project_files.h"
 #include "support/case_names.h"
+#include "support/temp_dir.h"
 
 using kv::lcca::CostPage;
 
@@ -97,6 +99,19 @@ std::optional<double> ShownNumber(const QString& text) {
 
 bool Near(double a, double b, double relative) {
     return std::fabs(a - b) <= relative * std::max(1.0, std::fabs(b));
+}
+
+// The row's quantity, unit and unit cost of alternative 1 as stored, number and text.
+std::vector<std::string> StoredRowInputs(const kv::lcca::CostListNames& list, int row) {
+    std::vector<std::string> values;
+    for (const char* name : {list.quantity, list.unit, list.unitCost}) {
+        const kv::vb::Variant v = kv::store::ProjectDatabase->Scalar(
+            "SELECT quote(RValue) || ' ' || quote(SValue) FROM Project WHERE Name = ? AND "
+            "Dim1 = ? AND Dim2 = 1",
+            {kv::vb::Variant(name), kv::vb::Variant(row)});
+        values.push_back(std::string(name) + " " + (v.isNull() ? "no row" : v.toString()));
+    }
+    return values;
 }
 
 class CostUnitsTest : public kvtest::CostPagesTest, public ::testing::WithParamInterface<UnitCase> {
@@ -252,6 +267,12 @@ TEST_P(CostUnitsTest, TheQuantityKeepsTheUnitWrittenBesideIt) {
         check(s.when, s.metric);
     }
     EXPECT_EQ(dialogs_.Messages(), std::vector<std::string>{});
+    // A save reopens the work file in the units in force: the row's inputs stay, to the bit and
+    // the letter.
+    const std::vector<std::string> entered = StoredRowInputs(list, row);
+    kvtest::TempDir dir;
+    ASSERT_TRUE(kv::store::SaveProject(dir.file("saved.kvl")));
+    EXPECT_EQ(StoredRowInputs(list, row), entered);
 }
 
 INSTANTIATE_TEST_SUITE_P(EntryOrders, CostUnitsTest, ::testing::ValuesIn(Cases()),
