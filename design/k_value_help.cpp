@@ -329,7 +329,7 @@ void KValueHelp::formUnload(bool& cancel) {
         if (!screen) return;
         // Once the screen is active again.
         const QString field = (caller == "DeR" || caller == "DeS") ? "K" : "EXISTK";
-        screen->queueFocus(screen->controlByName(field));
+        screens::FocusWhenInFront(screen, screen->controlByName(field));
     });
 }
 

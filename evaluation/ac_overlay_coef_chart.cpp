@@ -156,13 +156,8 @@ void AcOverlayCoefChart::formUnload(bool& cancel) {
         return;
     }
     QPointer<screens::Form> caller = screens::WindowRegistry::instance().find(callerName);
-    if (caller) {
-        // Once the screen is active again.
-        QPointer<QWidget> box = caller->controlByTag(name);
-        caller->queue([caller, box] {
-            if (caller && box) caller->setFocusTo(box);
-        });
-    }
+    // Once the screen is active again.
+    if (caller) screens::FocusWhenInFront(caller, caller->controlByTag(name));
     screens::RecalculateOrTell(CallerCaption(callerName, *this),
                                [&] { screens::HandBackChange(false, screens::WarningSide::Both); });
 }

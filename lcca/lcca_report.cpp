@@ -45,16 +45,27 @@ bool WriteLCCAnalysisReport(db::Database& db) {
     }
 }
 
-void ShowCostFailure(const std::exception& failure, const char* doing) {
+namespace {
+
+bool IsMathError(const std::exception& failure) {
     const auto* error = dynamic_cast<const vb::VbError*>(&failure);
-    const bool math = error && (error->number() == vb::err::Overflow ||
-                                error->number() == vb::err::DivisionByZero);
-    if (math) {
+    return error &&
+           (error->number() == vb::err::Overflow || error->number() == vb::err::DivisionByZero);
+}
+
+}  // namespace
+
+void ShowCostFailure(const std::exception& failure, const char* doing) {
+    if (IsMathError(failure)) {
         screens::ShowMathOverflowError();
         return;
     }
-    sys::MsgBox(std::string(doing) + " failed: " + failure.what(), sys::Buttons::OK,
-                sys::Icon::Exclamation);
+    sys::MsgBox(CostFailureText(failure, doing), sys::Buttons::OK, sys::Icon::Exclamation);
+}
+
+std::string CostFailureText(const std::exception& failure, const char* doing) {
+    if (IsMathError(failure)) return screens::kMsgMathOverflow;
+    return std::string(doing) + " failed: " + failure.what();
 }
 
 }  // namespace kv::lcca

@@ -1,6 +1,7 @@
 #pragma once
 // The life-cycle cost analysis table of the report database, from the one cost model.
 #include <exception>
+#include <string>
 
 namespace kv::db {
 class Database;
@@ -19,5 +20,7 @@ bool WriteLCCAnalysisReport(db::Database& db);
 // cannot compute, otherwise "<doing> failed: <the failure's own description>", `doing` being
 // such as "Writing the life-cycle cost totals to the report database".
 void ShowCostFailure(const std::exception& failure, const char* doing);
+// The text ShowCostFailure shows.
+std::string CostFailureText(const std::exception& failure, const char* doing);
 
 }  // namespace kv::lcca

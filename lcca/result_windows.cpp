@@ -55,6 +55,8 @@ int YearLabelStep(double labelWidth, double yearWidth, int years) {
     }
 }
 
+const char* const kNoAnalysisPeriods = "No Analysis periods entered.";
+
 QLineEdit* GreyBox(QWidget* parent, Qt::Alignment align = Qt::AlignRight | Qt::AlignVCenter) {
     return screens::GreyOutputBox(parent, align);
 }
@@ -391,17 +393,39 @@ void HistogramWindow::formActivate() {
 }
 
 void HistogramWindow::redrawChanged() {
+    redraw(false);
+}
+
+void HistogramWindow::followStoredValues() {
+    redraw(true);
+}
+
+void HistogramWindow::redraw(bool quiet) {
     if (closing_) return;
     std::array<ExpenditureAlternative, 3> in;
     try {
         in = ReadExpenditures();
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        if (quiet) {
+            showUnavailable(CostFailureText(e, "Reading the expenditures of the histogram"));
+            return;
+        }
         build(false);  // says why
         return;
     }
-    if (sheet_ && in == drawnFrom_) return;
+    // What cannot be drawn is said once, until the expenditures change.
+    const bool sayingWhy = !unavailable_.isEmpty() && quiet;
+    if ((sheet_ || sayingWhy) && in == drawnFrom_) return;
     sys::BusyScope busy;
-    build(false);
+    build(false, quiet);
+}
+
+void HistogramWindow::showUnavailable(const std::string& why) {
+    sheet_.reset();
+    unavailable_ = QString::fromStdString(why);
+    auto* chart = new QChart;
+    chart->setTitle("Expenditure Histogram cannot be drawn: " + unavailable_);
+    view_->setChart(chart);
 }
 
 void HistogramWindow::closeLater() {
@@ -410,7 +434,7 @@ void HistogramWindow::closeLater() {
                        [this] { vb::SkipFailure("histogram: close", [&] { unloadForm(); }); });
 }
 
-void HistogramWindow::build(bool withProgress) {
+void HistogramWindow::build(bool withProgress, bool quiet) {
     try {
         drawnFrom_ = ReadExpenditures();
         const std::array<ExpenditureAlternative, 3>& in = drawnFrom_;
@@ -421,16 +445,25 @@ void HistogramWindow::build(bool withProgress) {
         closeProgress();
     } catch (const std::exception& e) {
         closeProgress();
+        if (quiet) {
+            showUnavailable(CostFailureText(e, "Reading the expenditures of the histogram"));
+            return;
+        }
         ShowCostFailure(e, "Reading the expenditures of the histogram");
         sheet_.reset();
         closeLater();
         return;
     }
     if (!sheet_) {
-        sys::MsgBox("No Analysis periods entered.");
+        if (quiet) {
+            showUnavailable(kNoAnalysisPeriods);
+            return;
+        }
+        sys::MsgBox(kNoAnalysisPeriods);
         closeLater();
         return;
     }
+    unavailable_.clear();
     drawSheet();
     if (!sheet_->skipped.empty()) {
         std::string text = "These costs are not drawn:";
@@ -563,7 +596,7 @@ void RefreshOpenResults() {
         summary->fillBoxes();
     if (auto* chart = qobject_cast<CostChartWindow*>(registry.find(kChartName))) chart->refigure();
     if (auto* histogram = qobject_cast<HistogramWindow*>(registry.find(kHistogramName)))
-        histogram->redrawChanged();
+        histogram->followStoredValues();
 }
 
 void ScheduleResultsRefresh() {
@@ -576,6 +609,9 @@ void ScheduleResultsRefresh() {
         // While a save or an open copies the work file no project is open: the reopening asks
         // for the refresh again, so that it is neither lost nor told as failed.
         if (!store::ProjectIsOpen()) return;
+        // A pass the user did not start: the window in front and the keyboard stay where they
+        // are, whatever it has to say.
+        const screens::KeepFront keep;
         vb::SkipFailure("results: refresh", [] { RefreshOpenResults(); });
     });
 }

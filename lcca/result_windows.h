@@ -74,8 +74,14 @@ class HistogramWindow : public screens::Form {
     HistogramWindow();
     void formLoad() override;
     void formActivate() override;
-    // Builds the sheet again when the expenditures in force differ from those drawn.
+    // Builds the sheet again when the expenditures in force differ from those drawn; when they
+    // cannot be drawn it says so and closes, as on opening.
     void redrawChanged();
+    // The same after values were written elsewhere, a pass the user did not start: expenditures
+    // that cannot be drawn leave the window open, empty, its title saying why, with no message.
+    void followStoredValues();
+    // What the window says instead of its bars; empty while it draws them.
+    QString unavailableText() const { return unavailable_; }
     // The sheet drawn (empty before the first build or when there was nothing to draw).
     const std::optional<ExpenditureSheet>& sheet() const { return sheet_; }
     QChartView* chartView() const { return view_; }
@@ -87,7 +93,10 @@ class HistogramWindow : public screens::Form {
     void closeProgress();
     // Builds and draws the sheet of the expenditures in force (with the progress window when
     // asked); when they cannot be read or nothing is to be drawn, says so and closes the window.
-    void build(bool withProgress);
+    void build(bool withProgress, bool quiet = false);
+    void redraw(bool quiet);
+    // Empties the chart and titles it with why the expenditures cannot be drawn.
+    void showUnavailable(const std::string& why);
     void closeLater();
     void drawSheet();
     // Labels each of A's bars with its year; B's bars carry no label.
@@ -100,6 +109,7 @@ class HistogramWindow : public screens::Form {
     std::optional<ExpenditureSheet> sheet_;
     std::array<ExpenditureAlternative, 3> drawnFrom_;
     bool closing_ = false;
+    QString unavailable_;
 };
 
 // Draws every open result window again from the values in force.

@@ -159,6 +159,8 @@ Form* FindCaller(const QString& name) {
 bool EnterUnseen(const QString& windowName, const QString& subject,
                  const std::function<bool(Form&)>& entry) {
     WindowRegistry& registry = WindowRegistry::instance();
+    // Out of sight: the window in front and the keyboard stay where they are.
+    std::optional<KeepFront> keep(std::in_place);
     Form* form = registry.isRegistered(windowName) ? registry.load(windowName) : nullptr;
     if (!form) {
         TellNotStored(subject.toStdString(), kNoWindowToEnter);
@@ -170,6 +172,7 @@ bool EnterUnseen(const QString& windowName, const QString& subject,
     const bool entered = entry(*form);
     // A window that will not close is shown, so that none stays open unseen.
     if (!registry.close(windowName)) {
+        keep.reset();
         form->setProperty(kLoadedUnseenProperty, QVariant());
         registry.show(windowName);
     }

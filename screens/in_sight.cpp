@@ -57,6 +57,9 @@ bool InSight(const Form& form) {
 void ShowStoredValuesInSight() {
     if (gShowing) return;
     gShowing = true;
+    // A pass the user did not start: the window in front and the keyboard stay where they are,
+    // whatever it has to say.
+    const KeepFront keep;
     struct Done {
         ~Done() { gShowing = false; }
     } done;

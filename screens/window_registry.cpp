@@ -21,6 +21,40 @@ void UpdateOverlayOptions() {
     if (ProjectWindow().updateOverlayOptions) ProjectWindow().updateOverlayOptions();
 }
 
+KeepFront::KeepFront() {
+    WindowRegistry& registry = WindowRegistry::instance();
+    ++registry.keepingFront_;
+    if (QMdiArea* area = registry.mdiArea()) front_ = area->activeSubWindow();
+    focus_ = QApplication::focusWidget();
+}
+
+KeepFront::~KeepFront() {
+    WindowRegistry& registry = WindowRegistry::instance();
+    vb::SkipFailure("keep the window in front", [&] {
+        QMdiArea* area = registry.mdiArea();
+        if (area && front_ && front_->isVisible() && area->activeSubWindow() != front_)
+            area->setActiveSubWindow(front_);
+        // The control comes back as after a switch of windows: no new entry begins in it.
+        if (focus_ && focus_->isVisible() && focus_->isEnabled() &&
+            QApplication::focusWidget() != focus_) {
+            if (QWidget* top = focus_->window(); top && !top->isActiveWindow())
+                top->activateWindow();
+            focus_->setFocus(Qt::ActiveWindowFocusReason);
+        }
+    });
+    --registry.keepingFront_;
+}
+
+void FocusWhenInFront(Form* form, QWidget* control) {
+    if (!form) return;
+    const QPointer<Form> window = form;
+    const QPointer<QWidget> target = control;
+    form->queue([window, target] {
+        if (window && target && WindowRegistry::instance().activeForm() == window)
+            window->setFocusTo(target);
+    });
+}
+
 WindowRegistry& WindowRegistry::instance() {
     static WindowRegistry* registry = new WindowRegistry();
     return *registry;
@@ -107,6 +141,7 @@ void WindowRegistry::forget(Form* form) {
     if (opener && opener->closingFromRegistry_) opener = nullptr;
     // A window put away by its close box stays away.
     if (opener && opener->subWindow() && opener->subWindow()->isHidden()) opener = nullptr;
+    Form* help = openedBy(form);
     // The windows this one opened return to its own opener.
     for (const auto& f : open_) {
         if (f && f->opener_ == form) f->opener_ = opener != f ? opener : nullptr;
@@ -117,10 +152,34 @@ void WindowRegistry::forget(Form* form) {
                                ? area_->activeSubWindow() == form->subWindow()
                                : active_ == form;
     if (active_ == form) active_ = nullptr;
-    if (!wasActive) return;
-    // The opener is activated before the window goes, so that the MDI area does not bring
-    // forward whichever window was active earlier.
-    if (opener) returnToOpener(form, opener);
+    if (!wasActive || keepingFront_ > 0) return;
+    // A help the window opened stays in front, since the user works in it; otherwise the opener
+    // is activated before the window goes, so that the MDI area does not bring forward
+    // whichever window was active earlier.
+    if (help) {
+        activate(help);
+    } else if (opener) {
+        returnToOpener(form, opener);
+    }
+}
+
+Form* WindowRegistry::openedBy(Form* form) const {
+    const auto opened = [&](const Form* f) {
+        return f && f != form && f->opener_ == form && !f->closingFromRegistry_ && f->loaded_ &&
+               f->isVisible() && (!f->subWindow() || !f->subWindow()->isMinimized());
+    };
+    if (area_) {
+        // The one worked in last first.
+        const auto windows = area_->subWindowList(QMdiArea::ActivationHistoryOrder);
+        for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
+            auto* f = qobject_cast<Form*>((*it)->widget());
+            if (opened(f)) return f;
+        }
+    }
+    for (auto it = open_.rbegin(); it != open_.rend(); ++it) {
+        if (opened(*it)) return *it;
+    }
+    return nullptr;
 }
 
 void WindowRegistry::returnToOpener(Form* form, Form* opener) {
@@ -225,7 +284,8 @@ void WindowRegistry::activate(Form* form) {
 }
 
 void WindowRegistry::onSubWindowActivated(QMdiSubWindow* window) {
-    if (!window) return;
+    // Out of sight work changes nothing in front: the window that was there comes back.
+    if (!window || keepingFront_ > 0) return;
     auto* form = qobject_cast<Form*>(window->widget());
     if (!form || form->closingFromRegistry_ || !form->loaded_) return;
     if (active_ == form) return;

@@ -29,6 +29,27 @@ ProjectWindowHooks& ProjectWindow();
 // Runs the project window's overlay refresh; nothing when no project window is open.
 void UpdateOverlayOptions();
 
+// While one lives, the window in front and the keyboard stay where they are whatever happens out
+// of sight (a window loaded and closed unseen, a pass the user did not start, its message box):
+// an activation the MDI area makes meanwhile runs no window's Activate, and at the end the window
+// that was in front is in front again with the keyboard in the control that had it.
+class KeepFront {
+  public:
+    KeepFront();
+    ~KeepFront();
+    KeepFront(const KeepFront&) = delete;
+    KeepFront& operator=(const KeepFront&) = delete;
+
+  private:
+    QPointer<QMdiSubWindow> front_;
+    QPointer<QWidget> focus_;
+};
+
+// Gives the control the cursor once the events being handled are done, when its window is in
+// front by then (a caller activated again as its help closes); nothing when another window is in
+// front instead (a help the closing one opened), so that the window never comes forward for it.
+void FocusWhenInFront(Form* form, QWidget* control);
+
 class WindowRegistry : public QObject {
     Q_OBJECT
   public:
@@ -75,10 +96,14 @@ class WindowRegistry : public QObject {
   private:
     WindowRegistry() = default;
     friend class Form;
+    friend class KeepFront;
     void attach(Form* form);
     // A window is closing: it no longer counts as open, and its opener takes over.
     void forget(Form* form);
     void onSubWindowActivated(QMdiSubWindow* window);
+    // The window the closing one opened that the user worked in last (a help it opened): it
+    // comes to the front in its place; nullptr when none is in view.
+    Form* openedBy(Form* form) const;
     // Activates the opener of a window going away and gives the cursor back to the launcher
     // that opened the window, whatever control the activation chose.
     void returnToOpener(Form* form, Form* opener);
@@ -87,6 +112,7 @@ class WindowRegistry : public QObject {
     QList<QPointer<Form>> open_;
     QPointer<QMdiArea> area_;
     QPointer<Form> active_;
+    int keepingFront_ = 0;  // KeepFront scopes alive
 };
 
 }  // namespace kv::screens

@@ -227,11 +227,7 @@ void TrafficHelpWindow::formUnload(bool& cancel) {
         screens::CurrentForm = caller;
         // Once the caller is active again, the field that opened the help has the cursor back,
         // so that the user goes on typing there.
-        const QPointer<screens::Form> back = caller;
-        const QPointer<QWidget> field = caller->controlByTag(caller->solveForField());
-        caller->queue([back, field] {
-            if (back && field) back->setFocusTo(field);
-        });
+        screens::FocusWhenInFront(caller, caller->controlByTag(caller->solveForField()));
     }
     // The caller's own entry recalculated what a value handed to it changes.
     screens::RecalculateOrTell(callerName().toStdString(),

@@ -2,6 +2,8 @@
 // force while they are open: a value changed on the project window reaches them without their
 // being opened again, and a window brought forward again still shows them.
 #include <QAbstractButton>
+#include <QChart>
+#include <QChartView>
 
 #include "calc/cost_model.h"
 #include "lcca/cost_lists.h"
@@ -169,6 +171,49 @@ TEST_F(ResultRefresh, FiguresThatCannotBeComputedLeaveTheOpenResultsEmptyAndAreT
     EXPECT_TRUE(QTest::qWaitFor(
         [&] { return summary->boxText("DiscountCost1") == worth && chart->label(7) == worth; },
         kvtest::kEventTimeoutMs));
+}
+
+// The histogram open while the user types on the project window, and values written meanwhile
+// (by another window's entry) leave no analysis period: the refresh, which the user did not
+// start, neither closes the histogram nor shows a message box; the histogram says in its title
+// that it cannot be drawn, and the box being typed in keeps the keyboard and its text.
+TEST_F(ResultRefresh, ExpendituresThatCannotBeDrawnInARefreshLeaveTheHistogramOpenAndTheKeyboard) {
+    kv::screens::Form* tab = costBothAlternatives();
+    click(tab, "ExpenditureHistogram");
+    click(tab, kv::shell::kGraphsButtonControl);
+    auto* histogram = find<kv::lcca::HistogramWindow>(kv::lcca::kHistogramName);
+    ASSERT_NE(histogram, nullptr);
+    ASSERT_TRUE(histogram->sheet());
+    bringForward(tab);
+    QLineEdit* box = textBoxOf(tab, "InterestRate");
+    ASSERT_NE(box, nullptr);
+    ASSERT_NO_FATAL_FAILURE(typeInto(box, "7"));
+    ASSERT_EQ(QApplication::focusWidget(), box);
+    dialogs_.calls.clear();
+
+    kv::store::SetProjectRValue("AnalysisPeriodA", 0);
+    kv::store::SetProjectRValue("AnalysisPeriodB", 0);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            auto* shown = find<kv::lcca::HistogramWindow>(kv::lcca::kHistogramName);
+            return !shown || !shown->sheet();
+        },
+        kvtest::kEventTimeoutMs));
+    histogram = find<kv::lcca::HistogramWindow>(kv::lcca::kHistogramName);
+    ASSERT_NE(histogram, nullptr) << "the histogram closed";
+    ASSERT_NE(histogram->chartView()->chart(), nullptr);
+    EXPECT_EQ(histogram->chartView()->chart()->title().toStdString(),
+              "Expenditure Histogram cannot be drawn: No Analysis periods entered.");
+    EXPECT_EQ(dialogs_.Messages(), std::vector<std::string>{});
+    EXPECT_EQ(kv::screens::WindowRegistry::instance().activeForm(), tab);
+    EXPECT_EQ(QApplication::focusWidget(), box);
+    EXPECT_EQ(box->text().toStdString(), "7");
+
+    // With a period again it draws again, still without a message.
+    kv::store::SetProjectRValue("AnalysisPeriodA", 20);
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return histogram->sheet().has_value(); }, kvtest::kEventTimeoutMs));
+    EXPECT_EQ(dialogs_.Messages(), std::vector<std::string>{});
 }
 
 // The maintenance and rehabilitation page of A left in sight while the interest rate changes on

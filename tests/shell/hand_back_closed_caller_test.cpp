@@ -1,7 +1,9 @@
 // Every help and calculator that hands a value back stores it whether its caller is still open
 // or was closed by its close box before OK: the field stores what the help showed (the number it
-// computed, every digit; or the number typed into it), through the field's own entry, and the
-// caller opened again shows it as it shows it when it stays open.
+// computed, every digit; or the number typed into it, as typed), through the field's own entry,
+// and the caller opened again shows it as it shows it when it stays open. The help stays in front
+// with the keyboard in it while it stores into its caller, open or closed, and when its caller
+// closes.
 #include <QPushButton>
 #include <cmath>
 #include <functional>
@@ -14,6 +16,7 @@
 #include "design/calculator_texts.h"
 #include "design/soil_modulus.h"
 #include "help_fixture.h"
+#include "platform/db/database.h"
 #include "screens/engine_state.h"
 #include "screens/window_registry.h"
 #include "store/globals.h"
@@ -28,6 +31,49 @@ using kvtest::Closing;
 // The stored English number of a variable (of a row from 1); 0 for none.
 double Stored(const char* name, int row = 0) {
     return kv::store::GetProjectRawRValueAt(name, row ? Variant(row) : Null, Null).toDoubleOr(0);
+}
+
+// The text stored with a variable (of a row from 1, under the second index), as typed for a number
+// the user entered; "(none)" for no row.
+std::string StoredText(const char* name, const Variant& row = Null, const Variant& dim2 = Null) {
+    auto rs = kv::store::ProjectDatabase->OpenRecordset(
+        "SELECT SValue FROM Project WHERE Name = ? AND " +
+            std::string(row.isNull() ? "Dim1 IS NULL" : "Dim1 = ?") + " AND " +
+            std::string(dim2.isNull() ? "Dim2 IS NULL" : "Dim2 = ?"),
+        kv::db::RecordsetType::Snapshot, [&] {
+            std::vector<Variant> keys = {Variant(name)};
+            if (!row.isNull()) keys.push_back(row);
+            if (!dim2.isNull()) keys.push_back(dim2);
+            return keys;
+        }());
+    if (rs->Eof()) return "(none)";
+    const Variant v = rs->Field("SValue");
+    return v.isNull() ? "(empty)" : v.toString();
+}
+
+// Empty when the window is the active one, in front in the main window, with the keyboard in
+// one of its controls; otherwise what is in front instead.
+std::string NotInFront(kv::screens::Form* form) {
+    auto& registry = kv::screens::WindowRegistry::instance();
+    std::string wrong;
+    kv::screens::Form* active = registry.activeForm();
+    if (active != form)
+        wrong += "active window " + (active ? active->windowName().toStdString() : "none") + "; ";
+    QMdiArea* area = registry.mdiArea();
+    QMdiSubWindow* front = area ? area->activeSubWindow() : nullptr;
+    if (area && (!front || front != form->subWindow())) {
+        auto* shown = front ? qobject_cast<kv::screens::Form*>(front->widget()) : nullptr;
+        wrong += "in front " + (shown ? shown->windowName().toStdString() : "nothing") + "; ";
+    }
+    QWidget* focused = QApplication::focusWidget();
+    if (!focused || kv::screens::formOf(focused) != form) {
+        kv::screens::Form* owner = focused ? kv::screens::formOf(focused) : nullptr;
+        wrong += "keyboard in " +
+                 (focused ? focused->objectName().toStdString() + " of " +
+                                (owner ? owner->windowName().toStdString() : "no window")
+                          : "nothing");
+    }
+    return wrong;
 }
 
 bool SameNumber(double a, double b) {
@@ -309,6 +355,8 @@ class HandBackClosedCallerTest : public kvtest::HelpHandBackTest {
                     << t.name;
             }
             ASSERT_NO_FATAL_FAILURE(runQueued(help));
+            // The entry went to the caller, open or closed: the help stays in front.
+            EXPECT_EQ(NotInFront(help), "") << "after " << t.name << " " << t.text;
         }
     }
     // The target's stored English number (row 1 of a cell, under the caller's Dim2).
@@ -319,6 +367,9 @@ class HandBackClosedCallerTest : public kvtest::HelpHandBackTest {
     void prepare(const HandBack& h) {
         ASSERT_NO_FATAL_FAILURE(closeAll());
         kv::screens::ResetEngineState();
+        // The project window is open, as it always is in the program: a caller opened from it
+        // returns to it.
+        open(kv::shell::kTabFormName);
         for (const auto& [name, text] : h.stored) store(name, text);
         if (QString(h.window) == "SNCHELP") storeTwoLayers();
     }
@@ -356,11 +407,18 @@ TEST_F(HandBackClosedCallerTest, OkStoresWhatTheHelpShowedWhetherOrNotItsCallerI
             ASSERT_NE(help, nullptr) << h.window;
             const Variant cellDim2 = h.opening == Opening::F1OnCell ? dim2(caller) : Null;
             if (closeCaller) {
-                // Whatever the caller asks as it closes (an unsolved design) is answered Yes.
-                ASSERT_NO_FATAL_FAILURE(closeByBox(caller));
+                // Whatever the caller asks as it closes (an unsolved design) is answered Yes. A
+                // click on its close box brings it to the front first.
+                kv::screens::WindowRegistry::instance().activate(caller);
+                ASSERT_NO_FATAL_FAILURE(runQueued(caller));
+                ASSERT_NO_FATAL_FAILURE(clickCloseBox(caller));
+                ASSERT_TRUE(waitUntil([&] { return !isOpen(h.caller); }));
                 ASSERT_TRUE(isOpen(h.window)) << "the help closed with its caller";
                 caller = nullptr;
                 dialogs_.calls.clear();
+                ASSERT_NO_FATAL_FAILURE(runQueued(help));
+                // The help the closed window opened comes to the front in its place.
+                EXPECT_EQ(NotInFront(help), "") << "after its caller closed";
             }
             ASSERT_NO_FATAL_FAILURE(enterAll(help, h));
             const QString shown = boxOf(help, h.result)->text();
@@ -381,6 +439,11 @@ TEST_F(HandBackClosedCallerTest, OkStoresWhatTheHelpShowedWhetherOrNotItsCallerI
             EXPECT_TRUE(SameNumber(stored, expected))
                 << stored << " stored, " << expected << " expected, " << shown.toStdString()
                 << " shown";
+            // A number typed is kept as typed, not in the caller box's format.
+            if (!h.computed) {
+                const Variant row = h.opening == Opening::F1OnCell ? Variant(1) : Null;
+                EXPECT_EQ(StoredText(h.target, row, cellDim2), h.typed.back().text);
+            }
             // The caller shows it, opened again when it was closed.
             if (!caller) caller = openCaller(h);
             ASSERT_NE(caller, nullptr) << h.caller;
@@ -416,6 +479,73 @@ TEST_F(HandBackClosedCallerTest, AValueWhoseWindowCannotBeOpenedIsTold) {
         kv::store::FailedWriteMessage("J", "the window it goes to is closed and cannot be opened")};
     EXPECT_EQ(dialogs_.Messages(), told);
     EXPECT_TRUE(SameNumber(Stored("J"), 3.2)) << Stored("J");
+}
+
+// The lane distribution help from Pavement & Traffic Inputs, the inputs window closed by its
+// close box: 90 typed and Tab stores the lane distribution, and the keyboard stays in the help,
+// so that 55 typed next goes into the direction distribution and OK stores it.
+TEST_F(HandBackClosedCallerTest, TheHelpOfAClosedCallerKeepsTheKeyboardForTheNextBox) {
+    for (const auto& [name, text] : std::vector<std::pair<const char*, const char*>>{
+             {"TRFACTYPE", "2"}, {"TRWAY", "2"}, {"TRLANDIS", "100"}, {"TRDIRDIS", "50"}})
+        store(name, text);
+    kv::screens::Form* caller = open("TrFa");
+    ASSERT_NE(caller, nullptr);
+    kv::screens::Form* help = openHelpOf(caller, "TRLANDIS", false, "H_TrDLD");
+    ASSERT_NE(help, nullptr);
+    kv::screens::WindowRegistry::instance().activate(caller);
+    ASSERT_NO_FATAL_FAILURE(runQueued(caller));
+    ASSERT_NO_FATAL_FAILURE(clickCloseBox(caller));
+    ASSERT_TRUE(waitUntil([&] { return !isOpen("TrFa"); }));
+    ASSERT_NO_FATAL_FAILURE(runQueued(help));
+    EXPECT_EQ(NotInFront(help), "") << "after its caller closed";
+    // Brought forward by the Window menu, as a user who lost it would.
+    ASSERT_NO_FATAL_FAILURE(chooseWindow(help->windowTitle()));
+    ASSERT_NO_FATAL_FAILURE(typeOver(boxOf(help, "TRLANDIS"), "90"));
+    keyAtWindow(Qt::Key_Tab);
+    ASSERT_NO_FATAL_FAILURE(runQueued(help));
+    EXPECT_EQ(shownValue("TRLANDIS"), "90");
+    EXPECT_EQ(NotInFront(help), "") << "after 90 and Tab";
+    typeAtWindow("55");
+    ASSERT_NO_FATAL_FAILURE(closeHelpBy(help, Closing::Ok));
+    ASSERT_TRUE(waitUntil([&] { return !isOpen("H_TrDLD"); })) << "the help stays open";
+    EXPECT_EQ(dialogs_.Messages(), std::vector<std::string>{});
+    EXPECT_EQ(StoredText("TRLANDIS"), "90");
+    EXPECT_EQ(StoredText("TRDIRDIS"), "55");
+}
+
+// The modulus of rupture help from the rigid design, the units switched to metric while it is
+// open: 4.5 MPa typed goes back as typed, with the design open or closed by its close box, and the
+// help keeps the keyboard.
+TEST_F(HandBackClosedCallerTest, AMetricNumberTypedGoesBackAsTypedWhetherOrNotItsCallerIsOpen) {
+    for (const bool closeCaller : {false, true}) {
+        SCOPED_TRACE(closeCaller ? "caller closed" : "caller open");
+        ASSERT_NO_FATAL_FAILURE(closeAll());
+        open(kv::shell::kTabFormName);
+        if (kv::store::MetricFlag != 0)
+            ASSERT_NO_FATAL_FAILURE(chooseMenu("MenuUnits", "MenuUnitsEnglish"));
+        store("MR", "650");
+        kv::screens::Form* caller = open("DeR");
+        ASSERT_NE(caller, nullptr);
+        kv::screens::Form* help = openHelpOf(caller, "MR", false, "HelpForm");
+        ASSERT_NE(help, nullptr);
+        ASSERT_NO_FATAL_FAILURE(chooseMenu("MenuUnits", "MenuUnitsMetric"));
+        ASSERT_NE(kv::store::MetricFlag, 0);
+        if (closeCaller) {
+            kv::screens::WindowRegistry::instance().activate(caller);
+            ASSERT_NO_FATAL_FAILURE(runQueued(caller));
+            ASSERT_NO_FATAL_FAILURE(clickCloseBox(caller));
+            ASSERT_TRUE(waitUntil([&] { return !isOpen("DeR"); }));
+            ASSERT_NO_FATAL_FAILURE(runQueued(help));
+        }
+        dialogs_.calls.clear();
+        dialogs_.answers.assign(4, kv::sys::Answer::Yes);
+        ASSERT_NO_FATAL_FAILURE(typeOver(boxOf(help, "TextBox"), closeCaller ? "4.5" : "4.6"));
+        ASSERT_NO_FATAL_FAILURE(closeHelpBy(help, Closing::Ok));
+        ASSERT_TRUE(waitUntil([&] { return !isOpen("HelpForm"); }));
+        EXPECT_EQ(StoredText("MR"), closeCaller ? "4.5" : "4.6");
+        EXPECT_EQ(dialogs_.Messages(), std::vector<std::string>{});
+        ASSERT_NO_FATAL_FAILURE(chooseMenu("MenuUnits", "MenuUnitsEnglish"));
+    }
 }
 
 }  // namespace
