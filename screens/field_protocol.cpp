@@ -259,7 +259,8 @@ void StoreFieldValueByTag2(QWidget* control, const Variant& dim1, const Variant&
     const QVariant english = control->property(kHandedBackEnglishProperty);
     if (english.isValid() && !text.isEmpty() &&
         control->property(kHandedBackTextProperty).toString() == text)
-        store::SetProjectRValueAt(name, dim1, dim2, english.toDouble());
+        store::SetProjectStoredValue(name, dim1, dim2,
+                                     {Variant(english.toDouble()), Variant(text.toStdString())});
 }
 
 void InitScreenForm(Form& form) {

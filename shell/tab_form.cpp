@@ -580,12 +580,20 @@ void TabForm::selectTab(int index) {
     tabs_->setCurrentIndex(index);
 }
 
+void TabForm::loadPageFields() {
+    vb::SkipFailure(kPageStep, [&] { screens::LoadScreenFields(*this); });
+    // The values just loaded are no entry of the user's, also in the box the focus reached as
+    // the page showed, before they loaded (it gets no focus event after them): leaving it must
+    // not store its display over the text typed.
+    vb::SkipFailure(kPageStep, [&] { setFieldChanged(false); });
+}
+
 void TabForm::UpdateTabFormPage(int index) {
     vb::SkipFailure(kPageStep, [&] { refreshAvailability(); });
     switch (index) {
         case ProjectId:
             setScreenName("InfForm");
-            vb::SkipFailure(kPageStep, [&] { screens::LoadScreenFields(*this); });
+            loadPageFields();
             vb::SkipFailure(kPageStep, [] { QApplication::processEvents(); });
             vb::SkipFailure(kPageStep, [&] { setFocusTo(controlByName("Agency")); });
             break;
@@ -625,7 +633,7 @@ void TabForm::UpdateTabFormPage(int index) {
             break;
         case LifeCycleCosting: {
             setScreenName("EcFa");
-            vb::SkipFailure(kPageStep, [&] { screens::LoadScreenFields(*this); });
+            loadPageFields();
             bool found = false;
             for (const char* page : {"LcA1", "LcA1_2", "LcA1_4"}) {
                 found = false;

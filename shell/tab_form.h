@@ -69,6 +69,8 @@ class TabForm : public screens::ScreenForm, public TabHost {
 
     // What choosing a tab does.
     void UpdateTabFormPage(int index);
+    // Shows the values of the page's screen, taken as no entry of the user's.
+    void loadPageFields();
     // Enables the seven overlay options from the existing-pavement values.
     void UpdateOverlayOptions();
 

@@ -35,8 +35,10 @@ constexpr const char* kFindRow =
     "WHERE Name = ?1 COLLATE NOCASE AND Dim1 IS ?2 AND Dim2 IS ?3 LIMIT 1";
 constexpr const char* kWriteRow = "UPDATE Project SET RValue = ?1, SValue = ?2 WHERE rowid = ?3";
 // The row is found as kFindRow finds it, in the same statement.
+// A number the program writes replaces the text an earlier entry kept beside the number it was
+// typed for: otherwise a window and a report would show that text for a number it is not.
 constexpr const char* kWriteRValue =
-    "UPDATE Project SET RValue = ?1 WHERE rowid = (SELECT rowid FROM Project "
+    "UPDATE Project SET RValue = ?1, SValue = NULL WHERE rowid = (SELECT rowid FROM Project "
     "WHERE Name = ?2 COLLATE NOCASE AND Dim1 IS ?3 AND Dim2 IS ?4 LIMIT 1)";
 constexpr const char* kFindVariable =
     "SELECT Units, Format FROM Variable WHERE Name = ?1 COLLATE NOCASE LIMIT 1";
@@ -871,6 +873,20 @@ void SetProjectRValueAt(const std::string& name, const Variant& dim1, const Vari
 
 void ClearProjectRValueAt(const std::string& name, const Variant& dim1, const Variant& dim2) {
     WriteRValue(name, dim1, dim2, vb::Null);
+}
+
+std::optional<StoredValue> GetProjectStoredValue(const std::string& name, const Variant& dim1,
+                                                 const Variant& dim2) {
+    const std::optional<ProjectRow> row = FindProject(name, dim1, dim2);
+    if (!row) return std::nullopt;
+    return StoredValue{row->rvalue, row->svalue};
+}
+
+void SetProjectStoredValue(const std::string& name, const Variant& dim1, const Variant& dim2,
+                           const StoredValue& value) {
+    const std::optional<ProjectRow> row = FindForWrite(name, dim1, dim2);
+    if (!row) return;
+    WriteRow({name, dim1, dim2, *row}, value.rvalue, value.svalue);
 }
 
 void SetProjectRawValue(const std::string& name, const Variant& value) {

@@ -166,12 +166,21 @@ using ProjectArray = std::unordered_map<int64_t, StoredValue>;
 std::optional<std::vector<ProjectArray>> GetProjectArrays(const std::vector<std::string>& names,
                                                           const Variant& dim2);
 
-// Store English-unit numbers (calculation results); SValue untouched. A missing row: nothing.
+// Store English-unit numbers (calculation results); a text kept beside the earlier number goes,
+// so that the value shows as the number formats. A missing row: nothing; a number that is not
+// finite: nothing.
 void SetProjectRValue(const std::string& name, double value);
 void SetProjectRValueAt(const std::string& name, const Variant& dim1, const Variant& dim2,
                         double value);
-// Clears RValue to Null (a per-row result that cannot be computed).
+// Empties the value, its text too (a result that cannot be computed shows nothing).
 void ClearProjectRValueAt(const std::string& name, const Variant& dim1, const Variant& dim2);
+// Both columns of a value as stored; nullopt for a missing row.
+std::optional<StoredValue> GetProjectStoredValue(const std::string& name, const Variant& dim1,
+                                                 const Variant& dim2);
+// Writes both columns as given, no conversion: a value put back as it was read, or a number
+// beside the text it was shown with. A missing row: nothing.
+void SetProjectStoredValue(const std::string& name, const Variant& dim1, const Variant& dim2,
+                           const StoredValue& value);
 // Both columns = value, no conversion; Null empties the scalar value.
 void SetProjectRawValue(const std::string& name, const Variant& value);
 

@@ -26,12 +26,13 @@ namespace {
 constexpr const char* kRigid = "RIGE18";
 constexpr const char* kFlexible = "FLEXE18";
 
-void Restore(const char* name, const vb::Variant& value) {
-    if (value.isNull()) {
-        store::ClearProjectRValueAt(name, vb::Null, vb::Null);
-    } else {
-        store::SetProjectRValue(name, value.toDoubleOr(0));
-    }
+// Puts a total back as it was, the text beside it included.
+void Restore(const char* name, const std::optional<store::StoredValue>& value) {
+    if (value) store::SetProjectStoredValue(name, vb::Null, vb::Null, *value);
+}
+
+vb::Variant NumberOf(const std::optional<store::StoredValue>& value) {
+    return value ? value->rvalue : vb::Null;
 }
 
 // The message telling that the stored total is beyond the design range of its variable; "" for
@@ -58,8 +59,8 @@ bool Same(const vb::Variant& a, const vb::Variant& b) {
 }  // namespace
 
 EsalScreen::Saved EsalScreen::saveTotals() {
-    return {store::GetProjectRawRValueAt(kRigid, vb::Null, vb::Null),
-            store::GetProjectRawRValueAt(kFlexible, vb::Null, vb::Null)};
+    return {store::GetProjectStoredValue(kRigid, vb::Null, vb::Null),
+            store::GetProjectStoredValue(kFlexible, vb::Null, vb::Null)};
 }
 
 void EsalScreen::restoreTotals(const Saved& saved, EsalInputs keep) {
@@ -90,7 +91,8 @@ bool EsalScreen::writeTotals() {
     keepTotalsWithoutInputs(
         [&] { computed = recalculateOrTell([&] { screens::RecalcOutputFields(*this, "", 0); }); });
     const Saved after = saveTotals();
-    if (!Same(before.rigid, after.rigid) || !Same(before.flexible, after.flexible))
+    if (!Same(NumberOf(before.rigid), NumberOf(after.rigid)) ||
+        !Same(NumberOf(before.flexible), NumberOf(after.flexible)))
         store::ProjectChanged = true;
     return computed;
 }

@@ -5,8 +5,10 @@
 // store takes them when an input of the screen changes or OK is pressed, and a total whose
 // inputs the screen does not hold keeps the value it had.
 #include <functional>
+#include <optional>
 
 #include "platform/vb/variant.h"
+#include "store/project_store.h"
 #include "traffic/traffic_screen.h"
 
 class QGroupBox;
@@ -60,8 +62,9 @@ class EsalScreen : public TrafficScreen {
     static bool holdsNonZero(const char* name);
 
   private:
+    // Both columns, so that a total put back keeps the text beside it.
     struct Saved {
-        vb::Variant rigid, flexible;
+        std::optional<store::StoredValue> rigid, flexible;
     };
     static Saved saveTotals();
     static void restoreTotals(const Saved& saved, EsalInputs keep);

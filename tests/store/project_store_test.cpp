@@ -327,11 +327,30 @@ TEST_F(ProjectStoreTest, SetProjectValueFactor) {
     }
 }
 
-TEST_F(ProjectStoreTest, NumericSettersLeaveSValueAndNeverStoreNonFinite) {
+// A number the program writes, or empties, takes the text typed for the number before with it:
+// the value shows as its number formats, or empty, never as that text.
+TEST_F(ProjectStoreTest, NumericSettersDropTheTextAndNeverStoreNonFinite) {
     SetProjectValue("TestThick", Null, Null, "2");
     SetProjectRValue("TestThick", 3.5);
-    EXPECT_EQ(SValue("TestThick").text(), "2");
+    EXPECT_TRUE(SValue("TestThick").isNull());
     EXPECT_EQ(GetProjectValueText("TestThick", Null, Null), "3.50");
+    SetProjectValue("TestArr", 1, 2, "2");
+    SetProjectRValueAt("TestArr", 1, 2, 3.5);
+    EXPECT_TRUE(SValue("TestArr", 1, 2).isNull());
+    SetProjectValue("TestArr", 1, 2, "1000000000");
+    ClearProjectRValueAt("TestArr", 1, 2);
+    EXPECT_TRUE(SValue("TestArr", 1, 2).isNull());
+    EXPECT_EQ(GetProjectValueText("TestArr", 1, 2), "");
+    // Put back as read: both columns.
+    SetProjectValue("TestArr", 1, 2, "2.125");
+    const std::optional<StoredValue> typed = GetProjectStoredValue("TestArr", 1, 2);
+    ASSERT_TRUE(typed.has_value());
+    SetProjectRValueAt("TestArr", 1, 2, 7);
+    SetProjectStoredValue("TestArr", 1, 2, *typed);
+    EXPECT_EQ(SValue("TestArr", 1, 2).text(), "2.125");
+    EXPECT_EQ(RValue("TestArr", 1, 2).toDouble(), 2.125);
+    EXPECT_FALSE(GetProjectStoredValue("NoSuchValue", Null, Null).has_value());
+    SetProjectValue("TestThick", Null, Null, "3.5");
     for (double bad : {std::nan(""), std::numeric_limits<double>::infinity(),
                        -std::numeric_limits<double>::infinity()}) {
         SetProjectRValue("TestThick", bad);
