@@ -65,8 +65,11 @@ void RecalcOutputFields(Form& form, const std::string& skipName, int16_t row);
 
 void OnFieldChange(Form& form, QWidget* control);
 void OnFieldGotFocus(Form& form, QWidget* control);
-// Numeric check, range check, thickness note, store, recalculation, warning state.
+// Numeric check, range check, thickness note, store, recalculation, warning state. An entry a
+// help hands back (the control holds kHandBackEntryProperty) that leaves the stored number as it
+// was, bit for bit, recalculates but puts no equation into the warning state: nothing changed.
 void OnFieldLostFocus(Form& form, QWidget* control);
+inline constexpr const char* kHandBackEntryProperty = "kvHandBackEntry";
 
 // Loads and stores by the control's Tag (positioning the field rows on it); a control whose Tag
 // names no field row of the screen is left alone.
