@@ -643,6 +643,8 @@ void SetScreenUnitsCaption(QLabel* label) {
     SetUnitsCaption(label);
     // Blank from the first showing on, so that a solve or a refresh never changes it.
     if (IsBlankUnitName(label->text())) label->clear();
+    if (auto* name = qobject_cast<QWidget*>(label->property(kUnitsNameProperty).value<QObject*>()))
+        name->setVisible(!label->text().isEmpty());
 }
 
 void FindControlIndex(const QString& controlName, Form& form) {

@@ -85,6 +85,9 @@ inline constexpr const char* kHandedBackTextProperty = "kvHandedBackText";
 // Set on a label that shows a variable's units, so that it keeps following the units after a
 // system that shows none for the variable emptied it.
 inline constexpr const char* kUnitsCaptionProperty = "kvUnitsCaption";
+// Set on a units label to the label that names what its unit is of ("Structural Number:"), so
+// that the name shows only beside a unit: a system that shows none hides the name with it.
+inline constexpr const char* kUnitsNameProperty = "kvUnitsName";
 
 // Text of the form's hidden Dim1 / Dim2 ("" when it has none).
 QString GetFormDim1(const Form& form);
