@@ -71,16 +71,14 @@ std::optional<double> CompositeKOfBoxes(const CompositeKInput& input) {
                            english(input.sbd, "in"), english(input.sgd, "ft"), BoxValue(input.ls));
 }
 
-std::string CompositeKPattern(std::optional<double> shown) {
-    // With the figure, the digits its English figure has, as a stored k shows, so that a k handed
-    // back shows alike whichever units the calculator ran in.
-    return store::ConvertedPattern("#,##0.0", store::GetConversionFactor(vb::Variant("pci")),
-                                   shown);
+std::string CompositeKPattern() {
+    // Every decimal the unit takes away, whatever the figure, as a stored k shows, so that every
+    // k shows with one format and a k handed back shows alike whichever units it ran in.
+    return store::ConvertedPattern("#,##0.0", store::GetConversionFactor(vb::Variant("pci")));
 }
 
 std::string CompositeKText(double kPci) {
-    const double shown = kPci * store::GetConversionFactor(vb::Variant("pci"));
-    return vb::Format(shown, CompositeKPattern(shown));
+    return vb::Format(kPci * store::GetConversionFactor(vb::Variant("pci")), CompositeKPattern());
 }
 
 std::string CalcCompositeK(const CompositeKInput& input) {

@@ -31,14 +31,13 @@ std::optional<double> CompositeKValue(double mrsg, double mrsb, double sbd, doub
 // is 0 or no number.
 std::optional<double> CompositeKOfBoxes(const CompositeKInput& input);
 
-// k in pci as the K box shows it in the unit system in force, as a stored k of that value shows:
-// "#,##0.0" pci, or MPa/m with the digits of the figure in pci ("22.3" for 82.3 pci, "40.72" for
-// 150.0 pci).
+// k in pci as the K box shows it in the unit system in force, as a stored k shows: "#,##0.0"
+// pci, or MPa/m with the decimal the unit takes away added back ("#,##0.00"), the same for every
+// figure ("22.34" for 82.3 pci, "40.72" for 150.0 pci).
 std::string CompositeKText(double kPci);
 
-// The pattern of CompositeKText for a k shown as `shown` in the unit system in force; without a
-// figure, MPa/m takes every decimal the unit takes away ("#,##0.00").
-std::string CompositeKPattern(std::optional<double> shown = std::nullopt);
+// The pattern of CompositeKText in the unit system in force.
+std::string CompositeKPattern();
 
 // The text for the calculator's K box: CompositeKText of CompositeKOfBoxes, or "" when that has
 // no k. An empty result also empties (number and text) the scalar project value named by

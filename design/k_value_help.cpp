@@ -279,7 +279,7 @@ void KValueHelp::initKValueHelp() {
         k->setText(QString::fromStdString(vb::CStr(high)));
     } else {
         // With the calculator's own pattern, so that the field shows the k as K showed it.
-        k->setText(QString::fromStdString(vb::Format(v, calc::CompositeKPattern(v))));
+        k->setText(QString::fromStdString(vb::Format(v, calc::CompositeKPattern())));
     }
 }
 

@@ -137,6 +137,10 @@ void SoilModulusHelp::controlLostFocus(QWidget* control) {
     // them) stay what OK hands back while the inputs are only passed through.
     auto* input = qobject_cast<QLineEdit*>(control);
     const bool typed = input && (input->isModified() || input->text() != inputAtFocus_);
+    // A box left as it was shown is no entry, whatever marked the window changed meanwhile (a
+    // modulus shown, the focus taken by a click on the frame to maximise it): nothing is stored
+    // and the screen is not shown again, which would put back the moduli stored before.
+    if (!typed) setFieldChanged(false);
     vb::SkipFailure("soil modulus help: a field",
                     [&] { screens::OnFieldLostFocus(*this, control); });
     // A refused entry leaves the moduli as they were.

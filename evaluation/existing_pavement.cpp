@@ -87,13 +87,21 @@ void ShowStored(screens::Form& form, const char* name) {
         box->setText(QString::fromStdString(store::GetProjectValueText(name, vb::Null, vb::Null)));
 }
 
-// The units over the layer grid; the thickness unit label is tagged with thicknessTag.
+// The units over the layer grid, each after the name of what it is of; the thickness unit label
+// is tagged with thicknessTag. A structural number shows no unit in English units, and its name
+// goes with it.
 QHBoxLayout* LayerUnitsRow(screens::ScreenForm& form, QWidget* frame, const char* thicknessTag) {
     auto* units = new QHBoxLayout;
     units->addWidget(new QLabel("Thickness:", frame));
     units->addWidget(form.addUnitLabel(thicknessTag, new QLabel("inches", frame)));
     units->addSpacing(20);
-    units->addWidget(form.addUnitLabel("EXISTEFSN", new QLabel("ESN", frame)));
+    auto* snName = new QLabel("Structural Number:", frame);
+    snName->hide();
+    units->addWidget(snName);
+    QLabel* snUnits = form.addUnitLabel("EXISTEFSN", new QLabel("ESN", frame));
+    snUnits->setProperty(screens::kUnitsNameProperty,
+                         QVariant::fromValue(static_cast<QObject*>(snName)));
+    units->addWidget(snUnits);
     units->addStretch(1);
     return units;
 }

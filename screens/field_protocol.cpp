@@ -8,8 +8,10 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstring>
 #include <exception>
 #include <map>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -465,13 +467,24 @@ bool ShowsStoredTextCut(Form& form, QWidget* control, const std::string& name) {
     return stored.size() > box->maxLength() && stored.left(box->maxLength()) == box->text();
 }
 
+// True when both stored numbers were read and are the same, bit for bit (both empty included).
+bool SameStoredNumber(const std::optional<Variant>& before, const std::optional<Variant>& after) {
+    if (!before || !after) return false;
+    if (before->isNull() || after->isNull()) return before->isNull() && after->isNull();
+    if (!before->isNumber() || !after->isNumber()) return false;
+    const double a = before->toDouble();
+    const double b = after->toDouble();
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
 // The screen follows a changed input: outputs left as they were would be stale, and a solved
 // equation the field belongs to (its row's SolveFor 1 or 2) waits for a solve again. The message
 // names the window by its caption, as the user knows it.
-void FollowChangedInput(Form& form, const std::string& tag, const Variant& solveFor) {
+void FollowChangedInput(Form& form, const std::string& tag, const Variant& solveFor,
+                        bool warn = true) {
     RecalculateOrTell(ShownName(form), [&] { RecalcOutputFields(form, tag, 0); });
     const double label = solveFor.toDoubleOr(0);
-    if (label < 1) return;
+    if (label < 1 || !warn) return;
     const int which = label == 2 ? 2 : 1;
     vb::SkipFailure("show the solve status",
                     [&] { ShowSolveForStatus(form, 1, "", Variant(""), "", "", Variant(which)); });
@@ -586,19 +599,25 @@ void OnFieldLostFocus(Form& form, QWidget* control) {
             // Store the entry: the Dim2 row on grid screens, else the scalar row. An entry the
             // store could not keep (it told why) leaves the box showing what is stored.
             const uint64_t failedBefore = store::FailedWriteCount();
+            std::optional<Variant> before;
+            std::optional<Variant> after;
             const bool stored = StoreOrTell(name, [&] {
                 const Variant dim2 = FormDim2Key(form);
+                const Variant dim1 = dim2.isNull() ? vb::Null : Variant(1);
+                if (control->property(kHandBackEntryProperty).toBool())
+                    before = store::GetProjectRawRValueAt(name, dim1, dim2);
                 if (dim2.isNull()) {
                     StoreFieldValueByTag(control);
                 } else {
                     StoreFieldValueByTag2(control, Variant(1), dim2);
                 }
+                if (before) after = store::GetProjectRawRValueAt(name, dim1, dim2);
             });
             if (!stored || store::FailedWriteCount() != failedBefore) {
                 KeepStoredValue(form, control);
                 return;
             }
-            FollowChangedInput(form, tag, solveFor);
+            FollowChangedInput(form, tag, solveFor, !SameStoredNumber(before, after));
         }
     }
     // The field becomes the one Solve For works on.
@@ -625,6 +644,8 @@ void SetScreenUnitsCaption(QLabel* label) {
     SetUnitsCaption(label);
     // Blank from the first showing on, so that a solve or a refresh never changes it.
     if (IsBlankUnitName(label->text())) label->clear();
+    if (auto* name = qobject_cast<QWidget*>(label->property(kUnitsNameProperty).value<QObject*>()))
+        name->setVisible(!label->text().isEmpty());
 }
 
 void FindControlIndex(const QString& controlName, Form& form) {

@@ -65,8 +65,11 @@ void RecalcOutputFields(Form& form, const std::string& skipName, int16_t row);
 
 void OnFieldChange(Form& form, QWidget* control);
 void OnFieldGotFocus(Form& form, QWidget* control);
-// Numeric check, range check, thickness note, store, recalculation, warning state.
+// Numeric check, range check, thickness note, store, recalculation, warning state. An entry a
+// help hands back (the control holds kHandBackEntryProperty) that leaves the stored number as it
+// was, bit for bit, recalculates but puts no equation into the warning state: nothing changed.
 void OnFieldLostFocus(Form& form, QWidget* control);
+inline constexpr const char* kHandBackEntryProperty = "kvHandBackEntry";
 
 // Loads and stores by the control's Tag (positioning the field rows on it); a control whose Tag
 // names no field row of the screen is left alone.
@@ -82,6 +85,9 @@ inline constexpr const char* kHandedBackTextProperty = "kvHandedBackText";
 // Set on a label that shows a variable's units, so that it keeps following the units after a
 // system that shows none for the variable emptied it.
 inline constexpr const char* kUnitsCaptionProperty = "kvUnitsCaption";
+// Set on a units label to the label that names what its unit is of ("Structural Number:"), so
+// that the name shows only beside a unit: a system that shows none hides the name with it.
+inline constexpr const char* kUnitsNameProperty = "kvUnitsName";
 
 // Text of the form's hidden Dim1 / Dim2 ("" when it has none).
 QString GetFormDim1(const Form& form);

@@ -93,7 +93,7 @@ Grid* GridOfForm(Form& form) {
 }
 
 void ReadGridCell(Form& form, long row, const std::string& name, Variant& value) {
-    value = Variant(store::GetProjectValueText(name, Variant(row), FormDim2Key(form)));
+    value = Variant(store::GetProjectColumnValueText(name, Variant(row), FormDim2Key(form)));
 }
 
 void ReadInitialQuantityCell(Form& form, long row, const std::string& name, Variant& value) {

@@ -23,6 +23,8 @@ inline constexpr const char* kExemptColumnProperty = "kvExemptColumn";
 // is FormDim2Key(form) of the field protocol: Null when the hidden Dim2 is empty or missing.
 Grid* GridOfForm(Form& form);
 
+// The cell's text as its column shows it (GetProjectColumnValueText): one pattern per column in
+// each unit system.
 void ReadGridCell(Form& form, long row, const std::string& name, vb::Variant& value);
 void ReadInitialQuantityCell(Form& form, long row, const std::string& name, vb::Variant& value);
 void ReadRehabQuantityCell(Form& form, long row, const std::string& name, vb::Variant& value);

@@ -200,6 +200,7 @@ bool EnterIntoOpenField(Form* caller, const QString& field, const QString& text,
                 control->setProperty(kHandedBackEnglishProperty, *english);
                 control->setProperty(kHandedBackTextProperty, text);
             }
+            control->setProperty(kHandBackEntryProperty, true);
             caller->controlLostFocus(control);
         });
     });
@@ -207,6 +208,7 @@ bool EnterIntoOpenField(Form* caller, const QString& field, const QString& text,
         MarkEntryDone(alive);
         alive->setProperty(kHandedBackEnglishProperty, QVariant());
         alive->setProperty(kHandedBackTextProperty, QVariant());
+        alive->setProperty(kHandBackEntryProperty, QVariant());
     }
     ShowStoredElsewhere(*caller, field);
     return entered;

@@ -1,6 +1,7 @@
 #include "store/project_store.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <exception>
 #include <map>
@@ -343,6 +344,24 @@ bool IsTextVariable(const VariableRow& variable) {
     return PatternOf(variable) == vb::kTextPattern;
 }
 
+// The decimals of a value typed in the unit system in force, as its entered text gives the number
+// shown; nullopt for a value entered in the other unit system, or computed.
+std::optional<int> TypedDecimals(const Variant& entered, double shown) {
+    // A text of more digits than a box takes is one the program wrote, not typed.
+    if (!entered.isText() || SignificantDigits(entered.text()) > kMostTypedDigits)
+        return std::nullopt;
+    const std::optional<double> typed = vb::ParseNumber(entered.text());
+    if (!typed || !std::isfinite(*typed)) return std::nullopt;
+    const std::optional<int> decimals = DecimalsOfNumber(*typed);
+    if (!decimals) return std::nullopt;
+    // Equal to 12 significant digits: the conversion there and back changes the last bits.
+    const auto same = [&](double a) {
+        return std::abs(*typed - a) <= 1e-12 * std::max(std::abs(*typed), std::abs(a));
+    };
+    if (!same(shown) && !same(vb::RoundHalfAway(shown, *decimals))) return std::nullopt;
+    return decimals;
+}
+
 // The pattern of a value typed in the unit system in force (its entered text gives the number
 // shown): as many decimals as it was typed with, so that the box shows the value the program
 // computes with; the pattern's own decimals are the least shown. So too for a result handed back
@@ -350,18 +369,8 @@ bool IsTextVariable(const VariableRow& variable) {
 // so that its field shows what the calculator showed. A value entered in the other unit system,
 // or computed, keeps the pattern.
 std::string WithTypedDecimals(const std::string& pattern, const Variant& entered, double shown) {
-    // A text of more digits than a box takes is one the program wrote, not typed.
-    if (!entered.isText() || SignificantDigits(entered.text()) > kMostTypedDigits) return pattern;
-    const std::optional<double> typed = vb::ParseNumber(entered.text());
-    if (!typed || !std::isfinite(*typed)) return pattern;
-    const std::optional<int> decimals = DecimalsOfNumber(*typed);
-    if (!decimals) return pattern;
-    // Equal to 12 significant digits: the conversion there and back changes the last bits.
-    const auto same = [&](double a) {
-        return std::abs(*typed - a) <= 1e-12 * std::max(std::abs(*typed), std::abs(a));
-    };
-    if (!same(shown) && !same(vb::RoundHalfAway(shown, *decimals))) return pattern;
-    return PatternWithDecimals(pattern, *decimals);
+    const std::optional<int> decimals = TypedDecimals(entered, shown);
+    return decimals ? PatternWithDecimals(pattern, *decimals) : pattern;
 }
 
 // The text a cost row's figure was entered with in the unit system in force, or Null when the
@@ -378,8 +387,33 @@ Variant CostEntryText(const ProjectRow& row, CostUnit costUnit, const Variant& u
     return converted ? vb::Null : Variant(vb::CStr(row.rvalue));
 }
 
+// The decimals written in a figure's text, trailing zeros included ("25.30" has 2).
+int WrittenDecimals(const std::string& text) {
+    const std::size_t point = text.find('.');
+    if (point == std::string::npos) return 0;
+    int count = 0;
+    for (std::size_t i = point + 1;
+         i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); ++i)
+        ++count;
+    return count;
+}
+
+// The decimals of a pattern ("#,##0.00" has 2).
+int DecimalsOfPattern(const std::string& pattern) {
+    return WrittenDecimals(pattern.substr(0, pattern.find_last_of("0#") + 1));
+}
+
+// True for the units whose figures show with one pattern in each unit system, whatever their
+// value, also outside a grid column: a modulus of subgrade reaction, so that a k shows alike in a
+// calculator, the window it goes to and a report (MPa/m with two decimals).
+bool OnePatternUnits(const VariableRow& variable) {
+    return variable.units.isText() && vb::ToUpper(variable.units.text()) == "PCI";
+}
+
+// With oneColumnPattern, a figure not typed in the units in force shows with the one pattern of
+// its variable in those units (every decimal the conversion takes away), whatever its value.
 std::string ValueText(const std::string& name, const Variant& dim1, const Variant& dim2,
-                      CostUnit costUnit = {}) {
+                      CostUnit costUnit = {}, bool oneColumnPattern = false) {
     const std::optional<ProjectRow> row = FindProject(name, dim1, dim2);
     if (!row) return "";
     const std::optional<VariableRow> variable = FindVariable(name);
@@ -416,10 +450,26 @@ std::string ValueText(const std::string& name, const Variant& dim1, const Varian
         } else if (!row->rvalue.isText()) {
             const double shown = row->rvalue.toDouble() * factor;
             if (std::isfinite(shown)) {
-                std::string fmt = ConvertedPattern(pattern, patternFactor, shown);
-                fmt = WithTypedDecimals(
-                    fmt, costUnit.unitRow ? CostEntryText(*row, costUnit, unit) : row->svalue,
-                    shown);
+                const Variant entered =
+                    costUnit.unitRow ? CostEntryText(*row, costUnit, unit) : row->svalue;
+                const bool onePattern = !costUnit.unitRow && OnePatternUnits(*variable);
+                std::string fmt =
+                    ConvertedPattern(pattern, patternFactor,
+                                     onePattern ? std::nullopt : std::optional<double>(shown));
+                const std::optional<int> typed = TypedDecimals(entered, shown);
+                if (oneColumnPattern && !typed) {
+                    fmt = ConvertedPattern(pattern, patternFactor);
+                } else if (onePattern && typed &&
+                           WrittenDecimals(entered.text()) == DecimalsOfPattern(fmt)) {
+                    // Written in the one pattern, as a calculator shows it ("25.30"); a figure
+                    // typed otherwise shows as typed.
+                    fmt = PatternWithDecimals(fmt, WrittenDecimals(entered.text()));
+                } else if (onePattern && typed) {
+                    fmt = WithTypedDecimals(ConvertedPattern(pattern, patternFactor, shown),
+                                            entered, shown);
+                } else {
+                    fmt = WithTypedDecimals(fmt, entered, shown);
+                }
                 result = vb::Format(shown, fmt);
             }
         }
@@ -436,6 +486,7 @@ std::string DisplayPattern(const std::string& name, const Variant& shown) {
     std::optional<double> number;
     if (shown.isNumber()) number = shown.toDouble();
     if (shown.isText()) number = vb::ParseNumber(shown.text());
+    if (OnePatternUnits(*variable)) number.reset();
     return ConvertedPattern(PatternOf(*variable), GetConversionFactor(variable->units), number);
 }
 
@@ -450,7 +501,10 @@ std::string FormatProjectNumber(const std::string& name, double english) {
     const double factor = GetConversionFactor(variable->units);
     const double shown = english * factor;
     if (!std::isfinite(shown)) return std::string();
-    return vb::Format(shown, ConvertedPattern(PatternOf(*variable), factor, shown));
+    return vb::Format(
+        shown,
+        ConvertedPattern(PatternOf(*variable), factor,
+                         OnePatternUnits(*variable) ? std::nullopt : std::optional<double>(shown)));
 }
 
 std::string MissingRowMessage(const std::string& name) {
@@ -567,6 +621,11 @@ double GetConversionFactor(const Variant& units) {
 
 std::string GetProjectValueText(const std::string& name, const Variant& dim1, const Variant& dim2) {
     return ValueText(name, dim1, dim2);
+}
+
+std::string GetProjectColumnValueText(const std::string& name, const Variant& dim1,
+                                      const Variant& dim2) {
+    return ValueText(name, dim1, dim2, {}, true);
 }
 
 namespace {

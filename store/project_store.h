@@ -97,6 +97,12 @@ bool IsTextVariable(const std::string& name);
 // stored, "" for an empty value or a missing row. A text variable (Format "@") shows the text as
 // typed, even one that reads as a number.
 std::string GetProjectValueText(const std::string& name, const Variant& dim1, const Variant& dim2);
+// The same for a cell of a grid column: a figure the program wrote, or one entered in the other
+// unit system, shows with one pattern per variable and unit system, as in English units (a metric
+// column of moduli "70.400", "64.000", "75.167", not "70.4", "64", "75.167"); a figure typed in
+// the units in force shows as GetProjectValueText shows it.
+std::string GetProjectColumnValueText(const std::string& name, const Variant& dim1,
+                                      const Variant& dim2);
 // The same for a cell of a cost list (initial, or maintenance and rehabilitation): a quantity in
 // its row's unit and a unit cost per that unit, both with the decimals that make their row
 // multiply out (CostRowMultiplyingOut), as the page and its report show them.

@@ -18,6 +18,8 @@
 #include "help_fixture.h"
 #include "platform/db/database.h"
 #include "screens/engine_state.h"
+#include "screens/results_rule.h"
+#include "screens/solve_bindings.h"
 #include "screens/window_registry.h"
 #include "store/globals.h"
 #include "store/project_store.h"
@@ -545,6 +547,71 @@ TEST_F(HandBackClosedCallerTest, AMetricNumberTypedGoesBackAsTypedWhetherOrNotIt
         EXPECT_EQ(StoredText("MR"), closeCaller ? "4.5" : "4.6");
         EXPECT_EQ(dialogs_.Messages(), std::vector<std::string>{});
         ASSERT_NO_FATAL_FAILURE(chooseMenu("MenuUnits", "MenuUnitsEnglish"));
+    }
+}
+
+// The balanced flags of the caller's equations (true for a display it does not have).
+std::pair<bool, bool> BalancedOf(kv::screens::Form* caller) {
+    const auto flag = [&](int label) {
+        const bool* f = kv::screens::FormBalancedFlag(caller->screenName(), label);
+        return !f || *f;
+    };
+    return {flag(1), flag(2)};
+}
+
+// A help that hands back the very number the field holds (bit for bit) changed nothing: the
+// caller neither warns of a changed input nor asks to solve at OK, whether it was open at the
+// help's OK or closed before it.
+TEST_F(HandBackClosedCallerTest, AValueHandedBackUnchangedLeavesTheCallerBalanced) {
+    for (const HandBack& h : HandBacks()) {
+        for (const bool closeCaller : {false, true}) {
+            SCOPED_TRACE(std::string(h.what) +
+                         (closeCaller ? ", caller closed before OK" : ", caller open at OK"));
+            // The value handed back once, then the caller as a new session finds it.
+            ASSERT_NO_FATAL_FAILURE(prepare(h));
+            kv::screens::Form* caller = openCaller(h);
+            ASSERT_NE(caller, nullptr) << h.caller;
+            kv::screens::Form* help = openFrom(caller, h);
+            ASSERT_NE(help, nullptr) << h.window;
+            const Variant cellDim2 = h.opening == Opening::F1OnCell ? dim2(caller) : Null;
+            ASSERT_NO_FATAL_FAILURE(enterAll(help, h));
+            dialogs_.answers = {kv::sys::Answer::Yes};
+            ASSERT_NO_FATAL_FAILURE(closeHelpBy(help, Closing::Ok));
+            ASSERT_TRUE(waitUntil([&] { return !isOpen(h.window); }));
+            const double first = target(h, cellDim2);
+            ASSERT_NO_FATAL_FAILURE(closeAll());
+            kv::screens::ResetEngineState();
+            // The caller's equations as just solved with the value handed back.
+            for (kv::screens::EquationBinding* b : kv::screens::EquationBindings()) {
+                if (QString(b->screen) == h.caller) kv::screens::RememberSolve(*b, "");
+            }
+
+            // The same hand-back again.
+            caller = openCaller(h);
+            ASSERT_NE(caller, nullptr) << h.caller;
+            ASSERT_NO_FATAL_FAILURE(runQueued(caller));
+            const QString before = statusOf(caller);
+            ASSERT_FALSE(before.contains("WARNING!")) << before.toStdString();
+            const std::pair<bool, bool> balanced = BalancedOf(caller);
+            help = openFrom(caller, h);
+            ASSERT_NE(help, nullptr) << h.window;
+            if (closeCaller) {
+                ASSERT_NO_FATAL_FAILURE(closeByBox(caller));
+                caller = nullptr;
+            }
+            ASSERT_NO_FATAL_FAILURE(enterAll(help, h));
+            dialogs_.calls.clear();
+            dialogs_.answers = {kv::sys::Answer::Yes};
+            ASSERT_NO_FATAL_FAILURE(closeHelpBy(help, Closing::Ok));
+            ASSERT_TRUE(waitUntil([&] { return !isOpen(h.window); }));
+            ASSERT_EQ(target(h, cellDim2), first) << "not the same number handed back";
+            if (!caller) caller = openCaller(h);
+            ASSERT_NE(caller, nullptr) << h.caller;
+            ASSERT_NO_FATAL_FAILURE(runQueued(caller));
+            EXPECT_EQ(statusOf(caller).toStdString(), before.toStdString());
+            EXPECT_EQ(BalancedOf(caller), balanced);
+            dialogs_.answers.clear();
+        }
     }
 }
 

@@ -2,6 +2,7 @@
 // base thickness outside the 4 to 12 inches its correlation was drawn from is told and refused,
 // in English and metric units alike.
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -155,6 +156,62 @@ TEST_F(KValueBoxesTest, AHandedBackKShowsAlikeWhicheverUnitsItWasComputedIn) {
     EXPECT_FALSE(shown[false][false].empty());
     EXPECT_EQ(shown[true][true], shown[false][true]) << "in metric";
     EXPECT_EQ(shown[true][false], shown[false][false]) << "in English";
+}
+
+// The decimals of a figure's text (0 without a decimal point).
+int DecimalsOf(const QString& text) {
+    const int point = text.indexOf('.');
+    return point < 0 ? 0 : static_cast<int>(text.size()) - point - 1;
+}
+
+// Every k the calculator shows has one format in each unit system, whatever its figure: ks below
+// and above 100 pci (whose English figures have three and four digits) and a loss of support of 1
+// show with the same decimals, and the design's k shows what the calculator handed back.
+TEST_F(KValueBoxesTest, EveryKShowsWithOneFormat) {
+    const std::vector<std::vector<std::pair<const char*, const char*>>> typed = {
+        {{"MRSG", "1500"}, {"MRSB", "15000"}, {"SBD", "6"}, {"SGD", "10"}, {"LS", "0"}},
+        {{"LS", "1"}},
+        {{"MRSG", "5000"}, {"LS", "0"}},
+        {{"LS", "1"}},
+        {{"MRSB", "30000"}},
+    };
+    for (const bool metric : {false, true}) {
+        SCOPED_TRACE(metric ? "metric" : "English");
+        kv::screens::Form* help = openCalculator(metric);
+        ASSERT_NE(help, nullptr);
+        // The inputs typed in English units, so that both systems compute the same ks.
+        const int units = kv::store::MetricFlag;
+        std::set<int> decimals;
+        std::string shown;
+        QString last;
+        for (const auto& entries : typed) {
+            kv::store::MetricFlag = 0;
+            for (const auto& [name, text] : entries) store(name, text);
+            kv::store::MetricFlag = units;
+            // Each input retyped as it shows, so that K is computed from it.
+            for (const auto& [name, text] : entries) {
+                QLineEdit* box = boxOf(help, name);
+                kv::store::MetricFlag = units;
+                const QString figure = QString::fromStdString(
+                    kv::store::GetProjectValueText(name, kv::vb::Null, kv::vb::Null));
+                ASSERT_NO_FATAL_FAILURE(typeOver(box, figure.toStdString().c_str())) << name;
+                keyAtWindow(Qt::Key_Tab);
+                ASSERT_NO_FATAL_FAILURE(runQueued(help));
+            }
+            last = boxOf(help, "K")->text();
+            ASSERT_FALSE(last.isEmpty());
+            decimals.insert(DecimalsOf(last));
+            shown += " " + last.toStdString();
+        }
+        EXPECT_EQ(decimals.size(), 1u) << "k shown as" << shown;
+        ASSERT_NO_FATAL_FAILURE(closeHelpBy(help, Closing::Ok));
+        ASSERT_TRUE(waitUntil([&] { return !isOpen("H_K"); }));
+        kv::screens::Form* rigid = kv::screens::WindowRegistry::instance().find("DeR");
+        ASSERT_NE(rigid, nullptr);
+        ASSERT_NO_FATAL_FAILURE(runQueued(rigid));
+        EXPECT_EQ(boxOf(rigid, "K")->text().toStdString(), last.toStdString());
+        for (const std::string& m : dialogs_.Messages()) ADD_FAILURE() << "message: " << m;
+    }
 }
 
 }  // namespace

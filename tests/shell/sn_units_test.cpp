@@ -4,6 +4,7 @@
 // menu. No window names the store's own unit names.
 #include <QLabel>
 #include <QPointer>
+#include <algorithm>
 
 #include "help_fixture.h"
 #include "screens/engine_state.h"
@@ -27,6 +28,36 @@ std::vector<SnField> SnFields() {
         fields.push_back({QString::fromStdString(rs->Field(0).toString()),
                           QString::fromStdString(rs->Field(1).toString())});
     return fields;
+}
+
+// The windows whose grid has a structural-number column, from the program database.
+std::vector<SnField> SnColumns() {
+    std::vector<SnField> columns;
+    auto rs = kv::store::ProgramDatabase->OpenRecordset(
+        "SELECT DISTINCT f.Screen, f.Name FROM Field f JOIN Variable v ON v.Name = f.Name WHERE "
+        "v.Units = 'ESN' AND f.Class = 'C' ORDER BY f.Screen, f.Name",
+        kv::db::RecordsetType::Snapshot);
+    for (; !rs->Eof(); rs->MoveNext())
+        columns.push_back({QString::fromStdString(rs->Field(0).toString()),
+                           QString::fromStdString(rs->Field(1).toString())});
+    return columns;
+}
+
+// The texts of the visible labels on the line of the label, left to right, empty ones left out.
+std::vector<std::string> LineOfLabels(const QLabel* label) {
+    std::vector<std::pair<int, std::string>> line;
+    const int middle = label->geometry().center().y();
+    for (QLabel* other : label->parentWidget()->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
+        const QRect at = other->geometry();
+        if (!other->isVisible() || other->text().isEmpty() || middle < at.top() ||
+            middle > at.bottom())
+            continue;
+        line.emplace_back(at.left(), other->text().toStdString());
+    }
+    std::sort(line.begin(), line.end());
+    std::vector<std::string> texts;
+    for (auto& [x, text] : line) texts.push_back(std::move(text));
+    return texts;
 }
 
 class SnUnitsTest : public kvtest::HelpHandBackTest {
@@ -129,6 +160,44 @@ TEST_F(SnUnitsTest, TheHelpOfAStructuralNumberShowsItsUnitAsTheWindowDoes) {
         }
     }
     EXPECT_GT(helps, 0);
+}
+
+// The units over a grid line up with their names: each unit shown follows the name of what it is
+// of ("Thickness:", "Structural Number:"), and a structural number that shows no unit shows no
+// name either, in either unit system and after a switch to the other.
+TEST_F(SnUnitsTest, AUnitOverAGridShowsWithItsNameAndANameWithItsUnit) {
+    int checked = 0;
+    for (const SnField& c : SnColumns()) {
+        for (const bool metric : {false, true}) {
+            SCOPED_TRACE(c.window.toStdString() + " " + c.variable.toStdString() +
+                         (metric ? " opened in metric" : " opened in English"));
+            kv::screens::Form* form = openIn(c.window, metric);
+            ASSERT_NE(form, nullptr);
+            for (const bool now : {metric, !metric}) {
+                if (now != metric) {
+                    ASSERT_NO_FATAL_FAILURE(useUnits(now));
+                    ASSERT_NO_FATAL_FAILURE(runQueued(form));
+                }
+                SCOPED_TRACE(now ? "in metric" : "in English");
+                // A grid without units over it has nothing to line up.
+                auto* units = qobject_cast<QLabel*>(form->controlByTag("u" + c.variable));
+                if (!units) continue;
+                ++checked;
+                const std::vector<std::string> line = LineOfLabels(units);
+                std::string shown;
+                for (const std::string& text : line) shown += " \"" + text + "\"";
+                ASSERT_FALSE(line.empty()) << "no units over the grid";
+                for (std::size_t i = 0; i < line.size(); ++i) {
+                    const bool name = line[i].back() == ':';
+                    EXPECT_EQ(name, i % 2 == 0) << "names and units do not alternate:" << shown;
+                }
+                EXPECT_EQ(line.size() % 2, 0u) << "a name without its unit:" << shown;
+                const std::string snUnit = now ? "mm" : "";
+                EXPECT_EQ(units->isVisible() ? units->text().toStdString() : "", snUnit);
+            }
+        }
+    }
+    EXPECT_GE(checked, 8) << "two windows, each in both unit systems and switched";
 }
 
 }  // namespace
