@@ -342,6 +342,8 @@ ListMaintenancePage::ListMaintenancePage(QWidget* parent, ListModel::DatabaseSou
     screens::HoldWholeText(combo_->lineEdit());
     combo_->setInsertPolicy(QComboBox::NoInsert);
     combo_->setObjectName("CustCombo");
+    // The caption names the box in what is told about it.
+    caption->setBuddy(combo_);
 
     model_ = new ListModel([this] { return database(); }, this);
     model_->setObjectName("datPrimaryRS");
