@@ -184,7 +184,9 @@ TEST_F(PavementInputsTest, TypedPeriodStoresItsCode) {
     EXPECT_EQ(period(f)->currentText(), "Month");
 }
 
-TEST_F(PavementInputsTest, TypedTextThatIsNoPeriodGivesWayToTheStoredPeriod) {
+// A text that is no period is told with the words the box takes, as a number is, and gives way
+// to the stored period; before, it went back without a word.
+TEST_F(PavementInputsTest, TypedTextThatIsNoPeriodIsToldAndGivesWayToTheStoredPeriod) {
     kv::store::SetProjectRValue("TrPer", 2);
     auto* f = open("TrFa");
     typeInto(f, "TrPer", "x");
@@ -192,7 +194,9 @@ TEST_F(PavementInputsTest, TypedTextThatIsNoPeriodGivesWayToTheStoredPeriod) {
     key(Qt::Key_Tab);
     EXPECT_EQ(stored("TrPer"), 2);
     EXPECT_EQ(period(f)->currentText(), "Month");
-    EXPECT_TRUE(dialogs_.calls.empty());
+    EXPECT_EQ(dialogs_.Messages(),
+              std::vector<std::string>{
+                  "Warning: Input not taken. Enter one of the values Day, Month or Year"});
 }
 
 TEST_F(PavementInputsTest, ChoosingFromTheListStoresTheCode) {
