@@ -114,8 +114,8 @@ PavementInputsScreen::PavementInputsScreen()
     ways->addWidget(twoWay);
     ways->addStretch(1);
     distRows->addLayout(ways, 0, 0, 1, 3);
-    auto* laneCaption = new QLabel("Design Lane Distribution", this);
-    auto* dirCaption = new QLabel("Directional Distribution", this);
+    auto* laneCaption = new QLabel(kLaneCaption, this);
+    auto* dirCaption = new QLabel(kDirectionCaption, this);
     auto* laneUnits = new QLabel("%", this);
     auto* dirUnits = new QLabel("%", this);
     addControl(laneCaption, "Label11");
