@@ -3,6 +3,8 @@
 #include <cctype>
 #include <iterator>
 
+#include "platform/vb/convert.h"
+
 namespace kv::calc {
 
 namespace {
@@ -42,6 +44,14 @@ std::string CompleteAxleType(std::string_view typed) {
         for (std::size_t i = 0; i < std::size(kLetters); ++i) {
             if (letter == kLetters[i]) return AxleTypeWords()[i];
         }
+        return std::string(typed);
+    }
+    // A longer text begins one word at most ("Ta", "Tr"): the word typed on after its letter
+    // completed, or typed whole in any case, is that word.
+    for (const std::string& word : AxleTypeWords()) {
+        if (!typed.empty() && typed.size() <= word.size() &&
+            vb::EqualsNoCase(std::string_view(word).substr(0, typed.size()), typed))
+            return word;
     }
     return std::string(typed);
 }

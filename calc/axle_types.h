@@ -16,7 +16,8 @@ std::string AxleTypeWord(int code);
 // The word of a code written as text: "1", "2", "3" exactly ("2.0", " 1" are no code); "" for
 // any other text.
 std::string AxleTypeWordOfText(std::string_view codeText);
-// "S"/"s", "T"/"t", "R"/"r" typed alone become the type's word; any other text stays as typed.
+// "S"/"s", "T"/"t", "R"/"r" typed alone become the type's word, and so does a longer beginning
+// of a word in any case ("si", "TRID", "tandem"); any other text ("", "x", "Singles") stays.
 std::string CompleteAxleType(std::string_view typed);
 
 }  // namespace kv::calc

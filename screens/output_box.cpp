@@ -138,23 +138,48 @@ void GrowWindowToLayout(QWidget* box) {
 
 }  // namespace
 
-void KeepTextWhole(QLineEdit* box) {
-    QObject::connect(box, &QLineEdit::textChanged, box, [box] { WidenWhole(box); });
-}
+namespace {
 
-void KeepFigureWhole(QLineEdit* box) {
-    QObject::connect(box, &QLineEdit::textChanged, box, [box](const QString& text) {
-        if (!IsFigure(text) || BoxWidthForText(*box, text) <= box->width()) return;
-        // A figure of up to 15 whole digits, all a double holds, always shows whole; a longer
-        // one (a number far past any design's) never widens the window past the screen and
-        // shows in part.
-        WidenWhole(box, std::max(WidestBox(box), BoxWidthForText(*box, kLongestFigure)));
-        // Once the layout has taken the new width in; a box squeezed below its least width by
-        // its window gets its room too.
-        QTimer::singleShot(0, box, [guard = QPointer<QLineEdit>(box)] {
-            if (guard) GrowWindowToLayout(guard);
+// Runs `widen` on the box whenever its text changes, except while the user types or pastes into
+// it: then once the entry is over. A refused entry then shows the text it gave way to, and leaves
+// no width behind in the box or its window.
+void WidenAfterEntries(QLineEdit* box, void (*widen)(QLineEdit*)) {
+    QObject::connect(box, &QLineEdit::textChanged, box, [box, widen] {
+        if (!box->isModified() || !box->hasFocus()) widen(box);
+    });
+    QObject::connect(box, &QLineEdit::editingFinished, box, [box, widen] {
+        QTimer::singleShot(0, box, [guard = QPointer<QLineEdit>(box), widen] {
+            if (guard) widen(guard);
         });
     });
+}
+
+}  // namespace
+
+void KeepTextWhole(QLineEdit* box) {
+    WidenAfterEntries(box, [](QLineEdit* b) { WidenWhole(b); });
+}
+
+namespace {
+
+// Widens the box to the figure it shows, and its window to the box.
+void WidenToFigure(QLineEdit* box) {
+    const QString text = box->text();
+    if (!IsFigure(text) || BoxWidthForText(*box, text) <= box->width()) return;
+    // A figure of up to 15 whole digits, all a double holds, always shows whole; a longer one (a
+    // number far past any design's) never widens the window past the screen and shows in part.
+    WidenWhole(box, std::max(WidestBox(box), BoxWidthForText(*box, kLongestFigure)));
+    // Once the layout has taken the new width in; a box squeezed below its least width by its
+    // window gets its room too.
+    QTimer::singleShot(0, box, [guard = QPointer<QLineEdit>(box)] {
+        if (guard) GrowWindowToLayout(guard);
+    });
+}
+
+}  // namespace
+
+void KeepFigureWhole(QLineEdit* box) {
+    WidenAfterEntries(box, &WidenToFigure);
 }
 
 }  // namespace kv::screens

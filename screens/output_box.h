@@ -26,12 +26,15 @@ int BoxWidthForText(const QLineEdit& box, const QString& text);
 // box keeps its laid-out width.
 void WidenToShowText(QLineEdit* box);
 // From now on the box widens whenever its text changes to one it cannot show whole, a box of
-// fixed width included, so that a large figure is never cut; it never narrows.
+// fixed width included, so that a large figure is never cut; it never narrows. A text typed or
+// pasted widens nothing until the entry is over, as with KeepFigureWhole.
 void KeepTextWhole(QLineEdit* box);
 // From now on the box widens whenever it shows a figure it cannot show whole (a text with
 // letters is left as it is), a box of fixed width included, and its window grows when its layout
 // then needs more room; it never narrows. A figure of more than 15 whole digits widens the box
-// only as far as its window then stays within the screen's width, and shows in part.
+// only as far as its window then stays within the screen's width, and shows in part. A figure
+// typed or pasted widens nothing until the entry is over (Enter, or the box left), so that a
+// refused one, given way to the stored figure, leaves no width behind.
 void KeepFigureWhole(QLineEdit* box);
 
 }  // namespace kv::screens

@@ -7,6 +7,7 @@
 #include <QContextMenuEvent>
 #include <QDropEvent>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
@@ -30,27 +31,46 @@ namespace {
 // Set while a box's cut entry waits to be told, so that the keys of one burst are told once.
 constexpr const char* kTellingCutProperty = "kvTellingCut";
 
-// The name the user knows the field by: its variable's description, else its tag or name.
+// The caption of the label standing for the control (its buddy), without its access key and
+// colon; "" for none.
+QString BuddyCaption(const QWidget& control) {
+    const QWidget* window = control.window();
+    if (!window) return {};
+    for (const QLabel* label : window->findChildren<QLabel*>()) {
+        if (label->buddy() != &control) continue;
+        QString caption = label->text().remove('&').trimmed();
+        while (caption.endsWith(':')) caption.chop(1);
+        return caption.trimmed();
+    }
+    return {};
+}
+
+// The name the user knows the field by: its variable's description, else the caption of its
+// label, else its tag or name (a control's name means nothing to the user).
 std::string FieldShownName(const QLineEdit& box) {
     const QWidget* control = &box;
     if (auto* combo = qobject_cast<const QComboBox*>(box.parentWidget())) control = combo;
+    if (const QString caption = BuddyCaption(*control); !caption.isEmpty())
+        return caption.toStdString();
     QString name = Form::tagOf(control);
     if (name.isEmpty()) name = control->objectName();
     std::string shown = name.toStdString();
+    bool described = false;
     vb::SkipFailure("name the field of a cut entry", [&] {
         if (!store::ProgramDatabase || shown.empty()) return;
         const vb::Variant desc = store::ProgramDatabase->Scalar(
             "SELECT \"Desc\" FROM Variable WHERE Name = ?", {vb::Variant(shown)});
-        if (!desc.isNull() && !desc.toString().empty()) shown = desc.toString();
+        described = !desc.isNull() && !desc.toString().empty();
+        if (described) shown = desc.toString();
     });
-    return shown;
+    if (described) return shown;
+    const QString caption = BuddyCaption(*control);
+    return caption.isEmpty() ? shown : caption.toStdString();
 }
 
-// Tells, once the key or the paste is over, that the full box left out what went beyond it.
-void TellEntryCut(QLineEdit* box) {
-    // A key its validator refused leaves room in the box: only a full box drops text.
-    if (box->text().size() < box->maxLength() || box->property(kTellingCutProperty).toBool())
-        return;
+// Tells, once the key or the paste is over, that the box left out what went beyond its length.
+void TellCut(QLineEdit* box) {
+    if (box->property(kTellingCutProperty).toBool()) return;
     box->setProperty(kTellingCutProperty, true);
     QTimer::singleShot(0, box, [box] {
         vb::SkipFailure("tell a cut entry", [&] {
@@ -65,9 +85,25 @@ void TellEntryCut(QLineEdit* box) {
     });
 }
 
+// Tells a key the full box left out; a key its validator refused leaves room in the box, and only
+// a full box drops text.
+void TellEntryCut(QLineEdit* box) {
+    if (box->text().size() >= box->maxLength()) TellCut(box);
+}
+
 // The characters the box takes in place of its selection.
 qsizetype RoomLeft(const QLineEdit& box) {
     return box.maxLength() - (box.text().size() - box.selectedText().size());
+}
+
+// The first `room` units of the text, one fewer where they would end inside a character that
+// takes two (an emoji), which cut in half would be stored as "?".
+QString CutOnCharacter(const QString& text, qsizetype room) {
+    room = std::clamp<qsizetype>(room, 0, text.size());
+    if (room > 0 && room < text.size() && text.at(room - 1).isHighSurrogate() &&
+        text.at(room).isLowSurrogate())
+        --room;
+    return text.left(room);
 }
 
 // Puts the text into the box in place of its selection, cut to the room left first, and tells
@@ -77,8 +113,8 @@ qsizetype RoomLeft(const QLineEdit& box) {
 // box's length.
 bool InsertCut(QLineEdit* box, const QString& text) {
     if (!box->inputMask().isEmpty() || text.size() <= RoomLeft(*box)) return false;
-    box->insert(text.left(std::max<qsizetype>(RoomLeft(*box), 0)));
-    TellEntryCut(box);
+    box->insert(CutOnCharacter(text, RoomLeft(*box)));
+    TellCut(box);
     return true;
 }
 

@@ -1,6 +1,8 @@
 #include "screens/value_lists.h"
 
 #include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
 
 #include "calc/axle_types.h"
 #include "platform/db/database.h"
@@ -35,6 +37,28 @@ ScreenGrid& GridOf(Form& form) {
     if (!grid) throw vb::VbError(91, "Object variable or With block variable not set");
     return *grid;
 }
+
+// Set on an axle-type combo box while the key being handled takes letters away, and once its
+// key watcher is installed.
+constexpr const char* kDeletingProperty = "kvDeletingKey";
+constexpr const char* kWatchedDeletesProperty = "kvWatchesDeletingKeys";
+
+// Marks on the combo box whether each key pressed in it takes letters away.
+class DeletingKeys : public QObject {
+  public:
+    explicit DeletingKeys(QComboBox* combo) : QObject(combo), combo_(combo) {}
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress) return false;
+        const auto* key = static_cast<const QKeyEvent*>(event);
+        combo_->setProperty(kDeletingProperty, key->key() == Qt::Key_Backspace ||
+                                                   key->key() == Qt::Key_Delete ||
+                                                   key->matches(QKeySequence::Cut));
+        return false;
+    }
+
+  private:
+    QComboBox* combo_;
+};
 
 std::string TextOrEmpty(const Variant& v) {
     if (v.isNull() || v.isEmpty()) return std::string();
@@ -168,9 +192,26 @@ void FillAxleTypeCombo(QComboBox* combo) {
 
 void CompleteAxleType(QComboBox* combo) {
     if (!combo) return;
+    QLineEdit* edit = combo->lineEdit();
+    if (edit && !combo->property(kWatchedDeletesProperty).toBool()) {
+        combo->setProperty(kWatchedDeletesProperty, true);
+        auto* watcher = new DeletingKeys(combo);
+        // The combo box hands its keys to its edit line past the line's own filters.
+        combo->installEventFilter(watcher);
+        edit->installEventFilter(watcher);
+    }
+    // A key taking letters away leaves what remains: otherwise Backspace over the completed part
+    // would complete it again at once.
+    if (combo->property(kDeletingProperty).toBool()) return;
     const QString text = combo->currentText();
     const QString full = QString::fromStdString(calc::CompleteAxleType(text.toStdString()));
-    if (full != text) SetComboText(combo, full);
+    if (full == text) return;
+    SetComboText(combo, full);
+    // The completed part stays selected after the cursor, so that the letters typed on replace it
+    // instead of following it ("Singleingle").
+    if (edit && full.size() > text.size())
+        edit->setSelection(static_cast<int>(full.size()),
+                           static_cast<int>(text.size() - full.size()));
 }
 
 bool RefuseAxleType(const QString& text) {
@@ -182,6 +223,10 @@ bool RefuseAxleType(const QString& text) {
 void ValidateAxleType(QComboBox* combo, bool& cancel) {
     cancel = false;
     if (!combo) return;
+    // A beginning left after Backspace is completed as it would have been typed.
+    const QString text = combo->currentText();
+    const QString full = QString::fromStdString(calc::CompleteAxleType(text.toStdString()));
+    if (full != text) SetComboText(combo, full);
     if (!RefuseAxleType(combo->currentText())) return;
     SetComboText(combo, QString());
     if (Form* form = formOf(combo)) {

@@ -49,9 +49,12 @@ inline constexpr const char* kTitleList = "List";
 
 // Axle-type combo boxes.
 void FillAxleTypeCombo(QComboBox* combo);
+// Completes the text typed into the combo box to its axle type ("s", "Si", "TANDEM"), the part
+// the user did not type selected after the cursor so that typing on replaces it; a key that takes
+// letters away (Backspace, Delete, Cut) completes nothing. A null box is left alone.
 void CompleteAxleType(QComboBox* combo);
-// A text other than "Single", "Tandem", "Tridem" or "": message, box emptied, focus back,
-// cancel set; otherwise cancel cleared.
+// A text other than "Single", "Tandem", "Tridem" or "", once a beginning of a word is completed
+// ("Si" -> "Single"): message, box emptied, focus back, cancel set; otherwise cancel cleared.
 void ValidateAxleType(QComboBox* combo, bool& cancel);
 // A text other than "Single", "Tandem", "Tridem" or "": "Please select item from the list" is
 // shown and true returned; nothing is shown for the three words and the empty text.

@@ -149,18 +149,19 @@ std::optional<std::string> ListName(db::Database& db, const std::string& descrip
     return std::nullopt;
 }
 
-std::optional<int> AddListItem(db::Database& db, const std::string& description,
-                               const std::optional<std::string>& fallbackName) {
+AddedListItem AddListItem(db::Database& db, const std::string& description,
+                          const std::optional<std::string>& fallbackName) {
     const std::optional<std::string> name = ListName(db, description, fallbackName);
-    if (!name) return std::nullopt;
+    if (!name) return {.sort = std::nullopt, .refused = AddedListItem::Refusal::NoName};
     const Variant highest =
         db.Scalar("SELECT MAX(Sort) FROM [Value] WHERE Description = ?", {Variant(description)});
     const double next = highest.toDoubleOr(0) + 1;
-    if (!(next >= -32768 && next <= 32767)) return std::nullopt;
+    if (!(next >= -32768 && next <= 32767))
+        return {.sort = std::nullopt, .refused = AddedListItem::Refusal::SortFull};
     const int sort = static_cast<int>(std::lround(next));
     db.Execute("INSERT INTO [Value] (Sort, Description, Name) VALUES (?, ?, ?)",
                {Variant(sort), Variant(description), Variant(*name)});
-    return sort;
+    return {.sort = sort, .refused = AddedListItem::Refusal::None};
 }
 
 bool DeleteListRow(db::Database& db, int64_t key) {
@@ -341,6 +342,8 @@ ListMaintenancePage::ListMaintenancePage(QWidget* parent, ListModel::DatabaseSou
     screens::HoldWholeText(combo_->lineEdit());
     combo_->setInsertPolicy(QComboBox::NoInsert);
     combo_->setObjectName("CustCombo");
+    // The caption names the box in what is told about it.
+    caption->setBuddy(combo_);
 
     model_ = new ListModel([this] { return database(); }, this);
     model_->setObjectName("datPrimaryRS");
@@ -502,22 +505,28 @@ void ListMaintenancePage::addItem() {
     const std::optional<std::string> list = chosenList();
     auto db = database();
     if (!list || !db) return;
-    std::optional<int> sort;
+    AddedListItem added{.sort = std::nullopt, .refused = AddedListItem::Refusal::None};
     try {
         std::optional<std::string> fallback;
         if (auto it = knownNames_.find(Lower(*list)); it != knownNames_.end()) {
             fallback = it->second;
         }
-        sort = AddListItem(*db, *list, fallback);
+        added = AddListItem(*db, *list, fallback);
     } catch (const std::exception& e) {
-        sort.reset();
+        added.sort.reset();
         Tell(FailureMessage(kFailedAdd, e));
     }
+    // Nothing added is told with its reason, so that the click is never lost without a word.
+    if (added.refused == AddedListItem::Refusal::SortFull)
+        Tell(std::string(kFailedAdd) + ": " + kSortOrderFull);
+    if (added.refused == AddedListItem::Refusal::NoName)
+        Tell(std::string(kFailedAdd) + ": " + kListNameUnknown);
     showList();
-    if (!sort) return;
+    const int sort = added.sort.value_or(0);
+    if (!added.sort) return;
     for (int r = 0; r < model_->rowCount(); ++r) {
         const ListRow* row = model_->rowAt(r);
-        if (row && row->sort.toDoubleOr(-1e9) == *sort) {
+        if (row && row->sort.toDoubleOr(-1e9) == sort) {
             const QModelIndex cell = model_->index(r, 2);
             grid_->scrollTo(cell);
             grid_->setCurrentIndex(cell);

@@ -52,10 +52,17 @@ int64_t ListRowCount(db::Database& db, const std::string& description);
 // The Name of a list: from its rows, else from its factory rows, else fallback.
 std::optional<std::string> ListName(db::Database& db, const std::string& description,
                                     const std::optional<std::string>& fallback = std::nullopt);
+// What Add Item did: the new row's Sort, or why no row was added.
+struct AddedListItem {
+    enum class Refusal { None, NoName, SortFull };
+    std::optional<int> sort;
+    Refusal refused = Refusal::None;
+};
 // Appends a row with Sort = highest Sort + 1, the list's Name and Description and an empty
-// Value. Returns the new Sort, nullopt when nothing was added (no name known, Sort overflow).
-std::optional<int> AddListItem(db::Database& db, const std::string& description,
-                               const std::optional<std::string>& fallbackName = std::nullopt);
+// Value. Adds nothing when no name of the list is known (NoName) or when the highest Sort is
+// already 32767, the largest a Sort Order holds (SortFull).
+AddedListItem AddListItem(db::Database& db, const std::string& description,
+                          const std::optional<std::string>& fallback = std::nullopt);
 // Deletes the one row; false when there was no such row.
 bool DeleteListRow(db::Database& db, int64_t key);
 // Replaces every row of the list by its factory rows.
@@ -115,6 +122,12 @@ class ListMaintenancePage : public QWidget {
     // A number the Sort Order cannot hold.
     static constexpr const char* kSortOrderRange =
         "The Sort Order is a whole number from -32768 to 32767.";
+    // Why Add Item added nothing, after kFailedAdd.
+    static constexpr const char* kSortOrderFull =
+        "an item of the list already has the highest Sort Order, 32767, and a new item takes the "
+        "next one. Give that item a lower Sort Order, and add again.";
+    static constexpr const char* kListNameUnknown =
+        "no item of the list, nor of its defaults, gives the name of the list.";
 
     // source: the custom database in force (default: the one start-up opened).
     explicit ListMaintenancePage(QWidget* parent = nullptr, ListModel::DatabaseSource source = {});

@@ -51,6 +51,24 @@ std::string TotalBeyondRange(const char* name, const char* kind) {
            vb::Format(high.toDoubleOr(0), "#,##0") + ".";
 }
 
+// The message telling that total traffic lacks a distribution its ESAL are multiplied by; "" for
+// design-lane traffic or with the distributions held. An empty distribution would count as 0 and
+// give a total of 0 that looks computed.
+std::string MissingDistribution() {
+    if (store::GetProjectRValue("TRFACTYPE") != 2) return {};
+    const auto empty = [](const char* name) {
+        return store::GetProjectRawRValueAt(name, vb::Null, vb::Null).isNull();
+    };
+    const bool lane = empty("TRLANDIS");
+    const bool direction = store::GetProjectRValue("TRWAY") == 2 && empty("TRDIRDIS");
+    if (!lane && !direction) return {};
+    const std::string missing = lane && direction
+                                    ? std::string(kLaneCaption) + " and " + kDirectionCaption
+                                : lane ? kLaneCaption
+                                       : kDirectionCaption;
+    return kMsgMissingDistribution + missing + "." + kMsgMissingDistributionWhere;
+}
+
 bool Same(const vb::Variant& a, const vb::Variant& b) {
     if (a.isNull() || b.isNull()) return a.isNull() == b.isNull();
     return a.toDoubleOr(0) == b.toDoubleOr(0);
@@ -79,6 +97,7 @@ bool EsalScreen::holdsNonZero(const char* name) {
 }
 
 void EsalScreen::previewTotals() {
+    if (tellMissingDistribution()) return;
     const Saved saved = saveTotals();
     recalculateOrTell([&] { screens::RecalcOutputFields(*this, "", 0); });
     // The boxes keep what was computed; the store gets both totals back.
@@ -86,6 +105,7 @@ void EsalScreen::previewTotals() {
 }
 
 bool EsalScreen::writeTotals() {
+    if (tellMissingDistribution()) return false;
     const Saved before = saveTotals();
     bool computed = false;
     keepTotalsWithoutInputs(
@@ -101,6 +121,23 @@ bool EsalScreen::recalculateOrTell(const std::function<void()>& step) {
     if (screens::RecalculateOrTell(windowTitle().toStdString(), step)) return true;
     clearShownTotals();
     return false;
+}
+
+void EsalScreen::afterTotalsStep(const Saved& saved) {
+    bool missing = false;
+    vb::SkipFailure("ESAL: look for the distributions",
+                    [&] { missing = !MissingDistribution().empty(); });
+    restoreTotals(saved, missing ? EsalInputs{} : esalInputs());
+    if (missing) clearShownTotals();
+}
+
+bool EsalScreen::tellMissingDistribution() {
+    std::string told;
+    vb::SkipFailure("ESAL: look for the distributions", [&] { told = MissingDistribution(); });
+    if (told.empty()) return false;
+    clearShownTotals();
+    vb::SkipFailure("ESAL: tell a missing distribution", [&] { sys::MsgBox(told); });
+    return true;
 }
 
 void EsalScreen::clearShownTotals() {

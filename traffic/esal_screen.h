@@ -28,21 +28,24 @@ class EsalScreen : public TrafficScreen {
     virtual EsalInputs esalInputs() const = 0;
 
     // Shows the totals the screen's inputs give; the stored ones stay as they are. A failed
-    // computation is told and leaves the total boxes empty.
+    // computation, or total traffic without a distribution, is told and leaves the total boxes
+    // empty.
     void previewTotals();
     // Recomputes the outputs and stores the totals the screen holds inputs for; false when the
-    // computation failed (told, the total boxes emptied).
+    // computation failed or total traffic lacks a distribution (told, the total boxes emptied,
+    // nothing stored).
     bool writeTotals();
 
     void controlLostFocus(QWidget* control) override;
 
   protected:
     // Runs a step that may recompute the totals; a total without inputs gets its value back.
+    // Total traffic without its distributions holds inputs for no total: none is stored or shown.
     template <typename F>
     void keepTotalsWithoutInputs(F&& step) {
         const Saved saved = saveTotals();
         step();
-        restoreTotals(saved, esalInputs());
+        afterTotalsStep(saved);
     }
     // OK: stores the totals (as writeTotals), then closes the screen; a window whose totals
     // could not be brought up to date stays open.
@@ -68,6 +71,12 @@ class EsalScreen : public TrafficScreen {
     };
     static Saved saveTotals();
     static void restoreTotals(const Saved& saved, EsalInputs keep);
+    // Gives the totals without held inputs their saved values back, and empties the total boxes
+    // while total traffic lacks a distribution.
+    void afterTotalsStep(const Saved& saved);
+    // Tells that total traffic lacks a distribution, emptying the total boxes; false, having
+    // done nothing, when it lacks none.
+    bool tellMissingDistribution();
 };
 
 // Installs the screen's unit switch: the totals are shown again as a preview.

@@ -114,8 +114,8 @@ PavementInputsScreen::PavementInputsScreen()
     ways->addWidget(twoWay);
     ways->addStretch(1);
     distRows->addLayout(ways, 0, 0, 1, 3);
-    auto* laneCaption = new QLabel("Design Lane Distribution", this);
-    auto* dirCaption = new QLabel("Directional Distribution", this);
+    auto* laneCaption = new QLabel(kLaneCaption, this);
+    auto* dirCaption = new QLabel(kDirectionCaption, this);
     auto* laneUnits = new QLabel("%", this);
     auto* dirUnits = new QLabel("%", this);
     addControl(laneCaption, "Label11");
@@ -292,14 +292,14 @@ void PavementInputsScreen::controlLostFocus(QWidget* control) {
         TrafficScreen::controlLostFocus(control);
         return;
     }
-    // A typed period word stores its code like a choice from the list; any other text gives way
-    // to the word of the stored code. A number is refused with the words, as any value that is
-    // no code, since the box takes no code typed as a number.
+    // A typed period word stores its code like a choice from the list; any other text, a number
+    // or a word, is refused with the words and gives way to the word of the stored code, since
+    // the box takes no code typed as a number. An emptied box shows the stored word again.
     const std::string typed = period_->currentText().toStdString();
     if (const auto code = PeriodCode(typed)) {
         storePeriod(*code);
     } else {
-        if (vb::ParseNumber(typed)) refusePeriodNumber();
+        if (!QString::fromStdString(typed).trimmed().isEmpty()) refusePeriod();
         vb::SkipFailure(kShowPeriod, [&] { showPeriod(); });
     }
     setFieldChanged(false);
@@ -428,8 +428,8 @@ void PavementInputsScreen::showStoredOptions() {
     setBoxState(box("TRDIRDIS"), twoWay, twoWay ? windowBackground() : kLightGrey);
 }
 
-void PavementInputsScreen::refusePeriodNumber() {
-    vb::SkipFailure("pavement inputs: refuse a period number", [&] {
+void PavementInputsScreen::refusePeriod() {
+    vb::SkipFailure("pavement inputs: refuse a period", [&] {
         std::vector<std::string> words;
         if (store::ProgramDatabase)
             words = screens::ValueListItems(*store::ProgramDatabase, "TrPer");

@@ -52,9 +52,9 @@ class PavementInputsScreen : public TrafficScreen {
     // Stores the code of a period word; a change by the engineer marks the project changed. A
     // code the store did not take (told) gives way to the stored period.
     void storePeriod(int code);
-    // Tells a number typed into the period box with the words it takes, and gives the box the
-    // cursor back; the box then shows the stored period.
-    void refusePeriodNumber();
+    // Tells a text typed into the period box that is none of its words (a number, "Weekly") with
+    // the words it takes, and gives the box the cursor back; the box then shows the stored period.
+    void refusePeriod();
     void showPeriod();
     bool wrapsToFirstField(const QWidget* focused) const;
 

@@ -32,6 +32,13 @@ inline constexpr const char* kEsalLaunchers[] = {"AxleData", "VehicleType", "Tra
 // Messages.
 // A total no design screen takes: "The rigid ESAL, <total>," before it, the range after it.
 inline constexpr const char* kMsgEsalOutsideRange = " is outside the design range of ";
+// Total traffic without a distribution: the caption(s) of the missing ones between the two.
+inline constexpr const char* kMsgMissingDistribution =
+    "The ESAL cannot be computed: Total Traffic needs its ";
+inline constexpr const char* kMsgMissingDistributionWhere =
+    " Enter it in Pavement & Traffic Inputs.";
+inline constexpr const char* kLaneCaption = "Design Lane Distribution";
+inline constexpr const char* kDirectionCaption = "Directional Distribution";
 inline constexpr const char* kTitleHelp = "Help";
 inline constexpr const char* kMsgNoPeriodHelp = "No Help Available for 'Traffic Input by'.";
 

@@ -26,11 +26,28 @@ TEST(AxleTypes, OtherTextsAndCodesNameNoType) {
         EXPECT_EQ(AxleTypeWordOfText(other), "") << other;
 }
 
-TEST(AxleTypes, ALetterTypedAloneCompletesToItsWord) {
-    const std::pair<const char*, const char*> cases[] = {
-        {"s", "Single"}, {"S", "Single"},      {"t", "Tandem"}, {"T", "Tandem"},
-        {"r", "Tridem"}, {"R", "Tridem"},      {"x", "x"},      {"Si", "Si"},
-        {"", ""},        {"Tridem", "Tridem"}, {"1", "1"},      {"ss", "ss"}};
+// A letter alone, or a longer beginning of a word in any case, completes to the word; before, a
+// longer text stayed as typed, so that "Single" typed after its completed letter was refused.
+TEST(AxleTypes, ALetterOrABeginningTypedCompletesToItsWord) {
+    const std::pair<const char*, const char*> cases[] = {{"s", "Single"},
+                                                         {"S", "Single"},
+                                                         {"t", "Tandem"},
+                                                         {"T", "Tandem"},
+                                                         {"r", "Tridem"},
+                                                         {"R", "Tridem"},
+                                                         {"x", "x"},
+                                                         {"Si", "Single"},
+                                                         {"", ""},
+                                                         {"Tridem", "Tridem"},
+                                                         {"1", "1"},
+                                                         {"ss", "ss"},
+                                                         {"single", "Single"},
+                                                         {"TANDEM", "Tandem"},
+                                                         {"tri", "Tridem"},
+                                                         {"Ta", "Tandem"},
+                                                         {"Singles", "Singles"},
+                                                         {"Tx", "Tx"},
+                                                         {"Singleingle", "Singleingle"}};
     for (const auto& [typed, shown] : cases) EXPECT_EQ(CompleteAxleType(typed), shown) << typed;
 }
 

@@ -147,7 +147,7 @@ TEST_F(EngineFixture, AxleTypeCompletionAndCheck) {
     ASSERT_EQ(combo->count(), 3);
     EXPECT_EQ(combo->itemText(2), "Tridem");
     const std::pair<const char*, const char*> completions[] = {
-        {"s", "Single"}, {"T", "Tandem"}, {"r", "Tridem"}, {"x", "x"}, {"Si", "Si"}};
+        {"s", "Single"}, {"T", "Tandem"}, {"r", "Tridem"}, {"x", "x"}, {"Si", "Single"}};
     for (const auto& [typed, shown] : completions) {
         combo->setEditText(typed);
         CompleteAxleType(combo);
@@ -158,7 +158,7 @@ TEST_F(EngineFixture, AxleTypeCompletionAndCheck) {
         bool rejected;
     };
     for (const Check& c :
-         {Check{"Single", false}, Check{"", false}, Check{"x", true}, Check{"single", true}}) {
+         {Check{"Single", false}, Check{"", false}, Check{"x", true}, Check{"single", false}}) {
         dialogs.calls.clear();
         combo->setEditText(c.text);
         bool cancel = !c.rejected;

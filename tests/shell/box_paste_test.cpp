@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QContextMenuEvent>
 #include <QDropEvent>
 #include <QLineEdit>
@@ -130,6 +131,59 @@ TEST_F(BoxPasteTest, APasteBeyondTheRoomLeftIsCutBeforeTheBoxTakesIt) {
         EXPECT_TRUE(box->text() == expected) << "the box holds " << box->text().size();
         QTest::keyClick(box, Qt::Key_Tab);
         QApplication::processEvents();
+    }
+}
+
+// A paste cut at the box's length ends on a whole character: an emoji (two units of text)
+// standing across the length is left out whole, where before its first half stayed and was
+// stored as "?". The cut is told naming the box as the user knows it: the Lists tab's chooser by
+// its caption, where before the message named it "CustCombo".
+TEST_F(BoxPasteTest, APasteIsCutOnAWholeCharacterAndToldByTheBoxsCaption) {
+    const int most = kv::store::kLongestBoxText;
+    const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80");
+    struct Case {
+        const char* what;
+        TabForm::Tab tab;
+        const char* control;
+        const char* named;
+        QString pasted;
+        QString kept;
+    };
+    const Case cases[] = {
+        {"an emoji across the length", TabForm::ProjectId, "Agency", "Agency",
+         QString(most - 1, QChar('p')) + emoji + "tail", QString(most - 1, QChar('p'))},
+        {"an emoji ending at the length", TabForm::ProjectId, "Agency", "Agency",
+         QString(most - 2, QChar('p')) + emoji + "tail", QString(most - 2, QChar('p')) + emoji},
+        {"the Lists tab's chooser", TabForm::Lists, "CustCombo", "Select an Item for Update",
+         QString(most - 1, QChar('p')) + emoji, QString(most - 1, QChar('p'))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QApplication::setActiveWindow(mdi.get());
+        QTabBar* bar = tab->tabs()->tabBar();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(c.tab).center());
+        QApplication::processEvents();
+        QWidget* control = tab->controlByName(c.control);
+        ASSERT_NE(control, nullptr);
+        auto* box = qobject_cast<QLineEdit*>(control);
+        if (auto* combo = qobject_cast<QComboBox*>(control)) box = combo->lineEdit();
+        ASSERT_NE(box, nullptr);
+        ASSERT_NO_FATAL_FAILURE(typeInto(box, ""));
+        dialogs.calls.clear();
+        PasteKeys(box, c.pasted);
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return !dialogs.Messages().empty(); }, kvtest::kEventTimeoutMs))
+            << "nothing told; the box holds " << box->text().size();
+        EXPECT_TRUE(box->text() == c.kept)
+            << "the box holds " << box->text().size() << " units, ending "
+            << box->text().right(2).toUcs4().size() << " characters "
+            << (box->text().back().isHighSurrogate() ? "on half a character" : "");
+        const std::string told = dialogs.Messages().front();
+        EXPECT_NE(told.find(c.named), std::string::npos) << told;
+        EXPECT_EQ(told.find("CustCombo"), std::string::npos) << told;
+        QTest::keyClick(box, Qt::Key_Tab);
+        QApplication::processEvents();
+        dialogs.calls.clear();
     }
 }
 

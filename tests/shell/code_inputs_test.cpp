@@ -261,10 +261,11 @@ TEST_F(CodeInputsTest, ChoiceWordsAreTheWordsTheBoxesShow) {
     kv::screens::WindowRegistry::instance().close("TrVe");
 }
 
-// A number typed into the period box of the traffic inputs, which shows words, is refused with
-// the words and nothing is stored; before, the box went back to its word without a word.
-TEST_F(CodeInputsTest, TypedPeriodNumberIsRefused) {
-    for (const char* typed : {"1.5", "2", "3"}) {
+// A number or a word typed into the period box of the traffic inputs, which shows words, is
+// refused alike with the words and nothing is stored; before, the box went back to its word
+// without a word, and later a word still did ("x", "Weekly") while a number was told.
+TEST_F(CodeInputsTest, TypedPeriodThatIsNoWordIsRefused) {
+    for (const char* typed : {"1.5", "2", "3", "x", "Weekly", "days"}) {
         SCOPED_TRACE(typed);
         kv::store::NewProject();
         kv::screens::Form* form = open("TrFa");

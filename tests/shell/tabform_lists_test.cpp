@@ -209,6 +209,39 @@ TEST_F(ListsTest, AddItemAppendsAfterTheHighestSort) {
     EXPECT_EQ(Values("SizeXGrade"), (std::vector<std::string>{"Big"}));
 }
 
+// Add Item on a list whose highest Sort Order is already 32767, the largest a Sort Order holds,
+// adds nothing and says why; before, the click did nothing without a word. One below, it adds.
+TEST_F(ListsTest, AddItemPastTheLargestSortOrderIsTold) {
+    struct Case {
+        const char* what;
+        int highest;
+        bool added;
+    };
+    const Case cases[] = {{"the largest Sort Order taken", 32767, false},
+                          {"one below it", 32766, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        db_->Execute("UPDATE [Value] SET Sort = ? WHERE Description = ? AND [Value] = ?",
+                     {Variant(c.highest), Variant("Shoulder Types"), Variant("Turf")});
+        Choose("Shoulder Types");
+        const int before = page_->model()->rowCount();
+        dialogs_.calls.clear();
+        QTest::mouseClick(page_->addButton(), Qt::LeftButton);
+        QApplication::processEvents();
+        if (c.added) {
+            EXPECT_EQ(page_->model()->rowCount(), before + 1);
+            EXPECT_TRUE(dialogs_.Messages().empty()) << dialogs_.Messages().front();
+            continue;
+        }
+        EXPECT_EQ(page_->model()->rowCount(), before);
+        EXPECT_EQ(Values("Shoulder Types").size(), 3u);
+        ASSERT_EQ(dialogs_.Messages().size(), 1u) << "nothing said";
+        const std::string told = dialogs_.Messages().front();
+        EXPECT_EQ(told.rfind(ListMaintenancePage::kFailedAdd, 0), 0u) << told;
+        EXPECT_NE(told.find("32767"), std::string::npos) << told;
+    }
+}
+
 TEST_F(ListsTest, AddItemOnAnEmptiedListKeepsTheListsName) {
     // Neither Value nor ValueDefault has rows left: the name comes from the chooser's entry.
     db_->Execute("DELETE FROM ValueDefault WHERE Description = ?", {Variant("Owner's Lists")});

@@ -184,7 +184,9 @@ TEST_F(PavementInputsTest, TypedPeriodStoresItsCode) {
     EXPECT_EQ(period(f)->currentText(), "Month");
 }
 
-TEST_F(PavementInputsTest, TypedTextThatIsNoPeriodGivesWayToTheStoredPeriod) {
+// A text that is no period is told with the words the box takes, as a number is, and gives way
+// to the stored period; before, it went back without a word.
+TEST_F(PavementInputsTest, TypedTextThatIsNoPeriodIsToldAndGivesWayToTheStoredPeriod) {
     kv::store::SetProjectRValue("TrPer", 2);
     auto* f = open("TrFa");
     typeInto(f, "TrPer", "x");
@@ -192,7 +194,9 @@ TEST_F(PavementInputsTest, TypedTextThatIsNoPeriodGivesWayToTheStoredPeriod) {
     key(Qt::Key_Tab);
     EXPECT_EQ(stored("TrPer"), 2);
     EXPECT_EQ(period(f)->currentText(), "Month");
-    EXPECT_TRUE(dialogs_.calls.empty());
+    EXPECT_EQ(dialogs_.Messages(),
+              std::vector<std::string>{
+                  "Warning: Input not taken. Enter one of the values Day, Month or Year"});
 }
 
 TEST_F(PavementInputsTest, ChoosingFromTheListStoresTheCode) {
@@ -375,6 +379,97 @@ TEST_F(PavementInputsTest, EstimatedSnIsTakenInTheUnitsShownWithItsUnit) {
         close(axles);
         kv::screens::ApplyUnitsToCurrentForm("E");
         QApplication::processEvents();
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Total traffic whose lane or directional distribution is empty: each ESAL window tells the
+// missing input when it opens and at OK, shows no total, stays open and keeps the design ESAL;
+// before, it showed 0 without a word, and its OK told a total outside the design range and stored
+// 0 over the design ESAL. With both held, the same windows show their totals untold.
+TEST_F(PavementInputsTest, TotalTrafficWithoutADistributionGivesNoEsal) {
+    struct Window {
+        const char* name;
+        const char* ok;
+    };
+    const Window windows[] = {{"TrAx", "cmdClose"}, {"TrVe", "cmdClose"}, {"TrTr", "cmdOK"}};
+    struct Distributions {
+        const char* what;
+        const char* lane;  // "" for none
+        const char* direction;
+        const char* told;  // "" for nothing told
+    };
+    const Distributions cases[] = {
+        {"no lane distribution", "", "50", "Design Lane Distribution."},
+        {"no directional distribution", "90", "", "Directional Distribution."},
+        {"neither", "", "", "Design Lane Distribution and Directional Distribution."},
+        {"both held", "90", "50", ""},
+    };
+    const auto setOrClear = [](const char* name, const char* value) {
+        if (*value) {
+            set(name, value);
+        } else {
+            kv::store::ClearProjectRValueAt(name, kv::vb::Null, kv::vb::Null);
+        }
+    };
+    setTrafficInputs();
+    for (const Window& w : windows) {
+        for (const Distributions& c : cases) {
+            SCOPED_TRACE(std::string(w.name) + ", " + c.what);
+            set("TRFACTYPE", "2");
+            set("TRWAY", "2");
+            setOrClear("TRLANDIS", c.lane);
+            setOrClear("TRDIRDIS", c.direction);
+            setRow("AxleType", 1, "Single");
+            setRow("AxleWeight", 1, "18");
+            setRow("NumOfAxles", 1, "100");
+            // The row's figures of an earlier activation, which the next one recomputes.
+            setRow("RE18", 1, "1");
+            setRow("FE18", 1, "1");
+            for (const auto& [name, value] : {std::pair{"AT51", "1"},
+                                              {"AW51", "18"},
+                                              {"NA53", "100"},
+                                              {"TrInADTT", "1000"},
+                                              {"TrInADT", "10000"},
+                                              {"TrInPerTruck", "10"},
+                                              {"TrInRESAL", "1.5"},
+                                              {"TrInFESAL", "1.2"}})
+                set(name, value);
+            kv::store::SetProjectRValue("RIGE18", 5000000);
+            kv::store::SetProjectRValue("FLEXE18", 4000000);
+            dialogs_.calls.clear();
+            auto* f = open(w.name);
+            ASSERT_NE(f, nullptr);
+            const std::vector<std::string> opened = dialogs_.Messages();
+            for (const char* total : {"RIGE18", "FLEXE18"}) {
+                if (*c.told) {
+                    EXPECT_EQ(box(f, total)->text(), "") << total;
+                } else {
+                    EXPECT_NE(box(f, total)->text(), "") << total;
+                    EXPECT_NE(box(f, total)->text(), "0") << total;
+                }
+            }
+            if (!*c.told) {
+                EXPECT_TRUE(opened.empty()) << opened.front();
+                kv::screens::WindowRegistry::instance().close(w.name);
+                continue;
+            }
+            const std::vector<std::string> told = {kv::traffic::kMsgMissingDistribution +
+                                                   std::string(c.told) +
+                                                   kv::traffic::kMsgMissingDistributionWhere};
+            EXPECT_EQ(opened, told) << "opened without a word";
+            dialogs_.calls.clear();
+            click(f, w.ok);
+            EXPECT_EQ(dialogs_.Messages(), told);
+            EXPECT_EQ(stored("RIGE18"), 5000000);
+            EXPECT_EQ(stored("FLEXE18"), 4000000);
+            ASSERT_NE(find(w.name), nullptr);
+            EXPECT_TRUE(find(w.name)->isVisible()) << "closed as if its totals were stored";
+            kv::screens::WindowRegistry::instance().close(w.name);
+        }
     }
 }
 

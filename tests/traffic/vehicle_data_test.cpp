@@ -72,22 +72,32 @@ TEST_F(VehicleDataTest, TheLargestCountsAndTheirTotalsShowWhole) {
     }
 }
 
-TEST_F(VehicleDataTest, AxleTypesAreTheThreeWordsOrTheirLetters) {
+// A type typed whole, in any case, or its beginning is taken as the type; before, a letter
+// completed at once with the cursor after the word, so that "Single" typed whole read
+// "Singleingle" and was refused and emptied. Backspace takes away the completed part.
+TEST_F(VehicleDataTest, AxleTypesAreTheThreeWordsOrTheirBeginnings) {
     struct Case {
         const char* typed;
+        int backspaces;     // pressed after the typing
+        const char* seen;   // before leaving
         const char* shown;  // after leaving
         double code;
         bool refused;
     };
-    // A letter completes at once, so "tandem" typed in full reads "Tandemandem".
-    const Case cases[] = {{"t", "Tandem", 2, false}, {"R", "Tridem", 3, false},
-                          {"tandem", "", 0, true},   {"Tan", "", 0, true},
-                          {"s", "Single", 1, false}, {"", "", 0, false}};
+    const Case cases[] = {
+        {"t", 0, "Tandem", "Tandem", 2, false},      {"R", 0, "Tridem", "Tridem", 3, false},
+        {"Single", 0, "Single", "Single", 1, false}, {"single", 0, "Single", "Single", 1, false},
+        {"TANDEM", 0, "Tandem", "Tandem", 2, false}, {"Tri", 0, "Tridem", "Tridem", 3, false},
+        {"s", 0, "Single", "Single", 1, false},      {"s", 2, "", "", 0, false},
+        {"tan", 1, "Tan", "Tandem", 2, false},       {"Triple", 0, "Triple", "", 0, true},
+        {"Singles", 0, "Singles", "", 0, true},      {"", 0, "", "", 0, false}};
     auto* f = open("TrVe");
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.typed);
+        SCOPED_TRACE(std::string(c.typed) + " and " + std::to_string(c.backspaces) + " Backspace");
         dialogs_.calls.clear();
         typeInto(f, "AT52", c.typed);
+        for (int i = 0; i < c.backspaces; ++i) key(Qt::Key_Backspace);
+        EXPECT_EQ(combo(f, "AT52")->currentText(), c.seen);
         key(Qt::Key_Tab);
         EXPECT_EQ(combo(f, "AT52")->currentText(), c.shown);
         if (c.refused) {
