@@ -191,6 +191,11 @@ void FillAxleTypeCombo(QComboBox* combo) {
 }
 
 void CompleteAxleType(QComboBox* combo) {
+    CompleteComboWord(combo, [](const std::string& text) { return calc::CompleteAxleType(text); });
+}
+
+void CompleteComboWord(QComboBox* combo,
+                       const std::function<std::string(const std::string&)>& complete) {
     if (!combo) return;
     QLineEdit* edit = combo->lineEdit();
     if (edit && !combo->property(kWatchedDeletesProperty).toBool()) {
@@ -204,7 +209,7 @@ void CompleteAxleType(QComboBox* combo) {
     // would complete it again at once.
     if (combo->property(kDeletingProperty).toBool()) return;
     const QString text = combo->currentText();
-    const QString full = QString::fromStdString(calc::CompleteAxleType(text.toStdString()));
+    const QString full = QString::fromStdString(complete(text.toStdString()));
     if (full == text) return;
     SetComboText(combo, full);
     // The completed part stays selected after the cursor, so that the letters typed on replace it

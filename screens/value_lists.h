@@ -2,6 +2,7 @@
 // Variable ranges and unit names in the unit system in force, drop-down lists of grid columns,
 // the conversion of stored unit names, the axle-type boxes and the layer coefficient of a base
 // material.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,10 @@ void FillAxleTypeCombo(QComboBox* combo);
 // the user did not type selected after the cursor so that typing on replaces it; a key that takes
 // letters away (Backspace, Delete, Cut) completes nothing. A null box is left alone.
 void CompleteAxleType(QComboBox* combo);
+// Completes the combo box's text to the word `complete` gives for it, as CompleteAxleType does
+// for the axle types: the same selection, and nothing completed by a key taking letters away.
+void CompleteComboWord(QComboBox* combo,
+                       const std::function<std::string(const std::string&)>& complete);
 // A text other than "Single", "Tandem", "Tridem" or "", once a beginning of a word is completed
 // ("Si" -> "Single"): message, box emptied, focus back, cancel set; otherwise cancel cleared.
 void ValidateAxleType(QComboBox* combo, bool& cancel);

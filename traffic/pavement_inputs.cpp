@@ -255,18 +255,7 @@ void PavementInputsScreen::formUnload(bool& cancel) {
 }
 
 void PavementInputsScreen::controlChanged(QWidget* control) {
-    if (control == period_) {
-        const QString text = period_->currentText();
-        const QString completed = QString::fromStdString(CompletePeriod(text.toStdString()));
-        if (completed != text) {
-            const int index = period_->findText(completed);
-            if (index >= 0) {
-                period_->setCurrentIndex(index);
-            } else {
-                period_->setEditText(completed);
-            }
-        }
-    }
+    if (control == period_) screens::CompleteComboWord(period_, CompletePeriod);
     TrafficScreen::controlChanged(control);
 }
 
@@ -295,7 +284,8 @@ void PavementInputsScreen::controlLostFocus(QWidget* control) {
     // A typed period word stores its code like a choice from the list; any other text, a number
     // or a word, is refused with the words and gives way to the word of the stored code, since
     // the box takes no code typed as a number. An emptied box shows the stored word again.
-    const std::string typed = period_->currentText().toStdString();
+    // A beginning left after Backspace is completed as it would have been typed.
+    const std::string typed = CompletePeriod(period_->currentText().toStdString());
     if (const auto code = PeriodCode(typed)) {
         storePeriod(*code);
     } else {

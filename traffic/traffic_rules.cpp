@@ -1,5 +1,9 @@
 #include "traffic/traffic_rules.h"
 
+#include <string_view>
+
+#include "platform/vb/convert.h"
+
 namespace kv::traffic {
 
 std::string PeriodWordOrDay(double code) {
@@ -22,9 +26,12 @@ std::optional<int> PeriodCode(const std::string& word) {
 }
 
 std::string CompletePeriod(const std::string& text) {
-    if (text == "D" || text == "d") return "Day";
-    if (text == "M" || text == "m") return "Month";
-    if (text == "Y" || text == "y") return "Year";
+    if (text.empty()) return text;
+    for (const std::string word : {"Day", "Month", "Year"}) {
+        if (text.size() <= word.size() &&
+            vb::EqualsNoCase(std::string_view(word).substr(0, text.size()), text))
+            return word;
+    }
     return text;
 }
 

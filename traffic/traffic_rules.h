@@ -15,7 +15,8 @@ std::string PeriodWordOrDay(double code);
 std::string PeriodWordOrYear(double code);
 // 1 "Day", 2 "Month", 3 "Year" (exact words); nullopt for any other text.
 std::optional<int> PeriodCode(const std::string& word);
-// "D"/"d", "M"/"m", "Y"/"y" typed alone become "Day", "Month", "Year"; other texts stay.
+// A beginning of "Day", "Month" or "Year" in any case ("d", "Mo", "YEAR") becomes the word;
+// other texts, and the empty text, stay.
 std::string CompletePeriod(const std::string& text);
 
 // The texts of the pavement and traffic inputs when the screen closes: the three ESAL

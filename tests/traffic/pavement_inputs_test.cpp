@@ -154,24 +154,27 @@ TEST_F(PavementInputsTest, TabOntoTheOptionNotChosenChangesNothing) {
     }
 }
 
-// A period typed as a letter is stored as its code when the box is left, so the ESAL screens
-// count per month and not per day.
+// A period typed as a letter, a beginning or the whole word is stored as its code when the box is
+// left, so the ESAL screens count per month and not per day; the word typed whole reads as
+// typed, never "Dayay".
 TEST_F(PavementInputsTest, TypedPeriodStoresItsCode) {
     struct Case {
         const char* typed;
+        int backspaces;  // pressed after the typing
         const char* shownAfter;
         double code;
         bool changed;
     };
-    const Case cases[] = {{"m", "Month", 2, true},
-                          {"Y", "Year", 3, true},
-                          {"y", "Year", 3, false},
-                          {"d", "Day", 1, true}};
+    const Case cases[] = {{"m", 0, "Month", 2, true},     {"Y", 0, "Year", 3, true},
+                          {"y", 0, "Year", 3, false},     {"d", 0, "Day", 1, true},
+                          {"Month", 0, "Month", 2, true}, {"DAY", 0, "Day", 1, true},
+                          {"Year", 0, "Year", 3, true},   {"mon", 1, "Mon", 2, true}};
     auto* f = open("TrFa");
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.typed);
+        SCOPED_TRACE(std::string(c.typed) + " and " + std::to_string(c.backspaces) + " Backspace");
         kv::store::ProjectChanged = false;
         typeInto(f, "TrPer", c.typed);
+        for (int i = 0; i < c.backspaces; ++i) key(Qt::Key_Backspace);
         EXPECT_EQ(period(f)->currentText(), c.shownAfter);
         key(Qt::Key_Tab);
         EXPECT_EQ(stored("TrPer"), c.code);

@@ -29,8 +29,10 @@ TEST(TrafficRules, PeriodWordsAndCodes) {
 
 TEST(TrafficRules, TypedLettersCompleteToWords) {
     const std::pair<const char*, const char*> periods[] = {
-        {"D", "Day"},  {"d", "Day"}, {"M", "Month"}, {"m", "Month"}, {"Y", "Year"},
-        {"y", "Year"}, {"x", "x"},   {"Mo", "Mo"},   {"", ""},       {"Day", "Day"}};
+        {"D", "Day"},     {"d", "Day"},        {"M", "Month"}, {"m", "Month"},
+        {"Y", "Year"},    {"y", "Year"},       {"x", "x"},     {"Mo", "Month"},
+        {"", ""},         {"Day", "Day"},      {"DAY", "Day"}, {"yea", "Year"},
+        {"Days", "Days"}, {"Weekly", "Weekly"}};
     for (const auto& [typed, word] : periods) EXPECT_EQ(CompletePeriod(typed), word) << typed;
 }
 
