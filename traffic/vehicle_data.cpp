@@ -273,6 +273,8 @@ void VehicleDataScreen::controlLostFocus(QWidget* control) {
         // Leaving a type that is stored already changes nothing.
         const std::string name = combo->objectName().toStdString();
         const vb::Variant stored = store::GetProjectRawRValueAt(name, vb::Null, vb::Null);
+        // An empty box passed over on a row without a type stores nothing: a blank is no 0.
+        if (stored.isNull() && combo->currentText().isEmpty()) return;
         const int code = calc::AxleTypeCode(combo->currentText().toStdString());
         if (!stored.isNull() && stored.toDoubleOr(-1) == code) return;
         SetAxleTypeFromText(combo->objectName(), combo->currentText());

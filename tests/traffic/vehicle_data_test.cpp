@@ -111,6 +111,19 @@ TEST_F(VehicleDataTest, AxleTypesAreTheThreeWordsOrTheirBeginnings) {
     }
 }
 
+// An empty type box passed over by Tab on a row that holds no type stores nothing, so that the
+// blank never reads as a stored 0.
+TEST_F(VehicleDataTest, AnEmptyTypeBoxPassedOverStoresNothing) {
+    auto* f = open("TrVe");
+    for (const char* name : {"AT53", "AT60"}) {
+        SCOPED_TRACE(name);
+        typeInto(f, name, "");
+        key(Qt::Key_Tab);
+        EXPECT_TRUE(kv::store::GetProjectRawRValueAt(name, kv::vb::Null, kv::vb::Null).isNull());
+    }
+    EXPECT_TRUE(dialogs_.calls.empty());
+}
+
 // A type that is none of the list's, typed over a counted row and left with Tab, and the figures
 // typed after it: each refusal says to choose from the list, the row keeps its load and its
 // count, and the type the box shows is the one the totals count.
