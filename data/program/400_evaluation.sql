@@ -87,7 +87,7 @@ INSERT INTO Field (Screen, Name, Class, Type, Seq, SolveFor, Equation, FieldOrde
 
 INSERT INTO Variable (Name, Format, Dim1, Dim2, Units, Low, High, LowMetric, HighMetric,
                       "Desc", HelpText, HelpHead) VALUES
-    ('ACACPCACT', '0.0', NULL, NULL, 'in', 0, 20, 0, 508,
+    ('ACACPCACT', '0.00', NULL, NULL, 'in', 0, 20, 0, 508,
      'Existing AC Layer Thickness',
      'Thickness of the existing asphalt concrete layer over the concrete slab of a composite '
      || 'pavement, from cores.',

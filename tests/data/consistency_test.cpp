@@ -282,6 +282,28 @@ TEST_F(BuiltDatabases, VariableRangesAreOrdered) {
               "");
 }
 
+// The single thicknesses and lengths a screen shows side by side in one unit show one number of
+// decimals, so that an AC layer never reads "100.0 mm" beside a slab of "230.00 mm".
+TEST_F(BuiltDatabases, OneScreensLengthsShowOneNumberOfDecimals) {
+    const auto decimals = [](const std::string& format) {
+        const std::size_t point = format.find('.');
+        return point == std::string::npos ? std::size_t{0} : format.size() - point - 1;
+    };
+    std::map<std::string, std::map<std::size_t, std::string>> seen;
+    for (const auto& r : program.rows(
+             "SELECT f.Screen, v.Name, v.Format FROM Field f JOIN Variable v ON v.Name = f.Name "
+             "WHERE v.Units = 'in' AND f.Class IS NULL ORDER BY f.Screen, v.Name")) {
+        seen[*r[0]][decimals(r[2].value_or(""))] += " " + *r[1];
+    }
+    for (const auto& [screen, byDecimals] : seen) {
+        if (byDecimals.size() < 2) continue;
+        std::string what;
+        for (const auto& [count, names] : byDecimals)
+            what += std::to_string(count) + " decimals:" + names + "; ";
+        ADD_FAILURE() << screen << ": " << what;
+    }
+}
+
 // The free-text fields of the field protocol and every name a user types or picks from a list
 // (cost items, units of a cost item, materials, descriptions) are text variables, kept as typed;
 // a text variable has no unit, bounds or pattern of a number.
