@@ -307,4 +307,43 @@ TEST_F(LayerReport, EveryLayerEnteredPrintsWithItsMaterial) {
     }
 }
 
+// A 0 held beside an additional thickness an older file stored prints none, also before Layer
+// Thickness Determination is opened again, which then shows none either: the report printed the
+// stored 5.50 in. The layers' check and the other rows print as before.
+TEST_F(LayerReport, AZeroHeldBesideAStoredAdditionalThicknessPrintsNone) {
+    const struct {
+        const char* what;
+        int column;  // 1 the layer coefficient, 2 the drainage coefficient
+    } cases[] = {
+        {"layer coefficient held", 1},
+        {"drainage coefficient held", 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        PutFlexibleDesign();
+        HoldLayersWithZero(c.column, "5.50");
+        const std::string before = printed("rbNDopF");
+        EXPECT_EQ(before.find("5.50"), std::string::npos) << before;
+        EXPECT_NE(before.find("1 0.44 1.00 4.00 in 1.76"), std::string::npos) << before;
+
+        Form* lay = kv::screens::WindowRegistry::instance().show("LayDet");
+        QApplication::processEvents();
+        ASSERT_NE(lay, nullptr);
+        Grid* grid = lay->findChild<Grid*>();
+        ASSERT_NE(grid, nullptr);
+        EXPECT_EQ(grid->cellText(2, 5).toStdString(), "");
+        // The layer section, without the header's time of printing.
+        const auto layers = [](const std::string& text) {
+            return text.substr(std::min(text.find("Layer thicknesses"), text.size()));
+        };
+        EXPECT_EQ(layers(printed("rbNDopF")), layers(before))
+            << "the report agrees with the screen";
+        dialogs_.answers.push_back(kv::sys::Answer::No);
+        kv::screens::WindowRegistry::instance().close("LayDet");
+        QApplication::processEvents();
+    }
+}
+
 }  // namespace
