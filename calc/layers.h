@@ -20,7 +20,8 @@ void ClearOtherLayerAdditThick(int16_t row);
 // (a row deleted) reaches the additional thickness shown; rows without one stay empty.
 void RecalcHeldLayerAdditThick();
 // The additional thickness row `row` shows for the SN in force, computed without storing it:
-// nullopt when the row holds none, no SN is entered or the row's a or m is 0.
+// nullopt when the row holds none, no SN is entered or the row's a or m is 0. What the layer
+// screen shows once it has worked its rows out, so that a report of it never prints a stored one.
 std::optional<double> HeldLayerAdditThick(int16_t row);
 
 }  // namespace kv::calc

@@ -864,10 +864,12 @@ bool WriteFlexPavementDesignReport(db::Database& db) {
         for (int i = 1; i <= kLayerRows; ++i) {
             rs->Edit();
             AssignShown(*rs, "LayerThickness", kLayer, Variant(i), vb::Null);
-            // For the SN printed: the stored one is only as new as the layer screen's last
-            // showing, and a Solve For since may have changed SN.
-            if (const auto held = calc::HeldLayerAdditThick(static_cast<int16_t>(i)))
-                rs->SetField("LDAdditThickness", ShownFigure("LDAdditThick", held));
+            // Worked out as the layer screen shows it, for the SN printed: the stored one is only
+            // as new as that screen's last showing, and a Solve For since may have changed SN,
+            // or an a or m of 0 an older file holds leave the row none.
+            rs->SetField(
+                "LDAdditThickness",
+                ShownFigure("LDAdditThick", calc::HeldLayerAdditThick(static_cast<int16_t>(i))));
             // The layer's own number and the thickness unit, which the layout prints.
             rs->SetField("LayerNo", i);
             rs->SetField("uLDLayerThick", screens::GetVariableUnits("LDLayerThick"));

@@ -134,15 +134,24 @@ class Builder {
             if (open == std::string::npos) break;
             const size_t close = text.find('}', open);
             if (close == std::string::npos) break;
+            const size_t literal = out.size();
             out.append(text, i, open - i);
             const std::string inside = text.substr(open + 1, close - open - 1);
             if (pageFields && IsPageField(inside)) {
                 out += "{" + inside + "}";
             } else {
                 const std::string value = Placeholder(inside, row);
-                if (first) firstEmpty = vb::Trim(value).empty();
+                const bool empty = vb::Trim(value).empty();
+                if (first) firstEmpty = empty;
                 first = false;
-                out += value;
+                // A name that shows nothing takes the blanks before it along, so that a value
+                // beside an empty unit ends at its last digit and lines up under its heading.
+                if (empty) {
+                    const size_t end = out.find_last_not_of(' ');
+                    out.erase(end == std::string::npos || end < literal ? literal : end + 1);
+                } else {
+                    out += value;
+                }
             }
             i = close + 1;
         }

@@ -43,9 +43,11 @@
 // In <text> and in a field's <label>, {Table.Field} is the field of the first row of the table and
 // {Table.Field:format} the same shown with a number pattern ("#,##0.0", "0.00" ...); Null shows as
 // nothing, and a field's value or grid cell whose first name shows nothing is empty as a whole
-// (no unit beside a blank value). A name the database does not hold shows as nothing too, so that a
-// layout never stops a report. In header, footer and continued texts, {page} is the number of the
-// page and {pages} the number of pages ("Page {page} of {pages}").
+// (no unit beside a blank value); any other name that shows nothing takes the blanks before it
+// along, so that a value beside an empty unit ("{SN:0.00} {GenInfo.uSN}") ends without one. A name
+// the database does not hold shows as nothing too, so that a layout never stops a report. In
+// header, footer and continued texts, {page} is the number of the page and {pages} the number of
+// pages ("Page {page} of {pages}").
 //
 // Pages: a section (a heading and the lines up to the next heading) stays whole on one page, in
 // print and in RTF, so that a result is never parted from its heading or from its block; a section

@@ -258,4 +258,92 @@ TEST_F(LayerReport, ACoefficientOfZeroGivesTheRowNoAdditionalThickness) {
     }
 }
 
+// Every layer entered prints, a layer that adds nothing (a or m of 0) with its thickness and
+// material too: of 0.44/1/4, 0/1/6 and 0.14/1/5 (a/m/D) the report printed rows 1 and 3 only.
+// Each row reads number, material, a, m, D, the layer's SN (a x m x D, in English without unit)
+// and no additional thickness but on the row typed last.
+TEST_F(LayerReport, EveryLayerEnteredPrintsWithItsMaterial) {
+    const struct {
+        const char* what;
+        const char* layers[3][4];  // material, a, m, D
+        const char* rows[3];
+    } cases[] = {
+        {"a layer coefficient of 0",
+         {{"Asphalt Concrete", "0.44", "1", "4"},
+          {"Crushed Stone Base", "0", "1", "6"},
+          {"Granular Subbase", "0.14", "1", "5"}},
+         {"1 Asphalt Concrete 0.44 1.00 4.00 in 1.76 2",
+          "2 Crushed Stone Base 0.00 1.00 6.00 in 0.00 3",
+          "3 Granular Subbase 0.14 1.00 5.00 in 0.70"}},
+        {"a drainage coefficient of 0",
+         {{"Asphalt Concrete", "0.44", "1", "4"},
+          {"Crushed Stone Base", "0.14", "0", "6"},
+          {"Granular Subbase", "0.14", "1", "5"}},
+         {"1 Asphalt Concrete 0.44 1.00 4.00 in 1.76 2",
+          "2 Crushed Stone Base 0.14 0.00 6.00 in 0.00 3",
+          "3 Granular Subbase 0.14 1.00 5.00 in 0.70"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        PutFlexibleDesign();
+        Form* lay = kv::screens::WindowRegistry::instance().show("LayDet");
+        QApplication::processEvents();
+        ASSERT_NE(lay, nullptr);
+        Grid* grid = lay->findChild<Grid*>();
+        ASSERT_NE(grid, nullptr);
+        for (int r = 0; r < 3; ++r) {
+            for (int col = 0; col < 4; ++col) enterCell(grid, r + 1, col, c.layers[r][col]);
+        }
+        ASSERT_EQ(grid->cellText(2, 0).toStdString(), c.layers[1][0]);
+        ASSERT_EQ(grid->cellText(2, 3).toStdString(), "6.00");
+        const std::string text = printed("rbNDopF");
+        for (const char* row : c.rows)
+            EXPECT_NE(text.find(row), std::string::npos) << row << "\n" << text;
+        dialogs_.answers.push_back(kv::sys::Answer::No);
+        kv::screens::WindowRegistry::instance().close("LayDet");
+        QApplication::processEvents();
+    }
+}
+
+// A 0 held beside an additional thickness an older file stored prints none, also before Layer
+// Thickness Determination is opened again, which then shows none either: the report printed the
+// stored 5.50 in. The layers' check and the other rows print as before.
+TEST_F(LayerReport, AZeroHeldBesideAStoredAdditionalThicknessPrintsNone) {
+    const struct {
+        const char* what;
+        int column;  // 1 the layer coefficient, 2 the drainage coefficient
+    } cases[] = {
+        {"layer coefficient held", 1},
+        {"drainage coefficient held", 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        PutFlexibleDesign();
+        HoldLayersWithZero(c.column, "5.50");
+        const std::string before = printed("rbNDopF");
+        EXPECT_EQ(before.find("5.50"), std::string::npos) << before;
+        EXPECT_NE(before.find("1 0.44 1.00 4.00 in 1.76"), std::string::npos) << before;
+
+        Form* lay = kv::screens::WindowRegistry::instance().show("LayDet");
+        QApplication::processEvents();
+        ASSERT_NE(lay, nullptr);
+        Grid* grid = lay->findChild<Grid*>();
+        ASSERT_NE(grid, nullptr);
+        EXPECT_EQ(grid->cellText(2, 5).toStdString(), "");
+        // The layer section, without the header's time of printing.
+        const auto layers = [](const std::string& text) {
+            return text.substr(std::min(text.find("Layer thicknesses"), text.size()));
+        };
+        EXPECT_EQ(layers(printed("rbNDopF")), layers(before))
+            << "the report agrees with the screen";
+        dialogs_.answers.push_back(kv::sys::Answer::No);
+        kv::screens::WindowRegistry::instance().close("LayDet");
+        QApplication::processEvents();
+    }
+}
+
 }  // namespace

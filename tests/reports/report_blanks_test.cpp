@@ -62,7 +62,8 @@ TEST_F(ReportBlanks, ValuesLeftBlankPrintBlank) {
     }
 }
 
-// A layer whose additional thickness box is blank prints a blank cell, not "0.00 in".
+// A layer whose additional thickness box is blank prints a blank cell, not "0.00 in". The second
+// layer holds one, (4.40 - 1.76 - 0.84) / 0.14 = 12.86 in, which its screen shows.
 TEST_F(ReportBlanks, LayerWithoutAdditionalThicknessPrintsNone) {
     for (auto [name, value] : {std::pair{"SN", "4.40"},
                                {"FLEXE18", "5000000"},
@@ -74,13 +75,17 @@ TEST_F(ReportBlanks, LayerWithoutAdditionalThicknessPrintsNone) {
         put(name, value);
     putRow("LDLayerMat", 1, "Asphalt Concrete");
     putRow("LDLayerCoef", 1, "0.44");
+    putRow("LDDrainCoef", 1, "1");
     putRow("LDLayerThick", 1, "4");
+    putRow("LDLayerStructNo", 1, "1.76");
     putRow("LDLayerMat", 2, "Granular Base");
     putRow("LDLayerCoef", 2, "0.14");
+    putRow("LDDrainCoef", 2, "1");
     putRow("LDLayerThick", 2, "6");
-    putRow("LDAdditThick", 2, "1.5");
+    putRow("LDLayerStructNo", 2, "0.84");
+    putRow("LDAdditThick", 2, "12.86");
     const std::string page = printed("rbNDopF");
-    EXPECT_TRUE(Has(page, "1.50 in")) << page;
+    EXPECT_TRUE(Has(page, "0.84 12.86 in")) << page;
     EXPECT_FALSE(Has(page, "0.00 in")) << page;
 }
 
