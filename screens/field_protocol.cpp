@@ -558,6 +558,16 @@ void OnFieldLostFocus(Form& form, QWidget* control) {
             // and the user is told; the box shows what is stored.
             Variant high = vb::Null, low = vb::Null;
             std::optional<double> value;
+            // A hand-back's stored number before anything of the entry is stored or emptied, so
+            // that the very number handed back again changes nothing.
+            std::optional<Variant> before;
+            if (control->property(kHandBackEntryProperty).toBool()) {
+                StoreOrTell(name, [&] {
+                    const Variant dim2 = FormDim2Key(form);
+                    before = store::GetProjectRawRValueAt(
+                        name, dim2.isNull() ? vb::Null : Variant(1), dim2);
+                });
+            }
             if (!text.isEmpty() && !typedText) {
                 if (!StoreOrTell(name, [&] {
                         GetVariableRange(name, high, low);
@@ -599,13 +609,10 @@ void OnFieldLostFocus(Form& form, QWidget* control) {
             // Store the entry: the Dim2 row on grid screens, else the scalar row. An entry the
             // store could not keep (it told why) leaves the box showing what is stored.
             const uint64_t failedBefore = store::FailedWriteCount();
-            std::optional<Variant> before;
             std::optional<Variant> after;
             const bool stored = StoreOrTell(name, [&] {
                 const Variant dim2 = FormDim2Key(form);
                 const Variant dim1 = dim2.isNull() ? vb::Null : Variant(1);
-                if (control->property(kHandBackEntryProperty).toBool())
-                    before = store::GetProjectRawRValueAt(name, dim1, dim2);
                 if (dim2.isNull()) {
                     StoreFieldValueByTag(control);
                 } else {
