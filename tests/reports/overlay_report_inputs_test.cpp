@@ -71,7 +71,7 @@ TEST_F(OverlayReportInputs, EachOverlayReportPrintsItsOwnScreensInputs) {
         {"AC overlay of AC/PCC",
          "rbOVopAAP",
          {"Durability adjustment factor (Fdur) 0.85", durabilityExtensive,
-          "AC thickness (Dac) 3.5 in", "AC quality adjustment factor (Fac) 0.90", ownK},
+          "AC thickness (Dac) 3.50 in", "AC quality adjustment factor (Fac) 0.90", ownK},
          {"Fatigue", "0.95", "72.0"}},
         {"AC overlay of PCC",
          "rbOVopAP",
