@@ -89,7 +89,7 @@ const std::vector<HelpCase>& Cases() {
          "TRLANDIS",
          false,
          "TRLANDIS",
-         {{"TRFACTYPE", "2"}, {"TRWAY", "2"}},
+         {{"TRFACTYPE", "2"}, {"TRWAY", "2"}, {"TRDIRDIS", "50"}},
          std::nullopt,
          "TRLANDIS"},
         {"traffic input help",
